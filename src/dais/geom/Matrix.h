@@ -16,8 +16,8 @@ struct Matrix {
     void setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
         a = na, b = nb, c = nc, d = nd, tx = ntx, ty = nty;
     }
-    void identity() { setTo(1, 0, 0, 1, 0, 0); }
-    void copyFrom(const Matrix& other) { *this = other; }
+    void   identity() { setTo(1, 0, 0, 1, 0, 0); }
+    void   copyFrom(const Matrix& other) { *this = other; }
     Matrix clone() const { return *this; }
 
     /// Applies `other` after this transform.
@@ -44,6 +44,13 @@ struct Matrix {
             return;
         }
         setTo(d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det);
+    }
+    /// The box a gradient fill spans: the gradient's -819.2..819.2 square scaled to width x height, rotated by
+    /// `rotation` radians and moved so that it covers (tx, ty, width, height).
+    void createGradientBox(double width, double height, double rotation = 0, double boxX = 0, double boxY = 0) {
+        double sx = width / 1638.4, sy = height / 1638.4;
+        double cos = std::cos(rotation), sin = std::sin(rotation);
+        setTo(cos * sx, sin * sy, -sin * sx, cos * sy, boxX + width / 2, boxY + height / 2);
     }
     Point transformPoint(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Point deltaTransformPoint(const Point& p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
