@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes an assembly file that embeds every asset and built-in resource, with a table of (id, data, size).
 
+Licence files kept beside the fonts ("*.LICENSE.txt") are not assets and are not embedded.
 Ids: files under assets/ keep their path ("assets/images/bg.png"); files under resources/ drop that folder
 ("arc/images/logo/default.png"). The table is sorted by id so lookups can bisect.
 """
@@ -14,6 +15,8 @@ def collect(root):
         base = os.path.join(root, top)
         for folder, _, files in os.walk(base):
             for name in files:
+                if name.endswith(".LICENSE.txt"):
+                    continue
                 path = os.path.join(folder, name)
                 rel = os.path.relpath(path, root).replace(os.sep, "/")
                 entries.append((rel[len(strip):], path, os.path.getsize(path)))
