@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "arc/lang/Object.h"
@@ -14,14 +16,17 @@ namespace arc {
 /// `put` destroys and stores an object unless it is already among the live entries. Slots of handed-out objects
 /// are not cleared; later stores overwrite them. No size limit.
 ///
-/// Pools that hand out raw pointers (points, rectangles) keep every object they ever made (`retainsAll`), so a
-/// raw pointer never dangles and nothing leaks however long a caller keeps it.
+/// Pools that hand out raw pointers (points, rectangles) keep every object they ever made or stored
+/// (`retainsAll`), so a raw pointer never dangles and nothing leaks however long a caller keeps it: a stale slot
+/// may be overwritten while its object is still in use, and an object made outside the pool may lose its only
+/// other owner after it was stored.
 template <class T>
 class ArcPool : public IArcPool {
 public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
-    explicit ArcPool(Factory factory = [] { return make<T>(); }, bool retainsAll = false)
+    explicit ArcPool(
+        Factory factory = [] { return make<T>(); }, bool retainsAll = false)
         : _factory(std::move(factory)), _retainsAll(retainsAll) {}
 
     std::shared_ptr<T> get() {
@@ -61,14 +66,21 @@ public:
 private:
     std::shared_ptr<T> create() {
         auto object = _factory();
-        if (_retainsAll) _made.push_back(object);
+        retain(object);
         return object;
+    }
+
+    void retain(const std::shared_ptr<T>& object) {
+        if (_retainsAll && _retained.insert(object.get()).second) _made.push_back(object);
     }
 
     void store(const std::shared_ptr<T>& object) {
         if (_count == static_cast<int>(_pool.size())) {
+            retain(object);
             _pool.push_back(object);
         } else {
+            // The usual get-then-put of one object finds it in its own stale slot: it was retained when stored.
+            if (_pool[_count] != object) retain(object);
             _pool[_count] = object;
         }
         ++_count;
@@ -79,6 +91,7 @@ private:
     Factory                         _factory;
     bool                            _retainsAll;
     std::vector<std::shared_ptr<T>> _made;
+    std::unordered_set<const T*>    _retained;
 };
 
 }  // namespace arc

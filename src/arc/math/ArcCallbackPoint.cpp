@@ -1,0 +1,41 @@
+#include "arc/math/ArcCallbackPoint.h"
+
+namespace arc {
+
+void ArcCallbackPoint::construct(Callback setXCallback, Callback setYCallback, Callback setXYCallback) {
+    ArcPoint::construct(0, 0);
+    _setXCallback = std::move(setXCallback);
+    _setYCallback = std::move(setYCallback);
+    _setXYCallback = std::move(setXYCallback);
+    if (_setXCallback) {
+        if (!_setYCallback) _setYCallback = _setXCallback;
+        if (!_setXYCallback) _setXYCallback = _setXCallback;
+    }
+}
+
+double ArcCallbackPoint::set_x(double value) {
+    _x = value;
+    if (_setXCallback) _setXCallback(this);
+    return value;
+}
+
+double ArcCallbackPoint::set_y(double value) {
+    _y = value;
+    if (_setYCallback) _setYCallback(this);
+    return value;
+}
+
+ArcPoint* ArcCallbackPoint::set(double x, double y) {
+    ArcPoint::set(x, y);
+    if (_setXYCallback) _setXYCallback(this);
+    return this;
+}
+
+void ArcCallbackPoint::destroy() {
+    ArcPoint::destroy();
+    _setXCallback = nullptr;
+    _setYCallback = nullptr;
+    _setXYCallback = nullptr;
+}
+
+}  // namespace arc

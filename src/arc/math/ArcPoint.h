@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+
+#include "arc/lang/Object.h"
+#include "arc/util/ArcPool.h"
+#include "arc/util/IArcPooled.h"
+
+namespace dais {
+struct Matrix;
+struct Point;
+}  // namespace dais
+
+namespace arc {
+
+class ArcRect;
+class ArcVector;
+
+/// The engine's pooled 2-D point and vector. Take one with `get` (or `weak` for a throw-away argument), give it
+/// back with `put`; the pool owns it, so the raw pointer stays valid, but a point must not be used after `put`.
+/// Operations that only read a point argument put a weak one back (names ending in Weak do not). Every coordinate
+/// change goes through the virtual `set_x` / `set_y`, x before y.
+class ArcPoint : public Object, public IArcPooled {
+public:
+    ArcPoint() = default;
+    /// Second construction phase: runs the virtual `set`, so a subclass sees the first values.
+    void construct(double x = 0, double y = 0) { set(x, y); }
+
+    // pooling
+    /// The point stored last in the pool (a new one when empty), set to (x, y); not weak, not in the pool.
+    static ArcPoint* get(double x = 0, double y = 0);
+    /// As `get`, marked weak: the next operation that reads it as an argument puts it back.
+    static ArcPoint*          weak(double x = 0, double y = 0);
+    static ArcPool<ArcPoint>& get_pool();
+    /// Stores the point in its pool unless it is already there; clears the weak mark.
+    void put() override;
+    /// `put` when weak, else nothing.
+    void putWeak() {
+        if (_weak) put();
+    }
+    /// Does nothing: a pooled point keeps its last coordinates.
+    void destroy() override {}
+
+    // coordinates
+    double            get_x() const { return _x; }
+    double            get_y() const { return _y; }
+    virtual double    set_x(double value);
+    virtual double    set_y(double value);
+    virtual ArcPoint* set(double x = 0, double y = 0);
+
+    // arithmetic; each returns this point
+    ArcPoint* add(double x = 0, double y = 0);
+    ArcPoint* subtract(double x = 0, double y = 0);
+    ArcPoint* addPoint(ArcPoint* point);
+    ArcPoint* subtractPoint(ArcPoint* point);
+    ArcPoint* addPointWeak(ArcPoint* point);
+    ArcPoint* subtractPointWeak(ArcPoint* point);
+    ArcPoint* scale(double factor);
+    ArcPoint* copyFrom(ArcPoint* point);
+    /// Writes this point into `point` (a new pooled point when null) and returns it; never releases it.
+    ArcPoint* copyTo(ArcPoint* point = nullptr) const;
+    /// floor, ceil and floor(v + 0.5), each passed through a 32-bit integer.
+    ArcPoint* floor();
+    ArcPoint* ceil();
+    ArcPoint* round();
+    /// Turns about the pivot by degrees (clockwise on screen) with the fast sine and cosine.
+    ArcPoint* rotate(ArcPoint* pivot, double degrees);
+    ArcPoint* transform(const dais::Matrix& matrix);
+
+    // measurements; arguments are released
+    double distanceTo(ArcPoint* point) const;
+    /// Approximate bearing in degrees: 0 up, clockwise, in (-180, 180]; within about 4 degrees of the exact one.
+    double angleBetween(ArcPoint* point) const;
+    /// Both differences within ArcMath::EPSILON, inclusive.
+    bool equals(ArcPoint* point) const;
+    bool inCoords(double x, double y, double width, double height) const;
+    /// A weak rectangle is not released.
+    bool inRect(const ArcRect* rect) const;
+
+    // conversions
+    /// A new pooled point at this position, seen as a vector.
+    ArcVector    toVector() const;
+    ArcPoint*    copyFromFlash(const dais::Point& point);
+    dais::Point  copyToFlash() const;
+    dais::Point& copyToFlash(dais::Point& point) const;
+    dais::Point& addToFlash(dais::Point& point) const;
+    dais::Point& subtractFromFlash(dais::Point& point) const;
+    /// "(x: 1.235 | y: -2)": values rounded to the debugger's precision.
+    virtual std::string toString() const;
+
+    /// Taken with `weak`: the next operation that reads it puts it back.
+    bool _weak = false;
+
+protected:
+    double _x = 0;
+    double _y = 0;
+};
+
+}  // namespace arc

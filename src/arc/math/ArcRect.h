@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+#include "arc/lang/Object.h"
+#include "arc/util/ArcPool.h"
+#include "arc/util/IArcPooled.h"
+
+namespace dais {
+struct Rectangle;
+}
+
+namespace arc {
+
+class ArcPoint;
+
+/// The engine's pooled axis-aligned rectangle. Take one with `get` (or `weak` for a throw-away argument), give it
+/// back with `put`; the pool owns it. Operations put back weak rectangle and point arguments once they have read
+/// them; the rectangle they are called on and an `intersection` result are never put back.
+class ArcRect : public Object, public IArcPooled {
+public:
+    ArcRect() = default;
+    void construct(double x = 0, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
+
+    // pooling
+    /// The rectangle stored last in the pool (a new one when empty), set to the four values; not weak.
+    static ArcRect* get(double x = 0, double y = 0, double width = 0, double height = 0);
+    /// As `get`, marked weak.
+    static ArcRect*          weak(double x = 0, double y = 0, double width = 0, double height = 0);
+    static ArcPool<ArcRect>& get_pool();
+    /// Stores the rectangle in its pool unless it is already there; clears the weak mark.
+    void put() override;
+    void putWeak() {
+        if (_weak) put();
+    }
+    /// Does nothing (subclasses release what they hold); run by the pool on every store.
+    void destroy() override {}
+
+    // edges: moving one edge keeps the opposite edge in place
+    double get_left() const { return x; }
+    double set_left(double value);
+    double get_right() const { return x + width; }
+    double set_right(double value);
+    double get_top() const { return y; }
+    double set_top(double value);
+    double get_bottom() const { return y + height; }
+    double set_bottom(double value);
+    /// Width or height exactly 0 (a negative size is not empty).
+    bool get_isEmpty() const { return width == 0 || height == 0; }
+
+    // setting; each returns this rectangle
+    ArcRect* setSize(double width, double height);
+    ArcRect* setPosition(double x, double y);
+    ArcRect* set(double x = 0, double y = 0, double width = 0, double height = 0);
+    ArcRect* copyFrom(ArcRect* rect);
+    /// Writes this rectangle into `rect`, then releases it when weak; returns it.
+    ArcRect*         copyTo(ArcRect* rect) const;
+    ArcRect*         copyFromFlash(const dais::Rectangle& rect);
+    dais::Rectangle  copyToFlash() const;
+    dais::Rectangle& copyToFlash(dais::Rectangle& rect) const;
+    ArcRect*         offset(double dx, double dy);
+    /// Each of the four values floored, ceiled or rounded half up, passed through a 32-bit integer.
+    ArcRect* floor();
+    ArcRect* ceil();
+    ArcRect* round();
+
+    // set operations (min and max keep NaN)
+    ArcRect* union_(ArcRect* rect);
+    ArcRect* unionWithPoint(ArcPoint* point);
+    ArcRect* fromTwoPoints(ArcPoint* point1, ArcPoint* point2);
+    /// The overlap written into `result` (a new pooled rectangle when null); an empty overlap leaves it unchanged.
+    ArcRect* intersection(ArcRect* rect, ArcRect* result = nullptr) const;
+
+    // tests
+    /// Strict: rectangles sharing only an edge do not overlap.
+    bool overlaps(ArcRect* rect) const;
+    /// Every edge counts as inside.
+    bool containsPoint(ArcPoint* point) const;
+    /// All four values within ArcMath::EPSILON.
+    bool equals(ArcRect* rect) const;
+
+    /// "(x: 1 | y: 2 | w: 3.142 | h: 4)".
+    virtual std::string toString() const;
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    /// Taken with `weak`: the next operation that reads it puts it back.
+    bool _weak = false;
+};
+
+}  // namespace arc

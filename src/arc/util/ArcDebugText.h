@@ -1,0 +1,42 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace arc {
+
+/// The engine's debug text of label/value pairs, "(x: 1 | y: 2)": numbers rounded to the debugger's precision and
+/// written as "%.15g" writes them.
+class ArcDebugText {
+public:
+    /// Decimals of every debug number (the debugger's default precision).
+    static constexpr int PRECISION = 3;
+
+    using Pair = std::pair<std::string_view, std::string>;
+
+    /// "(" + "label: value" pairs joined by " | " + ")".
+    static std::string of(std::initializer_list<Pair> pairs);
+    /// A number rounded to PRECISION decimals, as text.
+    static std::string number(double value);
+    /// Booleans as "true"/"false", numbers (colours too) rounded, pointers through their toString ("null" for
+    /// none), anything else through its toString.
+    template <class T>
+    static std::string value(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return v ? "true" : "false";
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            return number(static_cast<double>(v));
+        } else if constexpr (std::is_pointer_v<T>) {
+            return v != nullptr ? v->toString() : "null";
+        } else if constexpr (std::is_convertible_v<T, int>) {
+            return number(static_cast<int>(v));
+        } else {
+            return v.toString();
+        }
+    }
+};
+
+}  // namespace arc
