@@ -1,0 +1,1 @@
+"""Generators for every asset file the game embeds (standard library only)."""
