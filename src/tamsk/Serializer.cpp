@@ -140,6 +140,7 @@ void Serializer::serialize(const Dynamic& value) {
             buf += 'h';
             return;
         case Kind::Date:
+            if (!std::isfinite(value.dateMs())) throw arc::Error("Cannot serialize " + value.toString());
             buf += 'v' + arc::num::formatFloat(value.dateMs());
             return;
         case Kind::StringMap:

@@ -1,5 +1,6 @@
 #include "tamsk/Unserializer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -192,19 +193,24 @@ Dynamic Unserializer::readValue(int code) {
         case 'R': {
             int n = readDigits();
             if (n < 0 || n >= static_cast<int>(scache.size())) throw arc::Error("Invalid string reference");
-            return scache[n];
+            return spendText(scache[n]);
         }
         case 'r': {
             int n = readDigits();
             if (n < 0 || n >= static_cast<int>(cache.size())) throw arc::Error("Invalid reference");
+            // A container referring to itself (or to one it is inside of) would make a cycle.
+            if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
+                throw arc::Error("Invalid reference");
+            }
             return cache[n];
         }
         case 'a':
             return readArray();
         case 'o': {
             Dynamic record = Dynamic::makeRecord();
-            cache.push_back(record);
+            enterOpen(record);
             unserializeObject(record.stringMap());
+            openEntries.pop_back();
             return record;
         }
         case 'c': {
@@ -243,31 +249,34 @@ Dynamic Unserializer::readValue(int code) {
         }
         case 'l': {
             Dynamic list = Dynamic::makeList();
-            cache.push_back(list);
+            enterOpen(list);
             while (charAt(pos) != 'h') list.array().push_back(unserialize());
             ++pos;
+            openEntries.pop_back();
             return list;
         }
         case 'b': {
             Dynamic map = Dynamic::makeStringMap();
-            cache.push_back(map);
+            enterOpen(map);
             while (charAt(pos) != 'h') {
                 std::string key = unserialize().toString();
                 map.stringMap().set(key, unserialize());
             }
             ++pos;
+            openEntries.pop_back();
             return map;
         }
         case 'q':
             return readIntMap();
         case 'M': {
             Dynamic map = Dynamic::makeObjectMap();
-            cache.push_back(map);
+            enterOpen(map);
             while (charAt(pos) != 'h') {
                 Dynamic key = unserialize();
                 map.objectMap().set(key, unserialize());
             }
             ++pos;
+            openEntries.pop_back();
             return map;
         }
         case 'v':
@@ -287,6 +296,19 @@ Dynamic Unserializer::readString() {
     std::string text = urlDecode(buf.substr(pos, len));
     pos += len;
     scache.push_back(text);
+    return spendText(text);
+}
+
+size_t Unserializer::enterOpen(const Dynamic& container) {
+    cache.push_back(container);
+    openEntries.push_back(cache.size() - 1);
+    return cache.size() - 1;
+}
+
+const std::string& Unserializer::spendText(const std::string& text) {
+    // Repeated references to one long string would otherwise multiply the memory a short text needs.
+    if (text.size() > textLeft) throw arc::Error("Invalid string length");
+    textLeft -= text.size();
     return text;
 }
 
@@ -296,20 +318,20 @@ std::string Unserializer::readName() {
 
 Dynamic Unserializer::readArray() {
     Dynamic array = Dynamic::makeArray();
-    cache.push_back(array);
+    enterOpen(array);
     auto& items = array.array();
     while (true) {
         int c = charAt(pos);
         if (c == 'h') {
             ++pos;
+            openEntries.pop_back();
             return array;
         }
         if (c == 'u') {
             ++pos;
             int n = readDigits();
-            if (n < 0 || n > MAX_NULL_RUN || items.size() + n > static_cast<size_t>(MAX_NULL_RUN)) {
-                throw arc::Error("Invalid array length");
-            }
+            if (n < 0 || n > nullsLeft) throw arc::Error("Invalid array length");
+            nullsLeft -= n;
             items.resize(items.size() + n);
             continue;
         }
@@ -330,7 +352,7 @@ void Unserializer::unserializeObject(arc::DynamicMap<std::string>& fields) {
 
 Dynamic Unserializer::readIntMap() {
     Dynamic map = Dynamic::makeIntMap();
-    cache.push_back(map);
+    enterOpen(map);
     int c = charAt(pos++);
     while (c == ':') {
         int key = readDigits();
@@ -338,6 +360,7 @@ Dynamic Unserializer::readIntMap() {
         c = charAt(pos++);
     }
     if (c != 'h') throw arc::Error("Invalid IntMap format");
+    openEntries.pop_back();
     return map;
 }
 
@@ -364,6 +387,7 @@ Dynamic Unserializer::readDate() {
         ms = static_cast<double>(std::mktime(&when)) * 1000.0;
     } else {
         ms = readFloat();
+        if (!std::isfinite(ms)) throw arc::Error("Invalid date");
     }
     Dynamic date = Dynamic::makeDate(ms);
     cache.push_back(date);
@@ -408,9 +432,10 @@ Dynamic Unserializer::readCustom() {
     auto* custom = dynamic_cast<ISerializable*>(object.get());
     if (!custom) throw arc::Error("Invalid custom data");
     Dynamic value = Dynamic::makeInstance(object);
-    cache.push_back(value);
+    enterOpen(value);
     custom->wqUnserialize(*this);
     if (charAt(pos++) != 'g') throw arc::Error("Invalid custom data");
+    openEntries.pop_back();
     return value;
 }
 

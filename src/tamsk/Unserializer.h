@@ -22,8 +22,10 @@ public:
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
     /// Deepest nesting of containers accepted.
     static constexpr int MAX_DEPTH = 200;
-    /// Most nulls one "u" run may add to an array.
+    /// Most nulls all "u" runs of one reading may add.
     static constexpr int MAX_NULL_RUN = 1 << 20;
+    /// Most characters all strings of one reading may hold, references included.
+    static constexpr size_t MAX_TEXT_BYTES = size_t(1) << 26;
 
     /// Reads the first value of the text with the default resolver; text after it is not looked at.
     static arc::Dynamic run(const std::string& text);
@@ -43,18 +45,20 @@ public:
     int  position() const { return pos; }
 
 private:
-    int               charAt(int index) const;
-    arc::Dynamic      readValue(int code);
-    arc::Dynamic      readString();
-    std::string       readName();
-    arc::Dynamic      readArray();
-    arc::Dynamic      readIntMap();
-    arc::Dynamic      readDate();
-    arc::Dynamic      readBytes();
-    arc::Dynamic      readCustom();
-    const arc::Enum&  readEnumName();
-    arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
-    [[noreturn]] void invalidChar();
+    int                charAt(int index) const;
+    arc::Dynamic       readValue(int code);
+    arc::Dynamic       readString();
+    const std::string& spendText(const std::string& text);
+    size_t             enterOpen(const arc::Dynamic& container);
+    std::string        readName();
+    arc::Dynamic       readArray();
+    arc::Dynamic       readIntMap();
+    arc::Dynamic       readDate();
+    arc::Dynamic       readBytes();
+    arc::Dynamic       readCustom();
+    const arc::Enum&   readEnumName();
+    arc::Dynamic       unserializeEnum(const arc::Enum& type, const std::string& tag);
+    [[noreturn]] void  invalidChar();
 
     std::string               buf;
     int                       pos = 0;
@@ -63,6 +67,9 @@ private:
     std::vector<std::string>  scache;
     const Resolver*           resolver;
     int                       depth = 0;
+    int                       nullsLeft = MAX_NULL_RUN;
+    std::vector<size_t>       openEntries;  // cache indices of containers still being read
+    size_t                    textLeft = MAX_TEXT_BYTES;
 };
 
 }  // namespace tamsk

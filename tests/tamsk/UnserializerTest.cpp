@@ -192,7 +192,20 @@ TEST(Unserializer, RejectsDamagedLengthsCountsAndNesting) {
         {"s-4:", "Invalid bytes length"},
         {"au-1h", "Invalid array length"},
         {"au2000000000h", "Invalid array length"},
-        {"au1048576u1h", "Invalid array length"},
+        {"aau1048576hau1hh", "Invalid array length"},
+        {"ay1000000:" + std::string(1000000, 'x') +
+             [] {
+                 std::string refs;
+                 for (int i = 0; i < 70; ++i) refs += "R0";
+                 return refs;
+             }() +
+             "h",
+         "Invalid string length"},
+        {"vk", "Invalid date"},
+        {"aar1hh", "Invalid reference"},
+        {"ar0h", "Invalid reference"},
+        {"oy1:ar0g", "Invalid reference"},
+        {"v1e999", "Invalid date"},
         {std::string(10000, 'a'), "Nesting too deep at position 200"},
         {std::string(10000, 'l'), "Nesting too deep at position 200"},
     };

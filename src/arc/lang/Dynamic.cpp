@@ -25,6 +25,7 @@ std::string floatText(double value) {
 }
 
 std::string dateText(double ms) {
+    if (!std::isfinite(ms)) return "Invalid Date";
     std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000.0));
     std::tm     local{};
     localtime_r(&seconds, &local);
