@@ -21,7 +21,8 @@ class ArcPool : public IArcPool {
 public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
-    explicit ArcPool(Factory factory = [] { return make<T>(); }, bool retainsAll = false)
+    explicit ArcPool(
+        Factory factory = [] { return make<T>(); }, bool retainsAll = false)
         : _factory(std::move(factory)), _retainsAll(retainsAll) {}
 
     std::shared_ptr<T> get() {
