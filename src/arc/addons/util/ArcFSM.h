@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "arc/addons/util/ArcFSMState.h"
+#include "arc/addons/util/ArcFSMTransitionTable.h"
+#include "arc/lang/Class.h"
+#include "arc/util/ArcPool.h"
+
+namespace arc {
+
+class ArcFSMStack;
+
+/// An owner-driven state machine. Each update runs the current state, then the first transition of the table
+/// that fires; on a change the old state exits, a state object of the new class (one per class, pooled) enters.
+class ArcFSM : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSM";
+
+    /// The owner is not owned: it outlives its machine. A state given here enters at once when there is an owner.
+    void construct(Object* owner = nullptr, std::shared_ptr<ArcFSMState> state = nullptr);
+
+    Object* get_owner() const { return _owner; }
+    /// Exits the current state on the old owner and enters it on the new one (age back to 0).
+    Object*                             set_owner(Object* owner);
+    const std::shared_ptr<ArcFSMState>& get_state() const { return _state; }
+    /// A state of the current class changes nothing; otherwise exit, switch, enter. Returns its argument.
+    /// The state's class must be registered (Class::of), as every class named in a table is.
+    std::shared_ptr<ArcFSMState> set_state(std::shared_ptr<ArcFSMState> state);
+
+    /// Runs the current state, then applies the table's answer. Does nothing once destroyed.
+    void update(double elapsed);
+    /// Exits the current state once, then drops the state, table and pools.
+    void destroy() override;
+
+    /// Class of the current state, or null.
+    const Class* stateClass = nullptr;
+    /// Seconds since the current state was entered.
+    double age = 0;
+    /// Read by a stack's name locks; empty unless set.
+    std::optional<std::string> name;
+    /// Bit mask read by a stack's type locks.
+    int type = 0;
+    /// The stack the machine was pushed on (non-owning), or null.
+    ArcFSMStack* stack = nullptr;
+    /// Null once destroyed.
+    std::shared_ptr<ArcFSMTransitionTable> transitions;
+
+private:
+    ArcPool<ArcFSMState>* poolFor(const Class& stateClass);
+
+    Object*                                                      _owner = nullptr;
+    std::shared_ptr<ArcFSMState>                                 _state;
+    std::map<std::string, std::unique_ptr<ArcPool<ArcFSMState>>> _pools;
+    bool                                                         _destroyed = false;
+};
+
+}  // namespace arc

@@ -1,0 +1,118 @@
+#include "arc/addons/util/ArcFSMStack.h"
+
+#include <algorithm>
+
+#include "arc/addons/util/ArcFSM.h"
+#include "arc/util/ArcDestroyUtil.h"
+
+namespace arc {
+
+void ArcFSMStack::construct() {
+    lockSignal().add(this, &ArcFSMStack::lockType);
+    _listening = true;
+}
+
+ArcFSMStack::~ArcFSMStack() {
+    stopListening();
+}
+
+void ArcFSMStack::stopListening() {
+    if (_listening) lockSignal().remove(this, &ArcFSMStack::lockType);
+    _listening = false;
+}
+
+std::vector<std::shared_ptr<ArcFSM>>& ArcFSMStack::pending() {
+    if (!_alteredStack) _alteredStack = _stack;
+    return *_alteredStack;
+}
+
+void ArcFSMStack::push(const std::shared_ptr<ArcFSM>& fsm) {
+    fsm->stack = this;
+    pending().push_back(fsm);
+}
+
+void ArcFSMStack::unshift(const std::shared_ptr<ArcFSM>& fsm) {
+    fsm->stack = this;
+    pending().insert(pending().begin(), fsm);
+}
+
+std::shared_ptr<ArcFSM> ArcFSMStack::pop() {
+    auto& list = pending();
+    if (list.empty()) return nullptr;
+    auto fsm = list.back();
+    list.pop_back();
+    lock(fsm->name);
+    ArcDestroyUtil::destroy(fsm);
+    return fsm;
+}
+
+std::shared_ptr<ArcFSM> ArcFSMStack::shift() {
+    auto& list = pending();
+    if (list.empty()) return nullptr;
+    auto fsm = list.front();
+    list.erase(list.begin());
+    ArcDestroyUtil::destroy(fsm);
+    return fsm;
+}
+
+void ArcFSMStack::remove(const std::shared_ptr<ArcFSM>& fsm) {
+    auto& list = pending();
+    auto  found = std::find(list.begin(), list.end(), fsm);
+    if (found == list.end()) return;
+    list.erase(found);
+    lock(fsm->name);
+    ArcDestroyUtil::destroy(fsm);
+}
+
+void ArcFSMStack::removeByName(const std::optional<std::string>& name) {
+    auto running = _stack;
+    for (const auto& fsm : running) {
+        if (fsm->name == name) remove(fsm);
+    }
+}
+
+void ArcFSMStack::lock(const std::optional<std::string>& name) {
+    if (std::find(_lockedNames.begin(), _lockedNames.end(), name) != _lockedNames.end()) return;
+    _lockedNames.push_back(name);
+    _hasLocks = true;
+}
+
+void ArcFSMStack::lockType(int type) {
+    _lockedTypes |= type;
+    _hasLocks = true;
+}
+
+void ArcFSMStack::lockRemaining() {
+    _lockRemaining = true;
+    _hasLocks = true;
+}
+
+bool ArcFSMStack::isLocked(const ArcFSM& fsm) const {
+    if (!_hasLocks) return false;
+    return _lockRemaining || (fsm.type & _lockedTypes) != 0 ||
+           std::find(_lockedNames.begin(), _lockedNames.end(), fsm.name) != _lockedNames.end();
+}
+
+void ArcFSMStack::update(double elapsed) {
+    if (_alteredStack) {
+        _stack = std::move(*_alteredStack);
+        _alteredStack.reset();
+    }
+    // A copy of the running list: changes made during the pass go to the pending list.
+    auto running = _stack;
+    for (const auto& fsm : running) {
+        if (!isLocked(*fsm)) fsm->update(elapsed);
+    }
+    _lockedNames.clear();
+    _lockRemaining = false;
+    _lockedTypes = 0;
+    _hasLocks = false;
+}
+
+void ArcFSMStack::destroy() {
+    for (const auto& fsm : _stack) ArcDestroyUtil::destroy(fsm);
+    lockRemaining();
+    stopListening();
+}
+
+}  // namespace arc

@@ -1,0 +1,107 @@
+#include "arc/addons/util/ArcFSMTransitionTable.h"
+
+#include <algorithm>
+
+#include "arc/lang/Error.h"
+
+namespace arc {
+namespace {
+
+void requireTargetAndCondition(const Class* to, const ArcFSMTransition::Condition& condition) {
+    if (!to || !condition) throw Error("A transition needs a target state and a condition");
+}
+
+}  // namespace
+
+ArcFSMTransitionTable& ArcFSMTransitionTable::add(const Class* from, const Class* to, const Condition& condition) {
+    requireTargetAndCondition(to, condition);
+    if (!hasTransition(from, to, condition)) {
+        auto transition = make<ArcFSMTransition>();
+        transition->from = from;
+        transition->to = to;
+        transition->condition = condition;
+        _table.push_back(transition);
+    }
+    return *this;
+}
+
+ArcFSMTransitionTable& ArcFSMTransitionTable::addGlobal(const Class* to, const Condition& condition) {
+    return add(nullptr, to, condition);
+}
+
+void ArcFSMTransitionTable::addTransition(const std::shared_ptr<ArcFSMTransition>& transition) {
+    if (!transition) return;
+    requireTargetAndCondition(transition->to, transition->condition);
+    if (std::find(_table.begin(), _table.end(), transition) == _table.end()) _table.push_back(transition);
+}
+
+ArcFSMTransitionTable& ArcFSMTransitionTable::start(const Class* stateClass) {
+    _startState = stateClass;
+    return *this;
+}
+
+bool ArcFSMTransitionTable::matches(const ArcFSMTransition& t, const Class* from, const Class* to,
+                                    const Condition& condition) const {
+    if (!to && !condition) return t.from == from;
+    if (!condition) return t.from == from && t.to == to;
+    if (!from) return t.to == to && t.condition == condition;
+    return t.from == from && t.to == to && t.condition == condition;
+}
+
+bool ArcFSMTransitionTable::hasTransition(const Class* from, const Class* to, const Condition& condition) const {
+    return std::any_of(_table.begin(), _table.end(),
+                       [&](const auto& t) { return !t->remove && matches(*t, from, to, condition); });
+}
+
+void ArcFSMTransitionTable::remove(const Class* from, const Class* to, const Condition& condition) {
+    for (const auto& t : _table) {
+        if (matches(*t, from, to, condition)) {
+            t->remove = true;
+            _garbagecollect = true;
+        }
+    }
+}
+
+void ArcFSMTransitionTable::replace(const Class* target, const Class* replacement) {
+    // Replacing a class by itself would meet its own copies without end.
+    if (target == replacement) return;
+    if (!replacement) throw Error("A transition needs a target state and a condition");
+    for (size_t i = 0; i < _table.size(); ++i) {
+        std::shared_ptr<ArcFSMTransition> t = _table[i];
+        if (t->to == target) {
+            t->remove = true;
+            add(t->from, replacement, t->condition);
+            _garbagecollect = true;
+        }
+        if (t->from == target) {
+            t->remove = true;
+            add(replacement, t->to, t->condition);
+            _garbagecollect = true;
+        }
+    }
+}
+
+const Class* ArcFSMTransitionTable::poll(const Class* currentState, Object* owner) {
+    if (!currentState && _startState) return _startState;
+    if (_garbagecollect) {
+        _garbagecollect = false;
+        std::vector<std::shared_ptr<ArcFSMTransition>> dropped;
+        for (const auto& t : _table) {
+            if (!t->remove) continue;
+            if (t->from == currentState) {
+                _garbagecollect = true;
+            } else {
+                dropped.push_back(t);
+            }
+        }
+        for (const auto& t : dropped) _table.erase(std::find(_table.begin(), _table.end(), t));
+    }
+    // By index, holding each record: a condition may change the table.
+    for (size_t i = 0; i < _table.size(); ++i) {
+        std::shared_ptr<ArcFSMTransition> t = _table[i];
+        if ((t->from == currentState || !t->from) && t->evaluate(owner)) return t->to;
+    }
+    return currentState;
+}
+
+}  // namespace arc

@@ -1,0 +1,22 @@
+#include "arc/util/ArcHorizontalAlign.h"
+
+#include "arc/lang/Enum.h"
+
+namespace arc {
+
+const Enum& enumType(ArcHorizontalAlign) {
+    static const Enum& type = Enum::define("arc.util.ArcHorizontalAlign", {"LEFT", "CENTER", "RIGHT"});
+    return type;
+}
+
+std::string toString(ArcHorizontalAlign value) {
+    return "ArcHorizontalAlign." + enumType(value).constructors()[static_cast<int>(value)];
+}
+
+std::optional<ArcHorizontalAlign> horizontalAlignFromName(const std::string& name) {
+    int index = enumType(ArcHorizontalAlign{}).indexOf(name);
+    if (index < 0) return std::nullopt;
+    return static_cast<ArcHorizontalAlign>(index);
+}
+
+}  // namespace arc

@@ -1,0 +1,64 @@
+#include "arc/util/ArcSave.h"
+
+#include "dais/net/SharedObject.h"
+
+namespace arc {
+
+bool ArcSave::bind(const std::string& saveName, const std::optional<std::string>& localPath) {
+    destroy();
+    name = saveName;
+    path = localPath;
+    try {
+        _sharedObject = dais::SharedObject::getLocal(saveName, localPath);
+    } catch (const dais::SharedObjectError&) {
+        destroy();
+        return false;
+    }
+    data = _sharedObject->data;
+    return true;
+}
+
+bool ArcSave::flush(int, const Callback& onComplete) {
+    if (!isBound()) return false;
+    _onComplete = onComplete;
+    ArcSaveStatus status;
+    try {
+        status = _sharedObject->flush() == dais::SharedObjectFlushStatus::FLUSHED ? ArcSaveStatus::SUCCESS
+                                                                                  : ArcSaveStatus::PENDING;
+    } catch (const dais::SharedObjectError&) {
+        status = ArcSaveStatus::ERROR;
+    }
+    return onDone(status);
+}
+
+bool ArcSave::close(int minFileSize, const Callback& onComplete) {
+    _closeRequested = true;
+    return flush(minFileSize, onComplete);
+}
+
+bool ArcSave::erase() {
+    if (!isBound()) return false;
+    _sharedObject->clear();
+    data = _sharedObject->data;
+    return true;
+}
+
+void ArcSave::destroy() {
+    _sharedObject = nullptr;
+    name.reset();
+    path.reset();
+    data = nullptr;
+    _onComplete = nullptr;
+    _closeRequested = false;
+}
+
+bool ArcSave::onDone(ArcSaveStatus status) {
+    bool success = status == ArcSaveStatus::SUCCESS;
+    // A copy: the callback may unbind or rebind this save.
+    Callback callback = _onComplete;
+    if (callback) callback(success);
+    if (_closeRequested) destroy();
+    return success;
+}
+
+}  // namespace arc

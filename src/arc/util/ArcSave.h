@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "arc/lang/Delegate.h"
+#include "arc/lang/Dynamic.h"
+#include "arc/lang/Object.h"
+#include "arc/util/ArcSaveStatus.h"
+#include "arc/util/IArcDestroyable.h"
+
+namespace dais {
+class SharedObject;
+}
+
+namespace arc {
+
+/// A named save: bind a name, read and write the fields of `data`, then flush or close. The values live in the
+/// platform's storage object of that name for the whole run and in its file across runs.
+class ArcSave : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.util.ArcSave";
+    using Callback = Delegate<void(bool)>;
+
+    /// The bound record, the storage object's own, so writes to it are what the next flush stores. Null unbound.
+    Dynamic data;
+    /// Null while unbound.
+    std::optional<std::string> name;
+    std::optional<std::string> path;
+
+    /// Unbinds without writing, then binds the name; false (and unbound) when the name or path is refused.
+    bool bind(const std::string& name, const std::optional<std::string>& path = std::nullopt);
+    /// Writes the record; true when it was written (or had nothing to write). Unbound: false, callback not called.
+    /// minFileSize has no effect. The callback receives the same result.
+    bool flush(int minFileSize = 0, const Callback& onComplete = nullptr);
+    /// flush, then unbind whatever the result; unbound: false.
+    bool close(int minFileSize = 0, const Callback& onComplete = nullptr);
+    /// Deletes the file and empties the record; `data` stays the storage object's record. Unbound: false.
+    bool erase();
+    /// Unbinds without writing; the storage object keeps its values for the run.
+    void destroy() override;
+    bool isBound() const { return _sharedObject != nullptr; }
+
+private:
+    bool onDone(ArcSaveStatus status);
+
+    std::shared_ptr<dais::SharedObject> _sharedObject;
+    Callback                            _onComplete;
+    bool                                _closeRequested = false;
+};
+
+}  // namespace arc

@@ -1,0 +1,16 @@
+#include "arc/util/ArcSaveStatus.h"
+
+#include "arc/lang/Enum.h"
+
+namespace arc {
+
+const Enum& enumType(ArcSaveStatus) {
+    static const Enum& type = Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+    return type;
+}
+
+std::string toString(ArcSaveStatus status) {
+    return "ArcSaveStatus." + enumType(status).constructors()[static_cast<int>(status)];
+}
+
+}  // namespace arc

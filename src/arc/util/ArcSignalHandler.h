@@ -1,0 +1,23 @@
+#pragma once
+
+#include "arc/lang/Delegate.h"
+#include "arc/util/IArcDestroyable.h"
+
+namespace arc {
+
+/// One registration of a listener on a signal; a new record for every registration.
+template <class... A>
+class ArcSignalHandler : public IArcDestroyable {
+public:
+    ArcSignalHandler(Delegate<void(A...)> listener, bool dispatchOnce)
+        : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
+
+    void destroy() override { listener = nullptr; }
+
+    /// Null once destroyed.
+    Delegate<void(A...)> listener;
+    /// True for a listener added with addOnce.
+    bool dispatchOnce = false;
+};
+
+}  // namespace arc

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "arc/lang/Object.h"
+#include "arc/util/ArcSignal.h"
+#include "arc/util/IArcDestroyable.h"
+
+namespace arc {
+
+class ArcTimer;
+
+/// Advances timers once per game step with an explicit elapsed time; the engine runs it as its first plugin.
+/// It empties itself when the state-switch signal it was given is dispatched.
+class ArcTimerManager : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.util.ArcTimerManager";
+
+    /// Listens to preStateSwitch (when given) to drop every timer at a state switch.
+    void construct(std::shared_ptr<ArcSignal0> preStateSwitch = nullptr);
+    /// Stops listening, so a manager dropped without destroy leaves no listener behind.
+    ~ArcTimerManager() override;
+
+    /// Appends without a check; timers keep their own mark against a second entry.
+    void add(const std::shared_ptr<ArcTimer>& timer);
+    /// Moves the last timer into the removed one's place.
+    void remove(const ArcTimer* timer);
+    /// Advances every active timer, then calls back each timer that completed a loop, in list order.
+    void update(double elapsed);
+    /// Runs every finite active timer to its end at once, one callback per remaining loop.
+    void completeAll();
+    /// Drops every timer without cancelling it; a dropped timer can be started again.
+    void clear();
+    void forEach(const std::function<void(const std::shared_ptr<ArcTimer>&)>& function) const;
+    /// clear, stop listening to the state switch; updates do nothing afterwards.
+    void destroy() override;
+
+    size_t numTimers() const { return _timers.size(); }
+
+    // plugin flags, as every engine plugin has them
+    bool active = true;
+    bool exists = true;
+    bool visible = false;
+
+private:
+    std::vector<std::shared_ptr<ArcTimer>> _timers;
+    std::shared_ptr<ArcSignal0>            _preStateSwitch;
+    bool                                   _destroyed = false;
+};
+
+}  // namespace arc

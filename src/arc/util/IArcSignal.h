@@ -1,0 +1,22 @@
+#pragma once
+
+#include "arc/lang/Delegate.h"
+#include "arc/util/IArcDestroyable.h"
+
+namespace arc {
+
+/// An event channel with ordered listeners taking the arguments A...
+template <class... A>
+class IArcSignal : public IArcDestroyable {
+public:
+    using Listener = Delegate<void(A...)>;
+
+    virtual void add(const Listener& listener) = 0;
+    virtual void addOnce(const Listener& listener) = 0;
+    virtual void remove(const Listener& listener) = 0;
+    virtual void removeAll() = 0;
+    virtual bool has(const Listener& listener) const = 0;
+    virtual void dispatch(A... args) = 0;
+};
+
+}  // namespace arc

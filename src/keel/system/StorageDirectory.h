@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace keel {
+
+/// The per-user directory of the application's data (save files): on Linux
+/// $XDG_DATA_HOME/<company>/<file>/, or ~/.local/share/<company>/<file>/ when that variable is unset.
+/// The same in every run for the same metadata. Tests point it at a temporary directory with setOverride.
+class StorageDirectory {
+public:
+    static constexpr const char* DEFAULT_COMPANY = "MyCompany";
+    static constexpr const char* DEFAULT_FILE = "MyApplication";
+
+    /// The application metadata "company" and "file"; an empty text counts as missing and takes the default.
+    static void setMetadata(const std::string& company, const std::string& file);
+    /// Every later path() is this directory instead; the empty text goes back to the per-user directory.
+    static void setOverride(const std::string& directory);
+    /// The directory text, ending with "/". Not created here; writers create it when they first write.
+    static std::string path();
+};
+
+}  // namespace keel

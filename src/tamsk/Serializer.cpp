@@ -1,0 +1,302 @@
+#include "tamsk/Serializer.h"
+
+#include <cmath>
+
+#include "arc/lang/Class.h"
+#include "arc/lang/Enum.h"
+#include "arc/lang/Error.h"
+#include "arc/lang/Num.h"
+#include "tamsk/ISerializable.h"
+
+namespace tamsk {
+namespace {
+
+using arc::Dynamic;
+using Kind = Dynamic::Kind;
+
+bool isKeptByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '\'' ||
+           c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
+}
+
+/// Strings are UTF-8 here; text that is not valid UTF-8 (or encodes a lone surrogate) cannot be written.
+bool isValidUtf8(const std::string& text) {
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        auto     c = static_cast<unsigned char>(text[i]);
+        int      extra;
+        char32_t code;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string urlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string        out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (isKeptByte(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool isReferenceKind(Kind kind) {
+    switch (kind) {
+        case Kind::Array:
+        case Kind::List:
+        case Kind::Date:
+        case Kind::StringMap:
+        case Kind::IntMap:
+        case Kind::ObjectMap:
+        case Kind::Bytes:
+        case Kind::Record:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string Serializer::run(const Dynamic& value) {
+    Serializer writer;
+    writer.serialize(value);
+    return writer.toString();
+}
+
+Serializer::Serializer() : useCache(USE_CACHE), useEnumIndex(USE_ENUM_INDEX) {}
+
+void Serializer::serialize(const Dynamic& value) {
+    switch (value.kind()) {
+        case Kind::Null:
+            buf += 'n';
+            return;
+        case Kind::Int: {
+            int number = value.asInt();
+            buf += number == 0 ? "z" : "i" + arc::num::formatInt(number);
+            return;
+        }
+        case Kind::Float:
+            serializeNumber(value.asFloat());
+            return;
+        case Kind::Bool:
+            buf += value.asBool() ? 't' : 'f';
+            return;
+        case Kind::String:
+            serializeString(value.asString());
+            return;
+        case Kind::ClassValue:
+            buf += 'A';
+            serializeString(value.classValue().name());
+            return;
+        case Kind::EnumType:
+            buf += 'B';
+            serializeString(value.enumType().name());
+            return;
+        case Kind::Instance:
+            serializeInstance(value);
+            return;
+        case Kind::EnumValue:
+            serializeEnumValue(value);
+            return;
+        default:
+            break;
+    }
+    if (isReferenceKind(value.kind()) && useCache && serializeRef(value)) return;
+    switch (value.kind()) {
+        case Kind::Array:
+            serializeArray(value.array());
+            return;
+        case Kind::List:
+            buf += 'l';
+            for (const Dynamic& item : value.array()) serialize(item);
+            buf += 'h';
+            return;
+        case Kind::Date:
+            if (!std::isfinite(value.dateMs())) throw arc::Error("Cannot serialize " + value.toString());
+            buf += 'v' + arc::num::formatFloat(value.dateMs());
+            return;
+        case Kind::StringMap:
+            buf += 'b';
+            for (const auto& [key, item] : value.stringMap()) {
+                serializeString(key);
+                serialize(item);
+            }
+            buf += 'h';
+            return;
+        case Kind::IntMap:
+            buf += 'q';
+            for (const auto& [key, item] : value.intMap()) {
+                buf += ':' + arc::num::formatInt(key);
+                serialize(item);
+            }
+            buf += 'h';
+            return;
+        case Kind::ObjectMap:
+            buf += 'M';
+            for (const auto& [key, item] : value.objectMap()) {
+                serialize(key);
+                serialize(item);
+            }
+            buf += 'h';
+            return;
+        case Kind::Bytes:
+            serializeBytes(value.bytes());
+            return;
+        case Kind::Record:
+            buf += 'o';
+            serializeFields(value.stringMap());
+            return;
+        default:
+            throw arc::Error("Cannot serialize " + value.toString());
+    }
+}
+
+void Serializer::serializeNumber(double value) {
+    // Whole numbers from -1 to 255 (negative zero included) are written as integers.
+    if (value == std::floor(value) && value >= -1 && value <= 255) {
+        int number = static_cast<int>(value);
+        buf += number == 0 ? "z" : "i" + arc::num::formatInt(number);
+    } else if (std::isnan(value)) {
+        buf += 'k';
+    } else if (std::isinf(value)) {
+        buf += value < 0 ? 'm' : 'p';
+    } else {
+        buf += 'd' + arc::num::formatFloat(value);
+    }
+}
+
+void Serializer::serializeString(const std::string& text) {
+    auto found = shash.find(text);
+    if (found != shash.end()) {
+        buf += 'R' + arc::num::formatInt(found->second);
+        return;
+    }
+    if (!isValidUtf8(text)) throw arc::Error("Invalid UTF16");
+    shash.emplace(text, scount++);
+    std::string encoded = urlEncode(text);
+    buf += 'y' + arc::num::formatInt(static_cast<int>(encoded.size())) + ':' + encoded;
+}
+
+bool Serializer::serializeRef(const Dynamic& value) {
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i].same(value)) {
+            buf += 'r' + arc::num::formatInt(static_cast<int>(i));
+            return true;
+        }
+    }
+    cache.push_back(value);
+    return false;
+}
+
+void Serializer::serializeFields(const arc::DynamicMap<std::string>& fields) {
+    for (const auto& [name, item] : fields) {
+        serializeString(name);
+        serialize(item);
+    }
+    buf += 'g';
+}
+
+void Serializer::serializeArray(const arc::DynamicArray& items) {
+    buf += 'a';
+    int  nulls = 0;
+    auto flushNulls = [&] {
+        if (nulls == 1) buf += 'n';
+        if (nulls > 1) buf += 'u' + arc::num::formatInt(nulls);
+        nulls = 0;
+    };
+    for (const Dynamic& item : items) {
+        if (item.isNull()) {
+            ++nulls;
+            continue;
+        }
+        flushNulls();
+        serialize(item);
+    }
+    flushNulls();
+    buf += 'h';
+}
+
+void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
+    size_t count = (bytes.size() * 8 + 5) / 6;
+    buf += 's' + arc::num::formatInt(static_cast<int>(count)) + ':';
+    size_t i = 0, n = bytes.size();
+    for (; i + 2 < n; i += 3) {
+        unsigned b1 = bytes[i], b2 = bytes[i + 1], b3 = bytes[i + 2];
+        buf += BASE64[b1 >> 2];
+        buf += BASE64[((b1 << 4) | (b2 >> 4)) & 63];
+        buf += BASE64[((b2 << 2) | (b3 >> 6)) & 63];
+        buf += BASE64[b3 & 63];
+    }
+    if (n - i == 2) {
+        unsigned b1 = bytes[i], b2 = bytes[i + 1];
+        buf += BASE64[b1 >> 2];
+        buf += BASE64[((b1 << 4) | (b2 >> 4)) & 63];
+        buf += BASE64[(b2 << 2) & 63];
+    } else if (n - i == 1) {
+        unsigned b1 = bytes[i];
+        buf += BASE64[b1 >> 2];
+        buf += BASE64[(b1 << 4) & 63];
+    }
+}
+
+void Serializer::serializeInstance(const Dynamic& value) {
+    const auto&       object = value.instance();
+    const arc::Class* type = arc::Class::ofInstance(*object);
+    auto*             custom = dynamic_cast<const ISerializable*>(object.get());
+    // Without a custom writer an instance has no field list to write; refuse rather than write a hollow record.
+    if (!type || !custom) throw arc::Error("Cannot serialize " + value.toString());
+    if (useCache && serializeRef(value)) return;
+    if (useCache) cache.pop_back();
+    buf += 'C';
+    serializeString(type->name());
+    if (useCache) cache.push_back(value);
+    custom->wqSerialize(*this);
+    buf += 'g';
+}
+
+void Serializer::serializeEnumValue(const Dynamic& value) {
+    if (useCache) {
+        if (serializeRef(value)) return;
+        cache.pop_back();
+    }
+    Dynamic::EnumRef ref = value.enumValue();
+    buf += useEnumIndex ? 'j' : 'w';
+    serializeString(ref.type->name());
+    if (useEnumIndex) {
+        buf += ':' + arc::num::formatInt(ref.index);
+    } else {
+        serializeString(ref.type->constructors()[ref.index]);
+    }
+    buf += ":0";
+    if (useCache) cache.push_back(value);
+}
+
+}  // namespace tamsk

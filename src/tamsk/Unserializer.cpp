@@ -1,0 +1,460 @@
+#include "tamsk/Unserializer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <string_view>
+
+#include "arc/lang/Class.h"
+#include "arc/lang/Enum.h"
+#include "arc/lang/Error.h"
+#include "arc/lang/Num.h"
+#include "tamsk/ISerializable.h"
+#include "tamsk/Resolver.h"
+
+namespace tamsk {
+namespace {
+
+using arc::Dynamic;
+
+const DefaultResolver& defaultResolver() {
+    static const DefaultResolver shared;
+    return shared;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+/// Malformed UTF-8 becomes U+FFFD, so every string read can be written again.
+std::string repairUtf8(const std::string& bytes) {
+    static const char* replacement = "\xEF\xBF\xBD";
+    std::string        out;
+    size_t             i = 0, n = bytes.size();
+    while (i < n) {
+        auto     c = static_cast<unsigned char>(bytes[i]);
+        int      extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        bool     valid = extra >= 0 && i + extra < n;
+        char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; valid && k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= minimum[extra] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (valid) {
+            out.append(bytes, i, extra + 1);
+            i += extra + 1;
+        } else {
+            out += replacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string urlDecode(const std::string& text) {
+    std::string out;
+    bool        high = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size()) {
+            char byte = static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            high = high || static_cast<unsigned char>(byte) > 127;
+            out += byte;
+            i += 2;
+        } else {
+            out += static_cast<unsigned char>(c) > 127 ? '?' : c;
+        }
+    }
+    return high ? repairUtf8(out) : out;
+}
+
+}  // namespace
+
+Dynamic Unserializer::run(const std::string& text) {
+    return Unserializer(text).unserialize();
+}
+
+Unserializer::Unserializer(std::string text)
+    : buf(std::move(text)),
+      length(static_cast<int>(std::min<size_t>(buf.size(), INT_MAX))),
+      resolver(&defaultResolver()) {}
+
+void Unserializer::setResolver(const Resolver* r) {
+    resolver = r ? r : &NullResolver::instance();
+}
+
+int Unserializer::charAt(int index) const {
+    return index >= 0 && index < length ? static_cast<unsigned char>(buf[index]) : 0;
+}
+
+void Unserializer::invalidChar() {
+    --pos;
+    std::string shown = pos < length ? std::string(1, buf[pos]) : std::string();
+    throw arc::Error("Invalid char " + shown + " at position " + arc::num::formatInt(pos));
+}
+
+int Unserializer::readDigits() {
+    uint32_t value = 0;
+    bool     negative = false;
+    int      start = pos;
+    while (true) {
+        int c = charAt(pos);
+        if (c == 0) break;
+        if (c == '-') {
+            if (pos != start) break;
+            negative = true;
+            ++pos;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+        ++pos;
+    }
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+double Unserializer::readFloat() {
+    int start = pos;
+    while (true) {
+        int c = charAt(pos);
+        if (c == 0 || !((c >= 43 && c <= 57) || c == 'e' || c == 'E')) break;
+        ++pos;
+    }
+    const char* first = buf.data() + start;
+    const char* last = buf.data() + pos;
+    bool        negative = false;
+    if (first < last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || *first == '-' || *first == '+') return std::nan("");
+    double value = 0;
+    auto   result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return std::nan("");
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large becomes infinity and too small zero, as a decimal reader rounds them.
+        std::string_view matched(first, static_cast<size_t>(result.ptr - first));
+        auto             exponent = matched.find_first_of("eE");
+        bool tiny = exponent != std::string_view::npos && exponent + 1 < matched.size() && matched[exponent + 1] == '-';
+        value = tiny ? 0.0 : INFINITY;
+    }
+    return negative ? -value : value;
+}
+
+Dynamic Unserializer::unserialize() {
+    int code = charAt(pos++);
+    if (++depth > MAX_DEPTH) {
+        --depth;
+        throw arc::Error("Nesting too deep at position " + arc::num::formatInt(pos - 1));
+    }
+    try {
+        Dynamic value = readValue(code);
+        --depth;
+        return value;
+    } catch (...) {
+        --depth;
+        throw;
+    }
+}
+
+Dynamic Unserializer::readValue(int code) {
+    switch (code) {
+        case 'n':
+            return Dynamic();
+        case 't':
+            return true;
+        case 'f':
+            return false;
+        case 'z':
+            return 0;
+        case 'i':
+            return readDigits();
+        case 'd':
+            return readFloat();
+        case 'k':
+            return std::nan("");
+        case 'm':
+            return -INFINITY;
+        case 'p':
+            return INFINITY;
+        case 'y':
+            return readString();
+        case 'R': {
+            int n = readDigits();
+            if (n < 0 || n >= static_cast<int>(scache.size())) throw arc::Error("Invalid string reference");
+            return spendText(scache[n]);
+        }
+        case 'r': {
+            int n = readDigits();
+            if (n < 0 || n >= static_cast<int>(cache.size())) throw arc::Error("Invalid reference");
+            // A container referring to itself (or to one it is inside of) would make a cycle.
+            if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
+                throw arc::Error("Invalid reference");
+            }
+            return cache[n];
+        }
+        case 'a':
+            return readArray();
+        case 'o': {
+            Dynamic record = Dynamic::makeRecord();
+            enterOpen(record);
+            unserializeObject(record.stringMap());
+            openEntries.pop_back();
+            return record;
+        }
+        case 'c': {
+            std::string name = readName();
+            if (!resolver->resolveClass(name)) throw arc::Error("Class not found " + name);
+            // Instances are only rebuilt through their own reader (the "C" form); there is no field table here.
+            throw arc::Error("Cannot unserialize fields of " + name);
+        }
+        case 'C':
+            return readCustom();
+        case 'A': {
+            std::string       name = readName();
+            const arc::Class* type = resolver->resolveClass(name);
+            if (!type) throw arc::Error("Class not found " + name);
+            return Dynamic::makeClass(*type);
+        }
+        case 'B':
+            return Dynamic::makeEnumType(readEnumName());
+        case 'w': {
+            const arc::Enum& type = readEnumName();
+            std::string      tag = readName();
+            Dynamic          value = unserializeEnum(type, tag);
+            cache.push_back(value);
+            return value;
+        }
+        case 'j': {
+            const arc::Enum& type = readEnumName();
+            ++pos;
+            int index = readDigits();
+            if (index < 0 || index >= static_cast<int>(type.constructors().size())) {
+                throw arc::Error("Unknown enum index " + type.name() + "@" + arc::num::formatInt(index));
+            }
+            Dynamic value = unserializeEnum(type, type.constructors()[index]);
+            cache.push_back(value);
+            return value;
+        }
+        case 'l': {
+            Dynamic list = Dynamic::makeList();
+            enterOpen(list);
+            while (charAt(pos) != 'h') list.array().push_back(unserialize());
+            ++pos;
+            openEntries.pop_back();
+            return list;
+        }
+        case 'b': {
+            Dynamic map = Dynamic::makeStringMap();
+            enterOpen(map);
+            while (charAt(pos) != 'h') {
+                std::string key = unserialize().toString();
+                map.stringMap().set(key, unserialize());
+            }
+            ++pos;
+            openEntries.pop_back();
+            return map;
+        }
+        case 'q':
+            return readIntMap();
+        case 'M': {
+            Dynamic map = Dynamic::makeObjectMap();
+            enterOpen(map);
+            while (charAt(pos) != 'h') {
+                Dynamic key = unserialize();
+                map.objectMap().set(key, unserialize());
+            }
+            ++pos;
+            openEntries.pop_back();
+            return map;
+        }
+        case 'v':
+            return readDate();
+        case 's':
+            return readBytes();
+        case 'x':
+            throw arc::Error(unserialize().toString());
+        default:
+            invalidChar();
+    }
+}
+
+Dynamic Unserializer::readString() {
+    int len = readDigits();
+    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw arc::Error("Invalid string length");
+    std::string text = urlDecode(buf.substr(pos, len));
+    pos += len;
+    scache.push_back(text);
+    return spendText(text);
+}
+
+size_t Unserializer::enterOpen(const Dynamic& container) {
+    cache.push_back(container);
+    openEntries.push_back(cache.size() - 1);
+    return cache.size() - 1;
+}
+
+const std::string& Unserializer::spendText(const std::string& text) {
+    // Repeated references to one long string would otherwise multiply the memory a short text needs.
+    if (text.size() > textLeft) throw arc::Error("Invalid string length");
+    textLeft -= text.size();
+    return text;
+}
+
+std::string Unserializer::readName() {
+    return unserialize().toString();
+}
+
+Dynamic Unserializer::readArray() {
+    Dynamic array = Dynamic::makeArray();
+    enterOpen(array);
+    auto& items = array.array();
+    while (true) {
+        int c = charAt(pos);
+        if (c == 'h') {
+            ++pos;
+            openEntries.pop_back();
+            return array;
+        }
+        if (c == 'u') {
+            ++pos;
+            int n = readDigits();
+            if (n < 0 || n > nullsLeft) throw arc::Error("Invalid array length");
+            nullsLeft -= n;
+            items.resize(items.size() + n);
+            continue;
+        }
+        items.push_back(unserialize());
+    }
+}
+
+void Unserializer::unserializeObject(arc::DynamicMap<std::string>& fields) {
+    while (true) {
+        if (pos >= length) throw arc::Error("Invalid object");
+        if (charAt(pos) == 'g') break;
+        Dynamic key = unserialize();
+        if (key.kind() != Dynamic::Kind::String) throw arc::Error("Invalid object key");
+        fields.set(key.asString(), unserialize());
+    }
+    ++pos;
+}
+
+Dynamic Unserializer::readIntMap() {
+    Dynamic map = Dynamic::makeIntMap();
+    enterOpen(map);
+    int c = charAt(pos++);
+    while (c == ':') {
+        int key = readDigits();
+        map.intMap().set(key, unserialize());
+        c = charAt(pos++);
+    }
+    if (c != 'h') throw arc::Error("Invalid IntMap format");
+    openEntries.pop_back();
+    return map;
+}
+
+Dynamic Unserializer::readDate() {
+    bool local = charAt(pos + 4) == '-';
+    for (int i = 0; i < 4 && local; ++i) local = charAt(pos + i) >= '0' && charAt(pos + i) <= '9';
+    double ms;
+    if (local) {
+        if (length - pos < 19) throw arc::Error("Invalid date");
+        auto field = [&](int at, int digits) {
+            int value = 0;
+            for (int i = 0; i < digits; ++i) value = value * 10 + (charAt(pos + at + i) - '0');
+            return value;
+        };
+        std::tm when{};
+        when.tm_year = field(0, 4) - 1900;
+        when.tm_mon = field(5, 2) - 1;
+        when.tm_mday = field(8, 2);
+        when.tm_hour = field(11, 2);
+        when.tm_min = field(14, 2);
+        when.tm_sec = field(17, 2);
+        when.tm_isdst = -1;
+        pos += 19;
+        ms = static_cast<double>(std::mktime(&when)) * 1000.0;
+    } else {
+        ms = readFloat();
+        if (!std::isfinite(ms)) throw arc::Error("Invalid date");
+    }
+    Dynamic date = Dynamic::makeDate(ms);
+    cache.push_back(date);
+    return date;
+}
+
+Dynamic Unserializer::readBytes() {
+    int len = readDigits();
+    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw arc::Error("Invalid bytes length");
+    static const auto codes = [] {
+        std::array<uint8_t, 256> table{};
+        for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(BASE64[i])] = static_cast<uint8_t>(i);
+        return table;
+    }();
+    auto              code = [&](int i) -> unsigned { return codes[static_cast<unsigned char>(buf[pos + i])]; };
+    int               rest = len % 4;
+    arc::DynamicBytes bytes;
+    bytes.reserve(static_cast<size_t>(len / 4) * 3 + 2);
+    int i = 0;
+    for (; i + 4 <= len; i += 4) {
+        unsigned c1 = code(i), c2 = code(i + 1), c3 = code(i + 2), c4 = code(i + 3);
+        bytes.push_back(static_cast<uint8_t>((c1 << 2) | (c2 >> 4)));
+        bytes.push_back(static_cast<uint8_t>((c2 << 4) | (c3 >> 2)));
+        bytes.push_back(static_cast<uint8_t>((c3 << 6) | c4));
+    }
+    if (rest >= 2) {
+        unsigned c1 = code(i), c2 = code(i + 1);
+        bytes.push_back(static_cast<uint8_t>((c1 << 2) | (c2 >> 4)));
+        if (rest == 3) bytes.push_back(static_cast<uint8_t>((c2 << 4) | (code(i + 2) >> 2)));
+    }
+    pos += len;
+    Dynamic value = Dynamic::makeBytes(std::move(bytes));
+    cache.push_back(value);
+    return value;
+}
+
+Dynamic Unserializer::readCustom() {
+    std::string       name = readName();
+    const arc::Class* type = resolver->resolveClass(name);
+    if (!type) throw arc::Error("Class not found " + name);
+    auto  object = type->create();
+    auto* custom = dynamic_cast<ISerializable*>(object.get());
+    if (!custom) throw arc::Error("Invalid custom data");
+    Dynamic value = Dynamic::makeInstance(object);
+    enterOpen(value);
+    custom->wqUnserialize(*this);
+    if (charAt(pos++) != 'g') throw arc::Error("Invalid custom data");
+    openEntries.pop_back();
+    return value;
+}
+
+const arc::Enum& Unserializer::readEnumName() {
+    std::string      name = readName();
+    const arc::Enum* type = resolver->resolveEnum(name);
+    if (!type) throw arc::Error("Enum not found " + name);
+    return *type;
+}
+
+Dynamic Unserializer::unserializeEnum(const arc::Enum& type, const std::string& tag) {
+    if (charAt(pos++) != ':') throw arc::Error("Invalid enum format");
+    int n = readDigits();
+    for (int i = 0; i < n; ++i) unserialize();
+    int index = type.indexOf(tag);
+    if (index < 0) throw arc::Error("Unknown enum constructor " + type.name() + "." + tag);
+    // Known enums are payload-free: a constructor given arguments does not fit.
+    if (n > 0) throw arc::Error("Enum constructor " + type.name() + "." + tag + " takes no arguments");
+    return Dynamic::makeEnumValue(type, index);
+}
+
+}  // namespace tamsk

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arc/lang/Dynamic.h"
+
+namespace arc {
+class Enum;
+}
+
+namespace tamsk {
+
+class Resolver;
+
+/// Reads one value of save-data text back. It makes only plain data (records, arrays, lists, maps, dates, byte
+/// buffers, strings, numbers) and the enums and classes its resolver names; by default no class at all. Damaged
+/// text fails with arc::Error; lengths, counts and nesting are bounded so hostile text cannot exhaust memory or
+/// the stack.
+class Unserializer {
+public:
+    static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+    /// Deepest nesting of containers accepted.
+    static constexpr int MAX_DEPTH = 200;
+    /// Most nulls all "u" runs of one reading may add.
+    static constexpr int MAX_NULL_RUN = 1 << 20;
+    /// Most characters all strings of one reading may hold, references included.
+    static constexpr size_t MAX_TEXT_BYTES = size_t(1) << 26;
+
+    /// Reads the first value of the text with the default resolver; text after it is not looked at.
+    static arc::Dynamic run(const std::string& text);
+
+    explicit Unserializer(std::string text);
+
+    /// Null selects the resolver that knows nothing. The resolver must outlive the reader.
+    void         setResolver(const Resolver* resolver);
+    arc::Dynamic unserialize();
+
+    /// Decimal digits with an optional leading "-", wrapping in 32 bits; no digits give 0.
+    int readDigits();
+    /// The longest number at pos, read without locale; not-a-number when there is none.
+    double readFloat();
+    /// Reads fields into the record up to and including the closing "g".
+    void unserializeObject(arc::DynamicMap<std::string>& fields);
+    int  position() const { return pos; }
+
+private:
+    int                charAt(int index) const;
+    arc::Dynamic       readValue(int code);
+    arc::Dynamic       readString();
+    const std::string& spendText(const std::string& text);
+    size_t             enterOpen(const arc::Dynamic& container);
+    std::string        readName();
+    arc::Dynamic       readArray();
+    arc::Dynamic       readIntMap();
+    arc::Dynamic       readDate();
+    arc::Dynamic       readBytes();
+    arc::Dynamic       readCustom();
+    const arc::Enum&   readEnumName();
+    arc::Dynamic       unserializeEnum(const arc::Enum& type, const std::string& tag);
+    [[noreturn]] void  invalidChar();
+
+    std::string               buf;
+    int                       pos = 0;
+    int                       length = 0;
+    std::vector<arc::Dynamic> cache;
+    std::vector<std::string>  scache;
+    const Resolver*           resolver;
+    int                       depth = 0;
+    int                       nullsLeft = MAX_NULL_RUN;
+    std::vector<size_t>       openEntries;  // cache indices of containers still being read
+    size_t                    textLeft = MAX_TEXT_BYTES;
+};
+
+}  // namespace tamsk

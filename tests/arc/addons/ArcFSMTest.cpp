@@ -1,0 +1,232 @@
+#include "arc/addons/util/ArcFSM.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arc/addons/util/ArcFSMStack.h"
+#include "arc/lang/Error.h"
+
+using namespace arc;
+
+namespace {
+
+struct Owner : Object {
+    std::vector<std::string> log;
+    bool                     goT = false, goS = false, goU = false;
+    bool                     toT(Object*) { return goT; }
+    bool                     toS(Object*) { return goS; }
+    bool                     toU(Object*) { return goU; }
+};
+
+Owner& of(Object* owner) {
+    return *static_cast<Owner*>(owner);
+}
+
+/// A state that logs every call with its class letter.
+template <char Letter>
+struct Logged : ArcFSMState {
+    std::string tag = std::string(1, Letter);
+    void enter(Object* owner, ArcFSM& fsm) override { of(owner).log.push_back("enter " + tag + " " + num(fsm.age)); }
+    void update(double, Object* owner, ArcFSM& fsm) override {
+        of(owner).log.push_back("update " + tag + " " + num(fsm.age));
+    }
+    void               exit(Object* owner) override { of(owner).log.push_back("exit " + tag); }
+    void               destroy() override { ++destroyed; }
+    int                destroyed = 0;
+    static std::string num(double v) { return std::to_string(static_cast<int>(v * 1000)); }
+};
+
+struct S : Logged<'S'> {
+    static constexpr const char* CLASS_NAME = "test.S";
+};
+struct T : Logged<'T'> {
+    static constexpr const char* CLASS_NAME = "test.T";
+};
+struct U : Logged<'U'> {
+    static constexpr const char* CLASS_NAME = "test.U";
+};
+
+using Condition = ArcFSMTransition::Condition;
+
+struct Machines : testing::Test {
+    Owner                   owner;
+    std::shared_ptr<ArcFSM> fsm = make<ArcFSM>(&owner);
+    Condition               toT = Condition::bind(&owner, &Owner::toT);
+    Condition               toS = Condition::bind(&owner, &Owner::toS);
+    Condition               toU = Condition::bind(&owner, &Owner::toU);
+    void                    TearDown() override { fsm->destroy(); }
+};
+
+}  // namespace
+
+TEST_F(Machines, TheStartStateEntersOnTheFirstUpdateWithoutRunning) {
+    fsm->transitions->start<S>();
+    fsm->update(0.5);
+    fsm->update(0.016);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"enter S 0", "update S 16"}));
+}
+
+TEST_F(Machines, TheFirstFiringTransitionInTableOrderWins) {
+    fsm->transitions->add<S, U>(toU).addGlobal<T>(toT).add<S, T>(toT).start<S>();
+    fsm->update(0);
+    owner.goT = owner.goU = true;
+    fsm->update(0);
+    EXPECT_EQ(fsm->stateClass, &Class::of<U>());
+    owner.log.clear();
+    owner.goU = false;
+    fsm->update(0.1);  // U runs, then the global transition to T fires
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"update U 100", "exit U", "enter T 0"}));
+}
+
+TEST_F(Machines, StateObjectsArePooledPerClass) {
+    fsm->transitions->add<S, T>(toT).add<T, S>(toS).start<S>();
+    fsm->update(0);
+    auto firstS = std::dynamic_pointer_cast<S>(fsm->get_state());
+    owner.goT = true;
+    fsm->update(0);
+    owner.goT = false;
+    owner.goS = true;
+    fsm->update(0);
+    EXPECT_EQ(fsm->get_state(), firstS);
+    EXPECT_EQ(firstS->destroyed, 1);
+}
+
+TEST_F(Machines, SameClassStatesAndSelfTransitionsChangeNothing) {
+    fsm->transitions->add<S, S>(toS).start<S>();
+    fsm->update(0);
+    auto first = fsm->get_state();
+    EXPECT_NE(fsm->set_state(make<S>()), nullptr);
+    EXPECT_EQ(fsm->get_state(), first);
+    owner.goS = true;
+    owner.log.clear();
+    fsm->update(0.25);
+    fsm->update(0.25);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"update S 250", "update S 500"}));
+}
+
+TEST_F(Machines, RemovedTransitionsFromTheCurrentStateWaitUntilItIsLeft) {
+    fsm->transitions->add<S, T>(toT).add<S, U>(toU).addGlobal<S>(toS).start<S>();
+    fsm->update(0);
+    fsm->transitions->remove(&Class::of<S>(), nullptr, Condition());
+    EXPECT_FALSE(fsm->transitions->hasTransition(&Class::of<S>(), nullptr, Condition()));
+    owner.goT = true;
+    fsm->update(0);  // still fires
+    EXPECT_EQ(fsm->stateClass, &Class::of<T>());
+    owner.goT = false;
+    fsm->update(0);  // polled in T: the marked ones go
+    EXPECT_EQ(fsm->transitions->size(), 1u);
+    fsm->transitions->add<S, T>(toT);
+    EXPECT_EQ(fsm->transitions->size(), 2u);
+}
+
+TEST_F(Machines, ReplaceRewiresBothEnds) {
+    auto& table = *fsm->transitions;
+    table.add<S, U>(toU).add<U, S>(toS).start<S>();
+    table.replace(&Class::of<S>(), &Class::of<T>());
+    EXPECT_TRUE(table.hasTransition(&Class::of<T>(), &Class::of<U>(), toU));
+    EXPECT_TRUE(table.hasTransition(&Class::of<U>(), &Class::of<T>(), toS));
+    EXPECT_FALSE(table.hasTransition(&Class::of<S>(), &Class::of<U>(), toU));
+    table.replace(&Class::of<T>(), &Class::of<T>());  // returns at once instead of looping
+    fsm->update(0);                                   // enters the start state S
+    fsm->update(0);                                   // drops the old U to S; the old S to U waits while S is current
+    EXPECT_EQ(table.size(), 3u);
+}
+
+TEST_F(Machines, TransitionsWithoutTargetOrConditionAreRefused) {
+    EXPECT_THROW(fsm->transitions->add(&Class::of<S>(), nullptr, toT), Error);
+    EXPECT_THROW(fsm->transitions->addGlobal(&Class::of<T>(), Condition()), Error);
+    EXPECT_THROW(fsm->transitions->replace(&Class::of<S>(), nullptr), Error);
+    EXPECT_EQ(fsm->transitions->size(), 0u);
+}
+
+TEST_F(Machines, DestroyExitsOnceAndStopsUpdates) {
+    fsm->transitions->start<S>();
+    fsm->update(0);
+    fsm->destroy();
+    fsm->update(1);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"enter S 0", "exit S"}));
+}
+
+TEST_F(Machines, ChangingTheOwnerReentersTheState) {
+    fsm->transitions->start<S>();
+    fsm->update(0);
+    fsm->update(0.5);
+    Owner other;
+    fsm->set_owner(&other);
+    EXPECT_EQ(owner.log.back(), "exit S");
+    EXPECT_EQ(other.log, (std::vector<std::string>{"enter S 0"}));
+    fsm->set_owner(nullptr);
+}
+
+namespace {
+
+struct Run : ArcFSMState {
+    static constexpr const char* CLASS_NAME = "test.Run";
+};
+
+/// A machine that logs its name when it runs.
+std::shared_ptr<ArcFSM> named(const std::string& name, int type, std::vector<std::string>& log,
+                              std::function<void()> also = nullptr) {
+    auto fsm = make<ArcFSM>();
+    fsm->name = name;
+    fsm->type = type;
+    fsm->transitions->addGlobal<Run>(Condition([&log, name, also](Object*) {
+        log.push_back(name);
+        if (also) also();
+        return false;
+    }));
+    return fsm;
+}
+
+}  // namespace
+
+TEST(ArcFSMStack, ChangesApplyAtTheNextUpdateAndLocksLastOnePass) {
+    std::vector<std::string> log;
+    auto                     stack = make<ArcFSMStack>();
+    stack->push(named("A", 1, log, [&] { stack->lock("B"); }));
+    stack->push(named("B", 2, log));
+    stack->push(named("C", 3, log));
+    EXPECT_TRUE(stack->get_isEmpty());
+    stack->update(0);
+    EXPECT_FALSE(stack->get_isEmpty());
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "C"}));
+    log.clear();
+    stack->lockType(2);
+    stack->update(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));  // B locked by name, B and C by type bit 2
+    log.clear();
+    ArcFSMStackSignal::globalLock(1);
+    stack->update(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"B"}));
+    stack->destroy();
+}
+
+TEST(ArcFSMStack, PopLocksTheNameAndDestroysTheMachine) {
+    std::vector<std::string> log;
+    auto                     stack = make<ArcFSMStack>();
+    auto                     first = named("A", 0, log);
+    stack->push(first);
+    stack->push(named("A", 0, log));
+    stack->update(0);
+    log.clear();
+    auto popped = stack->pop();
+    EXPECT_EQ(popped->transitions, nullptr);
+    stack->update(0);
+    EXPECT_EQ(log, (std::vector<std::string>{}));  // the other "A" is skipped for that pass
+    stack->update(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(make<ArcFSMStack>()->pop(), nullptr);
+    stack->destroy();
+}
+
+TEST(ArcFSMStack, ADroppedStackLeavesNoListenerBehind) {
+    std::vector<std::string> log;
+    {
+        auto stack = make<ArcFSMStack>();
+        stack->push(named("A", 1, log));
+    }
+    // Would reach the freed stack (an AddressSanitizer failure) if it were still listening.
+    ArcFSMStackSignal::globalLock(1);
+}

@@ -1,0 +1,87 @@
+#include "arc/lang/Dynamic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "arc/lang/Enum.h"
+#include "arc/lang/Error.h"
+
+using arc::Dynamic;
+using Kind = Dynamic::Kind;
+
+TEST(Dynamic, IntAndFloatStayDistinct) {
+    EXPECT_EQ(Dynamic(1).kind(), Kind::Int);
+    EXPECT_EQ(Dynamic(1.0).kind(), Kind::Float);
+    EXPECT_FALSE(Dynamic(1) == Dynamic(1.0));
+    EXPECT_EQ(Dynamic(1).asFloat(), 1.0);
+    EXPECT_EQ(Dynamic(-2.7).asInt(), -2);  // truncated like every float-to-int conversion
+    EXPECT_EQ(Dynamic(true).kind(), Kind::Bool);
+    EXPECT_EQ(Dynamic("text").kind(), Kind::String);  // a literal is text, never a bool
+}
+
+TEST(Dynamic, ContainersAreSharedReferences) {
+    Dynamic record = Dynamic::makeRecord();
+    Dynamic alias = record;
+    alias.set("a", 1);
+    EXPECT_EQ(record.get("a"), Dynamic(1));
+    EXPECT_TRUE(record.same(alias));
+    EXPECT_FALSE(record.same(Dynamic::makeRecord({{"a", 1}})));
+    EXPECT_TRUE(record == Dynamic::makeRecord({{"a", 1}}));  // equal content, another object
+}
+
+TEST(Dynamic, RecordsKeepFieldOrderAndReplaceInPlace) {
+    Dynamic record = Dynamic::makeRecord({{"b", 1}, {"a", 2}});
+    record.set("c", 3);
+    record.set("b", 4);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : record.stringMap()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(record.get("b"), Dynamic(4));
+    EXPECT_TRUE(record.stringMap().remove("a"));
+    EXPECT_EQ(record.get("c"), Dynamic(3));
+    EXPECT_FALSE(record.has("a"));
+    EXPECT_TRUE(record.get("missing").isNull());
+    EXPECT_TRUE(Dynamic(5).get("a").isNull());
+}
+
+TEST(Dynamic, WrongKindAccessThrows) {
+    EXPECT_THROW(Dynamic("x").asInt(), arc::Error);
+    EXPECT_THROW(Dynamic().array(), arc::Error);
+    EXPECT_THROW(Dynamic(1).set("a", 1), arc::Error);
+    EXPECT_THROW(Dynamic::makeList().stringMap(), arc::Error);
+    const arc::Enum& align = arc::Enum::define("test.Align", {"LEFT", "RIGHT"});
+    EXPECT_THROW(Dynamic::makeEnumValue(align, 2), arc::Error);
+}
+
+TEST(Dynamic, SameComparesScalarsByValueAndNaNWithItself) {
+    EXPECT_TRUE(Dynamic(std::nan("")).same(Dynamic(std::nan(""))));
+    EXPECT_TRUE(Dynamic("a").same(Dynamic("a")));
+    EXPECT_FALSE(Dynamic(0).same(Dynamic(false)));
+    Dynamic map = Dynamic::makeObjectMap();
+    Dynamic key = Dynamic::makeArray();
+    map.objectMap().set(key, 1);
+    map.objectMap().set(Dynamic::makeArray(), 2);  // another object, another key
+    map.objectMap().set("k", 3);
+    map.objectMap().set("k", 4);
+    EXPECT_EQ(map.objectMap().size(), 3u);
+    EXPECT_EQ(map.objectMap().get(key), Dynamic(1));
+    EXPECT_EQ(map.objectMap().get("k"), Dynamic(4));
+}
+
+TEST(Dynamic, TextForms) {
+    const arc::Enum& status = arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+    const std::pair<Dynamic, const char*> cases[] = {
+        {Dynamic(), "null"},
+        {true, "true"},
+        {-3, "-3"},
+        {2.0, "2"},
+        {0.1, "0.1"},
+        {std::nan(""), "NaN"},
+        {-INFINITY, "-Infinity"},
+        {Dynamic::makeArray({1, "a", nullptr}), "[1,a,null]"},
+        {Dynamic::makeRecord({{"a", 1}, {"b", false}}), "{a: 1, b: false}"},
+        {Dynamic::makeEnumValue(status, 2), "ArcSaveStatus.ERROR"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(value.toString(), text);
+}

@@ -1,0 +1,144 @@
+#include "arc/util/ArcSave.h"
+
+#include <gtest/gtest.h>
+
+#include "arc/lang/Class.h"
+#include "arc/lang/Error.h"
+#include "dais/net/SharedObject.h"
+#include "support/TempStorage.h"
+
+using namespace arc;
+
+namespace {
+
+struct Saves : testing::Test {
+    TempStorage storage;
+};
+
+struct Unwritable : Object {
+    static constexpr const char* CLASS_NAME = "test.Unwritable";
+};
+
+}  // namespace
+
+TEST_F(Saves, AValueSurvivesARestart) {
+    {
+        ArcSave save;
+        ASSERT_TRUE(save.bind("arc"));
+        save.data.set("volume", 0.5);
+        save.data.set("mute", false);
+        save.data.set("level", 1.0);  // a whole float is written as an integer
+        EXPECT_TRUE(save.flush());
+    }
+    EXPECT_EQ(storage.read("arc.sol"), "oy6:volumed0.5y4:mutefy5:leveli1g");
+    dais::SharedObject::unloadAll();
+
+    ArcSave later;
+    ASSERT_TRUE(later.bind("arc"));
+    EXPECT_EQ(later.data.get("volume"), Dynamic(0.5));
+    EXPECT_EQ(later.data.get("mute"), Dynamic(false));
+    EXPECT_EQ(later.data.get("level"), Dynamic(1));
+}
+
+TEST_F(Saves, BindingTheSameNameSharesTheRecord) {
+    ArcSave first, second;
+    first.bind("arc");
+    second.bind("arc");
+    first.data.set("a", 1);
+    EXPECT_EQ(second.data.get("a"), Dynamic(1));
+}
+
+TEST_F(Saves, RefusedNamesLeaveTheSaveUnbound) {
+    ArcSave save;
+    for (const char* name : {"a b", "x:y", "50%", ""}) {
+        EXPECT_FALSE(save.bind(name)) << name;
+        EXPECT_FALSE(save.isBound());
+        EXPECT_FALSE(save.name.has_value());
+        EXPECT_TRUE(save.data.isNull());
+    }
+    EXPECT_FALSE(save.bind("ok", "../../home"));
+}
+
+TEST_F(Saves, CloseFlushesCallsBackAndUnbinds) {
+    ArcSave save;
+    save.bind("game");
+    save.data.set("s", "by4:beatth");
+    std::vector<bool> results;
+    EXPECT_TRUE(save.close(0, ArcSave::Callback([&](bool ok) { results.push_back(ok); })));
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(save.isBound());
+    EXPECT_TRUE(save.data.isNull());
+    EXPECT_FALSE(save.name.has_value());
+    EXPECT_EQ(storage.read("game.sol"), "oy1:sy12:by4%3Abeatthg");
+}
+
+TEST_F(Saves, FlushingAnUnboundSaveDoesNothing) {
+    ArcSave save;
+    bool    called = false;
+    EXPECT_FALSE(save.flush(0, ArcSave::Callback([&](bool) { called = true; })));
+    EXPECT_FALSE(save.close());
+    EXPECT_FALSE(save.erase());
+    EXPECT_FALSE(called);
+}
+
+TEST_F(Saves, AFailedWriteReportsFalseAndCloseStillUnbinds) {
+    ArcSave save;
+    save.bind("slot");
+    save.data.set("a", 1);
+    std::filesystem::create_directory(storage.file("slot.sol.tmp"));
+    bool result = true;
+    EXPECT_FALSE(save.close(0, ArcSave::Callback([&](bool ok) { result = ok; })));
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(save.isBound());
+}
+
+TEST_F(Saves, AValueTheWriterRefusesFailsTheFlushAndKeepsTheBinding) {
+    Class::of<Unwritable>();
+    ArcSave save;
+    save.bind("odd");
+    save.data.set("thing", Dynamic::makeInstance(make<Unwritable>()));
+    EXPECT_THROW(save.close(), Error);
+    EXPECT_TRUE(save.isBound());
+    EXPECT_FALSE(storage.exists("odd.sol"));
+}
+
+TEST_F(Saves, ACorruptFileGivesAnEmptyRecordAndIsKept) {
+    storage.write("arc.sol", "oy1:a");
+    ArcSave save;
+    EXPECT_TRUE(save.bind("arc"));
+    EXPECT_TRUE(save.data.stringMap().empty());
+    save.data.set("b", 2);
+    save.flush();
+    EXPECT_EQ(storage.read("arc.sol"), "oy1:bi2g");
+    EXPECT_EQ(storage.read("arc.sol.corrupt"), "oy1:a");
+}
+
+TEST_F(Saves, EraseDeletesTheFileAndLaterWritesStillReachStorage) {
+    ArcSave save;
+    save.bind("gone");
+    save.data.set("a", 1);
+    save.flush();
+    EXPECT_TRUE(save.erase());
+    EXPECT_FALSE(storage.exists("gone.sol"));
+    save.data.set("b", 2);
+    ArcSave other;
+    other.bind("gone");
+    EXPECT_EQ(other.data.get("b"), Dynamic(2));
+    EXPECT_FALSE(other.data.has("a"));
+}
+
+TEST_F(Saves, AClosedSaveIsWrittenAgainAtExit) {
+    ArcSave save;
+    save.bind("controls");
+    Dynamic record = save.data;
+    record.set("a", 1);
+    save.close();
+    record.set("a", 2);
+    dais::SharedObject::flushAll();
+    EXPECT_EQ(storage.read("controls.sol"), "oy1:ai2g");
+}
+
+TEST(ArcSaveStatus, TextForms) {
+    EXPECT_EQ(toString(ArcSaveStatus::SUCCESS), "ArcSaveStatus.SUCCESS");
+    EXPECT_EQ(toString(ArcSaveStatus::ERROR), "ArcSaveStatus.ERROR");
+}

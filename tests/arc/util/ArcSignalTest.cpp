@@ -1,0 +1,210 @@
+#include "arc/util/ArcSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arc/util/ArcTypedSignal.h"
+
+using namespace arc;
+
+namespace {
+
+using Listener = ArcSignal0::Listener;
+
+/// A signal with named listeners that write their name into one log.
+struct Fixture : testing::Test {
+    ArcSignal0               signal;
+    std::vector<std::string> log;
+
+    Listener logger(const std::string& name) {
+        return Listener([this, name] { log.push_back(name); });
+    }
+    Listener doing(const std::string& name, std::function<void()> action) {
+        return Listener([this, name, action] {
+            log.push_back(name);
+            action();
+        });
+    }
+};
+
+struct Receiver {
+    std::vector<int> seen;
+    void             onValue(int value) { seen.push_back(value); }
+    void             onOther(int value) { seen.push_back(-value); }
+};
+
+}  // namespace
+
+using Signals = Fixture;
+
+TEST_F(Signals, ListenersRunInOrderOfFirstRegistration) {
+    Listener a = logger("A"), b = logger("B"), c = logger("C");
+    signal.add(a);
+    signal.add(b);
+    signal.add(c);
+    signal.add(b);
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(signal.numListeners(), 3u);
+}
+
+TEST_F(Signals, MixingOnceAndPersistentRegistrationIsRefused) {
+    Listener l = logger("L");
+    signal.addOnce(l);
+    EXPECT_THROW(
+        {
+            try {
+                signal.add(l);
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(),
+                             "You cannot addOnce() then add() the same listener without removing the relationship "
+                             "first.");
+                throw;
+            }
+        },
+        Error);
+    signal.dispatch();
+    EXPECT_FALSE(signal.has(l));  // still the once-registration
+
+    Listener p = logger("P");
+    signal.add(p);
+    EXPECT_THROW(signal.addOnce(p), Error);
+    signal.dispatch();
+    EXPECT_TRUE(signal.has(p));
+}
+
+TEST_F(Signals, OnceListenersRunInTheNextDispatchOnly) {
+    Listener once = logger("once"), kept = logger("kept");
+    signal.addOnce(once);
+    signal.addOnce(once);
+    signal.add(kept);
+    signal.dispatch();
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"once", "kept", "kept"}));
+    EXPECT_FALSE(signal.has(once));
+    EXPECT_TRUE(signal.has(kept));
+}
+
+TEST_F(Signals, BoundMethodsAreRecognisedByObjectAndMethod) {
+    ArcSignal1<int> values;
+    Receiver        first, second;
+    values.add(&first, &Receiver::onValue);
+    values.add(&second, &Receiver::onValue);
+    values.add(&first, &Receiver::onOther);
+    EXPECT_TRUE(values.has(Delegate<void(int)>::bind(&first, &Receiver::onValue)));
+    values.remove(Delegate<void(int)>::bind(&first, &Receiver::onValue));  // a fresh binding
+    values.dispatch(5);
+    EXPECT_EQ(first.seen, (std::vector<int>{-5}));
+    EXPECT_EQ(second.seen, (std::vector<int>{5}));
+}
+
+TEST_F(Signals, LambdasAreRemovedOnlyByTheSameValue) {
+    int      calls = 0;
+    Listener lambda([&] { ++calls; });
+    Listener copy = lambda;
+    signal.add(lambda);
+    signal.remove(Listener([&] { ++calls; }));
+    signal.dispatch();
+    EXPECT_EQ(calls, 1);
+    signal.remove(copy);
+    signal.dispatch();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Signals, AListenerAddedDuringADispatchRunsInIt) {
+    Listener d = logger("D");
+    signal.add(doing("A", [&] { signal.add(d); }));
+    signal.add(logger("B"));
+    signal.add(logger("C"));
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST_F(Signals, RemovalsDuringADispatchTakeEffectAtItsEnd) {
+    Listener c = logger("C");
+    bool     seenDuring = false;
+    signal.add(doing("A", [&] {
+        signal.remove(c);
+        seenDuring = signal.has(c);
+    }));
+    signal.add(logger("B"));
+    signal.add(c);
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(seenDuring);
+    EXPECT_FALSE(signal.has(c));
+}
+
+TEST_F(Signals, RemoveAllInsideADispatchStopsItAtOnce) {
+    signal.add(doing("A", [&] { signal.removeAll(); }));
+    signal.add(logger("B"));
+    signal.add(logger("C"));
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(signal.numListeners(), 0u);
+}
+
+TEST_F(Signals, NestedDispatchKeepsRemovalsForTheOutermostEnd) {
+    bool     first = true;
+    Listener b = logger("B");
+    signal.add(doing("A", [&] {
+        if (!first) return;
+        first = false;
+        signal.remove(b);
+        signal.dispatch();
+    }));
+    signal.add(b);
+    signal.add(logger("C"));
+    signal.dispatch();
+    // The inner dispatch must not shift the outer walk: B and C run in both.
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A", "B", "C", "B", "C"}));
+    EXPECT_FALSE(signal.has(b));
+}
+
+TEST_F(Signals, NullAndUnknownListenersAreIgnored) {
+    signal.dispatch();
+    signal.add(nullptr);
+    signal.addOnce(nullptr);
+    signal.remove(logger("never added"));
+    EXPECT_FALSE(signal.has(nullptr));
+    EXPECT_EQ(signal.numListeners(), 0u);
+}
+
+TEST_F(Signals, DestroyInsideADispatchEndsItSafely) {
+    signal.add(doing("A", [&] { signal.destroy(); }));
+    signal.add(logger("B"));
+    signal.dispatch();
+    signal.add(logger("late"));
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(Signals, AThrowingListenerStillAppliesQueuedRemovals) {
+    Listener b = logger("B");
+    signal.add(doing("A", [&] {
+        signal.remove(b);
+        throw Error("boom");
+    }));
+    signal.add(b);
+    EXPECT_THROW(signal.dispatch(), Error);
+    EXPECT_FALSE(signal.has(b));
+    EXPECT_THROW(signal.dispatch(), Error);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A"}));
+}
+
+TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
+    ArcTypedSignal<void(int, const std::string&)> typed;
+    std::string                                   got;
+    Delegate<void(int, const std::string&)>       listener(
+        [&](int n, const std::string& s) { got += std::to_string(n) + s; });
+    typed.add(listener);
+    typed.dispatch(1, "a");
+    EXPECT_TRUE(typed.has(listener));
+    using Two = ArcSignal2<int, const std::string&>;
+    EXPECT_NE(std::dynamic_pointer_cast<Two>(typed.get_signal()), nullptr);
+    typed.removeAll();
+    typed.dispatch(2, "b");
+    EXPECT_EQ(got, "1a");
+}

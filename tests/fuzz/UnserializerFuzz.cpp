@@ -1,0 +1,23 @@
+// libFuzzer target for the save-data reader: any text either fails with arc::Error or reads a value that writes
+// back to text which reads and writes again to the very same text.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "arc/lang/Error.h"
+#include "tamsk/Serializer.h"
+#include "tamsk/Unserializer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string  text(reinterpret_cast<const char*>(data), size);
+    arc::Dynamic value;
+    try {
+        value = tamsk::Unserializer::run(text);
+    } catch (const arc::Error&) {
+        return 0;
+    }
+    std::string written = tamsk::Serializer::run(value);
+    std::string again = tamsk::Serializer::run(tamsk::Unserializer::run(written));
+    if (again != written) std::abort();
+    return 0;
+}

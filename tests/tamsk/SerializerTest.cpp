@@ -1,0 +1,134 @@
+#include "tamsk/Serializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "arc/lang/Class.h"
+#include "arc/lang/Enum.h"
+#include "arc/lang/Error.h"
+#include "tamsk/Unserializer.h"
+
+using arc::Dynamic;
+using tamsk::Serializer;
+
+namespace {
+
+struct Plain : arc::Object {
+    static constexpr const char* CLASS_NAME = "test.Plain";
+};
+
+const arc::Enum& saveStatus() {
+    return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+}
+
+struct Case {
+    const char* name;
+    Dynamic     value;
+    const char* text;
+};
+
+}  // namespace
+
+TEST(Serializer, NumbersFollowTheIntegerRuleAndFifteenDigits) {
+    const Case cases[] = {
+        {"int zero", 0, "z"},
+        {"float zero", 0.0, "z"},
+        {"negative zero", -0.0, "z"},
+        {"int", -5, "i-5"},
+        {"whole float 1", 1.0, "i1"},
+        {"whole float 255", 255.0, "i255"},
+        {"whole float 256", 256.0, "d256"},
+        {"whole float -1", -1.0, "i-1"},
+        {"whole float -2", -2.0, "d-2"},
+        {"tenth", 0.1, "d0.1"},
+        {"half", 0.5, "d0.5"},
+        {"large", 1e20, "d1e+20"},
+        {"small", -0.00000015, "d-1.5e-07"},
+        {"many digits", 1.0 / 3.0, "d0.333333333333333"},
+        {"nan", std::nan(""), "k"},
+        {"minus infinity", -INFINITY, "m"},
+        {"plus infinity", INFINITY, "p"},
+        {"true", true, "t"},
+        {"false", false, "f"},
+        {"null", nullptr, "n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Serializer::run(c.value), c.text) << c.name;
+}
+
+TEST(Serializer, WritesEveryKindByTheWorkedExamples) {
+    arc::DynamicBytes four = {1, 2, 3, 4};
+    Dynamic           intMap = Dynamic::makeIntMap();
+    intMap.intMap().set(-5, 1);
+    const Case cases[] = {
+        {"empty string", "", "y0:"},
+        {"space escaped", "x y", "y5:x%20y"},
+        {"utf-8 and punctuation", "\xC3\xA9 ~+", "y15:%C3%A9%20%7E%2B"},
+        {"kept characters", "aZ09!'()*-._", "y12:aZ09!'()*-._"},
+        {"record", Dynamic::makeRecord({{"a", 1}, {"b", "x y"}}), "oy1:ai1y1:by5:x%20yg"},
+        {"value repeats field name", Dynamic::makeRecord({{"s", "s"}}), "oy1:sR0g"},
+        {"shared numbering", Dynamic::makeRecord({{"a", "b"}, {"b", "a"}}), "oy1:ay1:bR1R0g"},
+        {"string map", Dynamic::makeStringMap({{"k", -2}}), "by1:ki-2h"},
+        {"nested save slot", Dynamic::makeRecord({{"s", Serializer::run(Dynamic::makeStringMap({{"k", 1}}))}}),
+         "oy1:sy10:by1%3Aki1hg"},
+        {"enum value", Dynamic::makeEnumValue(saveStatus(), 0), "wy22:arc.util.ArcSaveStatusy7:SUCCESS:0"},
+        {"enum type", Dynamic::makeEnumType(saveStatus()), "By22:arc.util.ArcSaveStatus"},
+        {"array runs", Dynamic::makeArray({1, nullptr, nullptr, nullptr, "a", "a", 0.5, true}), "ai1u3y1:aR0d0.5th"},
+        {"empty array", Dynamic::makeArray(), "ah"},
+        {"one null", Dynamic::makeArray({nullptr}), "anh"},
+        {"two nulls", Dynamic::makeArray({nullptr, nullptr}), "au2h"},
+        {"null then value", Dynamic::makeArray({nullptr, 1}), "ani1h"},
+        {"trailing nulls", Dynamic::makeArray({1, nullptr, nullptr}), "ai1u2h"},
+        {"list nulls", Dynamic::makeList({nullptr, nullptr, 1}), "lnni1h"},
+        {"bytes", Dynamic::makeBytes(four), "s6:AQIDBA"},
+        {"no bytes", Dynamic::makeBytes(), "s0:"},
+        {"one byte", Dynamic::makeBytes({255}), "s2::w"},
+        {"two bytes", Dynamic::makeBytes({1, 2}), "s3:AQI"},
+        {"three bytes", Dynamic::makeBytes({1, 2, 3}), "s4:AQID"},
+        {"int map", intMap, "q:-5i1h"},
+        {"date", Dynamic::makeDate(1565654400000.0), "v1565654400000"},
+        {"epoch", Dynamic::makeDate(0), "v0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Serializer::run(c.value), c.text) << c.name;
+}
+
+TEST(Serializer, EnumIndexAndObjectCacheSettings) {
+    Serializer byIndex;
+    byIndex.useEnumIndex = true;
+    byIndex.serialize(Dynamic::makeEnumValue(saveStatus(), 0));
+    EXPECT_EQ(byIndex.toString(), "jy22:arc.util.ArcSaveStatus:0:0");
+
+    Dynamic    inner = Dynamic::makeArray({1});
+    Serializer cached;
+    cached.useCache = true;
+    cached.serialize(Dynamic::makeArray({inner, inner}));
+    EXPECT_EQ(cached.toString(), "aai1hr1h");
+    Dynamic back = tamsk::Unserializer::run(cached.toString());
+    EXPECT_TRUE(back.array()[0].same(back.array()[1]));
+
+    // Without the cache the default texts never refer back.
+    EXPECT_EQ(Serializer::run(Dynamic::makeArray({inner, inner})), "aai1hai1hh");
+}
+
+TEST(Serializer, StringCacheSpansValuesOfOneWriter) {
+    Serializer writer;
+    writer.serialize("ab");
+    writer.serialize(Dynamic::makeStringMap({{"ab", "ab"}}));
+    EXPECT_EQ(writer.toString(), "y2:abbR0R0h");
+}
+
+TEST(Serializer, RefusesWhatItCannotWrite) {
+    arc::Class::of<Plain>();
+    auto failure = [](const Dynamic& value) {
+        try {
+            Serializer::run(value);
+        } catch (const arc::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(failure("bad \xC0\x80 text"), "Invalid UTF16");
+    EXPECT_EQ(failure("\xED\xA0\x80"), "Invalid UTF16");  // an encoded lone surrogate
+    EXPECT_EQ(failure(Dynamic::makeRecord({{"o", Dynamic::makeInstance(arc::make<Plain>())}})),
+              "Cannot serialize test.Plain");
+}

@@ -1,0 +1,237 @@
+#include "tamsk/Unserializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "arc/lang/Class.h"
+#include "arc/lang/Enum.h"
+#include "arc/lang/Error.h"
+#include "tamsk/ISerializable.h"
+#include "tamsk/Resolver.h"
+#include "tamsk/Serializer.h"
+
+using arc::Dynamic;
+using tamsk::Unserializer;
+
+namespace {
+
+const arc::Enum& saveStatus() {
+    return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+}
+
+std::string failureOf(const std::string& text, const tamsk::Resolver* resolver = nullptr, bool useNull = false) {
+    try {
+        Unserializer reader(text);
+        if (resolver || useNull) reader.setResolver(resolver);
+        reader.unserialize();
+    } catch (const arc::Error& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+/// A class that keeps its own data, made from text only through a resolver that names it.
+struct Tally : arc::Object, tamsk::ISerializable {
+    static constexpr const char* CLASS_NAME = "test.Tally";
+    int                          count = 0;
+    std::string                  label;
+    void                         wqSerialize(tamsk::Serializer& writer) const override {
+        writer.serialize(count);
+        writer.serialize(label);
+    }
+    void wqUnserialize(Unserializer& reader) override {
+        count = reader.unserialize().asInt();
+        label = reader.unserialize().asString();
+    }
+};
+
+struct TallyResolver : tamsk::DefaultResolver {
+    const arc::Class* resolveClass(const std::string& name) const override {
+        return name == Tally::CLASS_NAME ? &arc::Class::of<Tally>() : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(Unserializer, EveryWorkedExampleRoundTripsExactly) {
+    saveStatus();
+    const char* texts[] = {
+        "oy1:ai1g",
+        "ai1u3y1:aR0d0.5th",
+        "wy22:arc.util.ArcSaveStatusy7:SUCCESS:0",
+        "oy1:ai1y1:by5:x%20yg",
+        "oy1:sR0g",
+        "by1:ki-2h",
+        "oy1:sy10:by1%3Aki1hg",
+        "oy1:ay1:bR1R0g",
+        "y15:%C3%A9%20%7E%2B",
+        "y0:",
+        "ah",
+        "anh",
+        "au2h",
+        "ani1h",
+        "ai1u2h",
+        "lnni1h",
+        "s6:AQIDBA",
+        "s0:",
+        "s2::w",
+        "s3:AQI",
+        "s4:AQID",
+        "q:-5i1h",
+        "v1565654400000",
+        "v0",
+        "z",
+        "i-1",
+        "i255",
+        "d256",
+        "d-2",
+        "d0.1",
+        "d1e+20",
+        "d-1.5e-07",
+        "k",
+        "m",
+        "p",
+        "t",
+        "f",
+        "n",
+        "By22:arc.util.ArcSaveStatus",
+        "Mi1y1:ah",
+    };
+    for (std::string text : texts) {
+        EXPECT_EQ(tamsk::Serializer::run(Unserializer::run(text)), text) << text;
+    }
+}
+
+TEST(Unserializer, ReadsValuesAsTheFormatDefines) {
+    EXPECT_EQ(Unserializer::run("i"), Dynamic(0));
+    EXPECT_EQ(Unserializer::run("i-12"), Dynamic(-12));
+    EXPECT_EQ(Unserializer::run("i1-2"), Dynamic(1));
+    EXPECT_EQ(Unserializer::run("i4294967297"), Dynamic(1));  // wraps in 32 bits
+    EXPECT_TRUE(std::isnan(Unserializer::run("d").asFloat()));
+    EXPECT_TRUE(std::isnan(Unserializer::run("d-").asFloat()));
+    EXPECT_EQ(Unserializer::run("d1e3"), Dynamic(1000.0));
+    EXPECT_EQ(Unserializer::run("d1,5"), Dynamic(1.0));
+    EXPECT_EQ(Unserializer::run("d1e999"), Dynamic(INFINITY));
+    EXPECT_EQ(Unserializer::run("y2:a+"), Dynamic("a "));
+    EXPECT_EQ(Unserializer::run("y4:%41b"), Dynamic("Ab"));
+    EXPECT_EQ(Unserializer::run("y3:%41b"), Dynamic("A"));  // the length counts encoded characters
+    EXPECT_EQ(Unserializer::run("y1:%"), Dynamic("%"));
+    EXPECT_EQ(Unserializer::run("y3:%FF"), Dynamic("\xEF\xBF\xBD"));  // malformed UTF-8 is replaced
+    EXPECT_EQ(Unserializer::run("ay1:aR0h"), Dynamic::makeArray({"a", "a"}));
+    EXPECT_EQ(Unserializer::run("au3h"), Dynamic::makeArray({nullptr, nullptr, nullptr}));
+    EXPECT_EQ(Unserializer::run("ai1nh"), Dynamic::makeArray({1, nullptr}));
+    EXPECT_EQ(Unserializer::run("oy1:ai1y1:ai2g"), Dynamic::makeRecord({{"a", 2}}));
+    EXPECT_EQ(Unserializer::run("q:1i2h").intMap().get(1), Dynamic(2));
+    EXPECT_EQ(Unserializer::run("s6:AQIDBA"), Dynamic::makeBytes({1, 2, 3, 4}));
+    EXPECT_EQ(Unserializer::run("v0"), Dynamic::makeDate(0));
+
+    std::tm local{};
+    local.tm_year = 119, local.tm_mon = 7, local.tm_mday = 13, local.tm_hour = 10, local.tm_min = 20, local.tm_sec = 30,
+    local.tm_isdst = -1;
+    EXPECT_EQ(Unserializer::run("v2019-08-13 10:20:30"), Dynamic::makeDate(std::mktime(&local) * 1000.0));
+
+    Unserializer rest("i12abc");
+    EXPECT_EQ(rest.unserialize(), Dynamic(12));
+    EXPECT_EQ(rest.position(), 3);
+}
+
+TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
+    const arc::Enum& status = saveStatus();  // only defined enums are known
+    Dynamic value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
+    EXPECT_EQ(value, Dynamic::makeEnumValue(status, 1));
+    EXPECT_EQ(value.toString(), "ArcSaveStatus.PENDING");
+    EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(saveStatus(), 2));
+}
+
+TEST(Unserializer, FailsWithTheFormatsMessages) {
+    saveStatus();
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Invalid char  at position 0"},
+        {"Z", "Invalid char Z at position 0"},
+        {"h", "Invalid char h at position 0"},
+        {"ai1g", "Invalid char g at position 3"},
+        {"y3:ab", "Invalid string length"},
+        {"y3-ab", "Invalid string length"},
+        {"R0", "Invalid string reference"},
+        {"r0", "Invalid reference"},
+        {"oi1i2g", "Invalid object key"},
+        {"oy1:ai1", "Invalid object"},
+        {"q:1i2", "Invalid IntMap format"},
+        {"s3:AQ", "Invalid bytes length"},
+        {"jy22:arc.util.ArcSaveStatus:7:0", "Unknown enum index arc.util.ArcSaveStatus@7"},
+        {"wy22:arc.util.ArcSaveStatusy7:SUCCESS_0", "Invalid enum format"},
+        {"wy22:arc.util.ArcSaveStatusy4:LOST:0", "Unknown enum constructor arc.util.ArcSaveStatus.LOST"},
+        {"wy22:arc.util.ArcSaveStatusy7:SUCCESS:1z",
+         "Enum constructor arc.util.ArcSaveStatus.SUCCESS takes no arguments"},
+        {"xy3:bad", "bad"},
+        {"cy8:sys.Evily1:ai1g", "Class not found sys.Evil"},
+        {"Cy8:sys.Evilg", "Class not found sys.Evil"},
+        {"Ay8:sys.Evil", "Class not found sys.Evil"},
+        {"By8:sys.Evil", "Enum not found sys.Evil"},
+        {"wy8:sys.Evily1:A:0", "Enum not found sys.Evil"},
+        {"jy8:sys.Evil:0:0", "Enum not found sys.Evil"},
+        {"v2019-08", "Invalid date"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(failureOf(text), message) << text;
+    // A length that does not match the name takes the wrong characters as the name.
+    EXPECT_EQ(failureOf("wy25:arc.util.ArcSaveStatusy7:SUCCESS:0"), "Enum not found arc.util.ArcSaveStatusy7:");
+}
+
+TEST(Unserializer, NullResolverKnowsNoEnum) {
+    saveStatus();
+    EXPECT_EQ(failureOf("wy22:arc.util.ArcSaveStatusy7:SUCCESS:0", nullptr, true),
+              "Enum not found arc.util.ArcSaveStatus");
+    EXPECT_EQ(failureOf("Ay10:test.Tally", nullptr, true), "Class not found test.Tally");
+}
+
+TEST(Unserializer, RejectsDamagedLengthsCountsAndNesting) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"y-1:", "Invalid string length"},
+        {"y-3:abc", "Invalid string length"},
+        {"s-4:", "Invalid bytes length"},
+        {"au-1h", "Invalid array length"},
+        {"au2000000000h", "Invalid array length"},
+        {"aau1048576hau1hh", "Invalid array length"},
+        {"ay1000000:" + std::string(1000000, 'x') +
+             [] {
+                 std::string refs;
+                 for (int i = 0; i < 70; ++i) refs += "R0";
+                 return refs;
+             }() +
+             "h",
+         "Invalid string length"},
+        {"vk", "Invalid date"},
+        {"aar1hh", "Invalid reference"},
+        {"ar0h", "Invalid reference"},
+        {"oy1:ar0g", "Invalid reference"},
+        {"v1e999", "Invalid date"},
+        {std::string(10000, 'a'), "Nesting too deep at position 200"},
+        {std::string(10000, 'l'), "Nesting too deep at position 200"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(failureOf(text), message) << text.substr(0, 20);
+    // Nesting up to the limit is fine.
+    std::string deep =
+        std::string(Unserializer::MAX_DEPTH - 1, 'a') + "z" + std::string(Unserializer::MAX_DEPTH - 1, 'h');
+    EXPECT_NO_THROW(Unserializer::run(deep));
+}
+
+TEST(Unserializer, MakesClassesOnlyThroughAResolverThatNamesThem) {
+    arc::Class::of<Tally>();
+    auto tally = arc::make<Tally>();
+    tally->count = 3;
+    tally->label = "three";
+    std::string text = tamsk::Serializer::run(Dynamic::makeArray({Dynamic::makeInstance(tally)}));
+    EXPECT_EQ(text, "aCy10:test.Tallyi3y5:threegh");
+
+    EXPECT_EQ(failureOf(text), "Class not found test.Tally");
+    TallyResolver resolver;
+    Unserializer  reader(text);
+    reader.setResolver(&resolver);
+    auto back = std::dynamic_pointer_cast<Tally>(reader.unserialize().array()[0].instance());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count, 3);
+    EXPECT_EQ(back->label, "three");
+    EXPECT_EQ(failureOf("Cy10:test.Tallyi3y5:threeh", &resolver), "Invalid custom data");
+}
