@@ -13,7 +13,7 @@ struct ColorTransform {
         : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am), redOffset(ro),
           greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
 
-    /// Applies `second` after this transform.
+    /// This transform becomes: `second` first, then this one (a parent concatenates its child).
     void concat(const ColorTransform& second) {
         redOffset += second.redOffset * redMultiplier;
         greenOffset += second.greenOffset * greenMultiplier;
