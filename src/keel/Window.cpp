@@ -21,9 +21,9 @@ struct SdlContextDeleter {
 
 /// The one native window and context of the process. Deliberately never destroyed (see the class comment).
 struct Native {
-    std::unique_ptr<SDL_Window, SdlWindowDeleter>    window;
-    std::unique_ptr<void, SdlContextDeleter>         context;
-    bool                                             inUse = false;
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    std::unique_ptr<void, SdlContextDeleter>      context;
+    bool                                          inUse = false;
 };
 
 Native& native() {
@@ -65,7 +65,9 @@ Uint32 windowFlags(const WindowAttributes& a) {
     return flags;
 }
 
-int position(const std::optional<int>& value) { return value ? *value : SDL_WINDOWPOS_CENTERED; }
+int position(const std::optional<int>& value) {
+    return value ? *value : SDL_WINDOWPOS_CENTERED;
+}
 
 }  // namespace
 
@@ -80,19 +82,20 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     window->height_ = attributes.height.value_or(DEFAULT_HEIGHT);
     window->fullscreen_ = attributes.fullscreen;
     window->setFrameRate(attributes.frameRate);
-    if (!n.window) {
-        setContextAttributes(attributes.context);
-        n.window.reset(SDL_CreateWindow(window->title_.c_str(), position(attributes.x), position(attributes.y),
-                                        window->width_, window->height_, windowFlags(attributes)));
-        if (!n.window) throw arc::Error(std::string("Could not open the window: ") + SDL_GetError());
-        n.context.reset(SDL_GL_CreateContext(n.window.get()));
-        if (!n.context) {
-            n.window.reset();
-            throw arc::Error(std::string("Could not create the OpenGL context: ") + SDL_GetError());
-        }
-    } else {
-        window->applyAttributes();
+    // A new native window each time, so its size and flags are exactly the attributes'; the context moves over
+    // to it before the old window goes.
+    setContextAttributes(attributes.context);
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> fresh(SDL_CreateWindow(window->title_.c_str(), position(attributes.x),
+                                                                         position(attributes.y), window->width_,
+                                                                         window->height_, windowFlags(attributes)));
+    if (!fresh) throw arc::Error(std::string("Could not open the window: ") + SDL_GetError());
+    if (!n.context) {
+        n.context.reset(SDL_GL_CreateContext(fresh.get()));
+        if (!n.context) throw arc::Error(std::string("Could not create the OpenGL context: ") + SDL_GetError());
+    } else if (SDL_GL_MakeCurrent(fresh.get(), n.context.get()) != 0) {
+        throw arc::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
     }
+    n.window = std::move(fresh);
     n.inUse = true;
     window->makeCurrent();
     SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);  // refused by some drivers: pacing still holds
@@ -110,24 +113,8 @@ Window::~Window() {
     n.inUse = false;
 }
 
-bool Window::hasContext() { return static_cast<bool>(native().context); }
-
-void Window::applyAttributes() {
-    SDL_Window* w = native().window.get();
-    const WindowAttributes& a = attributes_;
-    SDL_SetWindowFullscreen(w, 0);
-    SDL_SetWindowTitle(w, title_.c_str());
-    SDL_SetWindowSize(w, width_, height_);
-    SDL_SetWindowPosition(w, position(a.x), position(a.y));
-    SDL_SetWindowResizable(w, a.resizable ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowBordered(w, a.borderless ? SDL_FALSE : SDL_TRUE);
-    SDL_SetWindowAlwaysOnTop(w, a.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
-    if (a.fullscreen) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (a.hidden) {
-        SDL_HideWindow(w);
-    } else {
-        SDL_ShowWindow(w);
-    }
+bool Window::hasContext() {
+    return static_cast<bool>(native().context);
 }
 
 void Window::setTitle(const std::string& title) {
@@ -141,11 +128,17 @@ void Window::setFullscreen(bool fullscreen) {
     }
 }
 
-bool Window::resizable() const { return (SDL_GetWindowFlags(native().window.get()) & SDL_WINDOW_RESIZABLE) != 0; }
+bool Window::resizable() const {
+    return (SDL_GetWindowFlags(native().window.get()) & SDL_WINDOW_RESIZABLE) != 0;
+}
 
-void Window::setFrameRate(double rate) { frameRate_ = rate >= 1 ? rate : 1; }
+void Window::setFrameRate(double rate) {
+    frameRate_ = rate >= 1 ? rate : 1;
+}
 
-void Window::setHandler(std::shared_ptr<WindowHandler> handler) { handler_ = std::move(handler); }
+void Window::setHandler(std::shared_ptr<WindowHandler> handler) {
+    handler_ = std::move(handler);
+}
 
 void Window::makeCurrent() {
     Native& n = native();
@@ -154,7 +147,9 @@ void Window::makeCurrent() {
     }
 }
 
-void Window::present() { SDL_GL_SwapWindow(native().window.get()); }
+void Window::present() {
+    SDL_GL_SwapWindow(native().window.get());
+}
 
 void Window::frame() {
     if (handler_) handler_->onFrame();
@@ -165,7 +160,7 @@ std::vector<uint32_t> Window::readPixels(int x, int y, int width, int height) co
     int left = std::max(x, 0), top = std::max(y, 0);
     int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
     if (right <= left || bottom <= top) return {};
-    int w = right - left, h = bottom - top;
+    int                  w = right - left, h = bottom - top;
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     KEEL_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     KEEL_GL(glReadPixels(left, height_ - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
@@ -182,22 +177,33 @@ std::vector<uint32_t> Window::readPixels(int x, int y, int width, int height) co
 
 void Window::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_WINDOWEVENT: handleWindowEvent(event); break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event); break;
+        case SDL_KEYUP:
+            handleKey(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL: handleMouse(event); break;
-        default: break;
+        case SDL_MOUSEWHEEL:
+            handleMouse(event);
+            break;
+        default:
+            break;
     }
 }
 
 void Window::handleWindowEvent(const SDL_Event& event) {
     if (!handler_) return;
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: handler_->onFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: handler_->onFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            handler_->onFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            handler_->onFocus(false);
+            break;
         case SDL_WINDOWEVENT_LEAVE: {
             MouseInput leave;
             leave.action = MouseAction::Leave;
@@ -213,13 +219,14 @@ void Window::handleWindowEvent(const SDL_Event& event) {
             handler_->onResize(w, h);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void Window::handleKey(const SDL_Event& event) {
     const SDL_KeyboardEvent& k = event.key;
-    KeyInput key;
+    KeyInput                 key;
     key.down = event.type == SDL_KEYDOWN;
     key.keyCode = KeyMap::keyCode(k.keysym.sym, k.keysym.scancode);
     key.location = KeyMap::location(k.keysym.sym);

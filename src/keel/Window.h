@@ -15,8 +15,8 @@ namespace keel {
 /// The application's window with its OpenGL 3.3 core context (depth and stencil buffers when asked, no
 /// multisampling, vsync where the driver offers it). Works headless under SDL_VIDEODRIVER=offscreen.
 ///
-/// The native window and its GL context live until the process ends: a window that is closed is hidden and the
-/// next window reuses it, so GL objects stay valid and drivers that leak on context destruction stay quiet.
+/// The GL context lives until the process ends: a closed window is hidden until the next window takes the
+/// context over, so GL objects stay valid and drivers that leak when a context is destroyed stay quiet.
 class Window {
 public:
     /// Opens a window as the attributes say; throws arc::Error with SDL's reason when that fails.
@@ -60,7 +60,6 @@ public:
 
 private:
     Window() = default;
-    void applyAttributes();
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);

@@ -62,9 +62,9 @@ const char* const FRAGMENT_PREFIX =
     "#version 330 core\n#define varying in\n#define texture2D texture\nout vec4 dais_FragColor;\n"
     "#define gl_FragColor dais_FragColor\n#line 1\n";
 
-const char* const STANDARD_NAMES[] = {"dais_Alpha",  "dais_ColorMultiplier",   "dais_ColorOffset",
-                                      "dais_Position", "dais_TextureCoord",    "dais_Matrix",
-                                      "dais_HasColorTransform", "dais_TextureSize"};
+const char* const STANDARD_NAMES[] = {
+    "dais_Alpha",        "dais_ColorMultiplier", "dais_ColorOffset",       "dais_Position",
+    "dais_TextureCoord", "dais_Matrix",          "dais_HasColorTransform", "dais_TextureSize"};
 
 bool isStandard(const std::string& name) {
     for (const char* s : STANDARD_NAMES) {
@@ -97,7 +97,9 @@ std::vector<std::string> tokens(const std::string& source) {
     return out;
 }
 
-bool isPrecision(const std::string& word) { return word == "lowp" || word == "mediump" || word == "highp"; }
+bool isPrecision(const std::string& word) {
+    return word == "lowp" || word == "mediump" || word == "highp";
+}
 
 struct TypeInfo {
     ShaderParameterType type;
@@ -126,16 +128,19 @@ bool typeInfo(const std::string& glsl, TypeInfo& info) {
 
 std::shared_ptr<ShaderParameterBase> makeParameter(ShaderParameterType type) {
     switch (type) {
-        case ShaderParameterType::FLOAT: return std::make_shared<ShaderParameter<double>>();
-        case ShaderParameterType::INT: return std::make_shared<ShaderParameter<int>>();
-        case ShaderParameterType::BOOL: return std::make_shared<ShaderParameter<bool>>();
+        case ShaderParameterType::FLOAT:
+            return std::make_shared<ShaderParameter<double>>();
+        case ShaderParameterType::INT:
+            return std::make_shared<ShaderParameter<int>>();
+        case ShaderParameterType::BOOL:
+            return std::make_shared<ShaderParameter<bool>>();
     }
     return nullptr;
 }
 
 keel::gl::Shader compileStage(GLenum stage, const char* prefix, const std::string& source) {
-    keel::gl::Shader shader(keel::gl::Name(KEEL_GL(glCreateShader(stage))));
-    const char* parts[] = {prefix, source.c_str()};
+    keel::gl::Shader shader{keel::gl::Name(KEEL_GL(glCreateShader(stage)))};
+    const char*      parts[] = {prefix, source.c_str()};
     KEEL_GL(glShaderSource(shader.get().id, 2, parts, nullptr));
     KEEL_GL(glCompileShader(shader.get().id));
     GLint ok = GL_FALSE;
@@ -153,8 +158,12 @@ keel::gl::Shader compileStage(GLenum stage, const char* prefix, const std::strin
 
 }  // namespace
 
-const char* GraphicsShader::defaultVertexSource() { return DEFAULT_VERTEX; }
-const char* GraphicsShader::defaultFragmentSource() { return DEFAULT_FRAGMENT; }
+const char* GraphicsShader::defaultVertexSource() {
+    return DEFAULT_VERTEX;
+}
+const char* GraphicsShader::defaultFragmentSource() {
+    return DEFAULT_FRAGMENT;
+}
 
 void GraphicsShader::construct() {
     if (glVertexSource.empty()) glVertexSource = DEFAULT_VERTEX;
@@ -240,10 +249,10 @@ bool GraphicsShader::setParameter(const std::string& name, std::vector<bool> val
 
 void GraphicsShader::compile() {
     if (program_) return;
-    keel::gl::Shader   vertex = compileStage(GL_VERTEX_SHADER, VERTEX_PREFIX, glVertexSource);
-    keel::gl::Shader   fragment = compileStage(GL_FRAGMENT_SHADER, FRAGMENT_PREFIX, glFragmentSource);
-    keel::gl::Program  program(keel::gl::Name(KEEL_GL(glCreateProgram())));
-    GLuint             id = program.get().id;
+    keel::gl::Shader  vertex = compileStage(GL_VERTEX_SHADER, VERTEX_PREFIX, glVertexSource);
+    keel::gl::Shader  fragment = compileStage(GL_FRAGMENT_SHADER, FRAGMENT_PREFIX, glFragmentSource);
+    keel::gl::Program program{keel::gl::Name(KEEL_GL(glCreateProgram()))};
+    GLuint            id = program.get().id;
     KEEL_GL(glAttachShader(id, vertex.get().id));
     KEEL_GL(glAttachShader(id, fragment.get().id));
     KEEL_GL(glBindAttribLocation(id, 0, "dais_Position"));  // location 0 always has an array

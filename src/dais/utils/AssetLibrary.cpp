@@ -13,7 +13,15 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromEmbedded() {
     return library;
 }
 
-void AssetLibrary::addAsset(const std::string& id, AssetType type) { assets_[id] = type; }
+void AssetLibrary::addAsset(const std::string& id, AssetType type) {
+    assets_[id] = type;
+    owned_.erase(id);
+}
+
+void AssetLibrary::addAsset(const std::string& id, AssetType type, std::string bytes) {
+    assets_[id] = type;
+    owned_[id] = std::move(bytes);
+}
 
 bool AssetLibrary::exists(const std::string& id, std::optional<AssetType> type) const {
     auto found = assets_.find(id);
@@ -25,6 +33,7 @@ bool AssetLibrary::exists(const std::string& id, std::optional<AssetType> type) 
 
 std::optional<std::string_view> AssetLibrary::getBytes(const std::string& id) const {
     if (assets_.count(id) == 0) return std::nullopt;
+    if (auto own = owned_.find(id); own != owned_.end()) return std::string_view(own->second);
     const EmbeddedResources::Entry* entry = EmbeddedResources::find(id);
     if (entry == nullptr) return std::nullopt;
     return std::string_view(reinterpret_cast<const char*>(entry->data), entry->size);

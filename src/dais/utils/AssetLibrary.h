@@ -21,14 +21,17 @@ public:
 
     /// Files an asset; its bytes are the built-in file of the same id.
     void addAsset(const std::string& id, AssetType type);
+    /// Files an asset with bytes of its own (made at run time, or test data).
+    void addAsset(const std::string& id, AssetType type, std::string bytes);
     /// Whether the library has the id (of that type when given; TEXT and BINARY assets can be read either way).
     bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt) const;
     /// The asset's bytes (NUL-terminated after their size), or null when the library lacks it.
-    std::optional<std::string_view> getBytes(const std::string& id) const;
+    std::optional<std::string_view>         getBytes(const std::string& id) const;
     const std::map<std::string, AssetType>& assets() const { return assets_; }
 
 private:
-    std::map<std::string, AssetType> assets_;
+    std::map<std::string, AssetType>   assets_;
+    std::map<std::string, std::string> owned_;  // NUL-terminated by std::string, like the built-in files
 };
 
 }  // namespace dais
