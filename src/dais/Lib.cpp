@@ -7,7 +7,9 @@
 
 namespace dais {
 
-int64_t Lib::getTimer() { return static_cast<int64_t>(keel::Clock::current().now()); }
+int64_t Lib::getTimer() {
+    return static_cast<int64_t>(keel::Clock::current().now());
+}
 
 std::shared_ptr<Stage> Lib::createWindow(keel::Application& application, const keel::WindowAttributes& attributes) {
     keel::Window* window = application.createWindow(attributes);

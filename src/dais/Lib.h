@@ -18,7 +18,7 @@ public:
     /// Milliseconds since the program started, from `keel::Clock::current()`.
     static int64_t getTimer();
     /// Opens the application's window as the attributes say and puts a stage in it (the window owns the stage).
-    static std::shared_ptr<Stage> createWindow(keel::Application& application,
+    static std::shared_ptr<Stage> createWindow(keel::Application&            application,
                                                const keel::WindowAttributes& attributes);
     /// The stage of the current application's window, or null.
     static std::shared_ptr<Stage> getStage();

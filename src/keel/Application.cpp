@@ -14,14 +14,18 @@ Application* currentApplication = nullptr;
 
 }  // namespace
 
-void Application::construct() { currentApplication = this; }
+void Application::construct() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     closeWindow();
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
 
 Window* Application::createWindow(const WindowAttributes& attributes) {
     if (window_) throw arc::Error("A window is already open");
@@ -29,7 +33,9 @@ Window* Application::createWindow(const WindowAttributes& attributes) {
     return window_.get();
 }
 
-void Application::closeWindow() { window_.reset(); }
+void Application::closeWindow() {
+    window_.reset();
+}
 
 void Application::quit(int exitCode) {
     exitCode_ = exitCode;

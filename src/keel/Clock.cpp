@@ -18,7 +18,9 @@ std::shared_ptr<Clock>& installed() {
 
 }  // namespace
 
-Clock& Clock::current() { return *installed(); }
+Clock& Clock::current() {
+    return *installed();
+}
 
 void Clock::install(std::shared_ptr<Clock> clock) {
     installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();
@@ -26,7 +28,9 @@ void Clock::install(std::shared_ptr<Clock> clock) {
 
 SystemClock::SystemClock() : start_(monotonicMs()) {}
 
-uint64_t SystemClock::now() { return monotonicMs() - start_; }
+uint64_t SystemClock::now() {
+    return monotonicMs() - start_;
+}
 
 void SystemClock::waitUntil(uint64_t target) {
     uint64_t t = now();

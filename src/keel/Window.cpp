@@ -109,6 +109,10 @@ Window::~Window() {
     if (handler_) handler_->onWindowClosed();
     handler_.reset();
     Native& n = native();
+    // An empty last frame lets the driver release what the previous one still referenced (textures deleted later
+    // would otherwise be held by that frame for good).
+    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
+    SDL_GL_SwapWindow(n.window.get());
     if (n.window) SDL_HideWindow(n.window.get());
     n.inUse = false;
 }

@@ -13,11 +13,17 @@ struct Rgba {
     double a, r, g, b;  // 0..255, straight
 };
 
-Rgba unpack(uint32_t c) { return {double(c >> 24), double((c >> 16) & 0xFF), double((c >> 8) & 0xFF), double(c & 0xFF)}; }
+Rgba unpack(uint32_t c) {
+    return {double(c >> 24), double((c >> 16) & 0xFF), double((c >> 8) & 0xFF), double(c & 0xFF)};
+}
 
-uint32_t channel(double v) { return static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
+uint32_t channel(double v) {
+    return static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+}
 
-uint32_t pack(const Rgba& c) { return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b); }
+uint32_t pack(const Rgba& c) {
+    return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
 
 uint32_t applyTransform(uint32_t color, const ColorTransform& t) {
     Rgba c = unpack(color);
@@ -39,7 +45,7 @@ uint32_t over(uint32_t src, uint32_t dst, bool opaqueTarget) {
 
 /// The part of `rect` inside 0..w x 0..h, in whole pixels.
 struct Span {
-    int left, top, right, bottom;
+    int  left, top, right, bottom;
     bool empty() const { return right <= left || bottom <= top; }
 };
 
@@ -71,7 +77,9 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
     return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
-uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+uint32_t BitmapData::getPixel(int x, int y) const {
+    return getPixel32(x, y) & 0xFFFFFF;
+}
 
 void BitmapData::setPixel32(int x, int y, uint32_t color) {
     check();
@@ -177,9 +185,9 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
     source.check();
     Matrix m = matrix ? *matrix : Matrix();
     // Destination pixels the transformed source can touch.
-    Point corners[4] = {m.transformPoint({0, 0}), m.transformPoint({double(source.width_), 0}),
-                        m.transformPoint({0, double(source.height_)}),
-                        m.transformPoint({double(source.width_), double(source.height_)})};
+    Point  corners[4] = {m.transformPoint({0, 0}), m.transformPoint({double(source.width_), 0}),
+                         m.transformPoint({0, double(source.height_)}),
+                         m.transformPoint({double(source.width_), double(source.height_)})};
     double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
     for (const Point& p : corners) {
         left = std::min(left, p.x), right = std::max(right, p.x);

@@ -52,7 +52,9 @@ Matrix DisplayObject::getConcatenatedMatrix() const {
     return m;
 }
 
-Point DisplayObject::localToGlobal(const Point& point) const { return getConcatenatedMatrix().transformPoint(point); }
+Point DisplayObject::localToGlobal(const Point& point) const {
+    return getConcatenatedMatrix().transformPoint(point);
+}
 
 Point DisplayObject::globalToLocal(const Point& point) const {
     Matrix m = getConcatenatedMatrix();
@@ -61,7 +63,7 @@ Point DisplayObject::globalToLocal(const Point& point) const {
 }
 
 bool DisplayObject::dispatchEvent(Event& event) {
-    auto keepAlive = weak_from_this().lock();
+    auto                                        keepAlive = weak_from_this().lock();
     std::vector<std::shared_ptr<DisplayObject>> ancestors;  // nearest first; held so listeners may detach them
     for (DisplayObject* p = parent_; p != nullptr; p = p->parent_) {
         ancestors.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));

@@ -44,10 +44,10 @@ public:
     double get_rotation() const { return rotation_; }
     void   set_rotation(double degrees);
     /// Limited to 0..1 (NaN counts as 0).
-    double get_alpha() const { return alpha_; }
-    void   set_alpha(double value);
-    bool   get_visible() const { return visible_; }
-    void   set_visible(bool value) { visible_ = value; }
+    double    get_alpha() const { return alpha_; }
+    void      set_alpha(double value);
+    bool      get_visible() const { return visible_; }
+    void      set_visible(bool value) { visible_ = value; }
     BlendMode get_blendMode() const { return blendMode_; }
     void      set_blendMode(BlendMode mode) { blendMode_ = mode; }
 

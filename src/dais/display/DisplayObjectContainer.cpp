@@ -27,12 +27,12 @@ DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChild(const 
     return addChildAt(child, index);
 }
 
-DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child,
-                                                                            int index) {
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
     if (!child) throw arc::Error("Parameter child must be non-null.");
     if (child.get() == this) throw arc::Error("An object cannot be added as a child of itself.");
     if (auto* self = dynamic_cast<DisplayObjectContainer*>(child.get()); self && self->contains(this)) {
-        throw arc::Error("An object cannot be added as a child to one of it's children (or children's children, etc.).");
+        throw arc::Error(
+            "An object cannot be added as a child to one of it's children (or children's children, etc.).");
     }
     if (child->parent_ == this) {
         setChildIndex(child, index);
@@ -62,7 +62,7 @@ DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChild(con
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     if (index < 0 || index >= get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
     DisplayObjectPtr child = children_[index];
-    Event removed(Event::REMOVED, true);
+    Event            removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
     if (get_stage() != nullptr) broadcast(*child, Event::REMOVED_FROM_STAGE);
     index = getChildIndex(child);  // the listeners may have moved it already

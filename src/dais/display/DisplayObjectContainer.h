@@ -25,8 +25,8 @@ public:
     /// Null when `index` is out of range.
     DisplayObjectPtr getChildAt(int index) const;
     /// -1 when `child` is not a child of this container.
-    int  getChildIndex(const DisplayObject* child) const;
-    int  getChildIndex(const DisplayObjectPtr& child) const { return getChildIndex(child.get()); }
+    int getChildIndex(const DisplayObject* child) const;
+    int getChildIndex(const DisplayObjectPtr& child) const { return getChildIndex(child.get()); }
     /// Throws arc::Error when `child` is not a child or `index` is outside 0..numChildren-1.
     void setChildIndex(const DisplayObjectPtr& child, int index);
     int  get_numChildren() const { return static_cast<int>(children_.size()); }

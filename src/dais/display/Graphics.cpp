@@ -178,10 +178,8 @@ void Graphics::lineTo(double x, double y) {
         double dx = to.x - pen_.x, dy = to.y - pen_.y, length = std::hypot(dx, dy);
         if (length > 0) {
             double nx = -dy / length * lineThickness_ / 2, ny = dx / length * lineThickness_ / 2;
-            Point  corners[4] = {{pen_.x + nx, pen_.y + ny},
-                                 {to.x + nx, to.y + ny},
-                                 {to.x - nx, to.y - ny},
-                                 {pen_.x - nx, pen_.y - ny}};
+            Point  corners[4] = {
+                 {pen_.x + nx, pen_.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {pen_.x - nx, pen_.y - ny}};
             solidQuad(line_, corners);
         }
     }
@@ -195,10 +193,10 @@ void Graphics::flushPath() {
         int            count = static_cast<int>(path_.size());
         for (int i = 0; i < count; ++i) {
             Point uv = fill_->uvMatrix.transformPoint(path_[i]);
-            addVertex(batch, path_[i].x, path_[i].y, uv.x / fill_->textureWidth, uv.y / fill_->textureHeight, i,
-                      count);
+            addVertex(batch, path_[i].x, path_[i].y, uv.x / fill_->textureWidth, uv.y / fill_->textureHeight, i, count);
         }
-        for (uint32_t i = 1; i + 1 < path_.size(); ++i) batch.indices.insert(batch.indices.end(), {base, base + i, base + i + 1});
+        for (uint32_t i = 1; i + 1 < path_.size(); ++i)
+            batch.indices.insert(batch.indices.end(), {base, base + i, base + i + 1});
     }
     path_.clear();
 }
@@ -288,8 +286,8 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
                              const std::vector<double>* uvtData, TriangleCulling culling) {
     if (!fill_) return;
     flushPath();
-    int  count = static_cast<int>(vertices.size() / 2);
-    int  uvStride = 0;
+    int count = static_cast<int>(vertices.size() / 2);
+    int uvStride = 0;
     if (uvtData && uvtData->size() >= static_cast<size_t>(count) * 3 && uvtData->size() != size_t(count) * 2) {
         uvStride = 3;
     } else if (uvtData && uvtData->size() >= static_cast<size_t>(count) * 2) {
@@ -312,16 +310,19 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
     if (indices) {
         for (size_t t = 0; t + 2 < indices->size(); t += 3) {
             const int* tri = &(*indices)[t];
-            bool       valid = tri[0] >= 0 && tri[1] >= 0 && tri[2] >= 0 && tri[0] < count && tri[1] < count &&
-                         tri[2] < count;
+            bool       valid =
+                tri[0] >= 0 && tri[1] >= 0 && tri[2] >= 0 && tri[0] < count && tri[1] < count && tri[2] < count;
             if (!valid) continue;  // a triangle naming a missing vertex is left out
             batch.indices.insert(batch.indices.end(), {base + tri[0], base + tri[1], base + tri[2]});
         }
     } else {
-        for (int i = 0; i + 2 < count; i += 3) batch.indices.insert(batch.indices.end(), {base + i, base + i + 1, base + i + 2});
+        for (int i = 0; i + 2 < count; i += 3)
+            batch.indices.insert(batch.indices.end(), {base + i, base + i + 1, base + i + 2});
     }
 }
 
-void Graphics::overrideBlendMode(std::optional<BlendMode> blendMode) { blend_ = blendMode; }
+void Graphics::overrideBlendMode(std::optional<BlendMode> blendMode) {
+    blend_ = blendMode;
+}
 
 }  // namespace dais

@@ -31,8 +31,8 @@ public:
     /// `color` is 0xRRGGBB; `alpha` 0..1.
     void beginFill(uint32_t color = 0, double alpha = 1);
     /// `matrix` places the bitmap in local space; `repeat` tiles it, otherwise edge pixels stretch.
-    void beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix = nullptr,
-                         bool repeat = true, bool smooth = false);
+    void beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix = nullptr, bool repeat = true,
+                         bool smooth = false);
     void beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, const Matrix* matrix = nullptr);
     void endFill();
     /// Lines from lineTo in this thickness and colour; no thickness turns lines off.
@@ -57,8 +57,8 @@ public:
     const std::vector<GraphicsBatch>& batches() const { return batches_; }
 
 private:
-    void flushPath();
-    void addVertex(GraphicsBatch& batch, double x, double y, double u, double v, int vertex, int vertexCount);
+    void           flushPath();
+    void           addVertex(GraphicsBatch& batch, double x, double y, double u, double v, int vertex, int vertexCount);
     GraphicsBatch& batchFor(const std::shared_ptr<const GraphicsFill>& fill, bool quads, TriangleCulling culling);
     void           solidQuad(const std::shared_ptr<const GraphicsFill>& fill, const Point corners[4]);
 

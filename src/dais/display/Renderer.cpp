@@ -33,9 +33,9 @@ void clipMatrix(const Matrix& m, int width, int height, float out[16]) {
 
 void uploadUniform(const ShaderParameterBase& p, const std::vector<float>& floats, const std::vector<int>& ints) {
     if (p.index < 0) return;
-    bool  isFloat = p.type == ShaderParameterType::FLOAT;
-    auto  size = static_cast<int>(isFloat ? floats.size() : ints.size());
-    int   count = std::min(p.arrayLength, size / p.components);
+    bool isFloat = p.type == ShaderParameterType::FLOAT;
+    auto size = static_cast<int>(isFloat ? floats.size() : ints.size());
+    int  count = std::min(p.arrayLength, size / p.components);
     if (count <= 0) return;
     const float* f = floats.data();
     const int*   i = ints.data();
@@ -43,10 +43,18 @@ void uploadUniform(const ShaderParameterBase& p, const std::vector<float>& float
     if (p.glslType == "mat3") return KEEL_GL(glUniformMatrix3fv(p.index, count, GL_FALSE, f));
     if (p.glslType == "mat4") return KEEL_GL(glUniformMatrix4fv(p.index, count, GL_FALSE, f));
     switch (p.components) {
-        case 1: isFloat ? KEEL_GL(glUniform1fv(p.index, count, f)) : KEEL_GL(glUniform1iv(p.index, count, i)); break;
-        case 2: isFloat ? KEEL_GL(glUniform2fv(p.index, count, f)) : KEEL_GL(glUniform2iv(p.index, count, i)); break;
-        case 3: isFloat ? KEEL_GL(glUniform3fv(p.index, count, f)) : KEEL_GL(glUniform3iv(p.index, count, i)); break;
-        default: isFloat ? KEEL_GL(glUniform4fv(p.index, count, f)) : KEEL_GL(glUniform4iv(p.index, count, i)); break;
+        case 1:
+            isFloat ? KEEL_GL(glUniform1fv(p.index, count, f)) : KEEL_GL(glUniform1iv(p.index, count, i));
+            break;
+        case 2:
+            isFloat ? KEEL_GL(glUniform2fv(p.index, count, f)) : KEEL_GL(glUniform2iv(p.index, count, i));
+            break;
+        case 3:
+            isFloat ? KEEL_GL(glUniform3fv(p.index, count, f)) : KEEL_GL(glUniform3iv(p.index, count, i));
+            break;
+        default:
+            isFloat ? KEEL_GL(glUniform4fv(p.index, count, f)) : KEEL_GL(glUniform4iv(p.index, count, i));
+            break;
     }
 }
 
@@ -58,8 +66,10 @@ GLint location(const GraphicsShader& shader, const char* name) {
 }  // namespace
 
 Renderer::Renderer()
-    : vertexArray_(keel::gl::makeVertexArray()), vertexBuffer_(keel::gl::makeBuffer()),
-      indexBuffer_(keel::gl::makeBuffer()), quadIndexBuffer_(keel::gl::makeBuffer()) {}
+    : vertexArray_(keel::gl::makeVertexArray()),
+      vertexBuffer_(keel::gl::makeBuffer()),
+      indexBuffer_(keel::gl::makeBuffer()),
+      quadIndexBuffer_(keel::gl::makeBuffer()) {}
 
 Renderer::~Renderer() = default;
 
@@ -173,7 +183,7 @@ void Renderer::drawBatch(const GraphicsBatch& batch, const RenderState& state) {
         if (at < 0) return;
         KEEL_GL(glEnableVertexAttribArray(GLuint(at)));
         KEEL_GL(glVertexAttribPointer(GLuint(at), components, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float))));
+                                         reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float))));
         enabledArrays_.push_back(GLuint(at));
     };
     enable(location(shader, "dais_Position"), 2, 0);
@@ -224,15 +234,32 @@ void Renderer::applyBlend(BlendMode mode) {
     // Colours are premultiplied: "over" is ONE, ONE_MINUS_SRC_ALPHA.
     GLenum equation = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
     switch (mode) {
-        case BlendMode::ADD: dst = GL_ONE; break;
-        case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
-        case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
-        case BlendMode::SUBTRACT: equation = GL_FUNC_REVERSE_SUBTRACT, dst = GL_ONE; break;
-        case BlendMode::LIGHTEN: equation = GL_MAX, dst = GL_ONE; break;
-        case BlendMode::DARKEN: equation = GL_MIN, dst = GL_ONE; break;
-        case BlendMode::ERASE: src = GL_ZERO; break;
-        case BlendMode::INVERT: src = GL_ONE_MINUS_DST_COLOR, dst = GL_ONE_MINUS_SRC_ALPHA; break;
-        default: break;
+        case BlendMode::ADD:
+            dst = GL_ONE;
+            break;
+        case BlendMode::MULTIPLY:
+            src = GL_DST_COLOR;
+            break;
+        case BlendMode::SCREEN:
+            dst = GL_ONE_MINUS_SRC_COLOR;
+            break;
+        case BlendMode::SUBTRACT:
+            equation = GL_FUNC_REVERSE_SUBTRACT, dst = GL_ONE;
+            break;
+        case BlendMode::LIGHTEN:
+            equation = GL_MAX, dst = GL_ONE;
+            break;
+        case BlendMode::DARKEN:
+            equation = GL_MIN, dst = GL_ONE;
+            break;
+        case BlendMode::ERASE:
+            src = GL_ZERO;
+            break;
+        case BlendMode::INVERT:
+            src = GL_ONE_MINUS_DST_COLOR, dst = GL_ONE_MINUS_SRC_ALPHA;
+            break;
+        default:
+            break;
     }
     KEEL_GL(glBlendEquation(equation));
     KEEL_GL(glBlendFunc(src, dst));

@@ -15,13 +15,13 @@ public:
     virtual ~ShaderParameterBase() = default;
 
     std::string         name;
-    std::string         glslType;             ///< as declared: "float", "vec4", "mat4", "bool", ...
+    std::string         glslType;  ///< as declared: "float", "vec4", "mat4", "bool", ...
     ShaderParameterType type;
-    int                 components = 1;       ///< numbers per element: 1 for float, 4 for vec4, 16 for mat4
-    int                 arrayLength = 1;      ///< elements of a uniform array (`uniform float w[3]` has 3)
-    bool                isUniform = false;    ///< false: a per-vertex attribute
-    bool                isStandard = false;   ///< one of the platform's own `dais_` names, filled when drawing
-    int                 index = -1;           ///< GL location once compiled; -1 when unused by the program
+    int                 components = 1;      ///< numbers per element: 1 for float, 4 for vec4, 16 for mat4
+    int                 arrayLength = 1;     ///< elements of a uniform array (`uniform float w[3]` has 3)
+    bool                isUniform = false;   ///< false: a per-vertex attribute
+    bool                isStandard = false;  ///< one of the platform's own `dais_` names, filled when drawing
+    int                 index = -1;          ///< GL location once compiled; -1 when unused by the program
 
 protected:
     explicit ShaderParameterBase(ShaderParameterType type) : type(type) {}

@@ -4,6 +4,8 @@
 
 namespace dais {
 
-void Shape::renderContent(Renderer& renderer, const RenderState& state) { renderer.drawGraphics(*graphics_, state); }
+void Shape::renderContent(Renderer& renderer, const RenderState& state) {
+    renderer.drawGraphics(*graphics_, state);
+}
 
 }  // namespace dais

@@ -13,7 +13,7 @@ public:
     static constexpr const char* CLASS_NAME = "dais.display.Shape";
 
     const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
-    void renderContent(Renderer& renderer, const RenderState& state) override;
+    void                             renderContent(Renderer& renderer, const RenderState& state) override;
 
 private:
     std::shared_ptr<Graphics> graphics_ = arc::make<Graphics>();

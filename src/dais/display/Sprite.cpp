@@ -4,6 +4,8 @@
 
 namespace dais {
 
-void Sprite::renderContent(Renderer& renderer, const RenderState& state) { renderer.drawGraphics(*graphics_, state); }
+void Sprite::renderContent(Renderer& renderer, const RenderState& state) {
+    renderer.drawGraphics(*graphics_, state);
+}
 
 }  // namespace dais

@@ -31,14 +31,18 @@ void Stage::makeRoot() {
     addChild(root_);
 }
 
-double Stage::get_frameRate() const { return window_ ? window_->frameRate() : frameRate_; }
+double Stage::get_frameRate() const {
+    return window_ ? window_->frameRate() : frameRate_;
+}
 
 void Stage::set_frameRate(double rate) {
     frameRate_ = rate >= 1 ? rate : 1;
     if (window_) window_->setFrameRate(rate);
 }
 
-bool Stage::get_fullscreen() const { return window_ && window_->fullscreen(); }
+bool Stage::get_fullscreen() const {
+    return window_ && window_->fullscreen();
+}
 
 void Stage::set_fullscreen(bool value) {
     if (window_) window_->setFullscreen(value);
@@ -55,7 +59,9 @@ std::vector<uint32_t> Stage::readPixels(int x, int y, int width, int height) con
     return window_ ? window_->readPixels(x, y, width, height) : std::vector<uint32_t>{};
 }
 
-int Stage::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+int Stage::drawCalls() const {
+    return renderer_ ? renderer_->drawCalls() : 0;
+}
 
 void Stage::onFrame() {
     Event enterFrame(Event::ENTER_FRAME);
@@ -85,9 +91,15 @@ void Stage::onMouse(const keel::MouseInput& mouse) {
     const char* type = MouseEvent::MOUSE_MOVE;
     bool        down = mouse.action == keel::MouseAction::Down;
     switch (mouse.action) {
-        case keel::MouseAction::Move: type = MouseEvent::MOUSE_MOVE; break;
-        case keel::MouseAction::Wheel: type = MouseEvent::MOUSE_WHEEL; break;
-        case keel::MouseAction::Leave: type = MouseEvent::MOUSE_LEAVE; break;
+        case keel::MouseAction::Move:
+            type = MouseEvent::MOUSE_MOVE;
+            break;
+        case keel::MouseAction::Wheel:
+            type = MouseEvent::MOUSE_WHEEL;
+            break;
+        case keel::MouseAction::Leave:
+            type = MouseEvent::MOUSE_LEAVE;
+            break;
         case keel::MouseAction::Down:
         case keel::MouseAction::Up:
             if (mouse.button == keel::MouseButton::Left) {

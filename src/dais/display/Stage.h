@@ -36,7 +36,7 @@ public:
     int    get_stageHeight() const { return height_; }
     double get_frameRate() const;
     /// Frames per second of the event loop, taking effect from the next frame.
-    void   set_frameRate(double rate);
+    void set_frameRate(double rate);
     /// Background colour 0xRRGGBB.
     uint32_t get_color() const { return color_; }
     void     set_color(uint32_t color) { color_ = color & 0xFFFFFF; }

@@ -29,15 +29,15 @@ public:
     /// The same listener with the same type and phase is added once; a second add changes nothing.
     virtual void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                                   int priority = 0);
-    void removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
-    bool hasEventListener(const std::string& type) const;
+    void         removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
+    bool         hasEventListener(const std::string& type) const;
     /// Sends the event to this object's listeners; returns false when a listener prevented its default.
     virtual bool dispatchEvent(Event& event);
     bool         dispatchEvent(Event&& event) { return dispatchEvent(event); }
 
 protected:
     /// Calls the listeners of one phase (capturing or not) on this object.
-    void invokeListeners(Event& event, bool capturePhase);
+    void        invokeListeners(Event& event, bool capturePhase);
     static void beginDispatch(Event& event, EventDispatcher* target);
     static void setPhase(Event& event, EventDispatcher* current, EventPhase phase);
 

@@ -13,8 +13,13 @@ public:
 
     KeyboardEvent(std::string type, bool bubbles = true, bool cancelable = false, int charCode = 0, int keyCode = 0,
                   int keyLocation = 0, bool ctrlKey = false, bool altKey = false, bool shiftKey = false)
-        : Event(std::move(type), bubbles, cancelable), charCode(charCode), keyCode(keyCode), keyLocation(keyLocation),
-          ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey) {}
+        : Event(std::move(type), bubbles, cancelable),
+          charCode(charCode),
+          keyCode(keyCode),
+          keyLocation(keyLocation),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
 
     int  charCode;
     int  keyCode;

@@ -20,8 +20,12 @@ public:
 
     MouseEvent(std::string type, bool bubbles = true, bool cancelable = false, double localX = 0, double localY = 0,
                int delta = 0)
-        : Event(std::move(type), bubbles, cancelable), localX(localX), localY(localY), stageX(localX),
-          stageY(localY), delta(delta) {}
+        : Event(std::move(type), bubbles, cancelable),
+          localX(localX),
+          localY(localY),
+          stageX(localX),
+          stageY(localY),
+          delta(delta) {}
 
     double localX;
     double localY;

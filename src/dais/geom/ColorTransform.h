@@ -10,8 +10,14 @@ struct ColorTransform {
     ColorTransform() = default;
     ColorTransform(double rm, double gm, double bm, double am, double ro = 0, double go = 0, double bo = 0,
                    double ao = 0)
-        : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am), redOffset(ro),
-          greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+        : redMultiplier(rm),
+          greenMultiplier(gm),
+          blueMultiplier(bm),
+          alphaMultiplier(am),
+          redOffset(ro),
+          greenOffset(go),
+          blueOffset(bo),
+          alphaOffset(ao) {}
 
     /// This transform becomes: `second` first, then this one (a parent concatenates its child).
     void concat(const ColorTransform& second) {

@@ -16,8 +16,8 @@ struct Matrix {
     void setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
         a = na, b = nb, c = nc, d = nd, tx = ntx, ty = nty;
     }
-    void identity() { setTo(1, 0, 0, 1, 0, 0); }
-    void copyFrom(const Matrix& other) { *this = other; }
+    void   identity() { setTo(1, 0, 0, 1, 0, 0); }
+    void   copyFrom(const Matrix& other) { *this = other; }
     Matrix clone() const { return *this; }
 
     /// This transform becomes: this one first, then `m`.

@@ -4,7 +4,11 @@
 
 namespace dais {
 
-void Mouse::show() { keel::System::showCursor(true); }
-void Mouse::hide() { keel::System::showCursor(false); }
+void Mouse::show() {
+    keel::System::showCursor(true);
+}
+void Mouse::hide() {
+    keel::System::showCursor(false);
+}
 
 }  // namespace dais

@@ -13,7 +13,8 @@ AssetType assetTypeOf(const std::string& id) {
     if (ext == "ogg") return AssetType::MUSIC;
     if (ext == "wav" || ext == "mp3") return AssetType::SOUND;
     if (ext == "ttf" || ext == "otf") return AssetType::FONT;
-    for (const char* text : {"txt", "xml", "json", "tmx", "tsx", "csv", "fnt", "atlas", "oel", "glsl", "frag", "vert"}) {
+    for (const char* text :
+         {"txt", "xml", "json", "tmx", "tsx", "csv", "fnt", "atlas", "oel", "glsl", "frag", "vert"}) {
         if (ext == text) return AssetType::TEXT;
     }
     return AssetType::BINARY;

@@ -26,7 +26,7 @@ public:
     static std::optional<std::string>  getText(const std::string& id);
     static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
 
-    static void                          registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
     /// Null when no library has that name ("default" always has one).
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
 

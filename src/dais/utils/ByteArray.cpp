@@ -30,13 +30,27 @@ uint64_t ByteArray::readNumber(int size) {
     return value;
 }
 
-bool     ByteArray::readBoolean() { return *take(1) != 0; }
-int      ByteArray::readByte() { return static_cast<int8_t>(*take(1)); }
-int      ByteArray::readUnsignedByte() { return *take(1); }
-int      ByteArray::readShort() { return static_cast<int16_t>(readNumber(2)); }
-int      ByteArray::readUnsignedShort() { return static_cast<uint16_t>(readNumber(2)); }
-int32_t  ByteArray::readInt() { return static_cast<int32_t>(readNumber(4)); }
-uint32_t ByteArray::readUnsignedInt() { return static_cast<uint32_t>(readNumber(4)); }
+bool ByteArray::readBoolean() {
+    return *take(1) != 0;
+}
+int ByteArray::readByte() {
+    return static_cast<int8_t>(*take(1));
+}
+int ByteArray::readUnsignedByte() {
+    return *take(1);
+}
+int ByteArray::readShort() {
+    return static_cast<int16_t>(readNumber(2));
+}
+int ByteArray::readUnsignedShort() {
+    return static_cast<uint16_t>(readNumber(2));
+}
+int32_t ByteArray::readInt() {
+    return static_cast<int32_t>(readNumber(4));
+}
+uint32_t ByteArray::readUnsignedInt() {
+    return static_cast<uint32_t>(readNumber(4));
+}
 
 float ByteArray::readFloat() {
     auto  bits = static_cast<uint32_t>(readNumber(4));

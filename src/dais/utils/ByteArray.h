@@ -53,7 +53,7 @@ public:
     /// decompressing the data.") and leaves the bytes unchanged when they are not a valid zlib stream.
     void uncompress();
     /// Replaces the bytes with their zlib deflation and moves the position to the end.
-    void compress();
+    void        compress();
     std::string toString() const { return std::string(data.begin(), data.end()); }
 
 private:

@@ -13,14 +13,17 @@ const EmbeddedResources::Entry* EmbeddedResources::find(std::string_view id) {
     const Entry* begin = veltrane_resource_table;
     const Entry* end = begin + veltrane_resource_count;
     // The table is sorted by the ids' bytes.
-    const Entry* found = std::lower_bound(begin, end, id, [](const Entry& e, std::string_view key) {
-        return std::string_view(e.id) < key;
-    });
+    const Entry* found = std::lower_bound(
+        begin, end, id, [](const Entry& e, std::string_view key) { return std::string_view(e.id) < key; });
     return found != end && std::string_view(found->id) == id ? found : nullptr;
 }
 
-uint64_t EmbeddedResources::count() { return veltrane_resource_count; }
+uint64_t EmbeddedResources::count() {
+    return veltrane_resource_count;
+}
 
-const EmbeddedResources::Entry& EmbeddedResources::at(uint64_t index) { return veltrane_resource_table[index]; }
+const EmbeddedResources::Entry& EmbeddedResources::at(uint64_t index) {
+    return veltrane_resource_table[index];
+}
 
 }  // namespace dais
