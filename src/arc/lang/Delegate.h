@@ -47,16 +47,28 @@ public:
         return d;
     }
 
+    /// Binds a method that takes a subclass of the delegate's one parameter (a handler of its own event type);
+    /// the argument is cast down when called and a wrong type throws std::bad_cast.
+    template <class T, class P>
+    requires(sizeof...(A) == 1 && !(std::is_same_v<P&, A> && ...) &&
+             (std::is_base_of_v<std::remove_cvref_t<A>, P> && ...)) static Delegate
+        bind(T* object, R (T::*method)(P&)) {
+        Delegate d;
+        d.function_ = [object, method](A... args) -> R { return (object->*method)(dynamic_cast<P&>(args)...); };
+        d.setMemberKey(object, method);
+        return d;
+    }
+
     R operator()(A... args) const {
         if (!function_) throw Error("Null Function Pointer");
         return function_(std::forward<A>(args)...);
     }
 
     explicit operator bool() const { return static_cast<bool>(function_); }
-    bool operator==(const Delegate& other) const { return object_ == other.object_ && key_ == other.key_; }
-    bool operator!=(const Delegate& other) const { return !(*this == other); }
-    bool operator==(std::nullptr_t) const { return !function_; }
-    bool operator!=(std::nullptr_t) const { return static_cast<bool>(function_); }
+    bool     operator==(const Delegate& other) const { return object_ == other.object_ && key_ == other.key_; }
+    bool     operator!=(const Delegate& other) const { return !(*this == other); }
+    bool     operator==(std::nullptr_t) const { return !function_; }
+    bool     operator!=(std::nullptr_t) const { return static_cast<bool>(function_); }
 
 private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;

@@ -4,40 +4,40 @@
 #include <utility>
 
 namespace dais {
-
 namespace {
 
-constexpr std::array<std::pair<BlendMode, const char*>, 14> NAMES{{
-    {BlendMode::NORMAL, "normal"},
-    {BlendMode::LAYER, "layer"},
+constexpr std::array<std::pair<BlendMode, const char*>, 15> NAMES{{
     {BlendMode::ADD, "add"},
-    {BlendMode::SUBTRACT, "subtract"},
-    {BlendMode::MULTIPLY, "multiply"},
-    {BlendMode::SCREEN, "screen"},
-    {BlendMode::LIGHTEN, "lighten"},
+    {BlendMode::ALPHA, "alpha"},
     {BlendMode::DARKEN, "darken"},
     {BlendMode::DIFFERENCE, "difference"},
-    {BlendMode::OVERLAY, "overlay"},
+    {BlendMode::ERASE, "erase"},
     {BlendMode::HARDLIGHT, "hardlight"},
     {BlendMode::INVERT, "invert"},
-    {BlendMode::ALPHA, "alpha"},
-    {BlendMode::ERASE, "erase"},
+    {BlendMode::LAYER, "layer"},
+    {BlendMode::LIGHTEN, "lighten"},
+    {BlendMode::MULTIPLY, "multiply"},
+    {BlendMode::NORMAL, "normal"},
+    {BlendMode::OVERLAY, "overlay"},
+    {BlendMode::SCREEN, "screen"},
+    {BlendMode::SHADER, "shader"},
+    {BlendMode::SUBTRACT, "subtract"},
 }};
 
 }  // namespace
 
 std::string blendModeName(BlendMode mode) {
-    for (const auto& [value, name] : NAMES) {
-        if (value == mode) return name;
+    for (const auto& [m, name] : NAMES) {
+        if (m == mode) return name;
     }
     return "normal";
 }
 
-BlendMode blendModeFromName(const std::string& name) {
-    for (const auto& [value, text] : NAMES) {
-        if (name == text) return value;
+std::optional<BlendMode> blendModeFromName(const std::string& name) {
+    for (const auto& [m, n] : NAMES) {
+        if (name == n) return m;
     }
-    return BlendMode::NORMAL;
+    return std::nullopt;
 }
 
 }  // namespace dais

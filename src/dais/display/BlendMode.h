@@ -1,30 +1,33 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace dais {
 
-/// How a drawn pixel combines with the pixel below it. The text names are those the display list uses.
+/// How a display object or a batch is combined with what is below it (colours are premultiplied on the GPU).
+/// DIFFERENCE, HARDLIGHT and OVERLAY need the picture below as input and are drawn as NORMAL.
 enum class BlendMode {
-    NORMAL,
-    LAYER,
     ADD,
-    SUBTRACT,
-    MULTIPLY,
-    SCREEN,
-    LIGHTEN,
+    ALPHA,
     DARKEN,
     DIFFERENCE,
-    OVERLAY,
+    ERASE,
     HARDLIGHT,
     INVERT,
-    ALPHA,
-    ERASE,
+    LAYER,
+    LIGHTEN,
+    MULTIPLY,
+    NORMAL,
+    OVERLAY,
+    SCREEN,
+    SHADER,
+    SUBTRACT,
 };
 
-/// "normal", "add", "hardlight", ...
+/// The lower-case name ("normal", "add", ...).
 std::string blendModeName(BlendMode mode);
-/// NORMAL for a name it does not know.
-BlendMode blendModeFromName(const std::string& name);
+/// The mode of a name; null for a name that is none.
+std::optional<BlendMode> blendModeFromName(const std::string& name);
 
 }  // namespace dais

@@ -10,10 +10,16 @@ struct ColorTransform {
     ColorTransform() = default;
     ColorTransform(double rm, double gm, double bm, double am, double ro = 0, double go = 0, double bo = 0,
                    double ao = 0)
-        : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am), redOffset(ro),
-          greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+        : redMultiplier(rm),
+          greenMultiplier(gm),
+          blueMultiplier(bm),
+          alphaMultiplier(am),
+          redOffset(ro),
+          greenOffset(go),
+          blueOffset(bo),
+          alphaOffset(ao) {}
 
-    /// Applies `second` after this transform.
+    /// This transform becomes: `second` first, then this one (a parent concatenates its child).
     void concat(const ColorTransform& second) {
         redOffset += second.redOffset * redMultiplier;
         greenOffset += second.greenOffset * greenMultiplier;

@@ -20,7 +20,7 @@ struct Matrix {
     void   copyFrom(const Matrix& other) { *this = other; }
     Matrix clone() const { return *this; }
 
-    /// Applies `other` after this transform.
+    /// This transform becomes: this one first, then `m`.
     void concat(const Matrix& m) {
         setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx,
               tx * m.b + ty * m.d + m.ty);

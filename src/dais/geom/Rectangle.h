@@ -20,10 +20,10 @@ struct Rectangle {
     double bottom() const { return y + height; }
     bool   isEmpty() const { return width <= 0 || height <= 0; }
     void   setTo(double nx, double ny, double w, double h) {
-        x = nx;
-        y = ny;
-        width = w;
-        height = h;
+          x = nx;
+          y = ny;
+          width = w;
+          height = h;
     }
     bool contains(double px, double py) const { return px >= x && py >= y && px < right() && py < bottom(); }
     /// The overlap of both; an empty rectangle at the origin when they do not overlap.

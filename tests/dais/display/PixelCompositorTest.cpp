@@ -81,7 +81,7 @@ TEST(PixelCompositorTest, BlendModeNamesRoundTrip) {
         EXPECT_EQ(blendModeFromName(blendModeName(mode)), mode);
     }
     EXPECT_EQ(blendModeName(BlendMode::SCREEN), "screen");
-    EXPECT_EQ(blendModeFromName("SCREEN"), BlendMode::NORMAL);
+    EXPECT_EQ(blendModeFromName("SCREEN"), std::nullopt);
 }
 
 }  // namespace

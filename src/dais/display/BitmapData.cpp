@@ -1,0 +1,276 @@
+#include "dais/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "arc/lang/Error.h"
+#include "dais/display/Bitmap.h"
+
+namespace dais {
+namespace {
+
+struct Rgba {
+    double a, r, g, b;  // 0..255, straight
+};
+
+Rgba unpack(uint32_t c) {
+    return {double(c >> 24), double((c >> 16) & 0xFF), double((c >> 8) & 0xFF), double(c & 0xFF)};
+}
+
+uint32_t channel(double v) {
+    return static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+}
+
+uint32_t pack(const Rgba& c) {
+    return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+uint32_t applyTransform(uint32_t color, const ColorTransform& t) {
+    Rgba c = unpack(color);
+    return pack({c.a * t.alphaMultiplier + t.alphaOffset, c.r * t.redMultiplier + t.redOffset,
+                 c.g * t.greenMultiplier + t.greenOffset, c.b * t.blueMultiplier + t.blueOffset});
+}
+
+/// `src` laid over `dst` (straight alpha); an opaque target stays opaque.
+uint32_t over(uint32_t src, uint32_t dst, bool opaqueTarget) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    Rgba   s = unpack(src), d = unpack(dst);
+    double as = s.a / 255.0, ad = opaqueTarget ? 1.0 : d.a / 255.0;
+    double ao = as + ad * (1 - as);
+    auto   mix = [&](double cs, double cd) { return (cs * as + cd * ad * (1 - as)) / ao; };
+    return pack({ao * 255.0, mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b)});
+}
+
+/// The part of `rect` inside 0..w x 0..h, in whole pixels.
+struct Span {
+    int  left, top, right, bottom;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+Span clip(const Rectangle& rect, int w, int h) {
+    auto l = static_cast<int>(std::max(0.0, std::floor(rect.x)));
+    auto t = static_cast<int>(std::max(0.0, std::floor(rect.y)));
+    auto r = static_cast<int>(std::min(double(w), std::floor(rect.x + rect.width)));
+    auto b = static_cast<int>(std::min(double(h), std::floor(rect.y + rect.height)));
+    return {l, t, r, b};
+}
+
+}  // namespace
+
+void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    transparent_ = transparent;
+    pixels_.assign(static_cast<size_t>(width_) * height_, fixAlpha(fillColor));
+}
+
+void BitmapData::check() const {
+    if (disposed_) throw arc::Error("Invalid BitmapData.");
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    check();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+uint32_t BitmapData::getPixel(int x, int y) const {
+    return getPixel32(x, y) & 0xFFFFFF;
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t color) {
+    check();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    at(x, y) = fixAlpha(color);
+    changed();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t color) {
+    check();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    at(x, y) = (at(x, y) & 0xFF000000u) | (color & 0xFFFFFF);
+    changed();
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t color) {
+    check();
+    Span s = clip(rect, width_, height_);
+    if (s.empty()) return;
+    uint32_t c = fixAlpha(color);
+    for (int y = s.top; y < s.bottom; ++y) std::fill(&at(s.left, y), &at(s.left, y) + (s.right - s.left), c);
+    changed();
+}
+
+void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& pixels) {
+    check();
+    Span   s = clip(rect, width_, height_);
+    size_t next = 0;
+    for (int y = s.top; y < s.bottom; ++y) {
+        for (int x = s.left; x < s.right && next < pixels.size(); ++x) at(x, y) = fixAlpha(pixels[next++]);
+    }
+    changed();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmapData, const Point* alphaPoint, bool mergeAlpha) {
+    check();
+    source.check();
+    if (alphaBitmapData != nullptr) alphaBitmapData->check();
+    // Whole pixels, as the source is not resampled; the source area is cut to both bitmaps.
+    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
+    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
+    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
+    int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
+    if (sx < 0) w += sx, dx -= sx, ax -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, ay -= sy, sy = 0;
+    if (dx < 0) w += dx, sx -= dx, ax -= dx, dx = 0;
+    if (dy < 0) h += dy, sy -= dy, ay -= dy, dy = 0;
+    w = std::min({w, source.width_ - sx, width_ - dx});
+    h = std::min({h, source.height_ - sy, height_ - dy});
+    if (w <= 0 || h <= 0) return;
+    // A copy within one bitmap may overlap: read from a snapshot.
+    std::vector<uint32_t>        snapshot;
+    const std::vector<uint32_t>* from = &source.pixels_;
+    if (&source == this) from = &(snapshot = pixels_);
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            uint32_t c = (*from)[static_cast<size_t>(sy + row) * source.width_ + sx + col];
+            if (!source.transparent_) c |= 0xFF000000u;
+            if (alphaBitmapData != nullptr) {
+                uint32_t m = alphaBitmapData->getPixel32(ax + col, ay + row) >> 24;
+                c = (c & 0xFFFFFF) | ((((c >> 24) * m + 127) / 255) << 24);
+            }
+            uint32_t& d = at(dx + col, dy + row);
+            d = fixAlpha(mergeAlpha ? over(c, d, !transparent_) : c);
+        }
+    }
+    changed();
+}
+
+uint32_t BitmapData::sample(double x, double y, bool smoothing) const {
+    if (!smoothing) {
+        auto px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
+        uint32_t c = pixels_[static_cast<size_t>(py) * width_ + px];
+        return transparent_ ? c : c | 0xFF000000u;
+    }
+    // Bilinear over premultiplied values, edge texels repeated; outside the bitmap nothing is drawn.
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    double fx = x - 0.5, fy = y - 0.5;
+    int    x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    double tx = fx - x0, ty = fy - y0;
+    double sum[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            int    cx = std::clamp(x0 + i, 0, width_ - 1), cy = std::clamp(y0 + j, 0, height_ - 1);
+            double weight = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+            Rgba   c = unpack(transparent_ ? pixels_[static_cast<size_t>(cy) * width_ + cx]
+                                           : pixels_[static_cast<size_t>(cy) * width_ + cx] | 0xFF000000u);
+            double a = c.a / 255.0;
+            sum[0] += weight * c.a, sum[1] += weight * c.r * a, sum[2] += weight * c.g * a, sum[3] += weight * c.b * a;
+        }
+    }
+    if (sum[0] <= 0) return 0;
+    double a = sum[0] / 255.0;
+    return pack({sum[0], sum[1] / a, sum[2] / a, sum[3] / a});
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      const Rectangle* clipRect, bool smoothing) {
+    check();
+    source.check();
+    Matrix m = matrix ? *matrix : Matrix();
+    // Destination pixels the transformed source can touch.
+    Point  corners[4] = {m.transformPoint({0, 0}), m.transformPoint({double(source.width_), 0}),
+                         m.transformPoint({0, double(source.height_)}),
+                         m.transformPoint({double(source.width_), double(source.height_)})};
+    double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const Point& p : corners) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    Rectangle area(std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
+                   std::ceil(bottom) - std::floor(top));
+    if (clipRect != nullptr) area = area.intersection(*clipRect);
+    Span s = clip(area, width_, height_);
+    if (s.empty()) return;
+    Matrix inverse = m;
+    inverse.invert();
+    // Drawing a bitmap into itself reads the picture from before.
+    const BitmapData*           from = &source;
+    std::shared_ptr<BitmapData> copy;
+    if (&source == this) from = (copy = clone()).get();
+    for (int y = s.top; y < s.bottom; ++y) {
+        for (int x = s.left; x < s.right; ++x) {
+            Point    p = inverse.transformPoint({x + 0.5, y + 0.5});
+            uint32_t c = from->sample(p.x, p.y, smoothing);
+            if (colorTransform != nullptr) c = applyTransform(c, *colorTransform);
+            if ((c >> 24) == 0) continue;
+            at(x, y) = fixAlpha(over(c, at(x, y), !transparent_));
+        }
+    }
+    changed();
+}
+
+void BitmapData::draw(const Bitmap& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      const Rectangle* clipRect, bool smoothing) {
+    if (auto data = source.get_bitmapData()) draw(*data, matrix, colorTransform, clipRect, smoothing);
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
+    check();
+    Span s = clip(rect, width_, height_);
+    if (s.empty()) return;
+    for (int y = s.top; y < s.bottom; ++y) {
+        for (int x = s.left; x < s.right; ++x) at(x, y) = fixAlpha(applyTransform(at(x, y), transform));
+    }
+    changed();
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    check();
+    auto copy = arc::make<BitmapData>(0, 0, transparent_, 0);
+    copy->width_ = width_;
+    copy->height_ = height_;
+    copy->pixels_ = pixels_;
+    return copy;
+}
+
+void BitmapData::dispose() {
+    disposed_ = true;
+    width_ = height_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    texture_.reset();
+    changed();
+}
+
+GLuint BitmapData::texture() {
+    if (disposed_ || width_ == 0 || height_ == 0) return 0;
+    if (!texture_) texture_ = keel::gl::makeTexture();
+    GLuint id = texture_.get().id;
+    KEEL_GL(glBindTexture(GL_TEXTURE_2D, id));
+    bool stale = uploadedVersion_ != version_;
+    if (stale && (locks_ == 0 || uploadedVersion_ == 0)) {
+        std::vector<uint8_t> rgba(pixels_.size() * 4);
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            uint32_t c = transparent_ ? pixels_[i] : pixels_[i] | 0xFF000000u;
+            uint32_t a = c >> 24;
+            rgba[i * 4 + 0] = static_cast<uint8_t>((((c >> 16) & 0xFF) * a + 127) / 255);
+            rgba[i * 4 + 1] = static_cast<uint8_t>((((c >> 8) & 0xFF) * a + 127) / 255);
+            rgba[i * 4 + 2] = static_cast<uint8_t>(((c & 0xFF) * a + 127) / 255);
+            rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+        }
+        KEEL_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+        KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
+        uploadedVersion_ = version_;
+        ++uploads_;
+    }
+    return id;
+}
+
+}  // namespace dais

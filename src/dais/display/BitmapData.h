@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "arc/lang/Object.h"
+#include "dais/geom/ColorTransform.h"
+#include "dais/geom/Matrix.h"
+#include "dais/geom/Point.h"
+#include "dais/geom/Rectangle.h"
+#include "keel/gl/GLHandles.h"
+
+namespace dais {
+
+class Bitmap;
+
+/// A CPU bitmap of 32-bit 0xAARRGGBB pixels (straight alpha), transparent or opaque (alpha always 0xFF). It is
+/// uploaded to a GL texture, with premultiplied alpha, when drawn and again only after it changed.
+/// After `dispose` every pixel operation throws arc::Error("Invalid BitmapData.") and drawing skips it.
+class BitmapData : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "dais.display.BitmapData";
+
+    /// A bitmap of the size filled with `fillColor` (its alpha forced to 0xFF when not transparent). Sizes below
+    /// 1 make an empty bitmap.
+    void construct(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    // size
+    int       get_width() const { return width_; }
+    int       get_height() const { return height_; }
+    Rectangle get_rect() const { return {0, 0, double(width_), double(height_)}; }
+    bool      get_transparent() const { return transparent_; }
+    bool      isDisposed() const { return disposed_; }
+
+    // pixels
+    /// 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    /// The colour without alpha (0xRRGGBB); 0 outside.
+    uint32_t getPixel(int x, int y) const;
+    void     setPixel32(int x, int y, uint32_t color);
+    /// Sets red, green and blue; alpha stays.
+    void setPixel(int x, int y, uint32_t color);
+    void fillRect(const Rectangle& rect, uint32_t color);
+    /// Writes `pixels` row by row into the part of `rect` inside the bitmap; stops when they run out.
+    void setVector(const Rectangle& rect, const std::vector<uint32_t>& pixels);
+    /// Copies a part of `source` to `destPoint`. Without `mergeAlpha` the target pixels are replaced; with it the
+    /// source is laid over them. `alphaBitmapData` (at `alphaPoint` in its own space) scales the source alpha.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmapData = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    /// Lays `source` over this bitmap through `matrix`, with the colour transform, inside `clipRect`; with
+    /// `smoothing` the source is sampled bilinearly, otherwise at the nearest pixel.
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+    /// Draws the bitmap a `Bitmap` shows (its own position and look do not apply, as for any drawn source).
+    void draw(const Bitmap& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    std::shared_ptr<BitmapData> clone() const;
+    /// Frees the pixels and the texture; the size becomes 0 x 0.
+    void dispose();
+
+    /// While locked, changes are not uploaded; `unlock` lets the next draw upload them.
+    void lock() { ++locks_; }
+    void unlock() {
+        if (locks_ > 0) --locks_;
+    }
+
+    /// The pixels, row by row from the top (empty after dispose).
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    /// Grows on every change; the texture is re-uploaded when it differs from the uploaded one.
+    uint64_t version() const { return version_; }
+
+    /// The texture holding the current pixels (premultiplied), uploaded now if needed; 0 when disposed or
+    /// empty. Needs the GL context.
+    GLuint texture();
+    /// Times the pixels went to the GPU.
+    int textureUploads() const { return uploads_; }
+
+private:
+    void      check() const;
+    void      changed() { ++version_; }
+    uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
+    uint32_t  sample(double x, double y, bool smoothing) const;
+
+    int                   width_ = 0;
+    int                   height_ = 0;
+    bool                  transparent_ = true;
+    bool                  disposed_ = false;
+    int                   locks_ = 0;
+    std::vector<uint32_t> pixels_;
+    uint64_t              version_ = 1;
+    uint64_t              uploadedVersion_ = 0;
+    int                   uploads_ = 0;
+    keel::gl::Texture     texture_;
+};
+
+}  // namespace dais

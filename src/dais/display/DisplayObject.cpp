@@ -1,0 +1,111 @@
+#include "dais/display/DisplayObject.h"
+
+#include <cmath>
+
+#include "dais/display/DisplayObjectContainer.h"
+#include "dais/display/Stage.h"
+
+namespace dais {
+namespace {
+
+std::vector<std::weak_ptr<DisplayObject>>& frameListenerList() {
+    static std::vector<std::weak_ptr<DisplayObject>> list;
+    return list;
+}
+
+}  // namespace
+
+void DisplayObject::set_rotation(double degrees) {
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180) r -= 360;
+    if (r < -180) r += 360;
+    rotation_ = r;
+}
+
+void DisplayObject::set_alpha(double value) {
+    if (std::isnan(value)) value = 0;
+    alpha_ = value < 0 ? 0 : (value > 1 ? 1 : value);
+}
+
+Stage* DisplayObject::get_stage() const {
+    const DisplayObject* node = this;
+    while (node->parent_ != nullptr) node = node->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(node));
+}
+
+Matrix DisplayObject::getLocalMatrix() const {
+    double radians = rotation_ * M_PI / 180.0;
+    double cos = std::cos(radians), sin = std::sin(radians);
+    if (rotation_ == 0) cos = 1, sin = 0;
+    Matrix m(scaleX_ * cos, scaleX_ * sin, -scaleY_ * sin, scaleY_ * cos, x_, y_);
+    if (scrollRect_) {
+        Matrix scrolled(1, 0, 0, 1, -scrollRect_->x, -scrollRect_->y);
+        scrolled.concat(m);
+        return scrolled;
+    }
+    return m;
+}
+
+Matrix DisplayObject::getConcatenatedMatrix() const {
+    Matrix m = getLocalMatrix();
+    for (const DisplayObject* p = parent_; p != nullptr; p = p->parent_) m.concat(p->getLocalMatrix());
+    return m;
+}
+
+Point DisplayObject::localToGlobal(const Point& point) const {
+    return getConcatenatedMatrix().transformPoint(point);
+}
+
+Point DisplayObject::globalToLocal(const Point& point) const {
+    Matrix m = getConcatenatedMatrix();
+    m.invert();
+    return m.transformPoint(point);
+}
+
+bool DisplayObject::dispatchEvent(Event& event) {
+    auto                                        keepAlive = weak_from_this().lock();
+    std::vector<std::shared_ptr<DisplayObject>> ancestors;  // nearest first; held so listeners may detach them
+    for (DisplayObject* p = parent_; p != nullptr; p = p->parent_) {
+        ancestors.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));
+    }
+    beginDispatch(event, this);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.propagationStopped_; ++it) {
+        setPhase(event, it->get(), EventPhase::CAPTURING_PHASE);
+        (*it)->invokeListeners(event, true);
+    }
+    if (!event.propagationStopped_) {
+        setPhase(event, this, EventPhase::AT_TARGET);
+        invokeListeners(event, false);
+    }
+    if (event.bubbles) {
+        for (auto it = ancestors.begin(); it != ancestors.end() && !event.propagationStopped_; ++it) {
+            setPhase(event, it->get(), EventPhase::BUBBLING_PHASE);
+            (*it)->invokeListeners(event, false);
+        }
+    }
+    return !event.isDefaultPrevented();
+}
+
+void DisplayObject::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
+                                     int priority) {
+    if (type == Event::ENTER_FRAME && !hasEventListener(type)) {
+        frameListenerList().push_back(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+    }
+    EventDispatcher::addEventListener(type, listener, useCapture, priority);
+}
+
+std::vector<std::shared_ptr<DisplayObject>> DisplayObject::frameListeners() {
+    auto&                                       list = frameListenerList();
+    std::vector<std::shared_ptr<DisplayObject>> alive;
+    std::erase_if(list, [&](const std::weak_ptr<DisplayObject>& weak) {
+        auto object = weak.lock();
+        if (!object || !object->hasEventListener(Event::ENTER_FRAME)) return true;
+        alive.push_back(std::move(object));
+        return false;
+    });
+    return alive;
+}
+
+void DisplayObject::renderContent(Renderer&, const RenderState&) {}
+
+}  // namespace dais

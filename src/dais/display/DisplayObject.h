@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dais/display/BlendMode.h"
+#include "dais/events/EventDispatcher.h"
+#include "dais/geom/Matrix.h"
+#include "dais/geom/Point.h"
+#include "dais/geom/Rectangle.h"
+#include "dais/geom/Transform.h"
+
+namespace dais {
+
+class BitmapFilter;
+class DisplayObjectContainer;
+class Renderer;
+class Stage;
+struct RenderState;
+
+/// A node of the display list: position, scale, rotation (degrees), alpha, visibility, colour transform,
+/// clip rectangle (`scrollRect`), filters and blend mode. Events dispatched on it travel through its parents:
+/// capture listeners from the stage down, then the target, then (for bubbling events) back up.
+class DisplayObject : public EventDispatcher {
+public:
+    static constexpr const char* CLASS_NAME = "dais.display.DisplayObject";
+    using FilterList = std::vector<std::shared_ptr<BitmapFilter>>;
+
+    std::string name;
+    Transform   transform;
+
+    // position and look
+    double get_x() const { return x_; }
+    void   set_x(double value) { x_ = value; }
+    double get_y() const { return y_; }
+    void   set_y(double value) { y_ = value; }
+    double get_scaleX() const { return scaleX_; }
+    void   set_scaleX(double value) { scaleX_ = value; }
+    double get_scaleY() const { return scaleY_; }
+    void   set_scaleY(double value) { scaleY_ = value; }
+    /// Degrees, kept in -180..180 like the value read back.
+    double get_rotation() const { return rotation_; }
+    void   set_rotation(double degrees);
+    /// Limited to 0..1 (NaN counts as 0).
+    double    get_alpha() const { return alpha_; }
+    void      set_alpha(double value);
+    bool      get_visible() const { return visible_; }
+    void      set_visible(bool value) { visible_ = value; }
+    BlendMode get_blendMode() const { return blendMode_; }
+    void      set_blendMode(BlendMode mode) { blendMode_ = mode; }
+
+    /// A copy of the clip rectangle: content is shifted by (-x, -y) and cut to (0, 0, width, height). Changing the
+    /// copy changes nothing until it is written back.
+    std::optional<Rectangle> get_scrollRect() const { return scrollRect_; }
+    void                     set_scrollRect(const std::optional<Rectangle>& rect) { scrollRect_ = rect; }
+    /// A copy of the filter list; writing a list replaces it.
+    FilterList get_filters() const { return filters_; }
+    void       set_filters(const FilterList& filters) { filters_ = filters; }
+
+    // the tree
+    /// Non-owning: the parent holds its children.
+    DisplayObjectContainer* get_parent() const { return parent_; }
+    /// The stage this object is shown on, or null.
+    Stage* get_stage() const;
+
+    /// Scale, rotation and position (and the scroll offset) as one matrix into the parent's space.
+    Matrix getLocalMatrix() const;
+    /// From this object's space to the stage's.
+    Matrix getConcatenatedMatrix() const;
+    Point  localToGlobal(const Point& point) const;
+    Point  globalToLocal(const Point& point) const;
+
+    bool dispatchEvent(Event& event) override;
+    using EventDispatcher::dispatchEvent;
+    /// An "enterFrame" listener on any display object is called every frame, on the stage or not.
+    void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
+                          int priority = 0) override;
+
+    /// Draws this object's own content (not its children) with the given state; the renderer calls it.
+    virtual void renderContent(Renderer& renderer, const RenderState& state);
+
+    /// Display objects that listen to "enterFrame", in the order they started to (expired ones are skipped).
+    static std::vector<std::shared_ptr<DisplayObject>> frameListeners();
+
+protected:
+    friend class DisplayObjectContainer;
+    DisplayObjectContainer* parent_ = nullptr;
+
+private:
+    double                   x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool                     visible_ = true;
+    BlendMode                blendMode_ = BlendMode::NORMAL;
+    std::optional<Rectangle> scrollRect_;
+    FilterList               filters_;
+};
+
+}  // namespace dais

@@ -1,0 +1,105 @@
+#include "dais/display/DisplayObjectContainer.h"
+
+#include "arc/lang/Error.h"
+#include "dais/display/Stage.h"
+
+namespace dais {
+namespace {
+
+constexpr const char* OUT_OF_BOUNDS = "The supplied index is out of bounds.";
+constexpr const char* NOT_A_CHILD = "The supplied DisplayObject must be a child of the caller.";
+
+/// Sends a non-bubbling event to an object and everything below it, parents first.
+void broadcast(DisplayObject& object, const char* type) {
+    Event event(type);
+    object.dispatchEvent(event);
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+        auto children = container->children();  // listeners may change the list
+        for (const auto& child : children) broadcast(*child, type);
+    }
+}
+
+}  // namespace
+
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
+    int index = get_numChildren();
+    if (child && child->parent_ == this) --index;
+    return addChildAt(child, index);
+}
+
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
+    if (!child) throw arc::Error("Parameter child must be non-null.");
+    if (child.get() == this) throw arc::Error("An object cannot be added as a child of itself.");
+    if (auto* self = dynamic_cast<DisplayObjectContainer*>(child.get()); self && self->contains(this)) {
+        throw arc::Error(
+            "An object cannot be added as a child to one of it's children (or children's children, etc.).");
+    }
+    if (child->parent_ == this) {
+        setChildIndex(child, index);
+        return child;
+    }
+    if (index < 0 || index > get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    if (child->parent_ != nullptr) child->parent_->removeChild(child);
+    if (index > get_numChildren()) index = get_numChildren();  // a listener of the removal may have changed us
+    attach(child, index);
+    return child;
+}
+
+void DisplayObjectContainer::attach(const DisplayObjectPtr& child, int index) {
+    children_.insert(children_.begin() + index, child);
+    child->parent_ = this;
+    Event added(Event::ADDED, true);
+    child->dispatchEvent(added);
+    if (get_stage() != nullptr) broadcast(*child, Event::ADDED_TO_STAGE);
+}
+
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObjectPtr& child) {
+    int index = getChildIndex(child);
+    if (index < 0) throw arc::Error(NOT_A_CHILD);
+    return removeChildAt(index);
+}
+
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
+    if (index < 0 || index >= get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    DisplayObjectPtr child = children_[index];
+    Event            removed(Event::REMOVED, true);
+    child->dispatchEvent(removed);
+    if (get_stage() != nullptr) broadcast(*child, Event::REMOVED_FROM_STAGE);
+    index = getChildIndex(child);  // the listeners may have moved it already
+    if (index >= 0) detach(index);
+    return child;
+}
+
+void DisplayObjectContainer::detach(int index) {
+    children_[index]->parent_ = nullptr;
+    children_.erase(children_.begin() + index);
+}
+
+DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
+    if (index < 0 || index >= get_numChildren()) return nullptr;
+    return children_[index];
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
+    int current = getChildIndex(child);
+    if (current < 0) throw arc::Error(NOT_A_CHILD);
+    if (index < 0 || index >= get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    children_.erase(children_.begin() + current);
+    children_.insert(children_.begin() + index, child);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* object) const {
+    for (const DisplayObject* node = object; node != nullptr; node = node->get_parent()) {
+        if (node == this) return true;
+    }
+    return false;
+}
+
+}  // namespace dais

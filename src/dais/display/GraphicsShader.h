@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Object.h"
+#include "dais/display/ShaderInput.h"
+#include "dais/display/ShaderParameter.h"
+#include "keel/gl/GLHandles.h"
+
+namespace dais {
+
+/// A GLSL program for shader fills, written as OpenGL ES 2.0 sources (`attribute`, `varying`, `texture2D`,
+/// `gl_FragColor`, no version line); the platform adapts them to the 3.3 core context when it compiles.
+///
+/// `construct()` parses every `attribute` and `uniform` declaration of both sources into parameters and inputs
+/// reachable by name, so a subclass binds its members after calling the base's construct. Standard names the
+/// platform fills when drawing: attributes `dais_Position`, `dais_TextureCoord`, `dais_Alpha`,
+/// `dais_ColorMultiplier`, `dais_ColorOffset`; uniforms `dais_Matrix`, `dais_HasColorTransform`,
+/// `dais_TextureSize` (of the input `bitmap`). Every other attribute takes per-vertex values from its parameter.
+class GraphicsShader : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "dais.display.GraphicsShader";
+
+    /// Sources; a subclass sets them before the base's construct, which fills empty ones with the defaults
+    /// (a textured draw with the object's alpha and colour transform).
+    std::string glVertexSource;
+    std::string glFragmentSource;
+
+    /// The input named "bitmap", or null when the sources declare none.
+    std::shared_ptr<ShaderInput> bitmap;
+
+    void construct();
+
+    // parameters
+    const std::vector<std::shared_ptr<ShaderParameterBase>>& parameters() const { return parameters_; }
+    const std::vector<std::shared_ptr<ShaderInput>>&         inputs() const { return inputs_; }
+    /// The parameter of that name and value type, or null.
+    template <class T>
+    std::shared_ptr<ShaderParameter<T>> getParameter(const std::string& name) const {
+        return std::dynamic_pointer_cast<ShaderParameter<T>>(findParameter(name));
+    }
+    std::shared_ptr<ShaderParameterBase> findParameter(const std::string& name) const;
+    std::shared_ptr<ShaderInput>         getInput(const std::string& name) const;
+    /// Sets a parameter's value by name; false when there is no parameter of that name and type.
+    bool setParameter(const std::string& name, std::vector<double> value);
+    bool setParameter(const std::string& name, std::vector<int> value);
+    bool setParameter(const std::string& name, std::vector<bool> value);
+
+    // the GL program
+    /// Compiles and links on first call (needs the window's GL context); throws arc::Error carrying the
+    /// driver's log when a source does not compile or the program does not link.
+    void   compile();
+    bool   isCompiled() const { return static_cast<bool>(program_); }
+    GLuint programId() const { return program_ ? program_.get().id : 0; }
+
+    static const char* defaultVertexSource();
+    static const char* defaultFragmentSource();
+
+private:
+    void parse(const std::string& source);
+    void locate();
+
+    std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
+    std::vector<std::shared_ptr<ShaderInput>>         inputs_;
+    keel::gl::Program                                 program_;
+};
+
+}  // namespace dais

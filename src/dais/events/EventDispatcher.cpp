@@ -1,0 +1,68 @@
+#include "dais/events/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace dais {
+
+void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
+                                       int priority) {
+    Entries& entries = listeners_[type];
+    for (const auto& e : entries) {
+        if (e->listener == listener && e->useCapture == useCapture) return;
+    }
+    // After every entry of higher or equal priority, so equal priorities keep the order they were added in.
+    auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->priority < priority; });
+    entries.insert(at, std::make_shared<Entry>(Entry{listener, useCapture, priority}));
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, const EventListener& listener, bool useCapture) {
+    auto found = listeners_.find(type);
+    if (found == listeners_.end()) return;
+    Entries& entries = found->second;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if ((*it)->listener == listener && (*it)->useCapture == useCapture) {
+            (*it)->removed = true;  // a dispatch in progress holds a copy of the list and checks this flag
+            entries.erase(it);
+            break;
+        }
+    }
+    if (entries.empty()) listeners_.erase(found);
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    auto found = listeners_.find(type);
+    return found != listeners_.end() && !found->second.empty();
+}
+
+void EventDispatcher::beginDispatch(Event& event, EventDispatcher* target) {
+    event.target_ = target;
+    event.defaultPrevented_ = false;
+    event.propagationStopped_ = false;
+    event.immediateStopped_ = false;
+}
+
+void EventDispatcher::setPhase(Event& event, EventDispatcher* current, EventPhase phase) {
+    event.currentTarget_ = current;
+    event.phase_ = phase;
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+    auto keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this object
+    beginDispatch(event, this);
+    setPhase(event, this, EventPhase::AT_TARGET);
+    invokeListeners(event, false);
+    return !event.isDefaultPrevented();
+}
+
+void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
+    auto found = listeners_.find(event.type);
+    if (found == listeners_.end()) return;
+    Entries snapshot = found->second;
+    for (const auto& entry : snapshot) {
+        if (entry->removed || entry->useCapture != capturePhase) continue;
+        entry->listener(event);
+        if (event.immediateStopped_) break;
+    }
+}
+
+}  // namespace dais

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "arc/lang/Delegate.h"
+#include "arc/lang/Object.h"
+#include "dais/events/Event.h"
+
+namespace dais {
+
+using EventListener = arc::Delegate<void(Event&)>;
+
+/// A listener bound to a method that takes its own event type, e.g. `listener(this, &Keys::onKeyDown)` for
+/// `void onKeyDown(KeyboardEvent&)`. Two bindings of the same method to the same object are the same listener.
+template <class T, class E>
+EventListener listener(T* object, void (T::*method)(E&)) {
+    return EventListener::bind(object, method);
+}
+
+/// Holds listeners by event type and calls them. Higher priority first; equal priority in the order added.
+/// A listener added during a dispatch is not called by it; one removed during a dispatch is not called after.
+class EventDispatcher : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "dais.events.EventDispatcher";
+
+    /// The same listener with the same type and phase is added once; a second add changes nothing.
+    virtual void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
+                                  int priority = 0);
+    void         removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
+    bool         hasEventListener(const std::string& type) const;
+    /// Sends the event to this object's listeners; returns false when a listener prevented its default.
+    virtual bool dispatchEvent(Event& event);
+    bool         dispatchEvent(Event&& event) { return dispatchEvent(event); }
+
+protected:
+    /// Calls the listeners of one phase (capturing or not) on this object.
+    void        invokeListeners(Event& event, bool capturePhase);
+    static void beginDispatch(Event& event, EventDispatcher* target);
+    static void setPhase(Event& event, EventDispatcher* current, EventPhase phase);
+
+private:
+    struct Entry {
+        EventListener listener;
+        bool          useCapture;
+        int           priority;
+        bool          removed = false;
+    };
+    using Entries = std::vector<std::shared_ptr<Entry>>;
+
+    std::unordered_map<std::string, Entries> listeners_;
+};
+
+}  // namespace dais

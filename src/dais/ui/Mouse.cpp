@@ -1,0 +1,14 @@
+#include "dais/ui/Mouse.h"
+
+#include "keel/System.h"
+
+namespace dais {
+
+void Mouse::show() {
+    keel::System::showCursor(true);
+}
+void Mouse::hide() {
+    keel::System::showCursor(false);
+}
+
+}  // namespace dais

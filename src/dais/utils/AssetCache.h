@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace dais {
+
+class BitmapData;
+
+/// The bitmaps `Assets::getBitmapData` kept for reuse, by id.
+class AssetCache {
+public:
+    bool                        hasBitmapData(const std::string& id) const { return bitmaps_.count(id) != 0; }
+    std::shared_ptr<BitmapData> getBitmapData(const std::string& id) const;
+    void setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap) { bitmaps_[id] = std::move(bitmap); }
+    /// Forgets the bitmap; true when there was one.
+    bool removeBitmapData(const std::string& id) { return bitmaps_.erase(id) != 0; }
+    void clear() { bitmaps_.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<BitmapData>> bitmaps_;
+};
+
+}  // namespace dais

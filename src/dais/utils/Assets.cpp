@@ -1,0 +1,113 @@
+#include "dais/utils/Assets.h"
+
+#include <png.h>
+
+#include <map>
+
+#include "dais/display/BitmapData.h"
+#include "dais/utils/AssetLibrary.h"
+#include "dais/utils/ByteArray.h"
+
+namespace dais {
+namespace {
+
+struct Registry {
+    std::map<std::string, std::shared_ptr<AssetLibrary>> libraries;
+    std::shared_ptr<EventDispatcher>                     events = arc::make<EventDispatcher>();
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+/// The library and the path within it of an id ("name:path", or a path of "default").
+std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string& id) {
+    auto colon = id.find(':');
+    if (colon != std::string::npos) {
+        if (auto library = Assets::getLibrary(id.substr(0, colon))) return {library, id.substr(colon + 1)};
+    }
+    return {Assets::getLibrary("default"), id};
+}
+
+std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+    image.format = PNG_FORMAT_BGRA;  // in memory: 0xAARRGGBB words on a little-endian machine
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    auto                  bitmap = arc::make<BitmapData>(int(image.width), int(image.height), true, 0);
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    bitmap->setVector(bitmap->get_rect(), pixels);
+    return bitmap;
+}
+
+}  // namespace
+
+AssetCache Assets::cache;
+
+bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
+    auto [library, path] = resolve(id);
+    return library && library->exists(path, type);
+}
+
+std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+    if (useCache) {
+        if (auto cached = cache.getBitmapData(id)) return cached;
+    }
+    auto [library, path] = resolve(id);
+    if (!library || !library->exists(path, AssetType::IMAGE)) return nullptr;
+    auto bytes = library->getBytes(path);
+    if (!bytes) return nullptr;
+    auto bitmap = decodePng(*bytes);
+    if (bitmap && useCache) cache.setBitmapData(id, bitmap);
+    return bitmap;
+}
+
+std::optional<std::string> Assets::getText(const std::string& id) {
+    auto [library, path] = resolve(id);
+    if (!library || !library->exists(path, AssetType::TEXT)) return std::nullopt;
+    auto bytes = library->getBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(*bytes);
+}
+
+std::shared_ptr<ByteArray> Assets::getBytes(const std::string& id) {
+    auto [library, path] = resolve(id);
+    if (!library) return nullptr;
+    auto bytes = library->getBytes(path);
+    if (!bytes) return nullptr;
+    return arc::make<ByteArray>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+}
+
+void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {
+    auto& libraries = registry().libraries;
+    bool  replaced = libraries.count(name) != 0;
+    libraries[name] = std::move(library);
+    if (replaced) registry().events->dispatchEvent(Event(Event::CHANGE));
+}
+
+std::shared_ptr<AssetLibrary> Assets::getLibrary(const std::string& name) {
+    auto& libraries = registry().libraries;
+    auto  found = libraries.find(name);
+    if (found != libraries.end()) return found->second;
+    if (name != "default") return nullptr;
+    return libraries[name] = AssetLibrary::fromEmbedded();
+}
+
+void Assets::addEventListener(const std::string& type, const EventListener& listener) {
+    registry().events->addEventListener(type, listener);
+}
+
+void Assets::removeEventListener(const std::string& type, const EventListener& listener) {
+    registry().events->removeEventListener(type, listener);
+}
+
+}  // namespace dais

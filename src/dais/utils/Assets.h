@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dais/events/EventDispatcher.h"
+#include "dais/utils/AssetCache.h"
+#include "dais/utils/AssetType.h"
+
+namespace dais {
+
+class AssetLibrary;
+class BitmapData;
+class ByteArray;
+
+/// The asset functions: every id is a path ("assets/images/bg.png", case-sensitive) in the library "default"
+/// (all built-in files until another is registered under that name), or "name:path" for another library.
+/// Unknown ids and undecodable data give null or false and log nothing.
+class Assets {
+public:
+    static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
+    /// The decoded PNG image; null for an unknown id or data that is not a valid PNG. With `useCache` the bitmap
+    /// is kept in (and served from) `cache`.
+    static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    static std::optional<std::string>  getText(const std::string& id);
+    static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
+
+    static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    /// Null when no library has that name ("default" always has one).
+    static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
+
+    /// Bitmaps kept by `getBitmapData`.
+    static AssetCache cache;
+
+    /// Listeners of "change", sent when a library is registered over one of the same name.
+    static void addEventListener(const std::string& type, const EventListener& listener);
+    static void removeEventListener(const std::string& type, const EventListener& listener);
+};
+
+}  // namespace dais

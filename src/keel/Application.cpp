@@ -1,0 +1,95 @@
+#include "keel/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "arc/lang/Error.h"
+#include "keel/Clock.h"
+
+namespace keel {
+namespace {
+
+Application* currentApplication = nullptr;
+
+}  // namespace
+
+void Application::construct() {
+    currentApplication = this;
+}
+
+Application::~Application() {
+    closeWindow();
+    if (currentApplication == this) currentApplication = nullptr;
+}
+
+Application* Application::current() {
+    return currentApplication;
+}
+
+Window* Application::createWindow(const WindowAttributes& attributes) {
+    if (window_) throw arc::Error("A window is already open");
+    window_ = Window::create(attributes);
+    return window_.get();
+}
+
+void Application::closeWindow() {
+    window_.reset();
+}
+
+void Application::quit(int exitCode) {
+    exitCode_ = exitCode;
+    quitRequested_ = true;
+}
+
+void Application::pumpEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quit(0);
+        } else if (window_) {
+            window_->handleEvent(event);
+        }
+    }
+}
+
+void Application::runFrame() {
+    ++frames_;
+    if (window_) window_->frame();
+}
+
+void Application::runFrames(int count) {
+    quitRequested_ = false;
+    for (int i = 0; i < count && !quitRequested_; ++i) {
+        pumpEvents();
+        if (quitRequested_) break;
+        runFrame();
+    }
+}
+
+int Application::exec() {
+    running_ = true;
+    quitRequested_ = false;
+    exitCode_ = 0;
+    Clock& clock = Clock::current();
+    // The next frame is due at `due` (fractional, so 60 fps averages 16.67 ms); a late frame restarts the beat.
+    double due = static_cast<double>(clock.now());
+    while (!quitRequested_) {
+        pumpEvents();
+        if (quitRequested_) break;
+        auto now = static_cast<double>(clock.now());
+        if (now + 0.5 < due) {
+            clock.waitUntil(static_cast<uint64_t>(std::ceil(due)));
+            continue;
+        }
+        runFrame();
+        double interval = 1000.0 / (window_ ? window_->frameRate() : 60.0);
+        due += interval;
+        if (due < now) due = now + interval;
+    }
+    running_ = false;
+    return exitCode_;
+}
+
+}  // namespace keel

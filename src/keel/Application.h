@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "arc/lang/Object.h"
+#include "keel/Window.h"
+
+namespace keel {
+
+/// The running program: its metadata, its one window and the event loop that drives everything on the main
+/// thread. Frames come at the window's frame rate, paced by `Clock::current()`.
+class Application : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "keel.Application";
+
+    ~Application() override;
+
+    /// Metadata: "build", "company", "file", "name", "packageName", "version".
+    std::map<std::string, std::string> meta;
+
+    /// Opens the window (one per application; throws arc::Error when it cannot be made or one is open).
+    Window* createWindow(const WindowAttributes& attributes);
+    Window* get_window() const { return window_.get(); }
+    /// Closes the window; its handler (the stage) is told first.
+    void closeWindow();
+
+    /// Runs the event loop until `quit` or the window is closed; returns the exit code (0 on close).
+    int exec();
+    /// Runs `count` frames at once, without waiting for the clock, handling pending events before each;
+    /// stops early when `quit` is called. For tests and benchmarks.
+    void runFrames(int count);
+    /// Hands every pending SDL event to the window; a close request quits with code 0.
+    void pumpEvents();
+    /// Ends `exec` after the current frame with `exitCode`.
+    void quit(int exitCode = 0);
+    bool isRunning() const { return running_; }
+    /// Frames run since the application was made.
+    uint64_t frameCount() const { return frames_; }
+
+    /// The application made last and still alive, or null.
+    static Application* current();
+
+    void construct();
+
+private:
+    friend std::shared_ptr<Application> arc::make<Application>();
+    Application() = default;
+    void runFrame();
+
+    std::unique_ptr<Window> window_;
+    bool                    running_ = false;
+    bool                    quitRequested_ = false;
+    int                     exitCode_ = 0;
+    uint64_t                frames_ = 0;
+};
+
+}  // namespace keel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace keel {
+
+/// Process-level services: ending the program and the "Error" message box.
+class System {
+public:
+    /// Ends the process with `code` after flushing the standard streams.
+    [[noreturn]] static void exit(int code);
+    /// Shows a modal message box; skipped (returns false) when there is no display to show it on.
+    static bool showMessageBox(const std::string& title, const std::string& message);
+    /// Whether windows can be seen: false headless (offscreen or dummy video, or no display server).
+    static bool hasDisplay();
+    /// Shows or hides the operating system's cursor over the window.
+    static void showCursor(bool visible);
+};
+
+}  // namespace keel

@@ -1,0 +1,285 @@
+#include "keel/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "arc/lang/Error.h"
+#include "keel/KeyMap.h"
+#include "keel/gl/GL.h"
+
+namespace keel {
+namespace {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct SdlContextDeleter {
+    using pointer = SDL_GLContext;
+    void operator()(SDL_GLContext context) const { SDL_GL_DeleteContext(context); }
+};
+
+/// The one native window and context of the process. Deliberately never destroyed (see the class comment).
+struct Native {
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    std::unique_ptr<void, SdlContextDeleter>      context;
+    bool                                          inUse = false;
+};
+
+Native& native() {
+    static Native* instance = new Native();
+    return *instance;
+}
+
+constexpr int DEFAULT_WIDTH = 832;
+constexpr int DEFAULT_HEIGHT = 480;
+
+void initVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw arc::Error(std::string("Could not initialise video: ") + SDL_GetError());
+    }
+}
+
+void setContextAttributes(const ContextAttributes& context) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, context.depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, context.stencil ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    if (context.hardware) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+}
+
+Uint32 windowFlags(const WindowAttributes& a) {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+    return flags;
+}
+
+int position(const std::optional<int>& value) {
+    return value ? *value : SDL_WINDOWPOS_CENTERED;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
+    Native& n = native();
+    if (n.inUse) throw arc::Error("A window is already open");
+    initVideo();
+    std::unique_ptr<Window> window(new Window());
+    window->attributes_ = attributes;
+    window->title_ = attributes.title;
+    window->width_ = attributes.width.value_or(DEFAULT_WIDTH);
+    window->height_ = attributes.height.value_or(DEFAULT_HEIGHT);
+    window->fullscreen_ = attributes.fullscreen;
+    window->setFrameRate(attributes.frameRate);
+    // A new native window each time, so its size and flags are exactly the attributes'; the context moves over
+    // to it before the old window goes.
+    setContextAttributes(attributes.context);
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> fresh(SDL_CreateWindow(window->title_.c_str(), position(attributes.x),
+                                                                         position(attributes.y), window->width_,
+                                                                         window->height_, windowFlags(attributes)));
+    if (!fresh) throw arc::Error(std::string("Could not open the window: ") + SDL_GetError());
+    if (!n.context) {
+        n.context.reset(SDL_GL_CreateContext(fresh.get()));
+        if (!n.context) throw arc::Error(std::string("Could not create the OpenGL context: ") + SDL_GetError());
+    } else if (SDL_GL_MakeCurrent(fresh.get(), n.context.get()) != 0) {
+        throw arc::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
+    }
+    n.window = std::move(fresh);
+    n.inUse = true;
+    window->makeCurrent();
+    SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);  // refused by some drivers: pacing still holds
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(n.window.get(), &w, &h);
+    if (w > 0 && h > 0) window->width_ = w, window->height_ = h;
+    return window;
+}
+
+Window::~Window() {
+    if (handler_) handler_->onWindowClosed();
+    handler_.reset();
+    Native& n = native();
+    // An empty last frame lets the driver release what the previous one still referenced (textures deleted later
+    // would otherwise be held by that frame for good).
+    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
+    SDL_GL_SwapWindow(n.window.get());
+    if (n.window) SDL_HideWindow(n.window.get());
+    n.inUse = false;
+}
+
+bool Window::hasContext() {
+    return static_cast<bool>(native().context);
+}
+
+void Window::setTitle(const std::string& title) {
+    title_ = title;
+    SDL_SetWindowTitle(native().window.get(), title.c_str());
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(native().window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullscreen_ = fullscreen;
+    }
+}
+
+bool Window::resizable() const {
+    return (SDL_GetWindowFlags(native().window.get()) & SDL_WINDOW_RESIZABLE) != 0;
+}
+
+void Window::setFrameRate(double rate) {
+    frameRate_ = rate >= 1 ? rate : 1;
+}
+
+void Window::setHandler(std::shared_ptr<WindowHandler> handler) {
+    handler_ = std::move(handler);
+}
+
+void Window::makeCurrent() {
+    Native& n = native();
+    if (SDL_GL_MakeCurrent(n.window.get(), n.context.get()) != 0) {
+        throw arc::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
+    }
+}
+
+void Window::present() {
+    SDL_GL_SwapWindow(native().window.get());
+}
+
+void Window::frame() {
+    if (handler_) handler_->onFrame();
+    present();
+}
+
+std::vector<uint32_t> Window::readPixels(int x, int y, int width, int height) const {
+    int left = std::max(x, 0), top = std::max(y, 0);
+    int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
+    if (right <= left || bottom <= top) return {};
+    int                  w = right - left, h = bottom - top;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    KEEL_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    KEEL_GL(glReadPixels(left, height_ - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = &rgba[static_cast<size_t>(h - 1 - row) * w * 4];  // GL rows start at the bottom
+        for (int col = 0; col < w; ++col, src += 4) {
+            argb[static_cast<size_t>(row) * w + col] =
+                uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+        }
+    }
+    return argb;
+}
+
+void Window::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+            handleMouse(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::handleWindowEvent(const SDL_Event& event) {
+    if (!handler_) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            handler_->onFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            handler_->onFocus(false);
+            break;
+        case SDL_WINDOWEVENT_LEAVE: {
+            MouseInput leave;
+            leave.action = MouseAction::Leave;
+            handler_->onMouse(leave);
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = event.window.data1, h = event.window.data2;
+            SDL_GL_GetDrawableSize(native().window.get(), &w, &h);
+            if (w == width_ && h == height_) break;
+            width_ = w;
+            height_ = h;
+            handler_->onResize(w, h);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Window::handleKey(const SDL_Event& event) {
+    const SDL_KeyboardEvent& k = event.key;
+    KeyInput                 key;
+    key.down = event.type == SDL_KEYDOWN;
+    key.keyCode = KeyMap::keyCode(k.keysym.sym, k.keysym.scancode);
+    key.location = KeyMap::location(k.keysym.sym);
+    key.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+    key.control = (k.keysym.mod & KMOD_CTRL) != 0;
+    key.alt = (k.keysym.mod & KMOD_ALT) != 0;
+    bool upper = key.shift != ((k.keysym.mod & KMOD_CAPS) != 0);
+    int  slot = k.keysym.scancode >= 0 && k.keysym.scancode < 512 ? k.keysym.scancode : -1;
+    // The key up repeats the key down's character, whatever the modifiers did in between.
+    if (key.down || slot < 0 || charCodes_[slot] == 0) {
+        key.charCode = KeyMap::charCode(k.keysym.sym, upper);
+    } else {
+        key.charCode = charCodes_[slot];
+    }
+    if (slot >= 0) charCodes_[slot] = key.down ? key.charCode : 0;
+    if (handler_) handler_->onKey(key);
+}
+
+void Window::handleMouse(const SDL_Event& event) {
+    if (!handler_) return;
+    MouseInput mouse;
+    SDL_Keymod mod = SDL_GetModState();
+    mouse.shift = (mod & KMOD_SHIFT) != 0;
+    mouse.control = (mod & KMOD_CTRL) != 0;
+    mouse.alt = (mod & KMOD_ALT) != 0;
+    if (event.type == SDL_MOUSEMOTION) {
+        mouse.action = MouseAction::Move;
+        mouse.x = event.motion.x;
+        mouse.y = event.motion.y;
+    } else if (event.type == SDL_MOUSEWHEEL) {
+        mouse.action = MouseAction::Wheel;
+        mouse.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        mouse.x = x;
+        mouse.y = y;
+    } else {
+        mouse.action = event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up;
+        if (event.button.button == SDL_BUTTON_MIDDLE) {
+            mouse.button = MouseButton::Middle;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            mouse.button = MouseButton::Right;
+        } else if (event.button.button != SDL_BUTTON_LEFT) {
+            return;  // extra buttons have no stage event
+        }
+        mouse.x = event.button.x;
+        mouse.y = event.button.y;
+    }
+    handler_->onMouse(mouse);
+}
+
+}  // namespace keel

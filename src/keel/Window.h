@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keel/WindowAttributes.h"
+#include "keel/WindowHandler.h"
+
+union SDL_Event;
+
+namespace keel {
+
+/// The application's window with its OpenGL 3.3 core context (depth and stencil buffers when asked, no
+/// multisampling, vsync where the driver offers it). Works headless under SDL_VIDEODRIVER=offscreen.
+///
+/// The GL context lives until the process ends: a closed window is hidden until the next window takes the
+/// context over, so GL objects stay valid and drivers that leak when a context is destroyed stay quiet.
+class Window {
+public:
+    /// Opens a window as the attributes say; throws arc::Error with SDL's reason when that fails.
+    static std::unique_ptr<Window> create(const WindowAttributes& attributes);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // geometry and look
+    int                     width() const { return width_; }
+    int                     height() const { return height_; }
+    const std::string&      title() const { return title_; }
+    void                    setTitle(const std::string& title);
+    bool                    fullscreen() const { return fullscreen_; }
+    void                    setFullscreen(bool fullscreen);
+    bool                    resizable() const;
+    const WindowAttributes& attributes() const { return attributes_; }
+
+    /// Frames per second of the event loop; values below 1 are taken as 1.
+    double frameRate() const { return frameRate_; }
+    void   setFrameRate(double rate);
+
+    // events
+    /// The receiver of frames, input, focus and resizes; the window owns it.
+    void                           setHandler(std::shared_ptr<WindowHandler> handler);
+    WindowHandler*                 handler() const { return handler_.get(); }
+    std::shared_ptr<WindowHandler> sharedHandler() const { return handler_; }
+    /// Hands one SDL event to the handler (keys, mouse, focus, resize); the application's loop calls it.
+    void handleEvent(const SDL_Event& event);
+    /// Runs one frame on the handler and shows the result.
+    void frame();
+
+    // drawing
+    void makeCurrent();
+    void present();
+    /// Pixels of the current back buffer as 0xAARRGGBB, rows from the top; the area is clipped to the window.
+    std::vector<uint32_t> readPixels(int x, int y, int width, int height) const;
+
+    /// Whether a GL context exists (GL objects may be created and deleted).
+    static bool hasContext();
+
+private:
+    Window() = default;
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+
+    WindowAttributes               attributes_;
+    std::shared_ptr<WindowHandler> handler_;
+    std::string                    title_;
+    int                            width_ = 0;
+    int                            height_ = 0;
+    bool                           fullscreen_ = false;
+    double                         frameRate_ = 60;
+    int                            charCodes_[512] = {};  // char code given at key down, by scancode
+};
+
+}  // namespace keel

@@ -1,0 +1,44 @@
+#include <cstdio>
+
+#include "keel/gl/GL.h"
+
+namespace keel::gl {
+namespace {
+
+int errorsSoFar = 0;
+
+const char* errorName(GLenum error) {
+    switch (error) {
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        default:
+            return "unknown GL error";
+    }
+}
+
+}  // namespace
+
+int reportErrors(const char* text, const char* file, int line) {
+    int found = 0;
+    // A lost context reports errors forever; the bound keeps one call from spinning.
+    for (GLenum error = glGetError(); error != GL_NO_ERROR && found < 16; error = glGetError()) {
+        ++found;
+        std::fprintf(stderr, "%s:%d: %s (0x%04x) in %s\n", file, line, errorName(error), error, text);
+    }
+    errorsSoFar += found;
+    return found;
+}
+
+int errorCount() {
+    return errorsSoFar;
+}
+
+}  // namespace keel::gl

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "arc/lang/Error.h"
+#include "dais/display/BitmapData.h"
+#include "dais/utils/AssetLibrary.h"
+#include "dais/utils/Assets.h"
+#include "dais/utils/ByteArray.h"
+
+using namespace dais;
+
+namespace {
+
+/// A 2 x 1 PNG: opaque red, then half-transparent blue.
+std::string pngBytes() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    const uint8_t    pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+class AssetsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto        library = arc::make<AssetLibrary>();
+        std::string good = pngBytes();
+        library->addAsset("images/good.png", AssetType::IMAGE, good);
+        library->addAsset("images/truncated.png", AssetType::IMAGE, good.substr(0, good.size() / 2));
+        library->addAsset("images/garbage.png", AssetType::IMAGE, "not a picture at all");
+        library->addAsset("images/empty.png", AssetType::IMAGE, "");
+        library->addAsset("data/level.txt", AssetType::TEXT, "tiles\n1,2,3");
+        Assets::registerLibrary("test", library);
+        Assets::cache.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(AssetsTest, DecodesPngIntoStraightArgbPixels) {
+    auto bitmap = Assets::getBitmapData("test:images/good.png", false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->get_width(), 2);
+    EXPECT_EQ(bitmap->get_height(), 1);
+    EXPECT_EQ(bitmap->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(bitmap->getPixel32(1, 0), 0x800000FFu);
+}
+
+TEST_F(AssetsTest, UnknownOrCorruptAssetsGiveNullAndFalse) {
+    for (const char* id :
+         {"test:images/truncated.png", "test:images/garbage.png", "test:images/empty.png", "test:images/missing.png",
+          "test:images/GOOD.png", "test:data/level.txt", "assets/images/none.png"}) {
+        EXPECT_FALSE(Assets::getBitmapData(id)) << id;
+        EXPECT_FALSE(Assets::cache.hasBitmapData(id)) << id;
+    }
+    EXPECT_FALSE(Assets::exists("test:images/GOOD.png"));  // ids are case-sensitive
+    EXPECT_FALSE(Assets::exists("test:data/level.txt", AssetType::IMAGE));
+    EXPECT_TRUE(Assets::exists("test:data/level.txt", AssetType::TEXT));
+    EXPECT_TRUE(Assets::exists("test:images/good.png"));
+    EXPECT_FALSE(Assets::getText("test:nothing.txt"));
+    EXPECT_FALSE(Assets::getBytes("test:nothing.bin"));
+    EXPECT_FALSE(Assets::getLibrary("nope"));
+}
+
+TEST_F(AssetsTest, TextAndBytesComeBackWhole) {
+    EXPECT_EQ(Assets::getText("test:data/level.txt").value_or(""), "tiles\n1,2,3");
+    auto bytes = Assets::getBytes("test:data/level.txt");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->get_length(), 11u);
+}
+
+TEST_F(AssetsTest, CacheServesTheSameBitmapUntilRemoved) {
+    auto first = Assets::getBitmapData("test:images/good.png");
+    EXPECT_EQ(Assets::getBitmapData("test:images/good.png"), first);
+    EXPECT_NE(Assets::getBitmapData("test:images/good.png", false), first);
+    EXPECT_TRUE(Assets::cache.removeBitmapData("test:images/good.png"));
+    EXPECT_FALSE(Assets::cache.removeBitmapData("test:images/good.png"));
+    EXPECT_NE(Assets::getBitmapData("test:images/good.png"), first);
+}
+
+TEST_F(AssetsTest, ReplacingALibrarySendsChange) {
+    int  changes = 0;
+    auto counter = EventListener([&](Event& e) { changes += e.type == Event::CHANGE; });
+    Assets::addEventListener(Event::CHANGE, counter);
+    Assets::registerLibrary("fresh-name", arc::make<AssetLibrary>());
+    EXPECT_EQ(changes, 0);
+    Assets::registerLibrary("fresh-name", arc::make<AssetLibrary>());
+    EXPECT_EQ(changes, 1);
+    Assets::removeEventListener(Event::CHANGE, counter);
+}
+
+TEST(ByteArray, ReadsLittleEndianAndStopsAtTheEnd) {
+    auto bytes = arc::make<ByteArray>(std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE, 0x41, 0x42});
+    EXPECT_EQ(bytes->readUnsignedInt(), 0x04030201u);
+    EXPECT_EQ(bytes->readShort(), -257);
+    EXPECT_EQ(bytes->readUTFBytes(2), "AB");
+    EXPECT_EQ(bytes->get_bytesAvailable(), 0u);
+    EXPECT_THROW(bytes->readByte(), arc::Error);
+    bytes->position = 6;
+    try {
+        bytes->readInt();
+        ADD_FAILURE();
+    } catch (const arc::Error& e) {
+        EXPECT_STREQ(e.what(), "End of file was encountered.");
+    }
+    EXPECT_EQ(bytes->position, 6u);  // a failed read moves nothing
+    bytes->endian = Endian::BIG_ENDIAN_;
+    bytes->position = 0;
+    EXPECT_EQ(bytes->readUnsignedShort(), 0x0102);
+}
+
+TEST(ByteArray, UncompressesZlibAndRefusesBrokenStreams) {
+    auto bytes = arc::make<ByteArray>();
+    for (uint32_t tile = 0; tile < 390; ++tile) bytes->writeUnsignedInt(tile % 7);
+    auto plain = bytes->data;
+    bytes->compress();
+    EXPECT_LT(bytes->get_length(), plain.size());
+    auto packed = bytes->data;
+    bytes->uncompress();
+    EXPECT_EQ(bytes->data, plain);
+    EXPECT_EQ(bytes->position, 0u);
+    EXPECT_EQ(bytes->readUnsignedInt(), 0u);
+    EXPECT_EQ(bytes->readUnsignedInt(), 1u);
+
+    auto broken = arc::make<ByteArray>(std::vector<uint8_t>(packed.begin(), packed.begin() + packed.size() / 2));
+    auto before = broken->data;
+    EXPECT_THROW(broken->uncompress(), arc::Error);
+    EXPECT_EQ(broken->data, before);
+    auto garbage = arc::make<ByteArray>(std::vector<uint8_t>{1, 2, 3, 4, 5});
+    EXPECT_THROW(garbage->uncompress(), arc::Error);
+}
