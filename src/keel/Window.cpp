@@ -6,6 +6,7 @@
 
 #include "arc/lang/Error.h"
 #include "keel/KeyMap.h"
+#include "keel/System.h"
 #include "keel/gl/GL.h"
 
 namespace keel {
@@ -35,9 +36,12 @@ constexpr int DEFAULT_WIDTH = 832;
 constexpr int DEFAULT_HEIGHT = 480;
 
 void initVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw arc::Error(std::string("Could not initialise video: ") + SDL_GetError());
     }
+    // A cursor hidden before video started stays hidden.
+    System::showCursor(System::cursorShown());
 }
 
 void setContextAttributes(const ContextAttributes& context) {
