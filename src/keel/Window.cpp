@@ -267,10 +267,9 @@ void Window::handleMouse(const SDL_Event& event) {
     } else if (event.type == SDL_MOUSEWHEEL) {
         mouse.action = MouseAction::Wheel;
         mouse.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        mouse.x = x;
-        mouse.y = y;
+        // The pointer's place when the wheel turned, not when the event is read.
+        mouse.x = event.wheel.mouseX;
+        mouse.y = event.wheel.mouseY;
     } else {
         mouse.action = event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up;
         if (event.button.button == SDL_BUTTON_MIDDLE) {
