@@ -130,15 +130,15 @@ TEST_F(MouseTest, SwipePointsGoBackToThePoolAndKeepTheirStart) {
     pointer(MouseAction::Down, 100, 50);
     step();
     pointer(MouseAction::Up, 130, 50);
-    int  before = pool.get_length();
     auto swipes = step();
     ASSERT_EQ(swipes.size(), 1u);
     // The next press of the same button does not move the start of a swipe still held.
     pointer(MouseAction::Down, 7, 7);
     step();
     EXPECT_EQ(swipes[0]->startPosition->get_x(), 100);
-    swipes.clear();  // the last holder lets go
-    EXPECT_EQ(pool.get_length(), before);
+    int held = pool.get_length();
+    swipes.clear();  // the last holder lets go: its start and end point
+    EXPECT_EQ(pool.get_length(), held + 2);
 }
 
 TEST_F(MouseTest, ReleaseWithoutPressAndDisabledEvents) {
