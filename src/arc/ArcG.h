@@ -76,6 +76,12 @@ public:
     /// Swipes finished in the current frame; emptied every update step.
     static inline std::vector<std::shared_ptr<ArcSwipe>> swipes;
 
+    // input
+    /// The keyboard: `keys->justPressed->get_SPACE()`, `keys->checkStatus(code, state)`.
+    static inline std::shared_ptr<ArcKeyboard> keys;
+    /// The mouse: buttons, wheel, cursor, screen and world positions.
+    static inline std::shared_ptr<ArcMouse> mouse;
+
     static bool get_onMobile() { return false; }
 };
 

@@ -137,7 +137,12 @@ int KeyMap::keyCode(int32_t key, int32_t scancode) {
     if (key == SDLK_KP_0) return 96;
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + (key - SDLK_KP_1);
     int named = namedKey(key);
-    return named != 0 ? named : punctuationByScancode(scancode);
+    if (named != 0) return named;
+    // Layouts without Latin letters or with other characters on the digit row: the key's place decides.
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 65 + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return 49 + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return 48;
+    return punctuationByScancode(scancode);
 }
 
 int KeyMap::charCode(int32_t key, bool upper) {
@@ -172,8 +177,8 @@ int KeyMap::charCode(int32_t key, bool upper) {
         default:
             break;
     }
-    // Other printable ASCII keys (punctuation) produce themselves.
-    return key > 32 && key < 127 ? key : 0;
+    // Other printable keys produce themselves: SDL names them by their Unicode character.
+    return key > 32 && key != 127 && (key & SDLK_SCANCODE_MASK) == 0 ? key : 0;
 }
 
 int KeyMap::location(int32_t key) {

@@ -23,8 +23,17 @@ bool System::hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+namespace {
+bool cursorVisible = true;
+}  // namespace
+
 void System::showCursor(bool visible) {
+    cursorVisible = visible;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool System::cursorShown() {
+    return cursorVisible;
 }
 
 bool System::showMessageBox(const std::string& title, const std::string& message) {

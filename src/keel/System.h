@@ -13,8 +13,10 @@ public:
     static bool showMessageBox(const std::string& title, const std::string& message);
     /// Whether windows can be seen: false headless (offscreen or dummy video, or no display server).
     static bool hasDisplay();
-    /// Shows or hides the operating system's cursor over the window.
+    /// Shows or hides the operating system's cursor over the window; the choice also holds for a window made later.
     static void showCursor(bool visible);
+    /// Whether the operating system's cursor is shown over the window (the last choice, true at start).
+    static bool cursorShown();
 };
 
 }  // namespace keel

@@ -6,6 +6,7 @@
 
 #include "arc/lang/Error.h"
 #include "keel/KeyMap.h"
+#include "keel/System.h"
 #include "keel/gl/GL.h"
 
 namespace keel {
@@ -35,9 +36,12 @@ constexpr int DEFAULT_WIDTH = 832;
 constexpr int DEFAULT_HEIGHT = 480;
 
 void initVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw arc::Error(std::string("Could not initialise video: ") + SDL_GetError());
     }
+    // A cursor hidden before video started stays hidden.
+    System::showCursor(System::cursorShown());
 }
 
 void setContextAttributes(const ContextAttributes& context) {
@@ -263,10 +267,9 @@ void Window::handleMouse(const SDL_Event& event) {
     } else if (event.type == SDL_MOUSEWHEEL) {
         mouse.action = MouseAction::Wheel;
         mouse.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        mouse.x = x;
-        mouse.y = y;
+        // The pointer's place when the wheel turned, not when the event is read.
+        mouse.x = event.wheel.mouseX;
+        mouse.y = event.wheel.mouseY;
     } else {
         mouse.action = event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up;
         if (event.button.button == SDL_BUTTON_MIDDLE) {

@@ -207,3 +207,18 @@ TEST(KeyMap, SdlKeysBecomeTheEngineKeyTable) {
     for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k) EXPECT_EQ(KeyMap::charCode(k, true), '0' + (k - SDLK_0));
     EXPECT_EQ(KeyMap::charCode(SDLK_F1, false), 0);
 }
+
+TEST(KeyMap, LettersAndDigitsOfOtherLayoutsKeepTheirPlaceAndCharacter) {
+    // A Cyrillic layout: the keys of A and Z give their own letters, and must still be A and Z to the game.
+    EXPECT_EQ(KeyMap::keyCode(0x444, SDL_SCANCODE_A), 65);
+    EXPECT_EQ(KeyMap::keyCode(0x44F, SDL_SCANCODE_Z), 90);
+    EXPECT_EQ(KeyMap::charCode(0x444, false), 0x444);
+    // A digit row that gives punctuation without shift.
+    EXPECT_EQ(KeyMap::keyCode('&', SDL_SCANCODE_1), 49);
+    EXPECT_EQ(KeyMap::keyCode(0xE0, SDL_SCANCODE_0), 48);
+    EXPECT_EQ(KeyMap::charCode('&', false), '&');
+    // Keys without a character still give none.
+    EXPECT_EQ(KeyMap::charCode(SDLK_LEFT, false), 0);
+    EXPECT_EQ(KeyMap::charCode(SDLK_DELETE, false), 127);
+    EXPECT_EQ(KeyMap::charCode(SDLK_PRINTSCREEN, false), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dais/Lib.h"
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/Stage.h"
 
@@ -60,6 +61,16 @@ Point DisplayObject::globalToLocal(const Point& point) const {
     Matrix m = getConcatenatedMatrix();
     m.invert();
     return m.transformPoint(point);
+}
+
+Point DisplayObject::pointerPosition() const {
+    Stage*                 stage = get_stage();
+    std::shared_ptr<Stage> current;
+    if (stage == nullptr) {
+        current = Lib::getStage();
+        stage = current.get();
+    }
+    return globalToLocal(stage != nullptr ? stage->get_pointer() : Point());
 }
 
 bool DisplayObject::dispatchEvent(Event& event) {

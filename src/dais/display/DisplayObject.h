@@ -71,6 +71,10 @@ public:
     Matrix getConcatenatedMatrix() const;
     Point  localToGlobal(const Point& point) const;
     Point  globalToLocal(const Point& point) const;
+    /// The pointer's last position over the window, in this object's own coordinates (the position on the stage
+    /// it is shown on; off stage, on the application's stage; (0, 0) in stage space without any).
+    double get_mouseX() const { return pointerPosition().x; }
+    double get_mouseY() const { return pointerPosition().y; }
 
     bool dispatchEvent(Event& event) override;
     using EventDispatcher::dispatchEvent;
@@ -86,6 +90,7 @@ public:
 
 protected:
     friend class DisplayObjectContainer;
+    Point                   pointerPosition() const;
     DisplayObjectContainer* parent_ = nullptr;
 
 private:

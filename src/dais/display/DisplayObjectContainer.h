@@ -36,6 +36,11 @@ public:
 
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
+    /// Whether pointer events may target this object, and its children. Kept for callers that set them: mouse
+    /// events go to the stage only.
+    bool mouseEnabled = true;
+    bool mouseChildren = true;
+
 private:
     void attach(const DisplayObjectPtr& child, int index);
     void detach(int index);

@@ -53,6 +53,8 @@ public:
     keel::Window* get_window() const { return window_; }
     /// The root container (the first child the stage made).
     std::shared_ptr<Sprite> get_root() const { return root_; }
+    /// The pointer's last position over the window, in stage pixels (kept when it leaves the window).
+    Point get_pointer() const { return Point(mouseX_, mouseY_); }
 
     // drawing
     /// Draws the display list into the window's back buffer (nothing without a window).

@@ -10,5 +10,8 @@ void Mouse::show() {
 void Mouse::hide() {
     keel::System::showCursor(false);
 }
+bool Mouse::isShown() {
+    return keel::System::cursorShown();
+}
 
 }  // namespace dais

@@ -7,6 +7,8 @@ class Mouse {
 public:
     static void show();
     static void hide();
+    /// Whether the cursor is shown (the last show or hide; shown at start).
+    static bool isShown();
 };
 
 }  // namespace dais

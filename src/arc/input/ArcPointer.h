@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "arc/input/ArcInputHost.h"
+#include "arc/lang/Object.h"
+#include "arc/math/ArcPointerPosition.h"
+
+namespace arc {
+
+class ArcCamera;
+class ArcPoint;
+
+/// The position part of a pointing device. It keeps one global position in game pixels and derives from it the
+/// position on a camera's screen, in the world under that camera and inside its view. `x`, `y` (world) and
+/// `screenX`, `screenY` are whole-pixel caches under the default camera, refreshed by `updatePositions`.
+/// Where a camera is not given the default camera is used; where a result point is not given one is taken from
+/// the point pool and the caller owns it.
+class ArcPointer : public Object, public ArcPointerPosition {
+public:
+    static constexpr const char* CLASS_NAME = "arc.input.ArcPointer";
+
+    /// Global position in game pixels: the platform position divided by the scale factors, truncated.
+    int _globalScreenX = 0;
+    int _globalScreenY = 0;
+
+    /// One scratch point shared by every pointer; valid until the next position operation.
+    static ArcPoint* _cachedPoint();
+
+    ArcPoint* getScreenPosition(const ArcCamera* camera = nullptr, ArcPoint* point = nullptr) const;
+    /// Overwrites `_cachedPoint`.
+    ArcPoint* getWorldPosition(const ArcCamera* camera = nullptr, ArcPoint* point = nullptr) const;
+    ArcPoint* getPositionInCameraView(const ArcCamera* camera = nullptr, ArcPoint* point = nullptr) const;
+    /// (`x`, `y`), the cached whole-pixel world position.
+    ArcPoint* getPosition(ArcPoint* point = nullptr) const;
+    /// Takes a platform position, then refreshes the caches.
+    void setGlobalScreenPositionUnsafe(double newX, double newY);
+    /// Refreshes `screenX`, `screenY`, `x`, `y` under the default camera.
+    void updatePositions();
+    /// "(x: 1 | y: 2)".
+    virtual std::string toString() const;
+
+private:
+    void screenPosition(const ArcInputHost::CameraView& view, ArcPoint* point) const;
+    void worldPosition(const ArcInputHost::CameraView& view, ArcPoint* point) const;
+};
+
+}  // namespace arc

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+class ArcPoint;
+
+/// One press-to-release movement of a mouse button: where it started and ended on the default camera's screen,
+/// how far and in which direction it went and how long it took. Made by the mouse buttons only.
+class ArcSwipe : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.input.ArcSwipe";
+
+    ArcSwipe() = default;
+    /// Keeps a copy of the start and takes the end point over; the end time is the current tick.
+    void construct(int id, ArcPoint* startPosition, ArcPoint* endPosition, int startTimeInTicks);
+    /// Both points go back to the pool.
+    ~ArcSwipe() override;
+
+    /// The button: -1 left, -2 middle, -3 right.
+    int       ID = 0;
+    ArcPoint* startPosition = nullptr;
+    ArcPoint* endPosition = nullptr;
+    /// -1 when the button was never seen pressed.
+    int _startTimeInTicks = 0;
+    int _endTimeInTicks = 0;
+
+    /// Screen pixels from start to end.
+    double get_distance() const;
+    /// Direction from start to end in degrees: 0 up, 90 right, 180 down, -90 left (fast approximation).
+    double get_angle() const;
+    /// Seconds from press to release.
+    double      get_duration() const;
+    std::string toString() const;
+};
+
+}  // namespace arc

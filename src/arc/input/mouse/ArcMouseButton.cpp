@@ -1,0 +1,59 @@
+#include "arc/input/mouse/ArcMouseButton.h"
+
+#include "arc/ArcG.h"
+#include "arc/input/ArcInputHost.h"
+#include "arc/input/ArcSwipe.h"
+#include "arc/input/mouse/ArcMouse.h"
+#include "arc/math/ArcPoint.h"
+#include "dais/events/MouseEvent.h"
+
+namespace arc {
+
+void ArcMouseButton::construct(int id) {
+    justPressedTimeInTicks = -1;
+    justPressedPosition = ArcPoint::get(0, 0);
+    ArcInput::construct(id);
+}
+
+void ArcMouseButton::update() {
+    ArcInput::update();
+    const std::shared_ptr<ArcMouse>& mouse = ArcG::mouse;
+    if (!mouse) return;
+    if (current == JUST_PRESSED) {
+        if (justPressedPosition != nullptr) justPressedPosition->set(mouse->screenX, mouse->screenY);
+        justPressedTimeInTicks = ArcInputHost::getTicks();
+    } else if (current == JUST_RELEASED && justPressedPosition != nullptr) {
+        ArcG::swipes.push_back(
+            make<ArcSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
+    }
+}
+
+void ArcMouseButton::onDown(dais::MouseEvent&) {
+    if (ArcG::mouse && ArcG::mouse->enabled) press();
+}
+
+void ArcMouseButton::onUp(dais::MouseEvent&) {
+    if (ArcG::mouse && ArcG::mouse->enabled) release();
+}
+
+void ArcMouseButton::destroy() {
+    if (justPressedPosition != nullptr) justPressedPosition->put();
+    justPressedPosition = nullptr;
+}
+
+std::shared_ptr<ArcMouseButton> ArcMouseButton::getByID(int id) {
+    const std::shared_ptr<ArcMouse>& mouse = ArcG::mouse;
+    if (!mouse) return nullptr;
+    switch (id) {
+        case LEFT:
+            return mouse->_leftButton;
+        case MIDDLE:
+            return mouse->_middleButton;
+        case RIGHT:
+            return mouse->_rightButton;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace arc
