@@ -150,7 +150,7 @@ TEST_F(ArcAtlasSizes, PowersOfTwo) {
     }
 }
 
-TEST_F(ArcAtlasSizes, ConstructorSizesRespectTheLimitsInForce) {
+TEST_F(ArcAtlasSizes, ConstructorSizesHonourTheLimitsInForce) {
     ArcPoint min, max;
     min.set(2000, 10);
     Atlas first("a", false, 1, false, &min);

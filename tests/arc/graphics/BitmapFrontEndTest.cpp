@@ -72,7 +72,7 @@ TEST_F(BitmapFrontEndKeys, BitmapLookupIsByIdentityNotPixels) {
 }
 
 TEST_F(BitmapFrontEndCleanUp, StateSwitchKeepsPersistentAndUsedGraphics) {
-    struct Spec {
+    struct Setup {
         const char* key;
         bool        persist;
         int         useCount;
@@ -80,20 +80,20 @@ TEST_F(BitmapFrontEndCleanUp, StateSwitchKeepsPersistentAndUsedGraphics) {
         bool        keptByClearUnused;
         bool        keptByClearCache;
     };
-    const Spec specs[] = {{"free", false, 0, true, false, false},
-                          {"kept", false, 0, false, true, false},
-                          {"negative", false, -1, false, true, false},
-                          {"persist", true, 0, true, true, true},
-                          {"used", false, 1, true, true, true}};
+    const Setup setups[] = {{"free", false, 0, true, false, false},
+                            {"kept", false, 0, false, true, false},
+                            {"negative", false, -1, false, true, false},
+                            {"persist", true, 0, true, true, true},
+                            {"used", false, 1, true, true, true}};
     for (bool cacheWalk : {false, true}) {
-        for (const Spec& s : specs) {
+        for (const Setup& s : setups) {
             auto graphic = ArcGraphic::fromRectangle(2, 2, 0, false, s.key);
             graphic->persist = s.persist;
             if (!s.destroyOnNoUse) graphic->set_destroyOnNoUse(false);
             if (s.useCount != 0) graphic->set_useCount(s.useCount);
         }
         cacheWalk ? ArcG::bitmap->clearCache() : ArcG::bitmap->clearUnused();
-        for (const Spec& s : specs) {
+        for (const Setup& s : setups) {
             EXPECT_EQ(ArcG::bitmap->checkCache(s.key), cacheWalk ? s.keptByClearCache : s.keptByClearUnused)
                 << (cacheWalk ? "clearCache " : "clearUnused ") << s.key;
         }
