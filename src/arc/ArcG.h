@@ -82,6 +82,10 @@ public:
     /// The mouse: buttons, wheel, cursor, screen and world positions.
     static inline std::shared_ptr<ArcMouse> mouse;
 
+    // graphic cache
+    /// Every bitmap the program draws, by key; made once at start-up and never replaced.
+    static inline std::shared_ptr<BitmapFrontEnd> bitmap;
+
     static bool get_onMobile() { return false; }
 };
 

@@ -1,0 +1,41 @@
+#include "arc/animation/ArcPrerotatedAnimation.h"
+
+#include <cmath>
+
+#include "arc/animation/ArcAnimationController.h"
+#include "arc/lang/Error.h"
+#include "arc/lang/Num.h"
+
+namespace arc {
+
+void ArcPrerotatedAnimation::construct(ArcAnimationController* parent, double baked) {
+    ArcBaseAnimation::construct(parent, std::string(PREROTATED));
+    this->baked = baked;
+    rotations = num::floorInt(360 / baked + 0.5);
+    // Without a whole step per turn every later angle would be taken modulo 0.
+    if (rotations < 1)
+        throw Error("Baked rotation angle must be above 0 and at most 720, not " + num::formatFloat(baked));
+}
+
+double ArcPrerotatedAnimation::set_angle(double angle) {
+    if (std::isnan(angle)) throw Error("angle must not be NaN");
+    int old = _curIndex;
+    int degrees = num::floorInt(std::fmod(angle, 360));
+    if (degrees < 0) degrees += 360;
+    int step = num::mod(num::floorInt(degrees / baked + 0.5), rotations);
+    if (step != old) set_curIndex(step);
+    _angle = angle;
+    return angle;
+}
+
+int ArcPrerotatedAnimation::set_curIndex(int index) {
+    _curIndex = index;
+    if (parent != nullptr) parent->set_frameIndex(index);
+    return index;
+}
+
+std::shared_ptr<ArcBaseAnimation> ArcPrerotatedAnimation::clone(ArcAnimationController* parent) {
+    return make<ArcPrerotatedAnimation>(parent, baked);
+}
+
+}  // namespace arc
