@@ -79,6 +79,10 @@ public:
     /// Swipes finished in the current frame; emptied every update step.
     static inline std::vector<std::shared_ptr<ArcSwipe>> swipes;
 
+    // graphic cache
+    /// Every bitmap the program draws, by key; made once at start-up and never replaced.
+    static inline std::shared_ptr<BitmapFrontEnd> bitmap;
+
     static bool get_onMobile() { return false; }
 
     // overlap and collide

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace arc::num {
 
@@ -18,13 +20,27 @@ double round(double value);
 int mod(int dividend, int divisor);
 
 /// Wrapping 32-bit arithmetic, done in uint32_t.
-inline int addWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int subWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-inline int mulWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+inline int addWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int subWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int mulWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 /// "%.15g" without locale: at most 15 significant digits, no trailing zeros, 1.0 as "1".
 std::string formatFloat(double value);
 /// Decimal text of an integer.
 std::string formatInt(int value);
+
+/// The integer at the start of `text`: after "0x" or "0X" hexadecimal digits, otherwise optional white space, an
+/// optional sign and decimal digits; reading stops at the first other character and wraps in 32 bits. Empty when
+/// no digit is read.
+std::optional<int> parseInt(std::string_view text);
+/// The decimal number at the start of `text` (after white space): optional sign, fraction and exponent; the rest
+/// is ignored. NaN when the text holds no leading number.
+double parseFloat(std::string_view text);
 
 }  // namespace arc::num
