@@ -71,8 +71,11 @@ void ArcBackdrop::setSteps(const std::shared_ptr<ArcFrame>& frame) {
 
 std::shared_ptr<ArcFrame> ArcBackdrop::setTileFrame(const std::shared_ptr<ArcFrame>& frame) {
     if (frame != _tileFrame) {
-        if (_tileFrame && _tileFrame->parent) _tileFrame->parent->set_useCount(_tileFrame->parent->get_useCount() - 1);
-        if (frame && frame->parent) frame->parent->set_useCount(frame->parent->get_useCount() + 1);
+        // Held here: the old graphic may be destroyed by its last use going, taking its frames along.
+        std::shared_ptr<ArcGraphic> oldGraphic = _tileFrame ? _tileFrame->parent : nullptr;
+        std::shared_ptr<ArcGraphic> newGraphic = frame ? frame->parent : nullptr;
+        if (newGraphic) newGraphic->set_useCount(newGraphic->get_useCount() + 1);
+        if (oldGraphic) oldGraphic->set_useCount(oldGraphic->get_useCount() - 1);
     }
     _tileFrame = frame;
     return frame;
