@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ class PluginFrontEnd;
 class SoundFrontEnd;
 class SignalFrontEnd;
 class ArcVersion;
+class ArcBasic;
+class ArcObject;
 
 enum class ArcRenderMethod { DRAW_TILES, BLITTING };
 
@@ -87,6 +90,20 @@ public:
     static inline std::shared_ptr<BitmapFrontEnd> bitmap;
 
     static bool get_onMobile() { return false; }
+
+    // overlap and collide
+    using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
+    using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
+    /// What overlap and collide search when given no first object; start-up points it at the current state.
+    static inline std::function<ArcBasic*()> overlapDefaultTarget;
+    /// Finds the pairs of objects (one from each, or two of one when B is null or A) whose swept boxes overlap
+    /// inside `worldBounds`; each pair goes to `process` (which may refuse it), then to `notify`. True when any
+    /// pair was accepted. The first object of each call is from A.
+    static bool overlap(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
+                        const OverlapNotify& notify = nullptr, const OverlapProcess& process = nullptr);
+    /// `overlap` with `ArcObject::separate` as the process callback.
+    static bool collide(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
+                        const OverlapNotify& notify = nullptr);
 };
 
 }  // namespace arc
