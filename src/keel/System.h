@@ -15,6 +15,8 @@ public:
     static bool hasDisplay();
     /// Shows or hides the operating system's cursor over the window.
     static void showCursor(bool visible);
+    /// Opens the address in the user's browser; false when that failed or there is no display.
+    static bool openURL(const std::string& url);
 };
 
 }  // namespace keel

@@ -30,6 +30,9 @@ public:
     /// Null when no library has that name ("default" always has one).
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
 
+    /// Base directory of assets that are files on disk (the built-in ones ignore it); set at start-up.
+    static inline std::string defaultRootPath;
+
     /// Bitmaps kept by `getBitmapData`.
     static AssetCache cache;
 
