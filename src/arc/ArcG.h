@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class SoundFrontEnd;
 class SignalFrontEnd;
 class ArcVersion;
 class Class;
+class ArcBasic;
+class ArcObject;
 
 /// The engine's static access point: the game root, the logical game size, the loop's timing settings, the world
 /// rectangle of collision tests and one instance of each engine service. Never instantiated.
@@ -122,6 +125,20 @@ public:
     static std::shared_ptr<ArcState> get_state();
     /// Whether the game shows the system's cursor instead of its own (no engine cursor exists without a mouse).
     static bool useSystemCursor();
+
+    // overlap and collide
+    using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
+    using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
+    /// What overlap and collide search when given no first object; start-up points it at the current state.
+    static inline std::function<ArcBasic*()> overlapDefaultTarget;
+    /// Finds the pairs of objects (one from each, or two of one when B is null or A) whose swept boxes overlap
+    /// inside `worldBounds`; each pair goes to `process` (which may refuse it), then to `notify`. True when any
+    /// pair was accepted. The first object of each call is from A.
+    static bool overlap(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
+                        const OverlapNotify& notify = nullptr, const OverlapProcess& process = nullptr);
+    /// `overlap` with `ArcObject::separate` as the process callback.
+    static bool collide(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
+                        const OverlapNotify& notify = nullptr);
 
     // state and game requests, applied at the start of the game root's next update step
     /// Requests the switch when the current state's switchTo agrees; a later request in the step wins.

@@ -16,13 +16,21 @@ int toInt(double value) {
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
 }
 
-double round(double value) { return std::floor(value + 0.5); }
+double round(double value) {
+    return std::floor(value + 0.5);
+}
 
-int roundInt(double value) { return toInt(round(value)); }
+int roundInt(double value) {
+    return toInt(round(value));
+}
 
-int floorInt(double value) { return toInt(std::floor(value)); }
+int floorInt(double value) {
+    return toInt(std::floor(value));
+}
 
-int ceilInt(double value) { return toInt(std::ceil(value)); }
+int ceilInt(double value) {
+    return toInt(std::ceil(value));
+}
 
 int mod(int dividend, int divisor) {
     if (divisor == 0) throw Error("Mod by 0 Error.");
@@ -36,6 +44,8 @@ std::string formatFloat(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string formatInt(int value) { return std::to_string(value); }
+std::string formatInt(int value) {
+    return std::to_string(value);
+}
 
 }  // namespace arc::num

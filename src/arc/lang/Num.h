@@ -18,9 +18,15 @@ double round(double value);
 int mod(int dividend, int divisor);
 
 /// Wrapping 32-bit arithmetic, done in uint32_t.
-inline int addWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int subWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-inline int mulWrap(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+inline int addWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int subWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int mulWrap(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 /// "%.15g" without locale: at most 15 significant digits, no trailing zeros, 1.0 as "1".
 std::string formatFloat(double value);

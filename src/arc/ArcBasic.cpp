@@ -1,0 +1,79 @@
+#include "arc/ArcBasic.h"
+
+#include "arc/ArcCamera.h"
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/LabelValuePair.h"
+
+namespace arc {
+
+void ArcBasic::destroy() {
+    set_exists(false);
+    _cameras = nullptr;
+}
+
+void ArcBasic::kill() {
+    set_alive(false);
+    set_exists(false);
+}
+
+void ArcBasic::revive() {
+    set_alive(true);
+    set_exists(true);
+}
+
+void ArcBasic::update(double) {}
+
+void ArcBasic::draw() {}
+
+bool ArcBasic::set_active(bool value) {
+    return _active = value;
+}
+
+bool ArcBasic::set_visible(bool value) {
+    return _visible = value;
+}
+
+bool ArcBasic::set_alive(bool value) {
+    return _alive = value;
+}
+
+bool ArcBasic::set_exists(bool value) {
+    return _exists = value;
+}
+
+const std::shared_ptr<ArcCameraList>& ArcBasic::get_cameras() const {
+    return _cameras ? _cameras : ArcCamera::defaultCameras;
+}
+
+ArcCamera* ArcBasic::get_camera() const {
+    if (_cameras && !_cameras->empty()) return (*_cameras)[0].get();
+    const auto& defaults = ArcCamera::defaultCameras;
+    return defaults && !defaults->empty() ? (*defaults)[0].get() : nullptr;
+}
+
+std::shared_ptr<ArcCamera> ArcBasic::set_camera(const std::shared_ptr<ArcCamera>& value) {
+    if (!_cameras) {
+        _cameras = std::make_shared<ArcCameraList>(ArcCameraList{value});
+    } else if (_cameras->empty()) {
+        _cameras->push_back(value);
+    } else {
+        (*_cameras)[0] = value;
+    }
+    return value;
+}
+
+std::shared_ptr<ArcCameraList> ArcBasic::set_cameras(const std::shared_ptr<ArcCameraList>& value) {
+    _cameras = value;
+    return value;
+}
+
+std::string ArcBasic::toString() const {
+    return ArcStringUtil::getDebugString({
+        LabelValuePair::weak("active", _active),
+        LabelValuePair::weak("visible", _visible),
+        LabelValuePair::weak("alive", _alive),
+        LabelValuePair::weak("exists", _exists),
+    });
+}
+
+}  // namespace arc

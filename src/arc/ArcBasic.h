@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Object.h"
+#include "arc/util/IArcDestroyable.h"
+
+namespace arc {
+
+class ArcCamera;
+
+/// The ordered camera list of an object or of the camera front end; shared, never copied.
+using ArcCameraList = std::vector<std::shared_ptr<ArcCamera>>;
+
+/// Kind codes held in `ArcBasic::arcType`; the overlap and grouping code reads them.
+struct ArcType {
+    static constexpr int NONE = 0;
+    static constexpr int OBJECT = 1;
+    static constexpr int GROUP = 2;
+    static constexpr int TILEMAP = 3;
+    static constexpr int SPRITEGROUP = 4;
+};
+
+/// Root of everything that takes part in the update step or the draw pass: four life-cycle flags that every
+/// container consults, a free identifier, a kind code and an optional camera list of its own.
+class ArcBasic : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.ArcBasic";
+
+    ArcBasic() = default;
+    void construct() {}
+
+    // life cycle
+    /// `set_exists(false)`, then drops the own camera list; the other flags stay.
+    void destroy() override;
+    /// `set_alive(false)`, then `set_exists(false)`.
+    virtual void kill();
+    /// `set_alive(true)`, then `set_exists(true)`; `active` and `visible` stay.
+    virtual void revive();
+    /// Elapsed seconds of this step; nothing here.
+    virtual void update(double elapsed);
+    virtual void draw();
+
+    // flags: containers skip update when !exists or !active, draw when !exists or !visible
+    bool         get_active() const { return _active; }
+    virtual bool set_active(bool value);
+    bool         get_visible() const { return _visible; }
+    virtual bool set_visible(bool value);
+    bool         get_alive() const { return _alive; }
+    virtual bool set_alive(bool value);
+    bool         get_exists() const { return _exists; }
+    virtual bool set_exists(bool value);
+
+    // cameras
+    /// The own list when set (even empty), else `ArcCamera::defaultCameras` itself.
+    const std::shared_ptr<ArcCameraList>& get_cameras() const;
+    /// The own list's first camera; else the first default camera; null when there is none.
+    ArcCamera* get_camera() const;
+    /// Makes a one-camera own list, or overwrites entry 0 of the existing one.
+    virtual std::shared_ptr<ArcCamera> set_camera(const std::shared_ptr<ArcCamera>& value);
+    /// Null returns the object to the default cameras; the list is held, not copied.
+    virtual std::shared_ptr<ArcCameraList> set_cameras(const std::shared_ptr<ArcCameraList>& value);
+
+    /// "(active: true | visible: true | alive: true | exists: true)".
+    virtual std::string toString() const;
+
+    /// Free for the game's use; -1 after construction.
+    int ID = -1;
+    /// Kind code (`ArcType`); written only by the constructors of the class family.
+    int arcType = ArcType::NONE;
+    /// The object's own camera list; null means the default cameras.
+    std::shared_ptr<ArcCameraList> _cameras;
+
+private:
+    bool _active = true;
+    bool _visible = true;
+    bool _alive = true;
+    bool _exists = true;
+};
+
+}  // namespace arc

@@ -1,0 +1,543 @@
+#include "arc/ArcObject.h"
+
+#include <cmath>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/IArcTileOverlap.h"
+#include "arc/group/ArcGroupBase.h"
+#include "arc/lang/Num.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/math/ArcVelocity.h"
+#include "arc/util/ArcDestroyUtil.h"
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/IArcPath.h"
+#include "arc/util/LabelValuePair.h"
+
+namespace arc {
+namespace {
+
+// Sweep rectangles of the separation; taken once for the whole run and overwritten by every computeOverlap.
+ArcRect& firstSeparateRect() {
+    static ArcRect* rect = ArcRect::get();
+    return *rect;
+}
+
+ArcRect& secondSeparateRect() {
+    static ArcRect* rect = ArcRect::get();
+    return *rect;
+}
+
+bool sweptRectsOverlap(const ArcRect& r1, const ArcRect& r2) {
+    return r1.x + r1.width > r2.x && r2.x + r2.width > r1.x && r1.y + r1.height > r2.y && r2.y + r2.height > r1.y;
+}
+
+double magnitude(double delta) {
+    return delta > 0 ? delta : -delta;
+}
+
+IArcTileOverlap* asTilemap(ArcObject* object) {
+    return object->arcType == ArcType::TILEMAP ? dynamic_cast<IArcTileOverlap*>(object) : nullptr;
+}
+
+// Gives each object the other's speed scaled by the root of the mass ratio, then bounces about the mean. A mass
+// that is not positive would make the root undefined or infinite; such a pair exchanges as equal masses.
+void exchangeVelocities(double vel1, double vel2, double mass1, double mass2, double elasticity1, double elasticity2,
+                        double& out1, double& out2) {
+    if (!(mass1 > 0) || !(mass2 > 0)) mass1 = mass2 = 1;
+    double new1 = std::sqrt(vel2 * vel2 * mass2 / mass1) * (vel2 > 0 ? 1 : -1);
+    double new2 = std::sqrt(vel1 * vel1 * mass1 / mass2) * (vel1 > 0 ? 1 : -1);
+    double average = (new1 + new2) * 0.5;
+    new1 -= average;
+    new2 -= average;
+    out1 = average + new1 * elasticity1;
+    out2 = average + new2 * elasticity2;
+}
+
+}  // namespace
+
+void ArcObject::construct(double x, double y, double width, double height) {
+    _rect = ArcRect::get();
+    _point = ArcPoint::get();
+    ArcBasic::construct();
+    set_x(x);
+    set_y(y);
+    set_width(width);
+    set_height(height);
+    initVars();
+}
+
+void ArcObject::initVars() {
+    arcType = ArcType::OBJECT;
+    last = ArcPoint::get(_x, _y);
+    scrollFactor = ArcPoint::get(1, 1);
+    pixelPerfectPosition = defaultPixelPerfectPosition;
+    initMotionVars();
+}
+
+void ArcObject::initMotionVars() {
+    velocity = ArcPoint::get();
+    acceleration = ArcPoint::get();
+    drag = ArcPoint::get();
+    maxVelocity = ArcPoint::get(10000, 10000);
+}
+
+void ArcObject::update(double elapsed) {
+    last->set(_x, _y);
+    if (_path && _path->get_active()) _path->update(elapsed);
+    if (_moves) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = NONE;
+}
+
+void ArcObject::draw() {}
+
+void ArcObject::updateMotion(double elapsed) {
+    double delta =
+        (ArcVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+         angularVelocity) *
+        0.5;
+    angularVelocity += delta;
+    set_angle(_angle + angularVelocity * elapsed);
+    angularVelocity += delta;
+
+    delta = (ArcVelocity::computeVelocity(velocity->get_x(), acceleration->get_x(), drag->get_x(), maxVelocity->get_x(),
+                                          elapsed) -
+             velocity->get_x()) *
+            0.5;
+    velocity->set_x(velocity->get_x() + delta);
+    double distance = velocity->get_x() * elapsed;
+    velocity->set_x(velocity->get_x() + delta);
+    set_x(_x + distance);
+
+    delta = (ArcVelocity::computeVelocity(velocity->get_y(), acceleration->get_y(), drag->get_y(), maxVelocity->get_y(),
+                                          elapsed) -
+             velocity->get_y()) *
+            0.5;
+    velocity->set_y(velocity->get_y() + delta);
+    distance = velocity->get_y() * elapsed;
+    velocity->set_y(velocity->get_y() + delta);
+    set_y(_y + distance);
+}
+
+void ArcObject::destroy() {
+    ArcBasic::destroy();
+    velocity = ArcDestroyUtil::put(velocity);
+    acceleration = ArcDestroyUtil::put(acceleration);
+    drag = ArcDestroyUtil::put(drag);
+    maxVelocity = ArcDestroyUtil::put(maxVelocity);
+    scrollFactor = ArcDestroyUtil::put(scrollFactor);
+    last = ArcDestroyUtil::put(last);
+    _point = ArcDestroyUtil::put(_point);
+    _rect = ArcDestroyUtil::put(_rect);
+}
+
+double ArcObject::set_x(double value) {
+    return _x = value;
+}
+
+double ArcObject::set_y(double value) {
+    return _y = value;
+}
+
+double ArcObject::get_width() const {
+    return _width;
+}
+
+double ArcObject::set_width(double value) {
+    return _width = value;
+}
+
+double ArcObject::get_height() const {
+    return _height;
+}
+
+double ArcObject::set_height(double value) {
+    return _height = value;
+}
+
+void ArcObject::setPosition(double x, double y) {
+    set_x(x);
+    set_y(y);
+}
+
+void ArcObject::setSize(double width, double height) {
+    set_width(width);
+    set_height(height);
+}
+
+double ArcObject::set_angle(double value) {
+    return _angle = value;
+}
+
+bool ArcObject::set_moves(bool value) {
+    return _moves = value;
+}
+
+bool ArcObject::set_immovable(bool value) {
+    return _immovable = value;
+}
+
+int ArcObject::set_allowCollisions(int value) {
+    return _allowCollisions = value;
+}
+
+bool ArcObject::get_solid() const {
+    return (_allowCollisions & ANY) != 0;
+}
+
+bool ArcObject::set_solid(bool value) {
+    set_allowCollisions(value ? ANY : NONE);
+    return value;
+}
+
+bool ArcObject::set_pixelPerfectRender(bool value) {
+    _pixelPerfectRender = value;
+    return value;
+}
+
+std::shared_ptr<IArcPath> ArcObject::set_path(const std::shared_ptr<IArcPath>& value) {
+    if (value == _path) return value;
+    if (_path) _path->set_object(nullptr);
+    if (value) value->set_object(this);
+    _path = value;
+    return value;
+}
+
+void ArcObject::reset(double x, double y) {
+    touching = NONE;
+    wasTouching = NONE;
+    setPosition(x, y);
+    last->set(_x, _y);
+    velocity->set(0, 0);
+    revive();
+}
+
+void ArcObject::hurt(double damage) {
+    health -= damage;
+    if (health <= 0) kill();
+}
+
+ArcObject* ArcObject::screenCenter(ArcAxes axes) {
+    if (axes != ArcAxes::Y) set_x(ArcG::width * 0.5 - get_width() * 0.5);
+    if (axes != ArcAxes::X) set_y(ArcG::height * 0.5 - get_height() * 0.5);
+    return this;
+}
+
+ArcPoint* ArcObject::getScreenPosition(ArcPoint* point, ArcCamera* camera) {
+    if (!point) point = ArcPoint::get();
+    if (!camera) camera = ArcG::camera.get();
+    point->set(_x, _y);
+    if (pixelPerfectPosition) point->set(num::floorInt(point->get_x()), num::floorInt(point->get_y()));
+    if (camera) {
+        point->set_x(point->get_x() - camera->scroll->get_x() * scrollFactor->get_x());
+        point->set_y(point->get_y() - camera->scroll->get_y() * scrollFactor->get_y());
+    }
+    return point;
+}
+
+bool ArcObject::isOnScreen(ArcCamera* camera) {
+    if (!camera) camera = ArcG::camera.get();
+    if (!camera) return false;
+    getScreenPosition(_point, camera);
+    return camera->containsPoint(_point, get_width(), get_height());
+}
+
+bool ArcObject::isPixelPerfectRender(ArcCamera* camera) const {
+    if (_pixelPerfectRender) return *_pixelPerfectRender;
+    if (!camera) camera = ArcG::camera.get();
+    return camera && camera->pixelPerfectRender;
+}
+
+bool ArcObject::inWorldBounds() const {
+    const ArcRect* wb = ArcG::worldBounds;
+    if (!wb) return false;
+    return _x + get_width() > wb->x && wb->x + wb->width > _x && _y + get_height() > wb->y && wb->y + wb->height > _y;
+}
+
+ArcPoint* ArcObject::getPosition(ArcPoint* point) const {
+    if (!point) point = ArcPoint::get();
+    return point->set(_x, _y);
+}
+
+ArcPoint* ArcObject::getMidpoint(ArcPoint* point) const {
+    if (!point) point = ArcPoint::get();
+    return point->set(_x + get_width() * 0.5, _y + get_height() * 0.5);
+}
+
+ArcRect* ArcObject::getHitbox(ArcRect* rect) const {
+    if (!rect) rect = ArcRect::get();
+    return rect->set(_x, _y, get_width(), get_height());
+}
+
+ArcRect* ArcObject::getBoundingBox(ArcCamera* camera) {
+    getScreenPosition(_point, camera);
+    _rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
+    if (camera) camera->transformRect(_rect);
+    if (isPixelPerfectRender(camera)) _rect->floor();
+    return _rect;
+}
+
+bool ArcObject::isTouching(int direction) const {
+    return (touching & direction) > 0;
+}
+
+bool ArcObject::justTouched(int direction) const {
+    return (touching & direction) > 0 && (wasTouching & direction) <= 0;
+}
+
+bool ArcObject::boxesOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+    return x2 + w2 > x1 && x1 + w1 > x2 && y2 + h2 > y1 && y1 + h1 > y2;
+}
+
+bool ArcObject::overlapsObjectAt(double x, double y, ArcObject* other, bool inScreenSpace, ArcCamera* camera) {
+    if (!inScreenSpace) {
+        return boxesOverlap(x, y, get_width(), get_height(), other->_x, other->_y, other->get_width(),
+                            other->get_height());
+    }
+    if (!camera) camera = ArcG::camera.get();
+    ArcPoint* otherPosition = other->getScreenPosition(nullptr, camera);
+    getScreenPosition(_point, camera);
+    bool result = boxesOverlap(_point->get_x(), _point->get_y(), get_width(), get_height(), otherPosition->get_x(),
+                               otherPosition->get_y(), other->get_width(), other->get_height());
+    otherPosition->put();
+    return result;
+}
+
+bool ArcObject::overlaps(ArcBasic* objectOrGroup, bool inScreenSpace, ArcCamera* camera) {
+    if (!objectOrGroup) return false;
+    if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
+        return ArcGroupBase::overlaps([this](ArcBasic* member, double x, double y, bool screen,
+                                             ArcCamera* cam) { return overlapsCallback(member, x, y, screen, cam); },
+                                      group, 0, 0, inScreenSpace, camera);
+    }
+    auto* other = dynamic_cast<ArcObject*>(objectOrGroup);
+    if (!other) return false;
+    if (other->arcType == ArcType::TILEMAP) return other->overlaps(this, inScreenSpace, camera);
+    return overlapsObjectAt(_x, _y, other, inScreenSpace, camera);
+}
+
+bool ArcObject::overlapsAt(double x, double y, ArcBasic* objectOrGroup, bool inScreenSpace, ArcCamera* camera) {
+    if (!objectOrGroup) return false;
+    if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
+        return ArcGroupBase::overlaps(
+            [this](ArcBasic* member, double px, double py, bool screen, ArcCamera* cam) {
+                return overlapsAtCallback(member, px, py, screen, cam);
+            },
+            group, x, y, inScreenSpace, camera);
+    }
+    auto* other = dynamic_cast<ArcObject*>(objectOrGroup);
+    if (!other) return false;
+    if (other->arcType == ArcType::TILEMAP) {
+        return other->overlapsAt(other->_x - (x - _x), other->_y - (y - _y), this, inScreenSpace, camera);
+    }
+    return overlapsObjectAt(x, y, other, inScreenSpace, camera);
+}
+
+bool ArcObject::overlapsPoint(ArcPoint* point, bool inScreenSpace, ArcCamera* camera) {
+    if (!point) return false;
+    double px = point->get_x();
+    double py = point->get_y();
+    double left = _x;
+    double top = _y;
+    if (inScreenSpace) {
+        if (!camera) camera = ArcG::camera.get();
+        if (camera) {
+            px -= camera->scroll->get_x();
+            py -= camera->scroll->get_y();
+        }
+        getScreenPosition(_point, camera);
+        left = _point->get_x();
+        top = _point->get_y();
+    }
+    point->putWeak();
+    return px >= left && left + get_width() > px && py >= top && top + get_height() > py;
+}
+
+bool ArcObject::overlapsCallback(ArcBasic* objectOrGroup, double, double, bool inScreenSpace, ArcCamera* camera) {
+    return overlaps(objectOrGroup, inScreenSpace, camera);
+}
+
+bool ArcObject::overlapsAtCallback(ArcBasic* objectOrGroup, double x, double y, bool inScreenSpace, ArcCamera* camera) {
+    return overlapsAt(x, y, objectOrGroup, inScreenSpace, camera);
+}
+
+bool ArcObject::separate(ArcObject* object1, ArcObject* object2) {
+    bool separatedX = separateX(object1, object2);
+    bool separatedY = separateY(object1, object2);
+    return separatedX || separatedY;
+}
+
+bool ArcObject::separateX(ArcObject* object1, ArcObject* object2) {
+    bool immovable1 = object1->_immovable;
+    bool immovable2 = object2->_immovable;
+    if (immovable1 && immovable2) return false;
+    if (auto* tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, separateX, false);
+    if (auto* tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, separateX, true);
+
+    double overlap = computeOverlapX(object1, object2);
+    if (overlap == 0) return false;
+    double vel1 = object1->velocity->get_x();
+    double vel2 = object2->velocity->get_x();
+    if (!immovable1 && !immovable2) {
+        overlap *= 0.5;
+        object1->set_x(object1->_x - overlap);
+        object2->set_x(object2->_x + overlap);
+        double new1 = 0;
+        double new2 = 0;
+        exchangeVelocities(vel1, vel2, object1->mass, object2->mass, object1->elasticity, object2->elasticity, new1,
+                           new2);
+        object1->velocity->set_x(new1);
+        object2->velocity->set_x(new2);
+    } else if (!immovable1) {
+        object1->set_x(object1->_x - overlap);
+        object1->velocity->set_x(vel2 - vel1 * object1->elasticity);
+    } else {
+        object2->set_x(object2->_x + overlap);
+        object2->velocity->set_x(vel1 - vel2 * object2->elasticity);
+    }
+    return true;
+}
+
+bool ArcObject::separateY(ArcObject* object1, ArcObject* object2) {
+    bool immovable1 = object1->_immovable;
+    bool immovable2 = object2->_immovable;
+    if (immovable1 && immovable2) return false;
+    if (auto* tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, separateY, false);
+    if (auto* tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, separateY, true);
+
+    double overlap = computeOverlapY(object1, object2);
+    if (overlap == 0) return false;
+    double delta1 = object1->_y - object1->last->get_y();
+    double delta2 = object2->_y - object2->last->get_y();
+    double vel1 = object1->velocity->get_y();
+    double vel2 = object2->velocity->get_y();
+    if (!immovable1 && !immovable2) {
+        overlap *= 0.5;
+        object1->set_y(object1->_y - overlap);
+        object2->set_y(object2->_y + overlap);
+        double new1 = 0;
+        double new2 = 0;
+        exchangeVelocities(vel1, vel2, object1->mass, object2->mass, object1->elasticity, object2->elasticity, new1,
+                           new2);
+        object1->velocity->set_y(new1);
+        object2->velocity->set_y(new2);
+    } else if (!immovable1) {
+        object1->set_y(object1->_y - overlap);
+        object1->velocity->set_y(vel2 - vel1 * object1->elasticity);
+        if (object1->collisonXDrag && object2->get_active() && object2->_moves && delta1 > delta2) {
+            object1->set_x(object1->_x + object2->_x - object2->last->get_x());
+        }
+    } else {
+        object2->set_y(object2->_y + overlap);
+        object2->velocity->set_y(vel1 - vel2 * object2->elasticity);
+        if (object2->collisonXDrag && object1->get_active() && object1->_moves && delta2 > delta1) {
+            object2->set_x(object2->_x + object1->_x - object1->last->get_x());
+        }
+    }
+    return true;
+}
+
+bool ArcObject::updateTouchingFlags(ArcObject* object1, ArcObject* object2) {
+    bool touchedX = updateTouchingFlagsX(object1, object2);
+    bool touchedY = updateTouchingFlagsY(object1, object2);
+    return touchedX || touchedY;
+}
+
+bool ArcObject::updateTouchingFlagsX(ArcObject* object1, ArcObject* object2) {
+    if (auto* tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, updateTouchingFlagsX, false);
+    if (auto* tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, updateTouchingFlagsX, true);
+    return computeOverlapX(object1, object2, false) != 0;
+}
+
+bool ArcObject::updateTouchingFlagsY(ArcObject* object1, ArcObject* object2) {
+    if (auto* tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, updateTouchingFlagsY, false);
+    if (auto* tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, updateTouchingFlagsY, true);
+    return computeOverlapY(object1, object2, false) != 0;
+}
+
+double ArcObject::computeOverlapX(ArcObject* object1, ArcObject* object2, bool checkMaxOverlap) {
+    double delta1 = object1->_x - object1->last->get_x();
+    double delta2 = object2->_x - object2->last->get_x();
+    if (delta1 == delta2) return 0;
+    double   abs1 = magnitude(delta1);
+    double   abs2 = magnitude(delta2);
+    ArcRect& r1 = firstSeparateRect();
+    ArcRect& r2 = secondSeparateRect();
+    r1.set(object1->_x - (delta1 > 0 ? delta1 : 0), object1->last->get_y(), object1->get_width() + abs1,
+           object1->get_height());
+    r2.set(object2->_x - (delta2 > 0 ? delta2 : 0), object2->last->get_y(), object2->get_width() + abs2,
+           object2->get_height());
+    if (!sweptRectsOverlap(r1, r2)) return 0;
+    double maxOverlap = checkMaxOverlap ? abs1 + abs2 + SEPARATE_BIAS : 0;
+    if (delta1 > delta2) {
+        double overlap = object1->_x + object1->get_width() - object2->_x;
+        if ((checkMaxOverlap && overlap > maxOverlap) || !(object1->_allowCollisions & RIGHT) ||
+            !(object2->_allowCollisions & LEFT)) {
+            return 0;
+        }
+        object1->touching |= RIGHT;
+        object2->touching |= LEFT;
+        return overlap;
+    }
+    if (delta1 < delta2) {
+        double overlap = object1->_x - object2->get_width() - object2->_x;
+        if ((checkMaxOverlap && -overlap > maxOverlap) || !(object1->_allowCollisions & LEFT) ||
+            !(object2->_allowCollisions & RIGHT)) {
+            return 0;
+        }
+        object1->touching |= LEFT;
+        object2->touching |= RIGHT;
+        return overlap;
+    }
+    return 0;
+}
+
+double ArcObject::computeOverlapY(ArcObject* object1, ArcObject* object2, bool checkMaxOverlap) {
+    double delta1 = object1->_y - object1->last->get_y();
+    double delta2 = object2->_y - object2->last->get_y();
+    if (delta1 == delta2) return 0;
+    double   abs1 = magnitude(delta1);
+    double   abs2 = magnitude(delta2);
+    ArcRect& r1 = firstSeparateRect();
+    ArcRect& r2 = secondSeparateRect();
+    r1.set(object1->_x, object1->_y - (delta1 > 0 ? delta1 : 0), object1->get_width(), object1->get_height() + abs1);
+    r2.set(object2->_x, object2->_y - (delta2 > 0 ? delta2 : 0), object2->get_width(), object2->get_height() + abs2);
+    if (!sweptRectsOverlap(r1, r2)) return 0;
+    double maxOverlap = checkMaxOverlap ? abs1 + abs2 + SEPARATE_BIAS : 0;
+    if (delta1 > delta2) {
+        double overlap = object1->_y + object1->get_height() - object2->_y;
+        if ((checkMaxOverlap && overlap > maxOverlap) || !(object1->_allowCollisions & DOWN) ||
+            !(object2->_allowCollisions & UP)) {
+            return 0;
+        }
+        object1->touching |= DOWN;
+        object2->touching |= UP;
+        return overlap;
+    }
+    if (delta1 < delta2) {
+        double overlap = object1->_y - object2->get_height() - object2->_y;
+        if ((checkMaxOverlap && -overlap > maxOverlap) || !(object1->_allowCollisions & UP) ||
+            !(object2->_allowCollisions & DOWN)) {
+            return 0;
+        }
+        object1->touching |= UP;
+        object2->touching |= DOWN;
+        return overlap;
+    }
+    return 0;
+}
+
+std::string ArcObject::toString() const {
+    return ArcStringUtil::getDebugString({
+        LabelValuePair::weak("x", _x),
+        LabelValuePair::weak("y", _y),
+        LabelValuePair::weak("w", get_width()),
+        LabelValuePair::weak("h", get_height()),
+        LabelValuePair::weak("visible", get_visible()),
+        LabelValuePair::weak("velocity", velocity ? velocity->toString() : std::string("null")),
+    });
+}
+
+}  // namespace arc

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "arc/ArcBasic.h"
+#include "arc/util/ArcSignal.h"
+
+namespace arc {
+
+class Class;
+
+/// The untyped core of every group: ordered member slots (an empty slot is null) with empty-slot reuse, an
+/// optional size cap, recycling, the life-cycle passes and the queries. `ArcTypedGroup<T>` adds the typed
+/// interface; the overlap code and the quad tree walk any group through this class.
+///
+/// Passes over the members re-read `length` before every step: members appended during a pass are visited in it,
+/// a removal with splice moves the later members down one slot, a removal without splice only empties the slot.
+class ArcGroupBase : public ArcBasic {
+public:
+    static constexpr const char* CLASS_NAME = "arc.group.ArcGroup";
+    using Member = std::shared_ptr<ArcBasic>;
+    using MemberList = std::vector<Member>;
+    using MemberSignal = ArcSignal1<std::shared_ptr<ArcBasic>>;
+    using OverlapTest = std::function<bool(ArcBasic*, double, double, bool, ArcCamera*)>;
+
+    /// The absolute value of `maxSize` caps the number of slots; 0 means no cap.
+    void construct(int maxSize = 0);
+
+    // life cycle (members in slot order)
+    void update(double elapsed) override;
+    void draw() override;
+    /// Kills the existing members, then the group itself.
+    void kill() override;
+    /// Revives the members that do not exist, then the group itself.
+    void revive() override;
+    /// Destroys every member whatever its flags; `members` becomes null.
+    void destroy() override;
+
+    // slots
+    /// Empties the slot list without killing or destroying the members.
+    void clear();
+    /// The first empty slot below `length`, or -1.
+    int getFirstNull() const;
+    int get_maxSize() const { return _maxSize; }
+    /// Lowering the cap below `length` destroys the members beyond it and shortens the list.
+    int set_maxSize(int size);
+    /// The entry at `index`; null for an empty slot, an index outside the list, or a destroyed group.
+    Member memberAt(int index) const;
+
+    // signals, made when first read
+    MemberSignal* get_memberAdded();
+    MemberSignal* get_memberRemoved();
+
+    // counts (-1 when the group has no member at all)
+    int countLiving() const;
+    int countDead() const;
+
+    /// The group behind a value: a group itself, a sprite group's inner group, else null.
+    static ArcGroupBase* resolveGroup(ArcBasic* value);
+    /// Calls `test` on each non-null member (flags not tested) until one answers true; false for a null group.
+    static bool overlaps(const OverlapTest& test, ArcGroupBase* group, double x, double y, bool inScreenSpace,
+                         ArcCamera* camera);
+
+    /// The slots in order; null after `destroy`.
+    std::shared_ptr<MemberList> members;
+    /// Number of slots, empty ones included.
+    int length = 0;
+
+protected:
+    enum class Pick { ALL, ALIVE, DEAD, EXISTS };
+
+    /// The stored object; an object already present is returned unchanged; a full capped group returns the
+    /// object without storing it (`wasAdded` tells the caller).
+    Member addMember(const Member& object, bool* wasAdded = nullptr);
+    Member insertMember(int position, const Member& object, bool* wasAdded = nullptr);
+    Member removeMember(const Member& object, bool splice);
+    Member replaceMember(const Member& oldObject, const Member& newObject);
+    Member firstAvailable(const Class* objectClass, bool force) const;
+    Member recycleMember(const Class* objectClass, const std::function<Member()>& factory, bool force, bool revive);
+    Member recycleCreate(const Class* objectClass, const std::function<Member()>& factory);
+    Member firstWhere(Pick pick) const;
+    Member randomMember(int startIndex, int length) const;
+    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse.
+    void forEachPicked(Pick pick, const std::function<void(const Member&)>& onMember, bool recurse);
+
+    int _maxSize = 0;
+    /// The slot `recycle` hands out next once a capped group is full.
+    int                           _marker = 0;
+    std::shared_ptr<MemberSignal> _memberAdded;
+    std::shared_ptr<MemberSignal> _memberRemoved;
+
+private:
+    static bool picks(Pick pick, const ArcBasic& member);
+    int         indexOf(const Member& object) const;
+    void        dispatchAdded(const Member& object);
+    void        dispatchRemoved(const Member& object);
+};
+
+}  // namespace arc

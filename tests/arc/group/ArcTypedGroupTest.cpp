@@ -1,0 +1,342 @@
+#include "arc/group/ArcTypedGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/math/ArcRandom.h"
+
+namespace arc {
+namespace {
+
+// A member that logs its passes, and can change its group while a pass runs.
+class Member : public ArcBasic {
+public:
+    static constexpr const char* CLASS_NAME = "test.group.Member";
+    void                         update(double) override {
+        log->push_back("u" + name);
+        if (onUpdate) onUpdate();
+    }
+    void draw() override { log->push_back("d" + name); }
+    void destroy() override {
+        destroyed = true;
+        ArcBasic::destroy();
+    }
+    std::string                               name;
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    std::function<void()>                     onUpdate;
+    bool                                      destroyed = false;
+};
+
+class DerivedMember : public Member {
+public:
+    static constexpr const char* CLASS_NAME = "test.group.DerivedMember";
+};
+
+class ArcTypedGroupTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Member> member(const std::string& name) {
+        auto m = make<Member>();
+        m->name = name;
+        m->log = log;
+        return m;
+    }
+    std::shared_ptr<ArcTypedGroup<Member>> group(int maxSize, std::initializer_list<const char*> names) {
+        auto g = make<ArcTypedGroup<Member>>(maxSize);
+        for (const char* name : names) g->add(member(name));
+        return g;
+    }
+    std::string slots(const ArcTypedGroup<Member>& g) {
+        std::string text;
+        for (int i = 0; i < g.length; ++i) text += g.at(i) ? g.at(i)->name : "_";
+        return text;
+    }
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(ArcTypedGroupTest, AddRefusesNullAndDuplicates) {
+    auto g = group(0, {"a"});
+    EXPECT_EQ(g->arcType, ArcType::GROUP);
+    EXPECT_EQ(g->add(nullptr), nullptr);
+    auto a = g->at(0);
+    bool stored = true;
+    EXPECT_EQ(g->add(a, &stored), a);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(g->length, 1);
+}
+
+TEST_F(ArcTypedGroupTest, FullCappedGroupRefusesVisiblyAndFillsEmptiedSlotsFirst) {
+    auto g = group(3, {"a", "b", "c"});
+    auto d = member("d");
+    bool stored = true;
+    int  added = 0;
+    g->get_memberAdded()->add([&](std::shared_ptr<ArcBasic>) { ++added; });
+    EXPECT_EQ(g->add(d, &stored), d);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(slots(*g), "abc");
+    EXPECT_EQ(added, 0);
+    g->remove(g->at(1));
+    g->add(d, &stored);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(slots(*g), "adc");
+    EXPECT_EQ(added, 1);
+}
+
+TEST_F(ArcTypedGroupTest, RemoveWithAndWithoutSplice) {
+    auto g = group(0, {"a", "b", "c"});
+    auto b = g->at(1);
+    EXPECT_EQ(g->remove(b), b);
+    EXPECT_EQ(slots(*g), "a_c");
+    EXPECT_EQ(g->getFirstNull(), 1);
+    g->add(member("x"));
+    EXPECT_EQ(slots(*g), "axc");
+    g->remove(g->at(1), true);
+    EXPECT_EQ(slots(*g), "ac");
+    EXPECT_EQ(g->remove(b), nullptr);
+    EXPECT_EQ(g->replace(b, member("y")), nullptr);
+}
+
+TEST_F(ArcTypedGroupTest, InsertFillsAnEmptySlotOrShiftsTheRest) {
+    auto g = group(0, {"a", "b", "c"});
+    g->remove(g->at(1));
+    g->insert(1, member("x"));
+    EXPECT_EQ(slots(*g), "axc");
+    g->insert(1, member("y"));
+    EXPECT_EQ(slots(*g), "ayxc");
+    g->insert(99, member("z"));
+    EXPECT_EQ(slots(*g), "ayxcz");
+}
+
+TEST_F(ArcTypedGroupTest, LoweringTheCapDestroysTheMembersCutOff) {
+    auto g = group(0, {"a", "b", "c", "d", "e"});
+    auto cut = g->at(3);
+    EXPECT_EQ(g->set_maxSize(-5), 5);
+    EXPECT_EQ(g->length, 5);
+    g->set_maxSize(2);
+    EXPECT_EQ(slots(*g), "ab");
+    EXPECT_TRUE(cut->destroyed);
+    EXPECT_FALSE(g->at(0)->destroyed);
+}
+
+TEST_F(ArcTypedGroupTest, FullCappedGroupRecyclesAsARing) {
+    auto g = group(3, {"a", "b", "c"});
+    g->at(1)->kill();
+    std::string order;
+    for (int i = 0; i < 6; ++i) {
+        auto m = g->recycle();
+        order += m->name;
+        EXPECT_TRUE(m->get_alive() && m->get_exists());
+    }
+    EXPECT_EQ(order, "abcabc");
+    g->set_maxSize(2);
+    EXPECT_EQ(g->recycle()->name, "a");
+}
+
+TEST_F(ArcTypedGroupTest, CappedGroupFillsFromTheFactoryBeforeRecycling) {
+    auto g = group(3, {"a"});
+    EXPECT_EQ(g->recycle(), nullptr);
+    int  made = 0;
+    auto factory = [&] {
+        auto m = member("n" + std::to_string(++made));
+        m->kill();
+        return m;
+    };
+    auto n1 = g->recycle(nullptr, factory);
+    EXPECT_EQ(n1->name, "n1");
+    EXPECT_FALSE(n1->get_alive());
+    EXPECT_EQ(g->length, 2);
+}
+
+TEST_F(ArcTypedGroupTest, UncappedGroupRecyclesDeadMembersThenMakesNew) {
+    auto g = group(0, {"a", "b", "c"});
+    g->at(1)->kill();
+    g->at(2)->kill();
+    EXPECT_EQ(g->recycle()->name, "b");
+    EXPECT_TRUE(g->at(1)->get_exists());
+    EXPECT_EQ(g->recycle()->name, "c");
+    EXPECT_EQ(g->recycle(), nullptr);
+    auto made = g->recycle(&Class::of<Member>());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(g->length, 4);
+}
+
+TEST_F(ArcTypedGroupTest, ForcedRecyclePassesOverDerivedClasses) {
+    auto g = make<ArcTypedGroup<Member>>();
+    auto derived = make<DerivedMember>();
+    g->add(derived);
+    derived->kill();
+    EXPECT_EQ(g->recycle(&Class::of<Member>()), derived);
+    derived->kill();
+    auto fresh = g->recycle(&Class::of<Member>(), nullptr, true);
+    EXPECT_NE(fresh, derived);
+    EXPECT_EQ(g->length, 2);
+    int calls = 0;
+    g->recycle(
+        nullptr,
+        [&] {
+            ++calls;
+            return member("f");
+        },
+        true);
+    g->at(2)->kill();
+    g->recycle(
+        nullptr,
+        [&] {
+            ++calls;
+            return member("g");
+        },
+        true);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ArcTypedGroupTest, PassesSkipByFlagsAndSeeChangesMadeDuringThem) {
+    auto g = group(0, {"a", "b", "c", "d", "f"});
+    g->at(0)->set_active(false);
+    g->at(4)->set_visible(false);
+    auto b = g->at(1);
+    auto d = g->at(3);
+    // b takes itself out with splice (c moves into its slot and is passed over) and adds e, which is visited in
+    // the same pass; d only empties its own slot.
+    b->onUpdate = [&] {
+        g->remove(b, true);
+        g->add(member("e"));
+    };
+    d->onUpdate = [&] { g->remove(d); };
+    g->update(0.1);
+    EXPECT_EQ(*log, (std::vector<std::string>{"ub", "ud", "uf", "ue"}));
+    log->clear();
+    g->draw();
+    EXPECT_EQ(*log, (std::vector<std::string>{"da", "dc", "de"}));
+}
+
+TEST_F(ArcTypedGroupTest, KillAndReviveReachTheMembers) {
+    auto g = group(0, {"a", "b"});
+    g->at(0)->kill();
+    g->kill();
+    EXPECT_FALSE(g->get_alive() || g->get_exists() || g->at(1)->get_alive());
+    g->revive();
+    EXPECT_TRUE(g->get_exists() && g->at(0)->get_exists() && g->at(1)->get_exists());
+}
+
+TEST_F(ArcTypedGroupTest, ClearKeepsMembersAndDestroyDestroysThemAll) {
+    auto g = group(0, {"a", "b"});
+    auto a = g->at(0);
+    g->clear();
+    EXPECT_EQ(g->length, 0);
+    EXPECT_TRUE(g->members->empty());
+    EXPECT_FALSE(a->destroyed);
+    g->add(a);
+    g->add(member("b"));
+    g->at(1)->kill();
+    g->destroy();
+    EXPECT_TRUE(a->destroyed);
+    EXPECT_EQ(g->members, nullptr);
+    EXPECT_EQ(g->remove(a), nullptr);
+}
+
+TEST_F(ArcTypedGroupTest, CountsOfAGroupOfEmptySlotsAreMinusOne) {
+    auto g = group(0, {"a", "b"});
+    g->remove(g->at(0));
+    g->remove(g->at(1));
+    EXPECT_EQ(g->countLiving(), -1);
+    EXPECT_EQ(g->countDead(), -1);
+    g->add(member("c"));
+    EXPECT_EQ(g->countLiving(), 1);
+    EXPECT_EQ(g->countDead(), 0);
+}
+
+TEST_F(ArcTypedGroupTest, FirstInAGivenState) {
+    auto g = group(0, {"a", "b", "c"});
+    g->at(0)->set_exists(false);
+    g->at(1)->set_alive(false);
+    EXPECT_EQ(g->getFirstExisting()->name, "b");
+    EXPECT_EQ(g->getFirstDead()->name, "b");
+    EXPECT_EQ(g->getFirstAlive()->name, "c");
+    EXPECT_EQ(g->getFirstAvailable()->name, "a");
+}
+
+TEST_F(ArcTypedGroupTest, RandomPickStaysInItsRange) {
+    ArcG::random = make<ArcRandom>(7);
+    auto g = group(0, {"a", "b", "c", "d", "e"});
+    for (int i = 0; i < 50; ++i) {
+        std::string name = g->getRandom(1, 2)->name;
+        EXPECT_TRUE(name == "b" || name == "c") << name;
+    }
+    EXPECT_EQ(make<ArcTypedGroup<Member>>()->getRandom(), nullptr);
+    ArcG::random = nullptr;
+}
+
+TEST_F(ArcTypedGroupTest, ForEachRecursesIntoNestedGroupsFirst) {
+    auto outer = make<ArcGroup>();
+    auto inner = make<ArcGroup>();
+    auto a = member("a"), b = member("b"), c = member("c");
+    inner->add(a);
+    inner->add(b);
+    outer->add(inner);
+    outer->add(c);
+    std::vector<ArcBasic*> seen;
+    outer->forEach([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }, true);
+    EXPECT_EQ(seen, (std::vector<ArcBasic*>{a.get(), b.get(), inner.get(), c.get()}));
+    seen.clear();
+    outer->forEach([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); });
+    EXPECT_EQ(seen, (std::vector<ArcBasic*>{inner.get(), c.get()}));
+    seen.clear();
+    inner->set_alive(false);
+    outer->forEachAlive([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }, true);
+    EXPECT_EQ(seen, (std::vector<ArcBasic*>{c.get()}));
+    std::vector<std::string> members;
+    outer->forEachOfType<Member>([&](const std::shared_ptr<Member>& m) { members.push_back(m->name); }, true);
+    EXPECT_EQ(members, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(ArcTypedGroupTest, NullFunctionFailsOnlyWhenThereIsAMember) {
+    EXPECT_NO_THROW(make<ArcGroup>()->forEach(nullptr));
+    auto g = group(0, {"a"});
+    EXPECT_THROW(g->forEach(nullptr), Error);
+}
+
+TEST_F(ArcTypedGroupTest, IteratorSkipsEmptySlotsAndLaterMembers) {
+    auto g = group(0, {"a", "x", "b"});
+    g->remove(g->at(1));
+    auto it = g->iterator();
+    g->add(member("late"));
+    g->add(member("later"));
+    std::string seen;
+    while (it.hasNext()) seen += it.next()->name;
+    EXPECT_EQ(seen, "alateb");
+    EXPECT_EQ(it.next(), nullptr);
+    auto filtered = g->iterator([](const std::shared_ptr<Member>& m) { return m->name != "a"; });
+    EXPECT_EQ(filtered.next()->name, "late");
+}
+
+TEST_F(ArcTypedGroupTest, SortOrdersByTheComparison) {
+    auto g = make<ArcTypedGroup<ArcObject>>();
+    for (double y : {30.0, 10.0, 20.0}) g->add(make<ArcObject>(0, y));
+    g->sort([](int order, const std::shared_ptr<ArcObject>& p, const std::shared_ptr<ArcObject>& q) {
+        return ArcSort::byY(order, p, q);
+    });
+    EXPECT_EQ(g->at(0)->get_y(), 10);
+    EXPECT_EQ(g->at(2)->get_y(), 30);
+    g->destroy();
+}
+
+TEST_F(ArcTypedGroupTest, ResolveGroupAndOverlapsWalk) {
+    auto g = group(0, {"a", "b", "c"});
+    EXPECT_EQ(ArcGroupBase::resolveGroup(g.get()), g.get());
+    EXPECT_EQ(ArcGroupBase::resolveGroup(g->at(0).get()), nullptr);
+    EXPECT_EQ(ArcGroupBase::resolveGroup(nullptr), nullptr);
+    int  calls = 0;
+    auto test = [&](ArcBasic* m, double, double, bool, ArcCamera*) {
+        ++calls;
+        return static_cast<Member*>(m)->name == "b";
+    };
+    EXPECT_TRUE(ArcGroupBase::overlaps(test, g.get(), 0, 0, false, nullptr));
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(ArcGroupBase::overlaps(test, nullptr, 0, 0, false, nullptr));
+}
+
+}  // namespace
+}  // namespace arc

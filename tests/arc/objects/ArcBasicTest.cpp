@@ -1,0 +1,78 @@
+#include "arc/ArcBasic.h"
+
+#include <gtest/gtest.h>
+
+#include "arc/ArcCamera.h"
+#include "support/EngineFixture.h"
+
+namespace arc {
+namespace {
+
+class ArcBasicTest : public test::EngineFixture {};
+
+// Records the order of flag changes, to show that kill, revive and destroy go through the setters.
+class RecordingBasic : public ArcBasic {
+public:
+    bool set_alive(bool value) override {
+        log += value ? "A" : "a";
+        return ArcBasic::set_alive(value);
+    }
+    bool set_exists(bool value) override {
+        log += value ? "E" : "e";
+        return ArcBasic::set_exists(value);
+    }
+    std::string log;
+};
+
+TEST_F(ArcBasicTest, NewBasicHasDefaultsAndUsesTheDefaultCameraList) {
+    auto basic = make<ArcBasic>();
+    EXPECT_EQ(basic->ID, -1);
+    EXPECT_EQ(basic->arcType, ArcType::NONE);
+    EXPECT_TRUE(basic->get_active() && basic->get_visible() && basic->get_alive() && basic->get_exists());
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras);
+    EXPECT_EQ(basic->get_camera(), camera.get());
+    EXPECT_EQ(basic->toString(), "(active: true | visible: true | alive: true | exists: true)");
+}
+
+TEST_F(ArcBasicTest, NoCameraAtAllGivesNull) {
+    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
+    EXPECT_EQ(make<ArcBasic>()->get_camera(), nullptr);
+}
+
+TEST_F(ArcBasicTest, SetCameraReplacesOnlyTheFirstOfAnOwnList) {
+    auto a = make<ArcCamera>(), b = make<ArcCamera>(), c = make<ArcCamera>(), d = make<ArcCamera>();
+    auto basic = make<ArcBasic>();
+    auto own = std::make_shared<ArcCameraList>(ArcCameraList{a, b, c});
+    basic->set_cameras(own);
+    basic->set_camera(d);
+    EXPECT_EQ(*own, (ArcCameraList{d, b, c}));
+    EXPECT_EQ(basic->get_cameras(), own);
+    for (auto& cam : {a, b, c, d}) cam->destroy();
+}
+
+TEST_F(ArcBasicTest, EmptyOwnListDrawsNowhereButCameraFallsBackToTheDefault) {
+    auto basic = make<ArcBasic>();
+    auto empty = std::make_shared<ArcCameraList>();
+    basic->set_cameras(empty);
+    EXPECT_EQ(basic->get_cameras(), empty);
+    EXPECT_EQ(basic->get_camera(), camera.get());
+    basic->set_cameras(nullptr);
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras);
+}
+
+TEST_F(ArcBasicTest, KillReviveAndDestroyGoThroughTheSetters) {
+    auto basic = make<RecordingBasic>();
+    basic->set_active(false);
+    basic->kill();
+    EXPECT_EQ(basic->toString(), "(active: false | visible: true | alive: false | exists: false)");
+    basic->revive();
+    EXPECT_FALSE(basic->get_active());
+    basic->set_camera(camera);
+    basic->destroy();
+    EXPECT_EQ(basic->log, "aeAEe");
+    EXPECT_TRUE(basic->get_alive());
+    EXPECT_EQ(basic->_cameras, nullptr);
+}
+
+}  // namespace
+}  // namespace arc
