@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "arc/lang/Object.h"
+#include "dais/display/BlendMode.h"
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
@@ -14,6 +16,9 @@
 namespace dais {
 
 class Bitmap;
+class DisplayObject;
+struct DrawSettings;
+struct PixelSpan;
 
 /// A CPU bitmap of 32-bit 0xAARRGGBB pixels (straight alpha), transparent or opaque (alpha always 0xFF). It is
 /// uploaded to a GL texture, with premultiplied alpha, when drawn and again only after it changed.
@@ -56,6 +61,16 @@ public:
     /// Draws the bitmap a `Bitmap` shows (its own position and look do not apply, as for any drawn source).
     void draw(const Bitmap& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
               const Rectangle* clipRect = nullptr, bool smoothing = false);
+    /// The same with a blend mode (none: NORMAL).
+    void draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+              std::optional<BlendMode> blendMode, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    /// Draws a display object from its own space through `matrix`: a text field, the vector drawing of a Shape or
+    /// Sprite, a Bitmap's bitmap, and the visible children of a container with their own transforms, alphas,
+    /// colour transforms and blend modes. The source's own position and look do not apply. Bitmap and shader
+    /// fills are drawn on the GPU only and are left out. Throws arc::Error for a bitmap without pixels (0 x 0).
+    void draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform = nullptr,
+              std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
+              bool smoothing = false);
     void colorTransform(const Rectangle& rect, const ColorTransform& transform);
     std::shared_ptr<BitmapData> clone() const;
     /// Frees the pixels and the texture; the size becomes 0 x 0.
@@ -84,6 +99,9 @@ private:
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
     uint32_t  sample(double x, double y, bool smoothing) const;
+    /// The pixels as a span to draw into; `finishDrawing` afterwards keeps an opaque bitmap opaque.
+    PixelSpan writableSpan();
+    void      finishDrawing();
 
     int                   width_ = 0;
     int                   height_ = 0;
