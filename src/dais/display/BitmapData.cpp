@@ -70,7 +70,12 @@ PixelSpan sourceSpan(const BitmapData& bitmap) {
 }
 
 void drawObject(const PixelSpan& target, const DisplayObject& object, const DrawSettings& settings) {
-    if (auto* text = dynamic_cast<const TextField*>(&object)) {
+    const Graphics* graphics = nullptr;
+    if (auto* shape = dynamic_cast<const Shape*>(&object)) graphics = shape->get_graphics().get();
+    if (auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = sprite->get_graphics().get();
+    if (graphics && !graphics->vectorDrawing().isEmpty()) {
+        graphics->vectorDrawing().render(target, settings);
+    } else if (auto* text = dynamic_cast<const TextField*>(&object)) {
         const_cast<TextField*>(text)->drawInto(target, settings);
     } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         const auto& data = bitmap->get_bitmapData();
@@ -284,9 +289,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
     settings.smoothing = smoothing;
     std::shared_ptr<BitmapData> copy;  // drawing a bitmap into itself reads the picture from before
     const BitmapData*           from = &source == this ? (copy = clone()).get() : &source;
-    PixelSpan                   target = writableSpan();
-    PixelCompositor::drawImage(target, sourceSpan(*from), settings);
-    finishDrawing();
+    paint([&](const PixelSpan& target) { PixelCompositor::drawImage(target, sourceSpan(*from), settings); });
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
@@ -298,17 +301,14 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
     settings.blendMode = blendMode.value_or(BlendMode::NORMAL);
     if (clipRect) settings.clipRect = *clipRect;
     settings.smoothing = smoothing;
-    PixelSpan target = writableSpan();
+    paint([&](const PixelSpan& target) { drawObject(target, source, settings); });
+}
+
+void BitmapData::paint(const std::function<void(const PixelSpan&)>& painter) {
+    check();
+    PixelSpan target{pixels_.data(), width_, height_, width_};
     PixelCompositor::requireTarget(target);
-    drawObject(target, source, settings);
-    finishDrawing();
-}
-
-PixelSpan BitmapData::writableSpan() {
-    return {pixels_.data(), width_, height_, width_};
-}
-
-void BitmapData::finishDrawing() {
+    painter(target);
     if (!transparent_) {
         for (uint32_t& p : pixels_) p |= 0xFF000000u;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,7 +72,10 @@ public:
     void draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform = nullptr,
               std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
               bool smoothing = false);
-    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    /// Lets `painter` draw into the pixels (straight-alpha 0xAARRGGBB); an opaque bitmap stays opaque. Throws
+    /// arc::Error for a bitmap without pixels (0 x 0).
+    void                        paint(const std::function<void(const PixelSpan&)>& painter);
+    void                        colorTransform(const Rectangle& rect, const ColorTransform& transform);
     std::shared_ptr<BitmapData> clone() const;
     /// Frees the pixels and the texture; the size becomes 0 x 0.
     void dispose();
@@ -99,9 +103,6 @@ private:
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
     uint32_t  sample(double x, double y, bool smoothing) const;
-    /// The pixels as a span to draw into; `finishDrawing` afterwards keeps an opaque bitmap opaque.
-    PixelSpan writableSpan();
-    void      finishDrawing();
 
     int                   width_ = 0;
     int                   height_ = 0;
