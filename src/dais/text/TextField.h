@@ -44,10 +44,12 @@ public:
     void              set_multiline(bool value);
     TextFieldAutoSize get_autoSize() const { return engine_.get_autoSize(); }
     void              set_autoSize(TextFieldAutoSize value);
-    double            get_width();
-    void              set_width(double value);
-    double            get_height();
-    void              set_height(double value);
+    /// The box, in the field's own space (its scale does not change it).
+    double    get_width() override;
+    void      set_width(double value) override;
+    double    get_height() override;
+    void      set_height(double value) override;
+    Rectangle contentBounds() override { return Rectangle(0, 0, get_width(), get_height()); }
 
     // measurements
     double          get_textWidth();
