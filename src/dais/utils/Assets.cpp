@@ -72,6 +72,10 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     return bitmap;
 }
 
+std::shared_ptr<BitmapData> Assets::decodeImage(std::string_view bytes) {
+    return decodePng(bytes);
+}
+
 std::optional<std::string> Assets::getText(const std::string& id) {
     auto [library, path] = resolve(id);
     if (!library || !library->exists(path, AssetType::TEXT)) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dais/events/EventDispatcher.h"
 #include "dais/utils/AssetCache.h"
@@ -25,6 +26,8 @@ public:
     /// is kept in (and served from) `cache`.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::optional<std::string>  getText(const std::string& id);
+    /// A PNG image from its bytes; null for data that is not a valid PNG.
+    static std::shared_ptr<BitmapData> decodeImage(std::string_view bytes);
     static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
     /// The font of a FONT asset: the registered font of that asset id (the embedded fonts are registered at
     /// start-up under their family names), else the file registered now under its id as family name. Null for an
