@@ -126,6 +126,10 @@ public:
     /// Whether the game shows the system's cursor instead of its own (no engine cursor exists without a mouse).
     static bool useSystemCursor();
 
+    // graphic cache
+    /// Every bitmap the program draws, by key; made once at start-up and never replaced.
+    static inline std::shared_ptr<BitmapFrontEnd> bitmap;
+
     // overlap and collide
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
     using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;

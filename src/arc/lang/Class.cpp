@@ -9,9 +9,9 @@ namespace arc {
 namespace {
 
 struct Registry {
-    std::deque<Class>                                 classes;  // stable addresses
-    std::unordered_map<std::string, const Class*>     byName;
-    std::unordered_map<std::type_index, const Class*> byType;
+    std::deque<Class>                                  classes;  // stable addresses
+    std::unordered_map<std::string, const Class*>      byName;
+    std::unordered_map<std::type_index, const Class*>  byType;
 };
 
 Registry& registry() {

@@ -54,10 +54,10 @@ private:
 
     static const Class& registerClass(Class handle);
 
-    std::string                              name_;
-    std::type_index                          type_{typeid(void)};
-    std::function<std::shared_ptr<Object>()> factory_;
-    std::function<bool(const Object*)>       isInstance_;
+    std::string                                name_;
+    std::type_index                            type_{typeid(void)};
+    std::function<std::shared_ptr<Object>()>   factory_;
+    std::function<bool(const Object*)>         isInstance_;
 };
 
 }  // namespace arc

@@ -48,4 +48,52 @@ std::string formatInt(int value) {
     return std::to_string(value);
 }
 
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<int> parseInt(std::string_view text) {
+    size_t   i = 0;
+    uint32_t value = 0;
+    bool     digits = false;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        for (i = 2; i < text.size() && hexDigit(text[i]) >= 0; ++i, digits = true) {
+            value = value * 16 + static_cast<uint32_t>(hexDigit(text[i]));
+        }
+        return digits ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+    }
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true) {
+        value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+    }
+    if (!digits) return std::nullopt;
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+double parseFloat(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    // Only digits or a point may start the number: "inf" and "nan" are no numbers here.
+    if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return std::nan("");
+    double value = 0;
+    auto   result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return std::nan("");
+    return negative ? -value : value;
+}
+
 }  // namespace arc::num

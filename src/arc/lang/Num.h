@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace arc::num {
 
@@ -32,5 +34,13 @@ inline int mulWrap(int a, int b) {
 std::string formatFloat(double value);
 /// Decimal text of an integer.
 std::string formatInt(int value);
+
+/// The integer at the start of `text`: after "0x" or "0X" hexadecimal digits, otherwise optional white space, an
+/// optional sign and decimal digits; reading stops at the first other character and wraps in 32 bits. Empty when
+/// no digit is read.
+std::optional<int> parseInt(std::string_view text);
+/// The decimal number at the start of `text` (after white space): optional sign, fraction and exponent; the rest
+/// is ignored. NaN when the text holds no leading number.
+double parseFloat(std::string_view text);
 
 }  // namespace arc::num

@@ -1,0 +1,91 @@
+#include "arc/graphics/tile/ArcGraphicsShader.h"
+
+namespace arc {
+
+const char* const ArcGraphicsShader::VERTEX_SOURCE = R"(attribute float dais_Alpha;
+attribute vec4 dais_ColorMultiplier;
+attribute vec4 dais_ColorOffset;
+attribute vec4 dais_Position;
+attribute vec2 dais_TextureCoord;
+varying float dais_Alphav;
+varying vec4 dais_ColorMultiplierv;
+varying vec4 dais_ColorOffsetv;
+varying vec2 dais_TextureCoordv;
+uniform mat4 dais_Matrix;
+uniform bool dais_HasColorTransform;
+uniform vec2 dais_TextureSize;
+
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+
+void main(void) {
+    dais_Alphav = dais_Alpha;
+    dais_TextureCoordv = dais_TextureCoord;
+    if (dais_HasColorTransform) {
+        dais_ColorMultiplierv = dais_ColorMultiplier;
+        dais_ColorOffsetv = dais_ColorOffset / 255.0;
+    }
+    gl_Position = dais_Matrix * dais_Position;
+
+    dais_Alphav = dais_Alpha * alpha;
+    if (hasColorTransform) {
+        dais_ColorOffsetv = colorOffset / 255.0;
+        dais_ColorMultiplierv = colorMultiplier;
+    }
+}
+)";
+
+const char* const ArcGraphicsShader::FRAGMENT_SOURCE = R"(varying float dais_Alphav;
+varying vec4 dais_ColorMultiplierv;
+varying vec4 dais_ColorOffsetv;
+varying vec2 dais_TextureCoordv;
+uniform bool dais_HasColorTransform;
+uniform vec2 dais_TextureSize;
+uniform sampler2D bitmap;
+
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+
+vec4 arc_texture2D(sampler2D bitmap, vec2 coord) {
+    vec4 color = texture2D(bitmap, coord);
+    if (!hasTransform) {
+        return color;
+    }
+    if (color.a == 0.0) {
+        return vec4(0.0, 0.0, 0.0, 0.0);
+    }
+    if (!hasColorTransform) {
+        return color * dais_Alphav;
+    }
+    color = vec4(color.rgb / color.a, color.a);
+    mat4 colorMultiplier = mat4(0);
+    colorMultiplier[0][0] = dais_ColorMultiplierv.x;
+    colorMultiplier[1][1] = dais_ColorMultiplierv.y;
+    colorMultiplier[2][2] = dais_ColorMultiplierv.z;
+    colorMultiplier[3][3] = dais_ColorMultiplierv.w;
+    color = clamp(dais_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
+    if (color.a > 0.0) {
+        return vec4(color.rgb * color.a * dais_Alphav, color.a * dais_Alphav);
+    }
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+
+void main(void) {
+    gl_FragColor = arc_texture2D(bitmap, dais_TextureCoordv);
+}
+)";
+
+void ArcGraphicsShader::construct() {
+    if (glFragmentSource.empty()) glFragmentSource = FRAGMENT_SOURCE;
+    if (glVertexSource.empty()) glVertexSource = VERTEX_SOURCE;
+    GraphicsShader::construct();
+    alpha = getParameter<double>("alpha");
+    colorMultiplier = getParameter<double>("colorMultiplier");
+    colorOffset = getParameter<double>("colorOffset");
+    hasColorTransform = getParameter<bool>("hasColorTransform");
+    hasTransform = getParameter<bool>("hasTransform");
+}
+
+}  // namespace arc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "dais/display/GraphicsShader.h"
+
+namespace arc {
+
+/// The shader every quad batch is filled with: the platform's textured draw plus per-vertex alpha, colour
+/// multipliers and colour offsets, so one draw call renders many sprites of one graphic, each with its own alpha
+/// and colour transform. The texture holds premultiplied colours. Subclasses that set their own sources before
+/// `construct` keep them and can call `arc_texture2D` from their fragment program.
+class ArcGraphicsShader : public dais::GraphicsShader {
+public:
+    static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcGraphicsShader";
+    static const char* const     VERTEX_SOURCE;
+    static const char* const     FRAGMENT_SOURCE;
+
+    /// Fills empty sources with this class's, parses them and binds the members below.
+    void construct();
+
+    /// Per vertex: the quad's alpha.
+    std::shared_ptr<dais::ShaderParameter<double>> alpha;
+    /// Per vertex: red, green, blue and alpha multipliers.
+    std::shared_ptr<dais::ShaderParameter<double>> colorMultiplier;
+    /// Per vertex: red, green, blue and alpha offsets in colour-transform units (0..255).
+    std::shared_ptr<dais::ShaderParameter<double>> colorOffset;
+    std::shared_ptr<dais::ShaderParameter<bool>>   hasColorTransform;
+    /// False: the texture is drawn as it is, without alpha or colour.
+    std::shared_ptr<dais::ShaderParameter<bool>> hasTransform;
+};
+
+}  // namespace arc

@@ -1,0 +1,167 @@
+#include "arc/graphics/tile/ArcDrawQuadsItem.h"
+
+#include "GraphicsFixture.h"
+#include "arc/graphics/frames/ArcImageFrame.h"
+#include "arc/graphics/frames/ArcTileFrames.h"
+#include "arc/graphics/tile/ArcGraphicsShader.h"
+#include "dais/HeadlessStage.h"
+#include "dais/ShaderFixture.h"
+#include "dais/display/Graphics.h"
+#include "dais/display/Shape.h"
+#include "dais/geom/ColorTransform.h"
+#include "keel/gl/GL.h"
+
+using namespace arc;
+
+using ArcDrawQuadsItemBatching = GraphicsTest;
+using ArcDrawQuadsItemRendering = GraphicsTest;
+
+namespace {
+
+std::shared_ptr<ArcDrawQuadsItem> itemFor(const std::shared_ptr<ArcGraphic>& graphic, bool colored) {
+    auto item = make<ArcDrawQuadsItem>();
+    item->graphics = graphic;
+    item->colored = colored;
+    return item;
+}
+
+}  // namespace
+
+TEST_F(ArcDrawQuadsItemBatching, QuadsWriteRectMatrixAlphaAndOnlyFlaggedColours) {
+    auto      graphic = numbered(16, 16, "sheet");
+    auto      tile = ArcTileFrames::fromGraphic(graphic, ArcPoint::get(8, 8))->frames[3];
+    ArcMatrix matrix(2, 0, 0, 3, 10, 20);
+
+    auto plain = itemFor(graphic, false);
+    EXPECT_EQ(plain->type, ArcDrawItemType::TILES);
+    dais::ColorTransform half(0.5, 0.5, 0.5, 0.5, 10, 0, 0, 0);
+    plain->addQuad(tile, matrix, &half);
+    EXPECT_EQ(plain->rects, (std::vector<double>{8, 8, 8, 8}));
+    EXPECT_EQ(plain->transforms, (std::vector<double>{2, 0, 0, 3, 10, 20}));
+    EXPECT_EQ(*plain->alphas, std::vector<double>(4, 0.5));
+    EXPECT_EQ(plain->colorMultipliers, nullptr);
+    EXPECT_EQ(plain->get_numVertices(), 0);
+    EXPECT_EQ(plain->get_numTriangles(), 0);
+
+    auto colored = itemFor(graphic, true);
+    colored->addQuad(tile, matrix, nullptr);
+    dais::ColorTransform tint(0.25, 0.5, 0.75, 0.5, 1, 2, 3, 4);
+    colored->addQuad(tile, matrix, &tint);
+    ASSERT_EQ(colored->colorMultipliers->size(), 32u);
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(std::vector<double>(colored->colorMultipliers->begin() + 4 * v,
+                                      colored->colorMultipliers->begin() + 4 * v + 4),
+                  (std::vector<double>{1, 1, 1, 1}));
+        EXPECT_EQ(std::vector<double>(colored->colorMultipliers->begin() + 16 + 4 * v,
+                                      colored->colorMultipliers->begin() + 20 + 4 * v),
+                  (std::vector<double>{0.25, 0.5, 0.75, 1}));  // alpha travels in `alphas`
+        EXPECT_EQ(std::vector<double>(colored->colorOffsets->begin() + 16 + 4 * v,
+                                      colored->colorOffsets->begin() + 20 + 4 * v),
+                  (std::vector<double>{1, 2, 3, 4}));
+    }
+    EXPECT_EQ(std::vector<double>(colored->colorOffsets->begin(), colored->colorOffsets->begin() + 16),
+              std::vector<double>(16, 0.0));
+    EXPECT_EQ(*colored->alphas, (std::vector<double>{1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5}));
+
+    auto alphas = colored->alphas;
+    auto multipliers = colored->colorMultipliers;
+    colored->reset();
+    EXPECT_TRUE(colored->rects.empty());
+    EXPECT_EQ(colored->alphas, alphas);
+    EXPECT_TRUE(alphas->empty());
+    EXPECT_EQ(colored->colorMultipliers, multipliers);
+    EXPECT_TRUE(multipliers->empty());
+    EXPECT_EQ(colored->graphics, nullptr);
+    EXPECT_TRUE(colored->colored);
+    EXPECT_EQ(ArcDrawBaseItem::blendToInt(std::nullopt), 0);
+    EXPECT_EQ(ArcDrawBaseItem::blendToInt(dais::BlendMode::ADD), 0);
+}
+
+TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsPremultiplied) {
+    HeadlessStage headless(32, 32);
+    auto          texture = make<dais::BitmapData>(2, 2, true, 0u);
+    texture->setPixel32(0, 0, 0xFFFF0000);
+    texture->setPixel32(1, 0, 0xFF00FF00);
+    texture->setPixel32(0, 1, 0xFF0000FF);
+    texture->setPixel32(1, 1, 0x80FFFFFF);
+    auto graphic = ArcGraphic::fromBitmapData(texture, false, "texels");
+    auto texels = ArcTileFrames::fromGraphic(graphic, ArcPoint::get(1, 1));
+    EXPECT_EQ(std::string(ArcGraphicsShader::FRAGMENT_SOURCE), SPRITE_FRAGMENT_SOURCE);
+    EXPECT_EQ(std::string(ArcGraphicsShader::VERTEX_SOURCE), SPRITE_VERTEX_SOURCE);
+
+    auto shape = make<dais::Shape>();
+    headless.stage->addChild(shape);
+    dais::Graphics& canvas = *shape->get_graphics();
+    auto            at = [](double x, double y) { return ArcMatrix(8, 0, 0, 8, x, y); };
+
+    auto colored = itemFor(graphic, true);
+    colored->hasColorOffsets = true;
+    dais::ColorTransform none, faded(1, 1, 1, 0.6), blueToRed(1, 1, 0.2, 1, 51), gone(1, 1, 1, 1, 0, 0, 0, -255);
+    colored->addQuad(texels->frames[0], at(0, 0), &none);
+    colored->addQuad(texels->frames[1], at(8, 0), &faded);
+    colored->addQuad(texels->frames[2], at(16, 0), &blueToRed);
+    colored->addQuad(texels->frames[3], at(24, 0), nullptr);
+    colored->addQuad(texels->frames[0], at(0, 8), &gone);
+    auto                 plain = itemFor(graphic, false);
+    dais::ColorTransform dim(0, 0, 0, 0.2);  // multipliers are ignored without the colour flags
+    plain->addQuad(texels->frames[1], at(8, 8), &dim);
+    auto empty = itemFor(graphic, false);
+
+    ArcDrawBaseItem::drawCalls = 0;
+    colored->render(canvas, false);
+    plain->render(canvas, false);
+    empty->render(canvas, false);
+    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 2);
+    // The plain batch switched colour off but left the coloured batch's arrays in place.
+    EXPECT_EQ(graphic->shader->colorMultiplier->value, colored->colorMultipliers);
+    EXPECT_FALSE(graphic->shader->hasColorTransform->value->at(0));
+    EXPECT_TRUE(graphic->shader->hasTransform->value->at(0));
+
+    int  errors = keel::gl::errorCount();
+    auto px = headless.frame();
+    EXPECT_EQ(keel::gl::errorCount(), errors);
+    struct Expected {
+        int      x, y;
+        uint32_t color;
+    };
+    for (const Expected& e :
+         {Expected{4, 4, 0xFFFF0000u}, Expected{12, 4, 0xFF009900u}, Expected{20, 4, 0xFF330033u},
+          Expected{28, 4, 0xFF808080u}, Expected{4, 12, 0xFF000000u}, Expected{12, 12, 0xFF003300u}}) {
+        EXPECT_EQ(headless.at(px, e.x, e.y), e.color) << "at " << e.x << "," << e.y;
+    }
+    EXPECT_EQ(headless.at(px, 7, 4), 0xFFFF0000u);  // nearest filtering keeps texel edges sharp
+    EXPECT_EQ(headless.at(px, 8, 4), 0xFF009900u);
+    EXPECT_EQ(headless.stage->drawCalls(), 2);
+    EXPECT_GE(ArcG::bitmap->get_maxTextureSize(), 1024);
+}
+
+TEST_F(ArcDrawQuadsItemRendering, ADestroyedGraphicIsNeverDrawn) {
+    HeadlessStage headless(8, 8);
+    auto          graphic = ArcGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
+    auto          frame = graphic->get_imageFrame()->get_frame();
+    auto          item = itemFor(graphic, false);
+    item->addQuad(frame, ArcMatrix(4, 0, 0, 4, 0, 0), nullptr);
+    auto shape = make<dais::Shape>();
+    headless.stage->addChild(shape);
+
+    ArcG::bitmap->remove(graphic);
+    ArcDrawBaseItem::drawCalls = 0;
+    item->render(*shape->get_graphics(), true);
+    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 0);
+    EXPECT_EQ(headless.at(headless.frame(), 1, 1), 0xFF000000u);
+}
+
+TEST_F(ArcDrawQuadsItemRendering, BatchShaderAndSmoothingOverrideTheGraphicsOwn) {
+    HeadlessStage headless(8, 8);
+    auto          graphic = ArcGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
+    auto          item = itemFor(graphic, false);
+    item->shader = make<ArcGraphicsShader>();
+    item->addQuad(graphic->get_imageFrame()->get_frame(), ArcMatrix(1, 0, 0, 1, 0, 0), nullptr);
+    auto shape = make<dais::Shape>();
+    headless.stage->addChild(shape);
+    item->render(*shape->get_graphics(), true);
+    EXPECT_EQ(item->shader->bitmap->input, graphic->get_bitmap());
+    EXPECT_EQ(item->shader->bitmap->filter, dais::Context3DTextureFilter::LINEAR);
+    EXPECT_FALSE(graphic->shader->bitmap->input);
+    EXPECT_EQ(item->shader->alpha->value, item->alphas);
+}
