@@ -5,14 +5,15 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcObject.h"
-#include "arc/system/ArcQuadTree.h"
 #include "arc/ArcState.h"
 #include "arc/lang/Class.h"
 #include "arc/lang/Num.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
+#include "arc/system/ArcQuadTree.h"
 #include "arc/system/ArcVersion.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/BitmapLogFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/ConsoleFrontEnd.h"
@@ -61,6 +62,7 @@ void ArcG::staticInit() {
     bitmapLog = make<BitmapLogFrontEnd>();
     watch = make<WatchFrontEnd>();
     debugger = make<DebuggerFrontEnd>();
+    bitmap = make<BitmapFrontEnd>();
     cameras = make<CameraFrontEnd>();
     signals = make<SignalFrontEnd>();
     ArcCamera::scaleModeScale = scaleMode->scale;
@@ -98,6 +100,7 @@ void ArcG::initRenderMethod() {
 
 void ArcG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     inputs->reset();
     autoPause = true;
     fixedTimestep = true;

@@ -6,6 +6,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcState.h"
 #include "arc/lang/Class.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
@@ -15,6 +16,7 @@
 #include "arc/system/ui/ArcFocusLostScreen.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
+#include "dais/utils/Assets.h"
 
 namespace arc {
 
@@ -41,12 +43,14 @@ ArcGame::~ArcGame() {
 }
 
 void ArcGame::removeStageListeners() {
-    if (!_stage) return;
-    _stage->removeEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
-    _stage->removeEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
-    _stage->removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
-    _stage->removeEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
-    _stage = nullptr;
+    if (auto stage = _stage.lock()) {
+        stage->removeEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
+        stage->removeEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
+        stage->removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
+        stage->removeEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
+    }
+    _stage.reset();
+    dais::Assets::removeEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
 }
 
 int ArcGame::getTicks() const {
@@ -57,7 +61,7 @@ void ArcGame::create(dais::Event&) {
     dais::Stage* stage = get_stage();
     if (!stage) return;
     removeEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
-    _stage = stage;
+    _stage = std::static_pointer_cast<dais::Stage>(stage->shared_from_this());
     _startTime = getTimer();
     _total = getTicks();
     ArcG::set_fullscreen(_startFullscreen);
@@ -79,6 +83,11 @@ void ArcGame::create(dais::Event&) {
     stage->addEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
     stage->addEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
     resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+    dais::Assets::addEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
+}
+
+void ArcGame::onAssetsChange(dais::Event& event) {
+    ArcG::bitmap->onAssetsReload(&event);
 }
 
 void ArcGame::onEnterFrame(dais::Event&) {
@@ -159,6 +168,8 @@ void ArcGame::switchState() {
     ArcG::inputs->onStateSwitch();
     ArcG::signals->preStateSwitch->dispatch();
     if (_state) _state->destroy();
+    // After the old state released its use counts.
+    ArcG::bitmap->clearCache();
     _state = _requestedState;
     if (_gameJustStarted) ArcG::signals->preGameStart->dispatch();
     ArcG::signals->preStateCreate->dispatch(_state);
@@ -186,7 +197,7 @@ void ArcGame::onFocusLost(dais::Event&) {
     if (_state) _state->onFocusLost();
     if (!ArcG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(true);
-    if (_stage) _stage->set_frameRate(focusLostFramerate);
+    if (auto stage = _stage.lock()) stage->set_frameRate(focusLostFramerate);
     ArcG::inputs->onFocusLost();
 }
 
@@ -196,13 +207,14 @@ void ArcGame::onFocus(dais::Event&) {
     if (_state) _state->onFocus();
     if (!ArcG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(false);
-    if (_stage) _stage->set_frameRate(ArcG::get_drawFramerate());
+    if (auto stage = _stage.lock()) stage->set_frameRate(ArcG::get_drawFramerate());
     ArcG::inputs->onFocus();
 }
 
 void ArcGame::onResize(dais::Event&) {
-    dais::Stage* stage = _stage ? _stage : get_stage();
+    auto stage = _stage.lock();
     if (!stage) return;
+    if (ArcG::renderTile) ArcG::bitmap->onContext();
     resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
 }
 

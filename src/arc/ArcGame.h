@@ -45,6 +45,8 @@ public:
     void onFocus(dais::Event& event);
     void onFocusLost(dais::Event& event);
     void onResize(dais::Event& event);
+    /// The asset library changed: the graphic cache reloads its graphics.
+    void onAssetsChange(dais::Event& event);
 
     /// getTimer() - start time.
     int  getTicks() const;
@@ -96,7 +98,8 @@ private:
     bool                                             _startFullscreen = false;
     std::shared_ptr<ArcState>                        _requestedState;
     bool                                             _resetGame = false;
-    dais::Stage*                                     _stage = nullptr;
+    /// The stage the game listens to; it may go before the game does.
+    std::weak_ptr<dais::Stage> _stage;
 };
 
 }  // namespace arc

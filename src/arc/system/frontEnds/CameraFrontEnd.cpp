@@ -66,8 +66,7 @@ void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const Ca
     for (size_t i = 0; i < list->size(); ++i) (*list)[i]->fade(color, duration, fadeIn, onComplete, force);
 }
 
-void CameraFrontEnd::shake(double intensity, double duration, const Callback& onComplete, bool force,
-                           ArcAxes axes) {
+void CameraFrontEnd::shake(double intensity, double duration, const Callback& onComplete, bool force, ArcAxes axes) {
     for (size_t i = 0; i < list->size(); ++i) (*list)[i]->shake(intensity, duration, onComplete, force, axes);
 }
 
@@ -81,11 +80,9 @@ void CameraFrontEnd::forEachShown(const std::function<void(ArcCamera&)>& step) {
 void CameraFrontEnd::lock() {
     forEachShown([this](ArcCamera& camera) {
         if (ArcG::renderBlit) {
-            camera.checkResize();
             if (useBufferLocking && camera.buffer) camera.buffer->lock();
             camera.fill(camera.bgColor, camera.useBgAlphaBlending, 1.0);
         } else {
-            camera.clearDrawStack();
             camera.canvas->get_graphics()->clear();
             camera.fill(camera.bgColor & 0x00FFFFFF, camera.useBgAlphaBlending,
                         ((camera.bgColor >> 24) & 0xFF) / 255.0);
@@ -93,10 +90,8 @@ void CameraFrontEnd::lock() {
     });
 }
 
-void CameraFrontEnd::render() {
-    if (!ArcG::renderTile) return;
-    forEachShown([](ArcCamera& camera) { camera.render(); });
-}
+// The cameras' batched draw stacks land with the camera's drawing; until then nothing is batched to render.
+void CameraFrontEnd::render() {}
 
 void CameraFrontEnd::unlock() {
     forEachShown([this](ArcCamera& camera) {

@@ -6,7 +6,18 @@
 #include "arc/util/ArcTimer.h"
 #include "arc/util/ArcTimerManager.h"
 
+#include <typeinfo>
+
 namespace arc {
+namespace {
+
+/// The class name without its package; plugins are told apart by it.
+std::string simpleClassName(const ArcBasic& plugin) {
+    if (auto name = ArcStringUtil::getClassName(&plugin, true)) return *name;
+    return typeid(plugin).name();
+}
+
+}  // namespace
 
 void PluginFrontEnd::construct() {
     ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals ? ArcG::signals->preStateSwitch : nullptr);
@@ -14,9 +25,10 @@ void PluginFrontEnd::construct() {
 }
 
 void PluginFrontEnd::addPlugin(const std::shared_ptr<ArcBasic>& plugin) {
-    auto name = ArcStringUtil::getClassName(plugin.get(), true);
+    if (!plugin) return;
+    std::string name = simpleClassName(*plugin);
     for (const auto& entry : list) {
-        if (ArcStringUtil::getClassName(entry.get(), true) == name) return;
+        if (simpleClassName(*entry) == name) return;
     }
     list.push_back(plugin);
 }
