@@ -148,12 +148,13 @@ public:
     dais::DisplayObject& transformObject(dais::DisplayObject& object) const;
 
     // drawing (tile method: batches; blit method: into `buffer`)
-    void drawPixels(ArcFrame* frame, const std::shared_ptr<dais::BitmapData>& pixels, const dais::Matrix& matrix,
-                    const dais::ColorTransform*    transform = nullptr,
+    void drawPixels(const std::shared_ptr<ArcFrame>& frame, const std::shared_ptr<dais::BitmapData>& pixels,
+                    const dais::Matrix& matrix, const dais::ColorTransform* transform = nullptr,
                     std::optional<dais::BlendMode> blend = std::nullopt, bool smoothing = false,
                     const std::shared_ptr<ArcGraphicsShader>& shader = nullptr);
-    void copyPixels(ArcFrame* frame, const std::shared_ptr<dais::BitmapData>& pixels, const dais::Rectangle* sourceRect,
-                    const dais::Point& destPoint, const dais::ColorTransform* transform = nullptr,
+    void copyPixels(const std::shared_ptr<ArcFrame>& frame, const std::shared_ptr<dais::BitmapData>& pixels,
+                    const dais::Rectangle* sourceRect, const dais::Point& destPoint,
+                    const dais::ColorTransform*    transform = nullptr,
                     std::optional<dais::BlendMode> blend = std::nullopt, bool smoothing = false,
                     const std::shared_ptr<ArcGraphicsShader>& shader = nullptr);
     void drawTriangles(const std::shared_ptr<ArcGraphic>& graphic, const std::vector<double>& vertices,
@@ -263,6 +264,11 @@ private:
     static double scaleModeY();
     void          dispatchResized();
     void          makeDeadzone(ArcCameraFollowStyle style);
+    /// Appends a new batch to this frame's draw stack.
+    void link(const std::shared_ptr<ArcDrawBaseItem>& item);
+    void drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, const std::vector<double>& vertices,
+                           const std::vector<int>& indices, const std::vector<double>& uvtData, ArcPoint* position,
+                           bool repeat, bool smoothing);
     /// The picture's display object: `_flashBitmap` on the blit method, `canvas` on the tile method.
     dais::DisplayObject* picture() const;
 

@@ -284,6 +284,9 @@ TEST_F(ArcCameraTest, EffectColoursWithoutAlphaCountAsOpaque) {
 }
 
 TEST_F(ArcCameraTest, DestroyReturnsEveryPooledPoint) {
+    // Spare values in the pools, so everything taken below comes from them.
+    ArcPoint::get_pool().preAllocate(64);
+    ArcRect::get_pool().preAllocate(8);
     auto sprite = make<ArcObject>();
     int  points = ArcPoint::get_pool().get_length();
     int  rects = ArcRect::get_pool().get_length();

@@ -190,6 +190,9 @@ TEST_F(ArcObjectTest, ResetRevivesAtThePlaceAndKeepsAcceleration) {
 }
 
 TEST_F(ArcObjectTest, DestroyReturnsItsPointsAndRectangle) {
+    // Spare values in the pools, so everything taken below comes from them.
+    ArcPoint::get_pool().preAllocate(64);
+    ArcRect::get_pool().preAllocate(8);
     int  points = ArcPoint::get_pool().get_length();
     int  rects = ArcRect::get_pool().get_length();
     auto object = make<ArcObject>();

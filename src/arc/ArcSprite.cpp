@@ -1,0 +1,550 @@
+#include "arc/ArcSprite.h"
+
+#include <cmath>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/frames/ArcFrame.h"
+#include "arc/graphics/frames/ArcFramesCollection.h"
+#include "arc/graphics/frames/ArcImageFrame.h"
+#include "arc/graphics/frames/ArcTileFrames.h"
+#include "arc/lang/Error.h"
+#include "arc/lang/Num.h"
+#include "arc/math/ArcMath.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/util/ArcColorTransformUtil.h"
+#include "arc/util/ArcDestroyUtil.h"
+#include "dais/display/BitmapData.h"
+
+namespace arc {
+
+void ArcSprite::construct(double x, double y, const ArcGraphicSource& graphic) {
+    ArcObject::construct(x, y);
+    set_useFramePixels(ArcG::renderBlit);
+    if (!graphic.isNull()) loadGraphic(graphic);
+}
+
+void ArcSprite::initVars() {
+    ArcObject::initVars();
+    _flashPoint = dais::Point();
+    _flashRect = dais::Rectangle();
+    _flashRect2 = dais::Rectangle();
+    _flashPointZero = dais::Point();
+    offset = ArcPoint::get(0, 0);
+    origin = ArcPoint::get(0, 0);
+    scale = ArcPoint::get(1, 1);
+    _halfSize = ArcPoint::get(0, 0);
+    _matrix = ArcMatrix();
+    colorTransform = dais::ColorTransform();
+}
+
+void ArcSprite::destroy() {
+    ArcObject::destroy();
+    offset = ArcDestroyUtil::put(offset);
+    origin = ArcDestroyUtil::put(origin);
+    scale = ArcDestroyUtil::put(scale);
+    _halfSize = ArcDestroyUtil::put(_halfSize);
+    framePixels = ArcDestroyUtil::dispose(framePixels);
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    _frame = ArcDestroyUtil::destroy(_frame);
+    _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
+    shader = nullptr;
+}
+
+void ArcSprite::update(double elapsed) {
+    ArcObject::update(elapsed);
+}
+
+ArcSprite* ArcSprite::loadGraphic(const ArcGraphicSource& graphic, bool animated, int frameWidth_, int frameHeight_,
+                                  bool unique, const Key& key) {
+    if (!ArcG::bitmap) return this;
+    std::shared_ptr<ArcGraphic> graph = ArcG::bitmap->add(graphic, unique, key);
+    if (!graph) return this;
+    if (frameWidth_ == 0) {
+        frameWidth_ = animated ? graph->height : graph->width;
+        if (frameWidth_ > graph->width) frameWidth_ = graph->width;
+    }
+    if (frameHeight_ == 0) {
+        frameHeight_ = animated ? frameWidth_ : graph->height;
+        if (frameHeight_ > graph->height) frameHeight_ = graph->height;
+    }
+    if (animated) {
+        set_frames(ArcTileFrames::fromGraphic(graph, ArcPoint::get(frameWidth_, frameHeight_)));
+    } else {
+        set_frames(graph->get_imageFrame());
+    }
+    return this;
+}
+
+ArcSprite* ArcSprite::makeGraphic(int width, int height, uint32_t color, bool unique, const Key& key) {
+    if (!ArcG::bitmap) return this;
+    std::shared_ptr<ArcGraphic> graph = ArcG::bitmap->create(width, height, ArcColor(color), unique, key);
+    if (graph) set_frames(graph->get_imageFrame());
+    return this;
+}
+
+ArcSprite* ArcSprite::loadGraphicFromSprite(ArcSprite* sprite) {
+    set_frames(sprite->_frames);
+    bakedRotationAngle = sprite->bakedRotationAngle;
+    if (bakedRotationAngle > 0) {
+        set_width(sprite->get_width());
+        set_height(sprite->get_height());
+        centerOffsets(false);
+    }
+    set_antialiasing(sprite->_antialiasing);
+    graphicLoaded();
+    set_clipRect(sprite->_clipRect);
+    return this;
+}
+
+std::shared_ptr<ArcSprite> ArcSprite::clone() {
+    auto copy = make<ArcSprite>();
+    copy->loadGraphicFromSprite(this);
+    return copy;
+}
+
+std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr<ArcFramesCollection>& frames) {
+    if (frames) {
+        set_graphic(frames->parent);
+        _frames = frames;
+        set_frame(frames->getByIndex(0));
+        numFrames = frames->get_numFrames();
+        resetHelpers();
+        bakedRotationAngle = 0;
+        set_frame(frames->getByIndex(0));
+        graphicLoaded();
+    } else {
+        _frames = nullptr;
+        set_frame(nullptr);
+        set_graphic(nullptr);
+    }
+    return frames;
+}
+
+ArcSprite* ArcSprite::setFrames(const std::shared_ptr<ArcFramesCollection>& frames) {
+    set_frames(frames);
+    return this;
+}
+
+std::shared_ptr<ArcFrame> ArcSprite::set_frame(const std::shared_ptr<ArcFrame>& frame) {
+    _currentFrame = frame;
+    if (frame) {
+        resetFrameSize();
+        dirty = true;
+    } else if (_frames && _frames->get_numFrames() > 0) {
+        _currentFrame = _frames->getByIndex(0);
+        dirty = true;
+    } else {
+        return nullptr;
+    }
+    if (ArcG::renderTile) _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
+    _frame = _clipRect ? _currentFrame->clipTo(_clipRect, _frame) : _currentFrame->copyTo(_frame);
+    return _currentFrame;
+}
+
+std::shared_ptr<ArcGraphic> ArcSprite::set_graphic(const std::shared_ptr<ArcGraphic>& graphic) {
+    std::shared_ptr<ArcGraphic> old = _graphic;
+    if (graphic != _graphic && graphic) graphic->set_useCount(graphic->get_useCount() + 1);
+    if (old && old != graphic) old->set_useCount(old->get_useCount() - 1);
+    _graphic = graphic;
+    return graphic;
+}
+
+void ArcSprite::resetFrame() {
+    set_frame(_currentFrame);
+}
+
+void ArcSprite::resetSize() {
+    _flashRect = dais::Rectangle(0, 0, frameWidth, frameHeight);
+}
+
+void ArcSprite::resetFrameSize() {
+    if (_currentFrame) {
+        frameWidth = num::toInt(_currentFrame->sourceSize->get_x());
+        frameHeight = num::toInt(_currentFrame->sourceSize->get_y());
+    }
+    _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    resetSize();
+}
+
+void ArcSprite::resetSizeFromFrame() {
+    set_width(frameWidth);
+    set_height(frameHeight);
+}
+
+void ArcSprite::resetHelpers() {
+    resetFrameSize();
+    resetSizeFromFrame();
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (_graphic) {
+        _flashRect2.width = _graphic->width;
+        _flashRect2.height = _graphic->height;
+    }
+    centerOrigin();
+    if (ArcG::renderBlit) {
+        dirty = true;
+        updateFramePixels();
+    }
+}
+
+void ArcSprite::updateHitbox() {
+    set_width(std::abs(scale->get_x()) * frameWidth);
+    set_height(std::abs(scale->get_y()) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    centerOrigin();
+}
+
+void ArcSprite::centerOffsets(bool adjustPosition) {
+    offset->set_x((frameWidth - get_width()) * 0.5);
+    offset->set_y((frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(_x + offset->get_x());
+        set_y(_y + offset->get_y());
+    }
+}
+
+void ArcSprite::centerOrigin() {
+    origin->set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+void ArcSprite::setGraphicSize(int width, int height) {
+    if (width <= 0 && height <= 0) return;
+    double sx = static_cast<double>(width) / frameWidth;
+    double sy = static_cast<double>(height) / frameHeight;
+    scale->set(sx, sy);
+    if (width <= 0) {
+        scale->set_x(sy);
+    } else if (height <= 0) {
+        scale->set_y(sx);
+    }
+}
+
+ArcPoint* ArcSprite::getGraphicMidpoint(ArcPoint* point) const {
+    if (!point) point = ArcPoint::get();
+    return point->set(_x + frameWidth * 0.5, _y + frameHeight * 0.5);
+}
+
+void ArcSprite::setFacingFlip(int direction, bool flipX, bool flipY) {
+    _facingFlip[direction] = FacingFlip{flipX, flipY};
+}
+
+int ArcSprite::set_facing(int direction) {
+    auto found = _facingFlip.find(direction);
+    if (found != _facingFlip.end()) {
+        set_flipX(found->second.x);
+        set_flipY(found->second.y);
+    }
+    return _facing = direction;
+}
+
+bool ArcSprite::set_flipX(bool value) {
+    if (ArcG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+    dirty = dirty || _flipX != value;
+    return _flipX = value;
+}
+
+bool ArcSprite::set_flipY(bool value) {
+    if (ArcG::renderTile) _facingVerticalMult = value ? -1 : 1;
+    dirty = dirty || _flipY != value;
+    return _flipY = value;
+}
+
+bool ArcSprite::checkFlipX() const {
+    return _frame && _flipX != _frame->flipX;
+}
+
+bool ArcSprite::checkFlipY() const {
+    return _frame && _flipY != _frame->flipY;
+}
+
+double ArcSprite::set_angle(double value) {
+    bool   changed = !(get_angle() == value);
+    double result = ArcObject::set_angle(value);
+    if (changed) _angleChanged = true;
+    return result;
+}
+
+void ArcSprite::updateTrig() {
+    if (!_angleChanged) return;
+    double radians = get_angle() * M_PI / 180;
+    _sinAngle = std::sin(radians);
+    _cosAngle = std::cos(radians);
+    _angleChanged = false;
+}
+
+bool ArcSprite::set_antialiasing(bool value) {
+    return _antialiasing = value;
+}
+
+double ArcSprite::set_alpha(double value) {
+    if (value == _alpha) return value;
+    _alpha = ArcMath::bound(value, 0.0, 1.0);
+    updateColorTransform();
+    return _alpha;
+}
+
+uint32_t ArcSprite::set_color(uint32_t value) {
+    if (value == _color) return _color;
+    _color = value;
+    updateColorTransform();
+    return _color;
+}
+
+void ArcSprite::updateColorTransform() {
+    useColorTransform = _alpha != 1 || _color != 0xFFFFFF;
+    if (useColorTransform) {
+        ArcColorTransformUtil::setMultipliers(colorTransform, ((_color >> 16) & 0xFF) / 255.0,
+                                              ((_color >> 8) & 0xFF) / 255.0, (_color & 0xFF) / 255.0, _alpha);
+    } else {
+        ArcColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
+    }
+    dirty = true;
+}
+
+void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
+                                  double alphaMultiplier, int redOffset, int greenOffset, int blueOffset,
+                                  int alphaOffset) {
+    auto channel = [](double multiplier) {
+        return static_cast<uint32_t>(std::clamp(num::floorInt(multiplier * 255 + 0.5), 0, 255));
+    };
+    set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier));
+    set_alpha(alphaMultiplier);
+    ArcColorTransformUtil::setMultipliers(colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
+                                          alphaMultiplier);
+    ArcColorTransformUtil::setOffsets(colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform = _alpha != 1 || _color != 0xFFFFFF || ArcColorTransformUtil::hasRGBOffsets(colorTransform);
+    dirty = true;
+}
+
+std::optional<dais::BlendMode> ArcSprite::set_blend(std::optional<dais::BlendMode> value) {
+    return _blend = value;
+}
+
+void ArcSprite::draw() {
+    checkEmptyFrame();
+    // A sprite whose frame could not be made (no built-in image either) is skipped, not drawn from nothing.
+    if (!_frame) return;
+    if (_alpha == 0 || _frame->type == ArcFrame::EMPTY) return;
+    if (dirty) calcFrame(_useFramePixels);
+    const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
+    if (!cameras) return;
+    for (const auto& camera : *cameras) {
+        if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
+        if (!isOnScreen(camera.get())) continue;
+        getScreenPosition(_point, camera.get())->subtractPoint(offset);
+        if (isSimpleRender(camera.get())) {
+            drawSimple(camera.get());
+        } else {
+            drawComplex(camera.get());
+        }
+    }
+}
+
+bool ArcSprite::isOnScreen(ArcCamera* camera) {
+    if (!camera) camera = ArcG::camera.get();
+    if (!camera) return false;
+    double minX = _x - offset->get_x() - scrollFactor->get_x() * camera->scroll->get_x();
+    double minY = _y - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
+    double width = frameWidth, height = frameHeight;
+    if (!((get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1)) {
+        double radiusX = _halfSize->get_x();
+        if (origin->get_x() != radiusX)
+            radiusX = std::max(std::abs(frameWidth - origin->get_x()), std::abs(origin->get_x()));
+        double radiusY = _halfSize->get_y();
+        if (origin->get_y() != radiusY) {
+            radiusY = std::max(std::abs(frameHeight - origin->get_y()), std::abs(origin->get_y()));
+        }
+        double radius =
+            std::max(radiusX * std::abs(scale->get_x()), radiusY * std::abs(scale->get_y())) * 1.41421356237;
+        minX += origin->get_x() - radius;
+        minY += origin->get_y() - radius;
+        width = height = 2 * radius;
+    }
+    _point->set(minX, minY);
+    return camera->containsPoint(_point, width, height);
+}
+
+bool ArcSprite::isSimpleRender(ArcCamera* camera) const {
+    return ArcG::renderTile ? false : isSimpleRenderBlit(camera);
+}
+
+bool ArcSprite::isSimpleRenderBlit(ArcCamera* camera) const {
+    bool result = (get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1 &&
+                  !_blend.has_value();
+    if (!result) return false;
+    return camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
+}
+
+void ArcSprite::drawComplex(ArcCamera* camera) {
+    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+    _matrix.translate(-origin->get_x(), -origin->get_y());
+    _matrix.scale(scale->get_x(), scale->get_y());
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    _point->set_x(_point->get_x() + origin->get_x());
+    _point->set_y(_point->get_y() + origin->get_y());
+    _matrix.translate(_point->get_x(), _point->get_y());
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = num::floorInt(_matrix.tx);
+        _matrix.ty = num::floorInt(_matrix.ty);
+    }
+    camera->drawPixels(_frame, framePixels, _matrix, &colorTransform, _blend, _antialiasing, shader);
+}
+
+void ArcSprite::drawSimple(ArcCamera* camera) {
+    if (isPixelPerfectRender(camera)) _point->set(num::floorInt(_point->get_x()), num::floorInt(_point->get_y()));
+    _flashPoint = dais::Point(_point->get_x(), _point->get_y());
+    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, &colorTransform, _blend, _antialiasing);
+}
+
+void ArcSprite::checkEmptyFrame() {
+    if (!_frame) loadGraphic(DEFAULT_GRAPHIC);
+}
+
+void ArcSprite::drawFrame(bool force) {
+    if (ArcG::renderBlit) {
+        if (force || dirty) {
+            dirty = true;
+            calcFrame();
+        }
+    } else {
+        dirty = true;
+        calcFrame(true);
+    }
+}
+
+void ArcSprite::calcFrame(bool onTile) {
+    checkEmptyFrame();
+    if (ArcG::renderTile && !onTile) return;
+    updateFramePixels();
+}
+
+std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
+    if (!_frame || !dirty) return framePixels;
+    if (ArcG::renderTile && _frameGraphic) {
+        dirty = false;
+        return framePixels;
+    }
+    if (checkFlipX() || checkFlipY() || _frame->type != ArcFrame::REGULAR) {
+        framePixels =
+            _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, checkFlipX(), checkFlipY(), false, true);
+    } else {
+        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    }
+    if (useColorTransform && framePixels) framePixels->colorTransform(_flashRect, colorTransform);
+    if (ArcG::renderTile && _useFramePixels && framePixels) {
+        _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
+        _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+    }
+    dirty = false;
+    return framePixels;
+}
+
+bool ArcSprite::set_useFramePixels(bool value) {
+    if (!ArcG::renderTile) return _useFramePixels = true;
+    if (value != _useFramePixels) {
+        _useFramePixels = value;
+        set_frame(_currentFrame);
+        if (value) updateFramePixels();
+    }
+    return value;
+}
+
+std::shared_ptr<dais::BitmapData> ArcSprite::get_pixels() const {
+    return _graphic ? _graphic->get_bitmap() : nullptr;
+}
+
+std::shared_ptr<dais::BitmapData> ArcSprite::set_pixels(const std::shared_ptr<dais::BitmapData>& bitmap) {
+    if (!ArcG::bitmap || !bitmap) return bitmap;
+    std::shared_ptr<ArcGraphic> graph;
+    if (auto key = ArcG::bitmap->findKeyForBitmap(bitmap)) graph = ArcG::bitmap->get(*key);
+    if (!graph) graph = ArcG::bitmap->add(bitmap, false, ArcG::bitmap->getUniqueKey());
+    set_graphic(graph);
+    if (graph) set_frames(graph->get_imageFrame());
+    return bitmap;
+}
+
+ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
+    if (rect) rect->round();
+    _clipRect = rect;
+    if (_frames) set_frame(_currentFrame);
+    return rect;
+}
+
+void ArcSprite::stamp(ArcSprite* brush, int x, int y) {
+    brush->drawFrame();
+    if (!_graphic || !brush->_graphic) throw Error("Cannot stamp to or from a ArcSprite with no graphics.");
+    brush->updateFramePixels();
+    std::shared_ptr<dais::BitmapData> source = brush->framePixels;
+    std::shared_ptr<dais::BitmapData> target = _graphic->get_bitmap();
+    if (!source || !target || !_currentFrame) return;
+    ArcRect* region = _currentFrame->get_frame();
+    if (isSimpleRenderBlit()) {
+        _flashPoint = dais::Point(x + region->x, y + region->y);
+        target->copyPixels(*source, source->get_rect(), _flashPoint, nullptr, nullptr, true);
+    } else {
+        _matrix.identity();
+        _matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());
+        _matrix.scale(brush->scale->get_x(), brush->scale->get_y());
+        if (brush->get_angle() != 0) _matrix.rotate(brush->get_angle() * M_PI / 180);
+        _matrix.translate(x + region->x + brush->origin->get_x(), y + region->y + brush->origin->get_y());
+        target->draw(*source, &_matrix, nullptr, nullptr, brush->_antialiasing);
+    }
+    if (ArcG::renderBlit) {
+        dirty = true;
+        calcFrame();
+    }
+}
+
+bool ArcSprite::pixelsOverlapPoint(ArcPoint* point, int mask, ArcCamera* camera) {
+    if (!camera) camera = ArcG::camera.get();
+    if (!camera || !_frame) {
+        point->putWeak();
+        return false;
+    }
+    getScreenPosition(_point, camera)->subtractPoint(offset);
+    double px = point->get_x() - camera->scroll->get_x() - _point->get_x();
+    double py = point->get_y() - camera->scroll->get_y() - _point->get_y();
+    point->putWeak();
+    if (px < 0 || px > frameWidth || py < 0 || py > frameHeight) return false;
+    dirty = true;
+    std::shared_ptr<dais::BitmapData> pixels = updateFramePixels();
+    if (!pixels) return false;
+    // The right and bottom edges count as inside: a pixel one past the frame reads as transparent.
+    uint32_t pixel = pixels->getPixel32(num::toInt(px), num::toInt(py));
+    return ((pixel >> 24) & 0xFF) * _alpha >= mask;
+}
+
+std::optional<std::vector<ArcPoint*>> ArcSprite::replaceColor(uint32_t color, uint32_t newColor, bool fetch) {
+    std::shared_ptr<dais::BitmapData> bitmap = get_pixels();
+    if (!bitmap) return std::nullopt;
+    std::vector<ArcPoint*> positions;
+    for (int y = 0; y < bitmap->get_height(); ++y) {
+        for (int x = 0; x < bitmap->get_width(); ++x) {
+            if (bitmap->getPixel32(x, y) != color) continue;
+            bitmap->setPixel32(x, y, newColor);
+            if (fetch) positions.push_back(ArcPoint::get(x, y));
+        }
+    }
+    if (!fetch) return std::nullopt;
+    dirty = true;
+    return positions;
+}
+
+double ArcSprite::originPointX() const {
+    return _x + origin->get_x();
+}
+
+double ArcSprite::originPointY() const {
+    return _y + origin->get_y();
+}
+
+}  // namespace arc

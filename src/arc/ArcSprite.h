@@ -1,0 +1,215 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arc/ArcObject.h"
+#include "arc/graphics/ArcGraphicSource.h"
+#include "arc/math/ArcMatrix.h"
+#include "arc/math/IArcSteerable.h"
+#include "dais/display/BlendMode.h"
+#include "dais/geom/ColorTransform.h"
+#include "dais/geom/Point.h"
+#include "dais/geom/Rectangle.h"
+
+namespace dais {
+class BitmapData;
+}
+
+namespace arc {
+
+class ArcFrame;
+class ArcFramesCollection;
+class ArcGraphic;
+class ArcGraphicsShader;
+
+/// An object that shows one frame of a cached graphic, placed by origin, offset and scale, turned by `angle`,
+/// mirrored by facing and flips, faded by `alpha` and tinted by `color`. On the tile method each visible sprite
+/// becomes one quad in a batch of every camera that sees it.
+class ArcSprite : public ArcObject, public IArcSteerable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.ArcSprite";
+    /// The engine's built-in image, shown by a sprite that never received a graphic.
+    static constexpr const char* DEFAULT_GRAPHIC = "arc/images/logo/default.png";
+    using Key = std::optional<std::string>;
+
+    ArcSprite() = default;
+    /// A sprite at (x, y); a source is loaded with `loadGraphic`'s defaults.
+    void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
+    void initVars() override;
+    /// Releases the points, the private frame and frame bitmap, and this sprite's use of its graphic.
+    void destroy() override;
+    void update(double elapsed) override;
+    /// Draws into each visible, existing camera of the sprite that can see it.
+    void draw() override;
+
+    // loading; each returns this sprite
+    /// Square frames of the graphic's height when animated (frame sizes 0), else one frame of the whole image. A
+    /// source that yields no graphic leaves the sprite unchanged.
+    virtual ArcSprite* loadGraphic(const ArcGraphicSource& graphic, bool animated = false, int frameWidth = 0,
+                                   int frameHeight = 0, bool unique = false, const Key& key = std::nullopt);
+    virtual ArcSprite* makeGraphic(int width, int height, uint32_t color = 0xFFFFFFFF, bool unique = false,
+                                   const Key& key = std::nullopt);
+    /// Shares the other sprite's frames and graphic; `sprite` must not be null.
+    virtual ArcSprite*                 loadGraphicFromSprite(ArcSprite* sprite);
+    virtual std::shared_ptr<ArcSprite> clone();
+    /// Hook run after a frame collection was installed.
+    virtual void graphicLoaded() {}
+
+    // frames
+    const std::shared_ptr<ArcFramesCollection>&  get_frames() const { return _frames; }
+    virtual std::shared_ptr<ArcFramesCollection> set_frames(const std::shared_ptr<ArcFramesCollection>& frames);
+    ArcSprite*                                   setFrames(const std::shared_ptr<ArcFramesCollection>& frames);
+    const std::shared_ptr<ArcFrame>&             get_frame() const { return _currentFrame; }
+    /// Null with frames falls back to the first frame; returns the frame now current.
+    virtual std::shared_ptr<ArcFrame>  set_frame(const std::shared_ptr<ArcFrame>& frame);
+    const std::shared_ptr<ArcGraphic>& get_graphic() const { return _graphic; }
+    /// Moves this sprite's one use from the old graphic to the new one.
+    virtual std::shared_ptr<ArcGraphic> set_graphic(const std::shared_ptr<ArcGraphic>& graphic);
+    int                                 get_numFrames() const { return numFrames; }
+    void                                resetFrame();
+    void                                resetSize();
+    void                                resetFrameSize();
+    void                                resetSizeFromFrame();
+    virtual void                        resetHelpers();
+
+    // box, origin and offset
+    /// Box = |scale| x frame size, centred on the frame; origin at the frame's centre.
+    virtual void updateHitbox();
+    void         centerOffsets(bool adjustPosition = false);
+    void         centerOrigin();
+    /// A side of 0 or less follows the other side's factor; the box is not changed.
+    void      setGraphicSize(int width = 0, int height = 0);
+    ArcPoint* getGraphicMidpoint(ArcPoint* point = nullptr) const;
+
+    // facing and flips
+    void         setFacingFlip(int direction, bool flipX, bool flipY);
+    int          get_facing() const { return _facing; }
+    virtual int  set_facing(int direction);
+    bool         get_flipX() const { return _flipX; }
+    virtual bool set_flipX(bool value);
+    bool         get_flipY() const { return _flipY; }
+    virtual bool set_flipY(bool value);
+    /// The sprite's flip against the frame's own.
+    bool checkFlipX() const;
+    bool checkFlipY() const;
+
+    // angle and smoothing
+    double set_angle(double value) override;
+    void   updateTrig();
+    bool   get_antialiasing() const { return _antialiasing; }
+    bool   set_antialiasing(bool value);
+
+    // colour
+    double get_alpha() const { return _alpha; }
+    /// Clamped to 0..1.
+    virtual double set_alpha(double value);
+    /// 0xRRGGBB tint; 0xFFFFFF is none.
+    uint32_t         get_color() const { return _color; }
+    virtual uint32_t set_color(uint32_t value);
+    virtual void     updateColorTransform();
+    void             setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                                       double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
+                                       int alphaOffset = 0);
+    std::optional<dais::BlendMode>         get_blend() const { return _blend; }
+    virtual std::optional<dais::BlendMode> set_blend(std::optional<dais::BlendMode> value);
+
+    // drawing
+    bool isOnScreen(ArcCamera* camera = nullptr) override;
+    bool isSimpleRender(ArcCamera* camera = nullptr) const;
+    bool isSimpleRenderBlit(ArcCamera* camera = nullptr) const;
+    void drawComplex(ArcCamera* camera);
+    void drawSimple(ArcCamera* camera);
+    /// Loads the built-in image when the sprite has no frame.
+    void         checkEmptyFrame();
+    virtual void drawFrame(bool force = false);
+    virtual void calcFrame(bool onTile = false);
+    /// Repaints the frame bitmap when stale; returns it.
+    std::shared_ptr<dais::BitmapData>         updateFramePixels();
+    bool                                      get_useFramePixels() const { return _useFramePixels; }
+    bool                                      set_useFramePixels(bool value);
+    virtual std::shared_ptr<dais::BitmapData> get_pixels() const;
+    virtual std::shared_ptr<dais::BitmapData> set_pixels(const std::shared_ptr<dais::BitmapData>& bitmap);
+    ArcRect*                                  get_clipRect() const { return _clipRect; }
+    /// Rounds the rectangle in place and keeps it (not a copy); null clears the clip.
+    virtual ArcRect* set_clipRect(ArcRect* rect);
+
+    // pixels
+    /// Draws the brush's current frame into this sprite's graphic; throws when either has no graphic.
+    virtual void stamp(ArcSprite* brush, int x = 0, int y = 0);
+    /// Whether the frame pixel under the world point has alpha x `alpha` of at least `mask`; a weak point is put
+    /// back. False for a sprite without a frame.
+    virtual bool pixelsOverlapPoint(ArcPoint* point, int mask = 0xFF, ArcCamera* camera = nullptr);
+    /// Replaces every pixel exactly equal to `color` in the shared bitmap; with `fetch` the changed positions
+    /// (pooled points the caller puts back).
+    virtual std::optional<std::vector<ArcPoint*>> replaceColor(uint32_t color, uint32_t newColor, bool fetch = false);
+
+    // IArcSteerable
+    double    originPointX() const override;
+    double    originPointY() const override;
+    int       steerFacing() const override { return _facing; }
+    ArcPoint* steerVelocity() override { return velocity; }
+    ArcPoint* steerAcceleration() override { return acceleration; }
+    ArcPoint* steerMaxVelocity() override { return maxVelocity; }
+
+    // frame state
+    int                               frameWidth = 0;
+    int                               frameHeight = 0;
+    int                               numFrames = 0;
+    double                            bakedRotationAngle = 0;
+    std::shared_ptr<dais::BitmapData> framePixels;
+    bool                              dirty = true;
+    /// The shader to draw with; null: the graphic's.
+    std::shared_ptr<ArcGraphicsShader> shader;
+
+    // placement; pooled points owned by the sprite
+    /// Pivot of rotation and scaling, in pixels from the frame's top-left corner.
+    ArcPoint* origin = nullptr;
+    /// The frame's top-left corner is drawn at (x, y) minus this.
+    ArcPoint* offset = nullptr;
+    ArcPoint* scale = nullptr;
+
+    // colour state
+    dais::ColorTransform colorTransform;
+    bool                 useColorTransform = false;
+
+    // scratch
+    std::shared_ptr<ArcFrame>   _frame;
+    std::shared_ptr<ArcGraphic> _frameGraphic;
+    ArcPoint*                   _halfSize = nullptr;
+    ArcMatrix                   _matrix;
+    dais::Point                 _flashPoint;
+    dais::Point                 _flashPointZero;
+    dais::Rectangle             _flashRect;
+    dais::Rectangle             _flashRect2;
+    double                      _sinAngle = 0;
+    double                      _cosAngle = 1;
+    bool                        _angleChanged = true;
+    int                         _facingHorizontalMult = 1;
+    int                         _facingVerticalMult = 1;
+
+private:
+    struct FacingFlip {
+        bool x = false, y = false;
+    };
+
+    std::shared_ptr<ArcFramesCollection> _frames;
+    std::shared_ptr<ArcFrame>            _currentFrame;
+    std::shared_ptr<ArcGraphic>          _graphic;
+    std::map<int, FacingFlip>            _facingFlip;
+    std::optional<dais::BlendMode>       _blend;
+    ArcRect*                             _clipRect = nullptr;
+    double                               _alpha = 1;
+    uint32_t                             _color = 0xFFFFFF;
+    int                                  _facing = RIGHT;
+    bool                                 _flipX = false;
+    bool                                 _flipY = false;
+    bool                                 _antialiasing = false;
+    bool                                 _useFramePixels = true;
+};
+
+}  // namespace arc

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
+#include "arc/addons/display/ArcBackdrop.h"
+#include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/frames/ArcFrame.h"
+#include "arc/graphics/tile/ArcDrawQuadsItem.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "dais/HeadlessStage.h"
+#include "dais/display/BitmapData.h"
+#include "dais/display/Graphics.h"
+#include "dais/display/Sprite.h"
+#include "support/EngineFixture.h"
+
+namespace arc {
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF, YELLOW = 0xFFFFFF00;
+
+/// A 32 x 32 game at zoom 2 in a 64 x 64 hidden window; `show` runs one draw pass of the camera.
+class SpriteRenderTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ArcG::bitmap = make<BitmapFrontEnd>();
+        view = make<ArcCamera>(0, 0, 32, 32, 2);
+        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        ArcG::camera = view;
+        window.stage->addChild(view->flashSprite);
+    }
+    void TearDown() override {
+        for (auto& sprite : sprites) sprite->destroy();
+        view->destroy();
+        ArcG::bitmap->reset();
+        ArcG::bitmap = nullptr;
+        EngineFixture::TearDown();
+    }
+    /// A 4 x 2 picture: top row red, green, blue, white; bottom row yellow.
+    std::shared_ptr<ArcGraphic> strip() {
+        auto     bitmap = make<dais::BitmapData>(4, 2, true, YELLOW);
+        uint32_t top[] = {RED, GREEN, BLUE, WHITE};
+        for (int x = 0; x < 4; ++x) bitmap->setPixel32(x, 0, top[x]);
+        return ArcGraphic::fromBitmapData(bitmap, false, std::string("strip"));
+    }
+    std::shared_ptr<ArcSprite> sprite(const ArcGraphicSource& source, double x, double y) {
+        auto s = make<ArcSprite>(x, y, source);
+        sprites.push_back(s);
+        return s;
+    }
+    void pass(std::initializer_list<ArcBasic*> objects) {
+        view->clearDrawStack();
+        view->canvas->get_graphics()->clear();
+        view->fill(view->bgColor & 0xFFFFFF, view->useBgAlphaBlending, ((view->bgColor >> 24) & 0xFF) / 255.0);
+        for (ArcBasic* object : objects) object->draw();
+        view->render();
+        view->drawFX();
+    }
+    std::vector<uint32_t> show(std::initializer_list<ArcBasic*> objects) {
+        pass(objects);
+        return window.frame();
+    }
+    static bool near(uint32_t pixel, uint32_t expected, int tolerance = 3) {
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance) return false;
+        }
+        return true;
+    }
+    HeadlessStage                           window{64, 64};
+    std::shared_ptr<ArcCamera>              view;
+    std::vector<std::shared_ptr<ArcSprite>> sprites;
+};
+
+TEST_F(SpriteRenderTest, PlainSpriteLandsAtTwiceItsPositionAtZoomTwo) {
+    auto s = sprite(strip(), 10, 10);
+    auto px = show({s.get()});
+    EXPECT_EQ(window.at(px, 20, 20), RED);
+    EXPECT_EQ(window.at(px, 27, 21), WHITE);
+    EXPECT_EQ(window.at(px, 21, 23), YELLOW);
+    EXPECT_EQ(window.at(px, 19, 20), 0xFF000000u);
+    EXPECT_EQ(window.at(px, 28, 20), 0xFF000000u);
+}
+
+TEST_F(SpriteRenderTest, OriginScaleRotationAndFlipPlaceEachTexel) {
+    auto s = sprite(strip(), 10, 10);
+    s->scale->set(2, 1);
+    s->set_angle(90);
+    s->set_flipX(true);
+    auto px = show({s.get()});
+    // Texel (u, v) of the flipped frame lands, in game pixels, at R90 * S * ((3.5 - u, v + 0.5) - origin) + (12, 11),
+    // origin (2, 1): red (0, 0) at (12.5, 14), white (3, 0) at (12.5, 8), the yellow row v = 1 at x = 11.5.
+    EXPECT_EQ(window.at(px, 25, 28), RED);
+    EXPECT_EQ(window.at(px, 25, 16), WHITE);
+    EXPECT_EQ(window.at(px, 23, 24), YELLOW);
+    EXPECT_EQ(window.at(px, 25, 31), 0xFF000000u);
+    EXPECT_EQ(window.at(px, 26, 28), 0xFF000000u);
+}
+
+TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {
+    auto bitmap = make<dais::BitmapData>(4, 4, true, WHITE);
+    auto s = sprite(bitmap, 4, 4);
+    s->set_color(0x00FF00);
+    s->set_alpha(0.5);
+    auto px = show({s.get()});
+    EXPECT_TRUE(near(window.at(px, 10, 10), 0xFF008000)) << std::hex << window.at(px, 10, 10);
+}
+
+TEST_F(SpriteRenderTest, CameraFlashAndFadePaintOverEverything) {
+    view->bgColor = 0xFF0000FF;
+    view->flash(WHITE, 1);
+    view->update(0.5);
+    auto px = show({});
+    EXPECT_TRUE(near(window.at(px, 5, 5), 0xFF8080FF, 4)) << std::hex << window.at(px, 5, 5);
+    view->stopFX();
+    view->fade(0xFF000000, 1);
+    for (int i = 0; i < 60; ++i) view->update(1.0 / 60);
+    px = show({});
+    EXPECT_EQ(window.at(px, 40, 40), 0xFF000000u);
+}
+
+TEST_F(SpriteRenderTest, RepeatingBackdropCoversTheView) {
+    auto bitmap = make<dais::BitmapData>(8, 8, true, RED);
+    bitmap->fillRect(dais::Rectangle(0, 0, 4, 8), GREEN);
+    auto backdrop = make<ArcBackdrop>(bitmap, 0, 0);
+    backdrop->useScaleHack = false;
+    backdrop->set_x(2);
+    auto px = show({backdrop.get()});
+    // The pattern starts at 2 - 8 = -6: green from -6 to -2, red to 2, green to 6, ... in game pixels.
+    for (int gx = 0; gx < 32; ++gx) {
+        int      within = ((gx + 6) % 8 + 8) % 8;
+        uint32_t expected = within < 4 ? GREEN : RED;
+        EXPECT_EQ(window.at(px, 2 * gx, 2 * ((gx * 7) % 32)), expected) << gx;
+    }
+    // Covered: one step more than the game (416 x 240): 424 / 8 by 248 / 8 copies.
+    EXPECT_EQ(backdrop->get_numTiles(), 53 * 31);
+    backdrop->destroy();
+}
+
+}  // namespace
+}  // namespace arc
