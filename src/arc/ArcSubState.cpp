@@ -2,6 +2,7 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/system/ArcBGSprite.h"
 
 namespace arc {
 
@@ -10,6 +11,7 @@ void ArcSubState::construct(uint32_t bgColor) {
     ArcState::construct();
     openCallback = nullptr;
     closeCallback = nullptr;
+    if (ArcG::renderTile) _bgSprite = make<ArcBGSprite>();
     set_bgColor(bgColor);
 }
 
@@ -21,6 +23,8 @@ void ArcSubState::draw() {
     if (ArcG::renderBlit) {
         auto cameras = get_cameras();
         for (size_t i = 0; cameras && i < cameras->size(); ++i) (*cameras)[i]->fill(_bgColor);
+    } else if (_bgSprite) {
+        _bgSprite->draw();
     }
     ArcState::draw();
 }
@@ -30,9 +34,11 @@ void ArcSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState = nullptr;
+    _bgSprite = nullptr;
 }
 
 uint32_t ArcSubState::set_bgColor(uint32_t color) {
+    if (ArcG::renderTile && _bgSprite) _bgSprite->setPixel(color);
     _bgColor = color;
     return color;
 }

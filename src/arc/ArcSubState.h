@@ -5,6 +5,8 @@
 
 namespace arc {
 
+class ArcBGSprite;
+
 /// A state opened on top of another: drawn over a background colour of its own, with callbacks when it opens and
 /// when it closes. It can open a substate itself.
 class ArcSubState : public ArcState {
@@ -18,7 +20,7 @@ public:
     void close();
     /// The background over every camera, then the members and the open substate.
     void draw() override;
-    /// Also drops the callbacks and the parent.
+    /// Also drops the callbacks, the parent and the background sprite.
     void destroy() override;
 
     uint32_t get_bgColor() const override { return _bgColor; }
@@ -32,6 +34,7 @@ public:
 private:
     friend class ArcState;
 
+    std::shared_ptr<ArcBGSprite> _bgSprite;
     /// Non-owning: the parent owns its open substate, and a closed one never reaches back.
     ArcState* _parentState = nullptr;
     uint32_t  _bgColor = 0;

@@ -5,6 +5,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override {
         if (auto state = arc::ArcG::get_state()) state->destroy();
+        arc::ArcG::bitmap->reset();
         if (application) application->closeWindow();
         application = nullptr;
         arc::ArcG::game = nullptr;

@@ -11,6 +11,7 @@
 #include "arc/ArcState.h"
 #include "arc/ArcSubState.h"
 #include "arc/lang/Class.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
@@ -109,6 +110,8 @@ protected:
 
     void TearDown() override {
         if (auto state = arc::ArcG::get_state()) state->destroy();
+        arc::ArcG::cameras->reset();
+        arc::ArcG::bitmap->reset();
         window->stage->get_root()->removeChild(game);
         game = nullptr;
         arc::ArcG::game = nullptr;

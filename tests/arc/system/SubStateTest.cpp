@@ -141,4 +141,27 @@ TEST_F(SubStates, ASubstatesColourIsItsOwnAndTheStatesIsTheCameras) {
     EXPECT_EQ(state()->get_bgColor(), 0xFF112233u);
 }
 
+TEST_F(SubStates, AHalfTransparentBlackBackgroundDarkensEverythingBelowToHalf) {
+    state()->set_bgColor(0xFFFFFFFF);
+    frame(17);
+    auto before = window->frame();
+    EXPECT_EQ(window->at(before, 400, 200) & 0xFFFFFF, 0xFFFFFFu);
+    auto sub = arc::make<arc::ArcSubState>(0x80000000);
+    state()->openSubState(sub);
+    frame(17);
+    auto     after = window->frame();
+    uint32_t pixel = window->at(after, 400, 200);
+    EXPECT_NEAR(int(pixel & 0xFF), 127, 2);
+    EXPECT_NEAR(int((pixel >> 16) & 0xFF), 127, 2);
+    EXPECT_EQ(window->at(after, 2, 2), pixel) << "the whole view is covered";
+}
+
+TEST_F(SubStates, ASubstateWithoutColourLeavesThePictureAlone) {
+    state()->set_bgColor(0xFF3366CC);
+    state()->openSubState(arc::make<arc::ArcSubState>());
+    frame(17);
+    auto pixels = window->frame();
+    EXPECT_EQ(window->at(pixels, 400, 200) & 0xFFFFFF, 0x3366CCu);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
+#include "arc/ArcSprite.h"
 #include "dais/display/BitmapData.h"
 
 namespace arc {
@@ -80,9 +81,12 @@ void CameraFrontEnd::forEachShown(const std::function<void(ArcCamera&)>& step) {
 void CameraFrontEnd::lock() {
     forEachShown([this](ArcCamera& camera) {
         if (ArcG::renderBlit) {
+            camera.checkResize();
             if (useBufferLocking && camera.buffer) camera.buffer->lock();
             camera.fill(camera.bgColor, camera.useBgAlphaBlending, 1.0);
+            if (camera.screen) camera.screen->dirty = true;
         } else {
+            camera.clearDrawStack();
             camera.canvas->get_graphics()->clear();
             camera.fill(camera.bgColor & 0x00FFFFFF, camera.useBgAlphaBlending,
                         ((camera.bgColor >> 24) & 0xFF) / 255.0);
@@ -90,14 +94,17 @@ void CameraFrontEnd::lock() {
     });
 }
 
-// The cameras' batched draw stacks land with the camera's drawing; until then nothing is batched to render.
-void CameraFrontEnd::render() {}
+void CameraFrontEnd::render() {
+    if (!ArcG::renderTile) return;
+    forEachShown([](ArcCamera& camera) { camera.render(); });
+}
 
 void CameraFrontEnd::unlock() {
     forEachShown([this](ArcCamera& camera) {
         camera.drawFX();
         if (ArcG::renderBlit) {
             if (useBufferLocking && camera.buffer) camera.buffer->unlock();
+            if (camera.screen) camera.screen->dirty = true;
         }
     });
 }
