@@ -6,7 +6,8 @@
 namespace dais {
 
 /// How a display object or a batch is combined with what is below it (colours are premultiplied on the GPU).
-/// DIFFERENCE, HARDLIGHT and OVERLAY need the picture below as input and are drawn as NORMAL.
+/// DIFFERENCE, HARDLIGHT, OVERLAY, LIGHTEN and DARKEN are drawn into a layer and blended with a copy of the
+/// picture below in a shader.
 enum class BlendMode {
     ADD,
     ALPHA,

@@ -11,6 +11,7 @@
 #include "dais/display/TriangleCulling.h"
 #include "dais/display/VectorRasterizer.h"
 #include "dais/geom/Matrix.h"
+#include "keel/gl/GL.h"
 
 namespace dais {
 
@@ -32,6 +33,8 @@ struct GraphicsFill {
         std::shared_ptr<BitmapData>  bitmap;
         Context3DTextureFilter       filter = Context3DTextureFilter::NEAREST;
         bool                         repeat = false;
+        /// A texture the renderer made (an off-screen picture) read instead of the bitmap; 0 for none.
+        GLuint texture = 0;
     };
     struct Attribute {
         std::shared_ptr<ShaderParameter<double>> parameter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "dais/display/BitmapData.h"
 #include "dais/display/DisplayObjectContainer.h"
@@ -10,6 +11,8 @@
 #include "dais/display/GraphicsShader.h"
 #include "dais/display/PixelSpan.h"
 #include "dais/display/Stage.h"
+#include "dais/filters/BlurFilter.h"
+#include "dais/filters/ShaderFilter.h"
 
 namespace dais {
 namespace {
@@ -65,7 +68,107 @@ GLint location(const GraphicsShader& shader, const char* name) {
     return p ? p->index : -1;
 }
 
+/// Modes that no fixed blend function gives: those that read the picture below, and LIGHTEN and DARKEN, whose
+/// GL min/max would let a transparent pixel darken or lighten what is below.
+bool needsBackdrop(BlendMode mode) {
+    return mode == BlendMode::OVERLAY || mode == BlendMode::HARDLIGHT || mode == BlendMode::DIFFERENCE ||
+           mode == BlendMode::LIGHTEN || mode == BlendMode::DARKEN;
+}
+
+int blendShaderMode(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::OVERLAY:
+            return 0;
+        case BlendMode::HARDLIGHT:
+            return 1;
+        case BlendMode::DIFFERENCE:
+            return 2;
+        case BlendMode::LIGHTEN:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+/// Weights k = -reach..reach: a box of `radius` each side, the pixels at its ends counting in part.
+const char* const BLUR_FRAGMENT = R"(varying vec2 dais_TextureCoordv;
+uniform vec2 dais_TextureSize;
+uniform sampler2D bitmap;
+uniform vec2 direction;
+uniform float radius;
+void main(void) {
+    vec4 sum = vec4(0.0);
+    float total = 0.0;
+    int reach = int(ceil(radius));
+    for (int k = -reach; k <= reach; ++k) {
+        float weight = clamp(radius + 1.0 - abs(float(k)), 0.0, 1.0);
+        sum += weight * texture2D(bitmap, dais_TextureCoordv + direction * float(k) / dais_TextureSize);
+        total += weight;
+    }
+    gl_FragColor = sum / total;
+}
+)";
+
+/// The separable blend modes that read the picture below, on premultiplied colours: the source alone, the
+/// backdrop alone and their blended overlap.
+const char* const BLEND_FRAGMENT = R"(varying vec2 dais_TextureCoordv;
+uniform sampler2D bitmap;
+uniform sampler2D backdrop;
+uniform int mode;
+void main(void) {
+    vec4 s = texture2D(bitmap, dais_TextureCoordv);
+    vec4 b = texture2D(backdrop, dais_TextureCoordv);
+    vec3 cs = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
+    vec3 cb = b.a > 0.0 ? b.rgb / b.a : vec3(0.0);
+    vec3 mixed;
+    if (mode == 2) {
+        mixed = abs(cb - cs);
+    } else if (mode == 3) {
+        mixed = max(cb, cs);
+    } else if (mode == 4) {
+        mixed = min(cb, cs);
+    } else {
+        vec3 base = mode == 0 ? cb : cs;
+        vec3 multiplied = 2.0 * cb * cs;
+        vec3 screened = 1.0 - 2.0 * (1.0 - cb) * (1.0 - cs);
+        mixed = mix(multiplied, screened, vec3(greaterThan(base, vec3(0.5))));
+    }
+    gl_FragColor = vec4(s.rgb * (1.0 - b.a) + b.rgb * (1.0 - s.a) + s.a * b.a * mixed, s.a + b.a * (1.0 - s.a));
+}
+)";
+
+std::shared_ptr<GraphicsShader> makeShader(const char* fragment) {
+    auto shader = arc::make<GraphicsShader>();
+    shader->glVertexSource = GraphicsShader::defaultVertexSource();
+    shader->glFragmentSource = fragment;
+    shader->construct();
+    return shader;
+}
+
+/// The renderer's own programs, made once; they live as long as the process (their programs with the context).
+const std::shared_ptr<GraphicsShader>& blurShader() {
+    static auto* shader = new std::shared_ptr<GraphicsShader>(makeShader(BLUR_FRAGMENT));
+    return *shader;
+}
+const std::shared_ptr<GraphicsShader>& blendShader() {
+    static auto* shader = new std::shared_ptr<GraphicsShader>(makeShader(BLEND_FRAGMENT));
+    return *shader;
+}
+const std::shared_ptr<GraphicsShader>& copyShader() {
+    static auto* shader = new std::shared_ptr<GraphicsShader>(arc::make<GraphicsShader>());
+    return *shader;
+}
+
 }  // namespace
+
+/// An off-screen picture of the stage's size: a texture with a stencil buffer for clips inside it.
+struct Renderer::Layer {
+    keel::gl::Framebuffer  framebuffer;
+    keel::gl::Texture      texture;
+    keel::gl::Renderbuffer stencil;
+    int                    width = 0, height = 0;
+    int                    savedStencilDepth = 0;
+};
 
 Renderer::Renderer()
     : vertexArray_(keel::gl::makeVertexArray()),
@@ -82,6 +185,13 @@ void Renderer::render(Stage& stage) {
     stencilDepth_ = 0;
     scissor_.reset();
     clips_.clear();
+    targets_.clear();
+    for (const auto& layer : layers_) {
+        if (std::find(freeLayers_.begin(), freeLayers_.end(), layer.get()) == freeLayers_.end()) {
+            freeLayers_.push_back(layer.get());
+        }
+    }
+    KEEL_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     KEEL_GL(glBindVertexArray(vertexArray_.get().id));
     KEEL_GL(glViewport(0, 0, width_, height_));
     KEEL_GL(glDisable(GL_SCISSOR_TEST));
@@ -96,6 +206,15 @@ void Renderer::render(Stage& stage) {
     RenderState root;
     auto        children = stage.children();
     for (const auto& child : children) renderObject(*child, root);
+    // Nothing of this frame stays bound, so the driver can free what is deleted before the next one.
+    for (GLuint a : enabledArrays_) KEEL_GL(glDisableVertexAttribArray(a));
+    enabledArrays_.clear();
+    for (GLenum unit = 0; unit < 8; ++unit) {
+        KEEL_GL(glActiveTexture(GL_TEXTURE0 + unit));
+        KEEL_GL(glBindTexture(GL_TEXTURE_2D, 0));
+    }
+    KEEL_GL(glActiveTexture(GL_TEXTURE0));
+    KEEL_GL(glUseProgram(0));
 }
 
 void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {
@@ -107,6 +226,10 @@ void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {
     state.colorTransform = parent.colorTransform;
     state.colorTransform.concat(object.transform.colorTransform);
     state.blend = object.get_blendMode() != BlendMode::NORMAL ? object.get_blendMode() : parent.blend;
+    if (!object.get_filters().empty() || needsBackdrop(object.get_blendMode())) {
+        renderLayered(object, state);
+        return;
+    }
 
     auto scroll = object.get_scrollRect();
     if (scroll) pushClip(*scroll, state.matrix);
@@ -115,6 +238,193 @@ void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {
         for (const auto& child : container->children()) renderObject(*child, state);
     }
     if (scroll) popClip();
+}
+
+void Renderer::renderLayered(DisplayObject& object, RenderState state) {
+    BlendMode mode = state.blend;
+    state.blend = BlendMode::NORMAL;  // the object's blend mode joins the layer to the picture
+    auto scroll = object.get_scrollRect();
+    if (scroll) pushClip(*scroll, state.matrix);
+    Layer* layer = beginLayer();
+    object.renderContent(*this, state);
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children()) renderObject(*child, state);
+    }
+    endLayer();
+    auto filters = object.get_filters();
+    // A shader filter at the end of the list draws straight onto the picture below (unless the blend mode
+    // needs that picture as input): one full-stage pass fewer.
+    std::shared_ptr<GraphicsShader> last;
+    if (auto* shaderFilter = filters.empty() ? nullptr : dynamic_cast<const ShaderFilter*>(filters.back().get())) {
+        if (shaderFilter->shader && !needsBackdrop(mode)) last = shaderFilter->shader, filters.pop_back();
+    }
+    for (const auto& filter : filters) {
+        if (filter) layer = applyFilter(*filter, layer);
+    }
+    bindTarget(nullptr, false);
+    if (last) {
+        drawLayer(last, *layer, mode);
+    } else {
+        compositeLayer(*layer, mode);
+    }
+    releaseLayer(layer);
+    if (scroll) popClip();
+}
+
+Renderer::Layer* Renderer::beginLayer() {
+    Layer* layer = acquireLayer();
+    // Clips around the layer apply when it is laid down; inside it only its own clips count.
+    layer->savedStencilDepth = stencilDepth_;
+    stencilDepth_ = 0;
+    targets_.push_back(layer);
+    bindTarget(layer, true);
+    return layer;
+}
+
+Renderer::Layer* Renderer::acquireLayer() {
+    Layer* layer = nullptr;
+    if (!freeLayers_.empty()) {
+        layer = freeLayers_.back();
+        freeLayers_.pop_back();
+    }
+    if (!layer || layer->width != width_ || layer->height != height_) {
+        if (!layer) {
+            layers_.push_back(std::make_unique<Layer>());
+            layer = layers_.back().get();
+        }
+        layer->framebuffer = keel::gl::makeFramebuffer();
+        layer->texture = keel::gl::makeTexture();
+        layer->stencil = keel::gl::makeRenderbuffer();
+        layer->width = width_;
+        layer->height = height_;
+        KEEL_GL(glBindTexture(GL_TEXTURE_2D, layer->texture.get().id));
+        KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        KEEL_GL(glBindRenderbuffer(GL_RENDERBUFFER, layer->stencil.get().id));
+        KEEL_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_));
+        KEEL_GL(glBindFramebuffer(GL_FRAMEBUFFER, layer->framebuffer.get().id));
+        KEEL_GL(
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer->texture.get().id, 0));
+        KEEL_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          layer->stencil.get().id));
+    }
+    return layer;
+}
+
+Renderer::Layer* Renderer::endLayer() {
+    Layer* layer = targets_.back();
+    targets_.pop_back();
+    stencilDepth_ = layer->savedStencilDepth;
+    bindTarget(nullptr, false);
+    return layer;
+}
+
+void Renderer::releaseLayer(Layer* layer) {
+    freeLayers_.push_back(layer);
+}
+
+void Renderer::bindTarget(Layer* layer, bool clear) {
+    Layer* target = layer ? layer : (targets_.empty() ? nullptr : targets_.back());
+    KEEL_GL(glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer.get().id : 0));
+    if (clear) {
+        // A cleared layer is cleared whole, whatever clip is in force.
+        KEEL_GL(glDisable(GL_SCISSOR_TEST));
+        KEEL_GL(glClearColor(0, 0, 0, 0));
+        KEEL_GL(glClearStencil(0));
+        KEEL_GL(glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+        applyScissor();
+    }
+    if (layer && layer != (targets_.empty() ? nullptr : targets_.back())) {
+        KEEL_GL(glDisable(GL_STENCIL_TEST));  // a filter pass: no clip applies
+    } else {
+        restoreStencil();
+    }
+}
+
+void Renderer::restoreStencil() {
+    if (stencilDepth_ == 0) {
+        KEEL_GL(glDisable(GL_STENCIL_TEST));
+        return;
+    }
+    KEEL_GL(glEnable(GL_STENCIL_TEST));
+    KEEL_GL(glStencilFunc(GL_EQUAL, stencilDepth_, 0xFF));
+    KEEL_GL(glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP));
+}
+
+Renderer::Layer* Renderer::applyFilter(const BitmapFilter& filter, Layer* source) {
+    auto pass = [&](const std::shared_ptr<GraphicsShader>& shader, Layer* from) {
+        Layer* to = acquireLayer();
+        bindTarget(to, true);
+        drawLayer(shader, *from, BlendMode::NORMAL);
+        releaseLayer(from);
+        return to;
+    };
+    if (auto* shaderFilter = dynamic_cast<const ShaderFilter*>(&filter)) {
+        if (shaderFilter->shader) source = pass(shaderFilter->shader, source);
+    } else if (auto* blur = dynamic_cast<const BlurFilter*>(&filter)) {
+        const auto& shader = blurShader();
+        int         passes = std::clamp(blur->quality, 0, 15);
+        for (int i = 0; i < passes; ++i) {
+            for (auto [amount, dx, dy] : {std::tuple{blur->blurX, 1.0, 0.0}, std::tuple{blur->blurY, 0.0, 1.0}}) {
+                if (!(amount > 0)) continue;
+                shader->setParameter("direction", std::vector<double>{dx, dy});
+                shader->setParameter("radius", std::vector<double>{std::min(amount, 255.0) / 2});
+                source = pass(shader, source);
+            }
+        }
+    }
+    return source;
+}
+
+void Renderer::drawLayer(const std::shared_ptr<GraphicsShader>& shader, const Layer& layer, BlendMode blend,
+                         GLuint backdrop) {
+    Graphics g;
+    g.beginShaderFill(shader);
+    g.drawRect(0, 0, width_, height_);
+    if (g.batches().empty()) return;
+    GraphicsBatch batch = g.batches().back();
+    auto          fill = std::make_shared<GraphicsFill>(*batch.fill);
+    fill->textureWidth = width_;
+    fill->textureHeight = height_;
+    for (auto& input : fill->inputs) {
+        if (input.input == shader->bitmap) input.texture = layer.texture.get().id;
+        if (input.input->name == "backdrop") input.texture = backdrop;
+        input.filter = Context3DTextureFilter::NEAREST;
+        input.repeat = false;
+    }
+    // Layers hold their rows from the bottom of the stage up.
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    int         stride = fill->floatsPerVertex();
+    for (int k = 0; k < 4; ++k) {
+        batch.vertices[size_t(k) * stride + 2] = uv[k][0];
+        batch.vertices[size_t(k) * stride + 3] = uv[k][1];
+    }
+    batch.fill = fill;
+    batch.blend = blend;
+    drawBatch(batch, RenderState());
+}
+
+void Renderer::compositeLayer(const Layer& layer, BlendMode mode) {
+    if (!needsBackdrop(mode)) {
+        drawLayer(copyShader(), layer, mode);
+        return;
+    }
+    copyBackdrop();
+    const auto& shader = blendShader();
+    shader->setParameter("mode", std::vector<int>{blendShaderMode(mode)});
+    // The shader works out the whole result, so it replaces what is below.
+    KEEL_GL(glDisable(GL_BLEND));
+    drawLayer(shader, layer, BlendMode::NORMAL, backdrop_.get().id);
+    KEEL_GL(glEnable(GL_BLEND));
+}
+
+void Renderer::copyBackdrop() {
+    if (!backdrop_) backdrop_ = keel::gl::makeTexture();
+    KEEL_GL(glBindTexture(GL_TEXTURE_2D, backdrop_.get().id));
+    if (backdropWidth_ != width_ || backdropHeight_ != height_) {
+        KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        backdropWidth_ = width_, backdropHeight_ = height_;
+    }
+    KEEL_GL(glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_));
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
@@ -190,7 +500,21 @@ void Renderer::drawBatch(const GraphicsBatch& batch, const RenderState& state) {
     int                 indexCount = batch.quads ? vertexCount / 4 * 6 : static_cast<int>(batch.indices.size());
     if (indexCount == 0) return;
     for (const auto& input : fill.inputs) {
+        if (input.texture) continue;
         if (!input.bitmap || input.bitmap->isDisposed() || input.bitmap->get_width() == 0) return;
+    }
+    if (BlendMode mode = batch.blend.value_or(state.blend); needsBackdrop(mode)) {
+        // Drawn alone into a layer, then blended with the picture below.
+        GraphicsBatch alone = batch;
+        alone.blend = BlendMode::NORMAL;
+        RenderState normal = state;
+        normal.blend = BlendMode::NORMAL;
+        Layer* layer = beginLayer();
+        drawBatch(alone, normal);
+        endLayer();
+        compositeLayer(*layer, mode);
+        releaseLayer(layer);
+        return;
     }
     GraphicsShader& shader = *fill.shader;
     shader.compile();
@@ -219,7 +543,11 @@ void Renderer::drawBatch(const GraphicsBatch& batch, const RenderState& state) {
 
     for (const auto& input : fill.inputs) {
         KEEL_GL(glActiveTexture(GL_TEXTURE0 + input.input->index));
-        input.bitmap->texture();  // binds, uploading changed pixels
+        if (input.texture) {
+            KEEL_GL(glBindTexture(GL_TEXTURE_2D, input.texture));
+        } else {
+            input.bitmap->texture();  // binds, uploading changed pixels
+        }
         GLint filter = input.filter == Context3DTextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
         GLint wrap = input.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         KEEL_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));

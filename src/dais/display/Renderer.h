@@ -13,7 +13,9 @@
 namespace dais {
 
 class BitmapData;
+class BitmapFilter;
 class DisplayObject;
+class GraphicsShader;
 class Graphics;
 struct GraphicsBatch;
 struct VectorChunk;
@@ -30,6 +32,10 @@ struct RenderState {
 
 /// Draws a stage's display list with OpenGL into the window's back buffer: transforms, alpha, colour
 /// transforms, clip rectangles (scissor when axis-aligned, stencil otherwise), bitmaps and vector drawing.
+///
+/// An object with filters, or with a blend mode that needs the picture below it (OVERLAY, HARDLIGHT,
+/// DIFFERENCE), is first drawn into an off-screen layer of the stage's size; the filters run over the layer one
+/// after another, and the result is laid over what lies below with the object's blend mode.
 class Renderer {
 public:
     Renderer();
@@ -46,6 +52,7 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    struct Layer;
     struct Clip {
         bool                     stencil;
         std::optional<Rectangle> previousScissor;
@@ -54,6 +61,24 @@ private:
     };
 
     void renderObject(DisplayObject& object, const RenderState& parent);
+    void renderLayered(DisplayObject& object, RenderState state);
+    // off-screen layers
+    Layer* beginLayer();
+    Layer* acquireLayer();
+    /// Ends the innermost layer and draws into the one below it (or the back buffer) again.
+    Layer* endLayer();
+    void   releaseLayer(Layer* layer);
+    /// Makes `layer` (null: the current target) the target, cleared to transparent when asked.
+    void   bindTarget(Layer* layer, bool clear);
+    Layer* applyFilter(const BitmapFilter& filter, Layer* source);
+    /// Draws a layer over the whole stage through `shader` with its input "bitmap" reading the layer (and
+    /// "backdrop", when given, reading that texture).
+    void drawLayer(const std::shared_ptr<GraphicsShader>& shader, const Layer& layer, BlendMode blend,
+                   GLuint backdrop = 0);
+    /// Lays a layer over the current target with a blend mode.
+    void compositeLayer(const Layer& layer, BlendMode mode);
+    void copyBackdrop();
+    void restoreStencil();
     void drawBatch(const GraphicsBatch& batch, const RenderState& state);
     void drawVector(VectorChunk& chunk, const RenderState& state);
     void pushClip(const Rectangle& rect, const Matrix& matrix);
@@ -63,18 +88,23 @@ private:
     void applyBlend(BlendMode mode);
     void uploadQuadIndices(int quads);
 
-    keel::gl::VertexArray    vertexArray_;
-    keel::gl::Buffer         vertexBuffer_;
-    keel::gl::Buffer         indexBuffer_;
-    keel::gl::Buffer         quadIndexBuffer_;
-    int                      quadIndexCapacity_ = 0;
-    int                      width_ = 1;
-    int                      height_ = 1;
-    int                      drawCalls_ = 0;
-    int                      stencilDepth_ = 0;
-    std::optional<Rectangle> scissor_;
-    std::vector<Clip>        clips_;
-    std::vector<GLuint>      enabledArrays_;
+    keel::gl::VertexArray               vertexArray_;
+    keel::gl::Buffer                    vertexBuffer_;
+    keel::gl::Buffer                    indexBuffer_;
+    keel::gl::Buffer                    quadIndexBuffer_;
+    int                                 quadIndexCapacity_ = 0;
+    int                                 width_ = 1;
+    int                                 height_ = 1;
+    int                                 drawCalls_ = 0;
+    int                                 stencilDepth_ = 0;
+    std::optional<Rectangle>            scissor_;
+    std::vector<Clip>                   clips_;
+    std::vector<GLuint>                 enabledArrays_;
+    std::vector<std::unique_ptr<Layer>> layers_;
+    std::vector<Layer*>                 freeLayers_;
+    std::vector<Layer*>                 targets_;  ///< layers being drawn into, innermost last
+    keel::gl::Texture                   backdrop_;
+    int                                 backdropWidth_ = 0, backdropHeight_ = 0;
 };
 
 }  // namespace dais

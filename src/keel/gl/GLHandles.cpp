@@ -20,6 +20,12 @@ void deleteShader(GLuint id) {
 void deleteProgram(GLuint id) {
     if (Window::hasContext()) KEEL_GL(glDeleteProgram(id));
 }
+void deleteFramebuffer(GLuint id) {
+    if (Window::hasContext()) KEEL_GL(glDeleteFramebuffers(1, &id));
+}
+void deleteRenderbuffer(GLuint id) {
+    if (Window::hasContext()) KEEL_GL(glDeleteRenderbuffers(1, &id));
+}
 
 Texture makeTexture() {
     GLuint id = 0;
@@ -35,6 +41,16 @@ VertexArray makeVertexArray() {
     GLuint id = 0;
     KEEL_GL(glGenVertexArrays(1, &id));
     return VertexArray(Name(id));
+}
+Framebuffer makeFramebuffer() {
+    GLuint id = 0;
+    KEEL_GL(glGenFramebuffers(1, &id));
+    return Framebuffer(Name(id));
+}
+Renderbuffer makeRenderbuffer() {
+    GLuint id = 0;
+    KEEL_GL(glGenRenderbuffers(1, &id));
+    return Renderbuffer(Name(id));
 }
 
 }  // namespace keel::gl

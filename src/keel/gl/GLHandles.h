@@ -30,15 +30,21 @@ void deleteBuffer(GLuint id);
 void deleteVertexArray(GLuint id);
 void deleteShader(GLuint id);
 void deleteProgram(GLuint id);
+void deleteFramebuffer(GLuint id);
+void deleteRenderbuffer(GLuint id);
 
 using Texture = std::unique_ptr<Name, Deleter<deleteTexture>>;
 using Buffer = std::unique_ptr<Name, Deleter<deleteBuffer>>;
 using VertexArray = std::unique_ptr<Name, Deleter<deleteVertexArray>>;
 using Shader = std::unique_ptr<Name, Deleter<deleteShader>>;
 using Program = std::unique_ptr<Name, Deleter<deleteProgram>>;
+using Framebuffer = std::unique_ptr<Name, Deleter<deleteFramebuffer>>;
+using Renderbuffer = std::unique_ptr<Name, Deleter<deleteRenderbuffer>>;
 
-Texture     makeTexture();
-Buffer      makeBuffer();
-VertexArray makeVertexArray();
+Texture      makeTexture();
+Buffer       makeBuffer();
+VertexArray  makeVertexArray();
+Framebuffer  makeFramebuffer();
+Renderbuffer makeRenderbuffer();
 
 }  // namespace keel::gl
