@@ -11,6 +11,7 @@
 #include "arc/lang/Class.h"
 #include "arc/lang/Enum.h"
 #include "arc/lang/Num.h"
+#include "arc/lang/Strings.h"
 #include "arc/util/LabelValuePair.h"
 
 namespace arc {
@@ -97,16 +98,7 @@ double parseFloat(const std::string& piece) {
     return negative ? -value : value;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t                   start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
+using strings::split;
 
 std::string joinRows(const std::vector<int>& values, int width, size_t rows) {
     std::string text;

@@ -12,6 +12,7 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/lang/Error.h"
 #include "arc/lang/Num.h"
+#include "arc/lang/Strings.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
@@ -42,27 +43,8 @@ ArcAtlasFrames::Ptr ArcAtlasFrames::findFrame(const std::shared_ptr<ArcGraphic>&
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || (c >= 9 && c <= 13);
-}
-
-std::string trim(const std::string& text) {
-    size_t start = 0, end = text.size();
-    while (start < end && isSpace(text[start])) ++start;
-    while (end > start && isSpace(text[end - 1])) --end;
-    return text.substr(start, end - start);
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t                   start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
+using strings::split;
+using strings::trim;
 
 int readInt(std::string_view text) {
     return num::parseInt(text).value_or(0);
