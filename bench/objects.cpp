@@ -37,7 +37,7 @@ void BM_ObjectFrame(benchmark::State& state) {
 
     ArcG::width = 416;
     ArcG::height = 240;
-    ArcG::updateFramerate = 60;
+    ArcG::set_updateFramerate(60);
     ArcG::initialZoom = 2;
     ArcG::renderTile = true;
     ArcG::renderBlit = false;

@@ -3,7 +3,9 @@
 
 Licence files kept beside the fonts ("*.LICENSE.txt") are not assets and are not embedded.
 Ids: files under assets/ keep their path ("assets/images/bg.png"); files under resources/ drop that folder
-("arc/images/logo/default.png"). The table is sorted by id so lookups can bisect.
+("arc/images/logo/default.png"), except those under resources/builtin/, which are bound to engine classes and take
+their resource name: "__ASSET__:" and the file name without its extension. The table is sorted by id so lookups
+can bisect.
 """
 import os
 import sys
@@ -19,7 +21,11 @@ def collect(root):
                     continue
                 path = os.path.join(folder, name)
                 rel = os.path.relpath(path, root).replace(os.sep, "/")
-                entries.append((rel[len(strip):], path, os.path.getsize(path)))
+                if rel.startswith("resources/builtin/"):
+                    rid = "__ASSET__:" + os.path.splitext(name)[0]
+                else:
+                    rid = rel[len(strip):]
+                entries.append((rid, path, os.path.getsize(path)))
     entries.sort(key=lambda e: e[0].encode("utf-8"))
     return entries
 

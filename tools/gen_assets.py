@@ -2,7 +2,7 @@
 """Regenerates the game's asset files from the sources in tools/ (art grids, level maps, note lists).
 
 usage: gen_assets.py [--out DIR] [GROUP ...]
-GROUP is one of levels, tiles, sprites, screens, engine, sounds, music; all of them when none is given.
+GROUP is one of levels, tiles, sprites, screens, engine, builtin, sounds, music; all of them when none is given.
 DIR defaults to the repository root, so the files land at assets/<id> and resources/<id>.
 """
 import argparse
@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from assetgen import levels, output, tiles  # noqa: E402
 
-GROUPS = ["levels", "tiles", "sprites", "screens", "engine", "sounds", "music"]
+GROUPS = ["levels", "tiles", "sprites", "screens", "engine", "builtin", "sounds", "music"]
 
 
 def module(group):

@@ -30,7 +30,7 @@ constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
 
 // 60 / updateFramerate: the easing factor at which a follow takes its target at every step.
 double fullLerp() {
-    return ArcG::updateFramerate > 0 ? 60.0 / ArcG::updateFramerate : 1.0;
+    return ArcG::get_updateFramerate() > 0 ? 60.0 / ArcG::get_updateFramerate() : 1.0;
 }
 
 }  // namespace
@@ -311,7 +311,7 @@ void ArcCamera::updateFollow() {
     if (_followLerp >= fullLerp()) {
         scroll->copyFrom(_scrollTarget);
     } else {
-        double factor = _followLerp * ArcG::updateFramerate / 60.0;
+        double factor = _followLerp * ArcG::get_updateFramerate() / 60.0;
         scroll->set_x(scroll->get_x() + (_scrollTarget->get_x() - scroll->get_x()) * factor);
         scroll->set_y(scroll->get_y() + (_scrollTarget->get_y() - scroll->get_y()) * factor);
     }

@@ -1,10 +1,218 @@
 #include "arc/ArcG.h"
 
+#include <cmath>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcGame.h"
 #include "arc/ArcObject.h"
+#include "arc/ArcState.h"
+#include "arc/lang/Class.h"
+#include "arc/lang/Num.h"
+#include "arc/math/ArcMath.h"
+#include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/ArcQuadTree.h"
+#include "arc/system/ArcVersion.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/BitmapLogFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+#include "arc/system/frontEnds/ConsoleFrontEnd.h"
+#include "arc/system/frontEnds/DebuggerFrontEnd.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
+#include "arc/system/frontEnds/LogFrontEnd.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/VCRFrontEnd.h"
+#include "arc/system/frontEnds/WatchFrontEnd.h"
+#include "arc/system/scaleModes/RatioScaleMode.h"
+#include "arc/util/ArcSave.h"
+#include "dais/Lib.h"
+#include "dais/display/Stage.h"
+#include "keel/System.h"
+#include "keel/Window.h"
 
 namespace arc {
+
+void ArcG::staticInit() {
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    worldDivisions = 6;
+    elapsed = 0.0;
+    maxElapsed = 0.1;
+    updateFramerate = drawFramerate = 0;
+    width = height = initialWidth = initialHeight = 0;
+    initialZoom = 0.0;
+    renderMethod = ArcRenderMethod::DRAW_TILES;
+    renderBlit = renderTile = false;
+    game = nullptr;
+    camera = nullptr;
+    plugins = nullptr;
+    vcr = nullptr;
+
+    VERSION = make<ArcVersion>(4, 6, 2);
+    scaleMode = make<RatioScaleMode>();
+    worldBounds = ArcRect::get(0, 0, 0, 0);
+    save = make<ArcSave>();
+    random = make<ArcRandom>();
+    swipes.clear();
+    inputs = make<InputFrontEnd>();
+    console = make<ConsoleFrontEnd>();
+    log = make<LogFrontEnd>();
+    bitmapLog = make<BitmapLogFrontEnd>();
+    watch = make<WatchFrontEnd>();
+    debugger = make<DebuggerFrontEnd>();
+    bitmap = make<BitmapFrontEnd>();
+    cameras = make<CameraFrontEnd>();
+    signals = make<SignalFrontEnd>();
+    ArcCamera::scaleModeScale = scaleMode->scale;
+    ArcCamera::onCameraResized = [](ArcCamera& resized) {
+        if (cameras) cameras->cameraResized->dispatch(resized.self<ArcCamera>());
+    };
+}
+
+void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int gameHeight, double zoom) {
+    game = newGame;
+    width = num::toInt(std::abs(static_cast<double>(gameWidth)));
+    height = num::toInt(std::abs(static_cast<double>(gameHeight)));
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    ArcCamera::defaultZoom = zoom;
+    initialZoom = zoom;
+    auto stage = get_stage();
+    scaleMode->onMeasure(stage ? stage->get_stageWidth() : 0, stage ? stage->get_stageHeight() : 0);
+    save->bind("arc");
+    plugins = make<PluginFrontEnd>();
+    vcr = make<VCRFrontEnd>();
+    overlapDefaultTarget = [] { return game ? static_cast<ArcBasic*>(game->_state.get()) : nullptr; };
+}
+
+void ArcG::initRenderMethod() {
+    renderMethod = ArcRenderMethod::BLITTING;
+    auto stage = get_stage();
+    // Every window of the platform draws through an OpenGL context.
+    if (stage && stage->get_window()) renderMethod = ArcRenderMethod::DRAW_TILES;
+    renderBlit = renderMethod == ArcRenderMethod::BLITTING;
+    renderTile = renderMethod == ArcRenderMethod::DRAW_TILES;
+    ArcObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void ArcG::reset() {
+    random->resetInitialSeed();
+    bitmap->reset();
+    inputs->reset();
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    worldBounds->x = -10;
+    worldBounds->y = -10;
+    worldBounds->width = width + 20;
+    worldBounds->height = height + 20;
+    worldDivisions = 6;
+}
+
+int ArcG::set_updateFramerate(int rate) {
+    updateFramerate = rate;
+    if (game) {
+        game->_stepMS = std::abs(1000.0 / rate);
+        game->_stepSeconds = game->_stepMS / 1000;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return rate;
+}
+
+int ArcG::set_drawFramerate(int rate) {
+    drawFramerate = num::toInt(std::abs(static_cast<double>(rate)));
+    if (game) {
+        if (auto* stage = game->get_stage()) stage->set_frameRate(drawFramerate);
+        game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return rate;
+}
+
+std::shared_ptr<BaseScaleMode> ArcG::set_scaleMode(const std::shared_ptr<BaseScaleMode>& mode) {
+    scaleMode = mode;
+    ArcCamera::scaleModeScale = mode->scale;
+    if (game) {
+        dais::Event resize(dais::Event::RESIZE);
+        game->onResize(resize);
+    }
+    return mode;
+}
+
+void ArcG::resizeGame(int newWidth, int newHeight) {
+    scaleMode->onMeasure(newWidth, newHeight);
+}
+
+void ArcG::resizeWindow(int newWidth, int newHeight) {
+    auto stage = get_stage();
+    if (stage && stage->get_window()) stage->get_window()->resize(newWidth, newHeight);
+}
+
+bool ArcG::get_fullscreen() {
+    auto stage = get_stage();
+    return stage && stage->get_fullscreen();
+}
+
+bool ArcG::set_fullscreen(bool value) {
+    if (auto stage = get_stage()) stage->set_fullscreen(value);
+    return value;
+}
+
+std::shared_ptr<dais::Stage> ArcG::get_stage() {
+    return dais::Lib::getStage();
+}
+
+std::shared_ptr<ArcState> ArcG::get_state() {
+    return game ? game->_state : nullptr;
+}
+
+bool ArcG::useSystemCursor() {
+    return false;
+}
+
+void ArcG::switchState(const std::shared_ptr<ArcState>& nextState) {
+    if (!game) return;
+    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = nextState;
+}
+
+void ArcG::resetState() {
+    auto current = get_state();
+    if (!current) return;
+    const Class* type = Class::ofInstance(*current);
+    switchState(type ? type->createAs<ArcState>() : nullptr);
+}
+
+void ArcG::resetGame() {
+    if (game) game->_resetGame = true;
+}
+
+std::shared_ptr<dais::DisplayObject> ArcG::addChildBelowMouse(const std::shared_ptr<dais::DisplayObject>& child,
+                                                              int indexModifier) {
+    int index = game->getChildIndex(game->_inputContainer);
+    int max = game->get_numChildren();
+    index = ArcMath::maxAdd(index, indexModifier, max);
+    game->addChildAt(child, index);
+    return child;
+}
+
+std::shared_ptr<dais::DisplayObject> ArcG::removeChild(const std::shared_ptr<dais::DisplayObject>& child) {
+    if (game && game->contains(child) && child->get_parent() == game.get()) game->removeChild(child);
+    return child;
+}
+
+std::string ArcG::resolveURL(const std::string& url) {
+    bool hasScheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    return hasScheme ? url : "http://" + url;
+}
+
+void ArcG::openURL(const std::string& url, const std::string&) {
+    keel::System::openURL(resolveURL(url));
+}
 
 bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify,
                    const OverlapProcess& process) {

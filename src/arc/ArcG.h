@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "arc/ArcRenderMethod.h"
+
 namespace dais {
+class DisplayObject;
 class Stage;
-}
+}  // namespace dais
 
 namespace arc {
 
@@ -34,18 +38,31 @@ class PluginFrontEnd;
 class SoundFrontEnd;
 class SignalFrontEnd;
 class ArcVersion;
+class Class;
 class ArcBasic;
 class ArcObject;
-
-enum class ArcRenderMethod { DRAW_TILES, BLITTING };
 
 /// The engine's static access point: the game root, the logical game size, the loop's timing settings, the world
 /// rectangle of collision tests and one instance of each engine service. Never instantiated.
 ///
-/// Services are added here by the code that builds them; start-up makes them in its fixed order.
+/// Set up in two steps: `staticInit` (at process start, in its fixed order) makes the services that need no game;
+/// `init` (from the game root's constructor) makes the rest.
 class ArcG {
 public:
     ArcG() = delete;
+
+    // set-up
+    /// Gives every static its start value and makes the services that need no game, in this order: version,
+    /// scale mode, world rectangle, save, random generator, swipe list, inputs, console, log, bitmap log, watch,
+    /// debugger, cameras, signals. Run once by the process entry (tests run it again to start afresh).
+    static void staticInit();
+    /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the input managers,
+    /// the engine save slot "arc", plugins, replay front end.
+    static void init(const std::shared_ptr<ArcGame>& game, int width, int height, double zoom);
+    /// Chooses the render method from the window's context type.
+    static void initRenderMethod();
+    /// Restores the timing and world settings; the game root calls it at every game start and reset.
+    static void reset();
 
     // loop and timing
     static inline bool   autoPause = true;
@@ -55,19 +72,32 @@ public:
     /// Seconds covered by the current update step, time scale applied.
     static inline double elapsed = 0.0;
     static inline double maxElapsed = 0.1;
-    static inline int    updateFramerate = 0;
-    static inline int    drawFramerate = 0;
+    static int           get_updateFramerate() { return updateFramerate; }
+    /// Sets the game root's step length (|1000 / rate| ms) and raises its accumulator cap to one step if needed.
+    static int set_updateFramerate(int rate);
+    static int get_drawFramerate() { return drawFramerate; }
+    /// Stores |rate|, sets the stage frame rate and the accumulator cap 2000 / rate - 1 ms (at least one step).
+    static int set_drawFramerate(int rate);
 
     // game size and rendering
     /// Logical game size in game pixels (416 x 240 in this program).
-    static inline int             width = 0;
-    static inline int             height = 0;
-    static inline int             initialWidth = 0;
-    static inline int             initialHeight = 0;
-    static inline double          initialZoom = 0.0;
-    static inline ArcRenderMethod renderMethod = ArcRenderMethod::DRAW_TILES;
-    static inline bool            renderBlit = false;
-    static inline bool            renderTile = false;
+    static inline int                            width = 0;
+    static inline int                            height = 0;
+    static inline int                            initialWidth = 0;
+    static inline int                            initialHeight = 0;
+    static inline double                         initialZoom = 0.0;
+    static inline ArcRenderMethod                renderMethod = ArcRenderMethod::DRAW_TILES;
+    static inline bool                           renderBlit = false;
+    static inline bool                           renderTile = false;
+    static const std::shared_ptr<BaseScaleMode>& get_scaleMode() { return scaleMode; }
+    /// Installs the mode and lays the game out with it at once.
+    static std::shared_ptr<BaseScaleMode> set_scaleMode(const std::shared_ptr<BaseScaleMode>& mode);
+    /// Measures the window again with the scale mode.
+    static void resizeGame(int width, int height);
+    static void resizeWindow(int width, int height);
+    static bool get_fullscreen();
+    static bool set_fullscreen(bool value);
+    static bool get_onMobile() { return false; }
 
     // the game and its services
     static inline std::shared_ptr<ArcGame>   game;
@@ -78,6 +108,23 @@ public:
     static inline std::shared_ptr<ArcSave>   save;
     /// Swipes finished in the current frame; emptied every update step.
     static inline std::vector<std::shared_ptr<ArcSwipe>> swipes;
+    static inline std::shared_ptr<ArcVersion>            VERSION;
+    static inline std::shared_ptr<InputFrontEnd>         inputs;
+    static inline std::shared_ptr<ConsoleFrontEnd>       console;
+    static inline std::shared_ptr<LogFrontEnd>           log;
+    static inline std::shared_ptr<BitmapLogFrontEnd>     bitmapLog;
+    static inline std::shared_ptr<WatchFrontEnd>         watch;
+    static inline std::shared_ptr<DebuggerFrontEnd>      debugger;
+    static inline std::shared_ptr<CameraFrontEnd>        cameras;
+    static inline std::shared_ptr<SignalFrontEnd>        signals;
+    static inline std::shared_ptr<PluginFrontEnd>        plugins;
+    static inline std::shared_ptr<VCRFrontEnd>           vcr;
+    /// The stage of the current window; null without one.
+    static std::shared_ptr<dais::Stage> get_stage();
+    /// The game root's current state.
+    static std::shared_ptr<ArcState> get_state();
+    /// Whether the game shows the system's cursor instead of its own (no engine cursor exists without a mouse).
+    static bool useSystemCursor();
 
     // input
     /// The keyboard: `keys->justPressed->get_SPACE()`, `keys->checkStatus(code, state)`.
@@ -88,8 +135,6 @@ public:
     // graphic cache
     /// Every bitmap the program draws, by key; made once at start-up and never replaced.
     static inline std::shared_ptr<BitmapFrontEnd> bitmap;
-
-    static bool get_onMobile() { return false; }
 
     // overlap and collide
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
@@ -104,6 +149,30 @@ public:
     /// `overlap` with `ArcObject::separate` as the process callback.
     static bool collide(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
                         const OverlapNotify& notify = nullptr);
+
+    // state and game requests, applied at the start of the game root's next update step
+    /// Requests the switch when the current state's switchTo agrees; a later request in the step wins.
+    static void switchState(const std::shared_ptr<ArcState>& nextState);
+    /// Requests a new instance of the current state's class, made with no arguments.
+    static void resetState();
+    /// Requests a restart of the whole game at its initial state.
+    static void resetGame();
+
+    // display list of the game root
+    /// Inserts below the mouse layer (index of the input container + modifier, limited to the child count).
+    static std::shared_ptr<dais::DisplayObject> addChildBelowMouse(const std::shared_ptr<dais::DisplayObject>& child,
+                                                                   int indexModifier = 0);
+    /// Removes the child when the game root holds it.
+    static std::shared_ptr<dais::DisplayObject> removeChild(const std::shared_ptr<dais::DisplayObject>& child);
+    /// Opens the address in the browser, with "http://" in front unless it begins "http://" or "https://".
+    static void openURL(const std::string& url, const std::string& target = "_blank");
+    /// The address `openURL` opens.
+    static std::string resolveURL(const std::string& url);
+
+private:
+    static inline int                            updateFramerate = 0;
+    static inline int                            drawFramerate = 0;
+    static inline std::shared_ptr<BaseScaleMode> scaleMode;
 };
 
 }  // namespace arc

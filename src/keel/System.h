@@ -17,6 +17,8 @@ public:
     static void showCursor(bool visible);
     /// Whether the operating system's cursor is shown over the window (the last choice, true at start).
     static bool cursorShown();
+    /// Opens the address in the user's browser; false when that failed or there is no display.
+    static bool openURL(const std::string& url);
 };
 
 }  // namespace keel

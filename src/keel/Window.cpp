@@ -136,6 +136,10 @@ void Window::setFullscreen(bool fullscreen) {
     }
 }
 
+void Window::resize(int width, int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(native().window.get(), width, height);
+}
+
 bool Window::resizable() const {
     return (SDL_GetWindowFlags(native().window.get()) & SDL_WINDOW_RESIZABLE) != 0;
 }

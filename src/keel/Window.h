@@ -26,13 +26,15 @@ public:
     Window& operator=(const Window&) = delete;
 
     // geometry and look
-    int                     width() const { return width_; }
-    int                     height() const { return height_; }
-    const std::string&      title() const { return title_; }
-    void                    setTitle(const std::string& title);
-    bool                    fullscreen() const { return fullscreen_; }
-    void                    setFullscreen(bool fullscreen);
-    bool                    resizable() const;
+    int                width() const { return width_; }
+    int                height() const { return height_; }
+    const std::string& title() const { return title_; }
+    void               setTitle(const std::string& title);
+    bool               fullscreen() const { return fullscreen_; }
+    void               setFullscreen(bool fullscreen);
+    bool               resizable() const;
+    /// Asks the window system for a new size; the handler hears of it through onResize when it happens.
+    void                    resize(int width, int height);
     const WindowAttributes& attributes() const { return attributes_; }
 
     /// Frames per second of the event loop; values below 1 are taken as 1.

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ArcG::width = 416;
         ArcG::height = 240;
-        ArcG::updateFramerate = 60;
+        ArcG::set_updateFramerate(60);
         ArcG::initialZoom = 2;
         ArcG::renderTile = true;
         ArcG::renderBlit = false;

@@ -1,4 +1,5 @@
-"""Where generated files go: ids beginning "arc/" live under resources/, the rest at their id."""
+"""Where generated files go: ids beginning "arc/" live under resources/, the rest at their id; resources bound to
+engine classes live under resources/builtin/, named after the resource."""
 import os
 
 from . import png
@@ -22,3 +23,10 @@ class Output:
 
     def image(self, asset_id, img):
         self.data(asset_id, png.encode(img))
+
+    def builtin(self, name, blob, extension):
+        p = os.path.join(self.root, "resources", "builtin", name + "." + extension)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(blob)
+        self.written.append("__ASSET__:" + name)

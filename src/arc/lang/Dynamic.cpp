@@ -25,7 +25,9 @@ std::string floatText(double value) {
 }
 
 std::string dateText(double ms) {
-    if (!std::isfinite(ms)) return "Invalid Date";
+    // Beyond 100 million days from 1970 no date exists, and the seconds would overflow time_t.
+    constexpr double MAX_DATE_MS = 8.64e15;
+    if (!std::isfinite(ms) || std::abs(ms) > MAX_DATE_MS) return "Invalid Date";
     std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000.0));
     std::tm     local{};
     localtime_r(&seconds, &local);

@@ -7,6 +7,8 @@
 namespace arc {
 
 void ArcTimerManager::construct(std::shared_ptr<ArcSignal0> preStateSwitch) {
+    // A plugin with nothing to draw.
+    set_visible(false);
     _preStateSwitch = std::move(preStateSwitch);
     if (_preStateSwitch) _preStateSwitch->add(this, &ArcTimerManager::clear);
 }
@@ -67,7 +69,7 @@ void ArcTimerManager::destroy() {
     _destroyed = true;
     if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTimerManager::clear);
     _preStateSwitch = nullptr;
-    exists = false;
+    ArcBasic::destroy();
 }
 
 }  // namespace arc

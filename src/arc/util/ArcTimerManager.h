@@ -4,9 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "arc/ArcBasic.h"
 #include "arc/util/ArcSignal.h"
-#include "arc/util/IArcDestroyable.h"
 
 namespace arc {
 
@@ -14,7 +13,7 @@ class ArcTimer;
 
 /// Advances timers once per game step with an explicit elapsed time; the engine runs it as its first plugin.
 /// It empties itself when the state-switch signal it was given is dispatched.
-class ArcTimerManager : public Object, public IArcDestroyable {
+class ArcTimerManager : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimerManager";
 
@@ -28,7 +27,7 @@ public:
     /// Moves the last timer into the removed one's place.
     void remove(const ArcTimer* timer);
     /// Advances every active timer, then calls back each timer that completed a loop, in list order.
-    void update(double elapsed);
+    void update(double elapsed) override;
     /// Runs every finite active timer to its end at once, one callback per remaining loop.
     void completeAll();
     /// Drops every timer without cancelling it; a dropped timer can be started again.
@@ -38,11 +37,6 @@ public:
     void destroy() override;
 
     size_t numTimers() const { return _timers.size(); }
-
-    // plugin flags, as every engine plugin has them
-    bool active = true;
-    bool exists = true;
-    bool visible = false;
 
 private:
     std::vector<std::shared_ptr<ArcTimer>> _timers;

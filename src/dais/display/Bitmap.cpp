@@ -15,3 +15,12 @@ void Bitmap::renderContent(Renderer& renderer, const RenderState& state) {
 }
 
 }  // namespace dais
+
+namespace dais {
+
+Rectangle Bitmap::contentBounds() {
+    if (!bitmapData_ || bitmapData_->isDisposed()) return {};
+    return bitmapData_->get_rect();
+}
+
+}  // namespace dais

@@ -20,7 +20,8 @@ public:
     bool get_smoothing() const { return smoothing_; }
     void set_smoothing(bool value) { smoothing_ = value; }
 
-    void renderContent(Renderer& renderer, const RenderState& state) override;
+    void      renderContent(Renderer& renderer, const RenderState& state) override;
+    Rectangle contentBounds() override;
 
 private:
     std::shared_ptr<BitmapData> bitmapData_;

@@ -5,6 +5,12 @@
 
 #include "arc/lang/Error.h"
 #include "dais/display/Bitmap.h"
+#include "dais/display/DrawSettings.h"
+#include "dais/display/PixelCompositor.h"
+#include "dais/display/PixelSpan.h"
+#include "dais/display/Shape.h"
+#include "dais/display/Sprite.h"
+#include "dais/text/TextField.h"
 
 namespace dais {
 namespace {
@@ -55,6 +61,51 @@ Span clip(const Rectangle& rect, int w, int h) {
     auto r = static_cast<int>(std::min(double(w), std::floor(rect.x + rect.width)));
     auto b = static_cast<int>(std::min(double(h), std::floor(rect.y + rect.height)));
     return {l, t, r, b};
+}
+
+/// A read-only view of a bitmap's pixels for the compositor (which never writes to its source).
+PixelSpan sourceSpan(const BitmapData& bitmap) {
+    auto* pixels = const_cast<uint32_t*>(bitmap.pixels().data());
+    return {pixels, bitmap.get_width(), bitmap.get_height(), bitmap.get_width()};
+}
+
+void drawObject(const PixelSpan& target, const DisplayObject& object, const DrawSettings& settings) {
+    const Graphics* graphics = nullptr;
+    if (auto* shape = dynamic_cast<const Shape*>(&object)) graphics = shape->get_graphics().get();
+    if (auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = sprite->get_graphics().get();
+    if (graphics && !graphics->vectorDrawing().isEmpty()) {
+        graphics->vectorDrawing().render(target, settings);
+    } else if (auto* text = dynamic_cast<const TextField*>(&object)) {
+        const_cast<TextField*>(text)->drawInto(target, settings);
+    } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        const auto& data = bitmap->get_bitmapData();
+        if (data && !data->isDisposed() && data->get_width() > 0) {
+            DrawSettings own = settings;
+            own.smoothing = settings.smoothing || bitmap->get_smoothing();
+            if (!data->get_transparent()) {
+                // An opaque bitmap keeps alpha 0xFF in every pixel whatever its stored values.
+                std::vector<uint32_t> opaque(data->pixels());
+                for (uint32_t& p : opaque) p |= 0xFF000000u;
+                PixelCompositor::drawImage(
+                    target, {opaque.data(), data->get_width(), data->get_height(), data->get_width()}, own);
+            } else {
+                PixelCompositor::drawImage(target, sourceSpan(*data), own);
+            }
+        }
+    }
+    auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+    if (!container) return;
+    for (const auto& child : container->children()) {
+        if (!child->get_visible()) continue;
+        DrawSettings inner = settings;
+        inner.matrix = child->getLocalMatrix();
+        inner.matrix.concat(settings.matrix);
+        ColorTransform own = child->transform.colorTransform;
+        own.alphaMultiplier *= child->get_alpha();
+        inner.colorTransform.concat(own);
+        if (child->get_blendMode() != BlendMode::NORMAL) inner.blendMode = child->get_blendMode();
+        drawObject(target, *child, inner);
+    }
 }
 
 }  // namespace
@@ -219,6 +270,49 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
 void BitmapData::draw(const Bitmap& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       const Rectangle* clipRect, bool smoothing) {
     if (auto data = source.get_bitmapData()) draw(*data, matrix, colorTransform, clipRect, smoothing);
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      std::optional<BlendMode> blendMode, const Rectangle* clipRect, bool smoothing) {
+    BlendMode mode = blendMode.value_or(BlendMode::NORMAL);
+    if (mode == BlendMode::NORMAL || mode == BlendMode::LAYER) {
+        draw(source, matrix, colorTransform, clipRect, smoothing);
+        return;
+    }
+    check();
+    source.check();
+    DrawSettings settings;
+    if (matrix) settings.matrix = *matrix;
+    if (colorTransform) settings.colorTransform = *colorTransform;
+    settings.blendMode = mode;
+    if (clipRect) settings.clipRect = *clipRect;
+    settings.smoothing = smoothing;
+    std::shared_ptr<BitmapData> copy;  // drawing a bitmap into itself reads the picture from before
+    const BitmapData*           from = &source == this ? (copy = clone()).get() : &source;
+    paint([&](const PixelSpan& target) { PixelCompositor::drawImage(target, sourceSpan(*from), settings); });
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      std::optional<BlendMode> blendMode, const Rectangle* clipRect, bool smoothing) {
+    check();
+    DrawSettings settings;
+    if (matrix) settings.matrix = *matrix;
+    if (colorTransform) settings.colorTransform = *colorTransform;
+    settings.blendMode = blendMode.value_or(BlendMode::NORMAL);
+    if (clipRect) settings.clipRect = *clipRect;
+    settings.smoothing = smoothing;
+    paint([&](const PixelSpan& target) { drawObject(target, source, settings); });
+}
+
+void BitmapData::paint(const std::function<void(const PixelSpan&)>& painter) {
+    check();
+    PixelSpan target{pixels_.data(), width_, height_, width_};
+    PixelCompositor::requireTarget(target);
+    painter(target);
+    if (!transparent_) {
+        for (uint32_t& p : pixels_) p |= 0xFF000000u;
+    }
+    changed();
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "arc/lang/Object.h"
+#include "dais/display/BlendMode.h"
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
@@ -14,6 +17,9 @@
 namespace dais {
 
 class Bitmap;
+class DisplayObject;
+struct DrawSettings;
+struct PixelSpan;
 
 /// A CPU bitmap of 32-bit 0xAARRGGBB pixels (straight alpha), transparent or opaque (alpha always 0xFF). It is
 /// uploaded to a GL texture, with premultiplied alpha, when drawn and again only after it changed.
@@ -56,7 +62,20 @@ public:
     /// Draws the bitmap a `Bitmap` shows (its own position and look do not apply, as for any drawn source).
     void draw(const Bitmap& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
               const Rectangle* clipRect = nullptr, bool smoothing = false);
-    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    /// The same with a blend mode (none: NORMAL).
+    void draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+              std::optional<BlendMode> blendMode, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    /// Draws a display object from its own space through `matrix`: a text field, the vector drawing of a Shape or
+    /// Sprite, a Bitmap's bitmap, and the visible children of a container with their own transforms, alphas,
+    /// colour transforms and blend modes. The source's own position and look do not apply. Bitmap and shader
+    /// fills are drawn on the GPU only and are left out. Throws arc::Error for a bitmap without pixels (0 x 0).
+    void draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform = nullptr,
+              std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
+              bool smoothing = false);
+    /// Lets `painter` draw into the pixels (straight-alpha 0xAARRGGBB); an opaque bitmap stays opaque. Throws
+    /// arc::Error for a bitmap without pixels (0 x 0).
+    void                        paint(const std::function<void(const PixelSpan&)>& painter);
+    void                        colorTransform(const Rectangle& rect, const ColorTransform& transform);
     std::shared_ptr<BitmapData> clone() const;
     /// Frees the pixels and the texture; the size becomes 0 x 0.
     void dispose();

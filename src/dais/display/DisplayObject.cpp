@@ -1,5 +1,6 @@
 #include "dais/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dais/Lib.h"
@@ -118,5 +119,64 @@ std::vector<std::shared_ptr<DisplayObject>> DisplayObject::frameListeners() {
 }
 
 void DisplayObject::renderContent(Renderer&, const RenderState&) {}
+
+bool DisplayObject::boundsThrough(const Matrix& toSpace, double& minX, double& minY, double& maxX, double& maxY) {
+    bool      found = false;
+    Rectangle own = contentBounds();
+    if (own.width > 0 || own.height > 0) {
+        for (Point corner : {Point(own.x, own.y), Point(own.right(), own.y), Point(own.x, own.bottom()),
+                             Point(own.right(), own.bottom())}) {
+            Point p = toSpace.transformPoint(corner);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        found = true;
+    }
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(this)) {
+        for (const auto& child : container->children()) {
+            if (!child->get_visible()) continue;
+            Matrix m = child->getLocalMatrix();
+            m.concat(toSpace);
+            found = child->boundsThrough(m, minX, minY, maxX, maxY) || found;
+        }
+    }
+    return found;
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) {
+    Matrix toSpace;
+    if (targetSpace && targetSpace != this) {
+        toSpace = getConcatenatedMatrix();
+        Matrix fromTarget = targetSpace->getConcatenatedMatrix();
+        fromTarget.invert();
+        toSpace.concat(fromTarget);
+    }
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    if (!boundsThrough(toSpace, minX, minY, maxX, maxY)) {
+        Point origin = toSpace.transformPoint({0, 0});
+        return Rectangle(origin.x, origin.y, 0, 0);
+    }
+    return Rectangle(minX, minY, maxX - minX, maxY - minY);
+}
+
+double DisplayObject::get_width() {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    return boundsThrough(getLocalMatrix(), minX, minY, maxX, maxY) ? maxX - minX : 0;
+}
+
+double DisplayObject::get_height() {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    return boundsThrough(getLocalMatrix(), minX, minY, maxX, maxY) ? maxY - minY : 0;
+}
+
+void DisplayObject::set_width(double value) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxX > minX) scaleX_ = value / (maxX - minX);
+}
+
+void DisplayObject::set_height(double value) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxY > minY) scaleY_ = value / (maxY - minY);
+}
 
 }  // namespace dais

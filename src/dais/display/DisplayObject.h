@@ -82,6 +82,20 @@ public:
     void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                           int priority = 0) override;
 
+    // size
+    /// The area this object and its visible children cover, in the space of `targetSpace` (null: its own space);
+    /// an empty rectangle at the object's origin when nothing is drawn.
+    Rectangle getBounds(const DisplayObject* targetSpace = nullptr);
+    /// The bounds' size in the parent's space (scale and rotation included).
+    virtual double get_width();
+    virtual double get_height();
+    /// Scales the object so that its width (height) in the parent's space becomes the value; nothing for an
+    /// object without content.
+    virtual void set_width(double value);
+    virtual void set_height(double value);
+    /// The area this object's own content covers in its own space (children not included); empty for none.
+    virtual Rectangle contentBounds() { return {}; }
+
     /// Draws this object's own content (not its children) with the given state; the renderer calls it.
     virtual void renderContent(Renderer& renderer, const RenderState& state);
 
@@ -91,6 +105,9 @@ public:
 protected:
     friend class DisplayObjectContainer;
     Point                   pointerPosition() const;
+    /// Bounds of this object and its visible children mapped through `toSpace`; false when there are none.
+    bool boundsThrough(const Matrix& toSpace, double& minX, double& minY, double& maxX, double& maxY);
+
     DisplayObjectContainer* parent_ = nullptr;
 
 private:

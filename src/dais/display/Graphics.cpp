@@ -1,5 +1,6 @@
 #include "dais/display/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "arc/lang/Object.h"
@@ -96,21 +97,79 @@ int GraphicsFill::floatsPerVertex() const {
 void Graphics::clear() {
     batches_.clear();
     fill_.reset();
+    vectorFill_.reset();
     line_.reset();
     blend_.reset();
+    vector_.clear();
+    chunk_.reset();
     path_.clear();
     pen_ = Point();
+}
+
+template <class F>
+void Graphics::vectorCommand(F command) {
+    command(vector_);
+    VectorChunk& chunk = openChunk();
+    command(chunk.shapes);
+    ++chunk.version;
+}
+
+VectorChunk& Graphics::openChunk() {
+    if (chunk_) return *chunk_;
+    // A new chunk starts with the styles in force and the pen where it is.
+    chunk_ = std::make_shared<VectorChunk>();
+    VectorRasterizer& shapes = chunk_->shapes;
+    if (line_) shapes.lineStyle(*line_);
+    if (auto* solid = vectorFill_ ? std::get_if<VectorRasterizer::SolidFill>(&*vectorFill_) : nullptr) {
+        shapes.beginFill(solid->color, solid->alpha);
+    } else if (vectorFill_) {
+        shapes.beginGradientFill(std::get<GradientFill>(*vectorFill_));
+    }
+    shapes.moveTo(pen_.x, pen_.y);
+    GraphicsBatch batch;
+    batch.vector = chunk_;
+    batch.blend = blend_;
+    batches_.push_back(std::move(batch));
+    return *chunk_;
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
     flushPath();
     fill_ = solidFill(color, alpha);
+    vectorFill_ = VectorRasterizer::SolidFill{color & 0xFFFFFF, alpha};
+    vector_.beginFill(color, alpha);
+    if (chunk_) chunk_->shapes.endFill(), ++chunk_->version;
+    chunk_.reset();
+}
+
+void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>& colors,
+                                 const std::vector<double>& alphas, const std::vector<double>& ratios,
+                                 const Matrix* matrix, SpreadMethod spread, InterpolationMethod interpolation,
+                                 double focalPointRatio) {
+    flushPath();
+    fill_.reset();
+    GradientFill gradient;
+    gradient.type = type;
+    for (uint32_t c : colors) gradient.colors.push_back(c & 0xFFFFFF);
+    gradient.alphas = alphas;
+    gradient.ratios = ratios;
+    if (matrix) {
+        gradient.matrix = *matrix;
+    } else {
+        gradient.matrix.setTo(1, 0, 0, 1, 0, 0);
+    }
+    gradient.spread = spread;
+    gradient.interpolation = interpolation;
+    gradient.focalPointRatio = focalPointRatio;
+    vectorFill_ = gradient;
+    vector_.beginGradientFill(gradient);
+    if (chunk_) chunk_->shapes.endFill(), ++chunk_->version;
+    chunk_.reset();
 }
 
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
                                bool smooth) {
-    flushPath();
-    fill_.reset();
+    endFill();
     if (!bitmap) return;
     auto fill = std::make_shared<GraphicsFill>();
     fill->kind = GraphicsFill::Kind::BITMAP;
@@ -124,8 +183,7 @@ void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const 
 }
 
 void Graphics::beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, const Matrix* matrix) {
-    flushPath();
-    fill_.reset();
+    endFill();
     if (!shader) return;
     auto fill = std::make_shared<GraphicsFill>();
     fill->kind = GraphicsFill::Kind::SHADER;
@@ -152,38 +210,59 @@ void Graphics::beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, co
 void Graphics::endFill() {
     flushPath();
     fill_.reset();
+    if (vectorFill_) {
+        vector_.endFill();
+        if (chunk_) chunk_->shapes.endFill(), ++chunk_->version;
+        chunk_.reset();
+    }
+    vectorFill_.reset();
 }
 
-void Graphics::lineStyle(std::optional<double> thickness, uint32_t color, double alpha) {
+void Graphics::lineStyle(std::optional<double> thickness, uint32_t color, double alpha, bool pixelHinting,
+                         LineScaleMode scaleMode, CapsStyle caps, JointStyle joints, double miterLimit) {
     if (!thickness || std::isnan(*thickness)) {
         line_.reset();
-        return;
+    } else {
+        line_ = LineStyle{
+            std::max(0.0, *thickness), color & 0xFFFFFF, alpha, pixelHinting, scaleMode, caps, joints, miterLimit};
     }
-    line_ = solidFill(color, alpha);
-    lineThickness_ = std::max(*thickness, 1.0);  // hairlines still show one pixel
+    vector_.lineStyle(thickness, color, alpha, pixelHinting, scaleMode, caps, joints, miterLimit);
+    if (chunk_) {
+        chunk_->shapes.lineStyle(thickness, color, alpha, pixelHinting, scaleMode, caps, joints, miterLimit);
+        ++chunk_->version;
+    }
+}
+
+bool Graphics::gpuPath() const {
+    return fill_ && fill_->kind != GraphicsFill::Kind::SOLID;
 }
 
 void Graphics::moveTo(double x, double y) {
     flushPath();
     pen_ = Point(x, y);
+    vectorCommand([&](VectorRasterizer& r) { r.moveTo(x, y); });
 }
 
 void Graphics::lineTo(double x, double y) {
     Point to(x, y);
-    if (fill_) {
+    if (gpuPath()) {
         if (path_.empty()) path_.push_back(pen_);
         path_.push_back(to);
     }
-    if (line_) {
-        double dx = to.x - pen_.x, dy = to.y - pen_.y, length = std::hypot(dx, dy);
-        if (length > 0) {
-            double nx = -dy / length * lineThickness_ / 2, ny = dx / length * lineThickness_ / 2;
-            Point  corners[4] = {
-                 {pen_.x + nx, pen_.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {pen_.x - nx, pen_.y - ny}};
-            solidQuad(line_, corners);
-        }
-    }
+    if (!gpuPath() || line_) vectorCommand([&](VectorRasterizer& r) { r.lineTo(x, y); });
     pen_ = to;
+}
+
+void Graphics::curveTo(double controlX, double controlY, double anchorX, double anchorY) {
+    vectorCommand([&](VectorRasterizer& r) { r.curveTo(controlX, controlY, anchorX, anchorY); });
+    pen_ = Point(anchorX, anchorY);
+}
+
+void Graphics::cubicCurveTo(double control1X, double control1Y, double control2X, double control2Y, double anchorX,
+                            double anchorY) {
+    vectorCommand(
+        [&](VectorRasterizer& r) { r.cubicCurveTo(control1X, control1Y, control2X, control2Y, anchorX, anchorY); });
+    pen_ = Point(anchorX, anchorY);
 }
 
 void Graphics::flushPath() {
@@ -203,6 +282,8 @@ void Graphics::flushPath() {
 
 GraphicsBatch& Graphics::batchFor(const std::shared_ptr<const GraphicsFill>& fill, bool quads,
                                   TriangleCulling culling) {
+    // Vector drawing after this batch goes into a chunk of its own, so the order holds.
+    chunk_.reset();
     if (!batches_.empty()) {
         GraphicsBatch& last = batches_.back();
         if (last.fill == fill && last.blend == blend_ && last.quads == quads && last.culling == culling) return last;
@@ -234,20 +315,63 @@ void Graphics::addVertex(GraphicsBatch& batch, double x, double y, double u, dou
     }
 }
 
-void Graphics::solidQuad(const std::shared_ptr<const GraphicsFill>& fill, const Point corners[4]) {
-    GraphicsBatch& batch = batchFor(fill, true, TriangleCulling::NONE);
-    for (int k = 0; k < 4; ++k) addVertex(batch, corners[k].x, corners[k].y, 0, 0, k, 4);
-}
-
 void Graphics::drawRect(double x, double y, double width, double height) {
-    if (!fill_) return;
     flushPath();
+    bool gpuFill = fill_ && fill_->kind != GraphicsFill::Kind::SOLID;
+    bool plainSolid = fill_ && fill_->kind == GraphicsFill::Kind::SOLID && !line_ && !chunk_;
+    if (!gpuFill && !plainSolid) {
+        vectorCommand([&](VectorRasterizer& r) { r.drawRect(x, y, width, height); });
+        pen_ = Point(x, y);
+        return;
+    }
+    // A plain solid rectangle is a GPU quad (and part of the vector drawing for bitmaps); bitmap and shader fills
+    // are GPU quads with their outline drawn over them.
+    if (plainSolid) vector_.drawRect(x, y, width, height);
     Point          corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     GraphicsBatch& batch = batchFor(fill_, true, TriangleCulling::NONE);
     for (int k = 0; k < 4; ++k) {
         Point uv = fill_->uvMatrix.transformPoint(corners[k]);
         addVertex(batch, corners[k].x, corners[k].y, uv.x / fill_->textureWidth, uv.y / fill_->textureHeight, k, 4);
     }
+    if (gpuFill && line_) vectorCommand([&](VectorRasterizer& r) { r.drawRect(x, y, width, height); });
+    pen_ = Point(x, y);
+}
+
+void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                             std::optional<double> ellipseHeight) {
+    flushPath();
+    vectorCommand([&](VectorRasterizer& r) { r.drawRoundRect(x, y, width, height, ellipseWidth, ellipseHeight); });
+    pen_ = Point(x, y);
+}
+
+void Graphics::drawCircle(double x, double y, double radius) {
+    flushPath();
+    vectorCommand([&](VectorRasterizer& r) { r.drawCircle(x, y, radius); });
+    pen_ = Point(x + radius, y);
+}
+
+void Graphics::drawEllipse(double x, double y, double width, double height) {
+    flushPath();
+    vectorCommand([&](VectorRasterizer& r) { r.drawEllipse(x, y, width, height); });
+    pen_ = Point(x + width, y + height / 2);
+}
+
+Rectangle Graphics::bounds() const {
+    Rectangle box = vector_.bounds();
+    double    minX = box.isEmpty() ? INFINITY : box.x, minY = box.isEmpty() ? INFINITY : box.y;
+    double    maxX = box.isEmpty() ? -INFINITY : box.right(), maxY = box.isEmpty() ? -INFINITY : box.bottom();
+    for (const auto& batch : batches_) {
+        if (!batch.fill || batch.fill->kind == GraphicsFill::Kind::SOLID) continue;  // already in the vector box
+        int stride = batch.fill->floatsPerVertex();
+        for (size_t i = 0; i + 1 < batch.vertices.size(); i += stride) {
+            minX = std::min(minX, double(batch.vertices[i]));
+            maxX = std::max(maxX, double(batch.vertices[i]));
+            minY = std::min(minY, double(batch.vertices[i + 1]));
+            maxY = std::max(maxY, double(batch.vertices[i + 1]));
+        }
+    }
+    if (minX > maxX || minY > maxY) return Rectangle();
+    return Rectangle(minX, minY, maxX - minX, maxY - minY);
 }
 
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int>* indices,

@@ -9,6 +9,7 @@
 #include "dais/display/ShaderInput.h"
 #include "dais/display/ShaderParameter.h"
 #include "dais/display/TriangleCulling.h"
+#include "dais/display/VectorRasterizer.h"
 #include "dais/geom/Matrix.h"
 
 namespace dais {
@@ -50,17 +51,36 @@ struct GraphicsFill {
     int floatsPerVertex() const;
 };
 
+/// A run of vector drawing (lines, curves, shapes, gradient fills) that the GPU shows as a texture rasterised on
+/// the CPU: made again only when the drawing or the transform changes, so the shape stays crisp at any scale.
+struct VectorChunk {
+    VectorRasterizer shapes;
+    /// Grows with every command added.
+    uint64_t version = 0;
+
+    /// The last rasterisation: the texture and what it was made for (the transform's linear part, its offset
+    /// within the texture, the texture's size in pixels, the drawing's version).
+    struct Cache {
+        std::shared_ptr<BitmapData> bitmap;
+        double                      a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+        int                         width = 0, height = 0;
+        uint64_t                    version = 0;
+    };
+    Cache cache;
+};
+
 /// One draw call of a `Graphics`: vertices laid out for its fill, and either quads (four vertices each) or
-/// indexed triangles.
+/// indexed triangles; or a vector chunk (then without fill and vertices).
 struct GraphicsBatch {
     std::shared_ptr<const GraphicsFill> fill;
+    std::shared_ptr<VectorChunk>        vector;
     std::optional<BlendMode>            blend;
     std::vector<float>                  vertices;
     std::vector<uint32_t>               indices;  ///< unused for quads
     bool                                quads = true;
     TriangleCulling                     culling = TriangleCulling::NONE;
 
-    int vertexCount() const { return static_cast<int>(vertices.size()) / fill->floatsPerVertex(); }
+    int vertexCount() const { return fill ? static_cast<int>(vertices.size()) / fill->floatsPerVertex() : 0; }
 };
 
 }  // namespace dais

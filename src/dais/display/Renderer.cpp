@@ -5,8 +5,10 @@
 
 #include "dais/display/BitmapData.h"
 #include "dais/display/DisplayObjectContainer.h"
+#include "dais/display/DrawSettings.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/GraphicsShader.h"
+#include "dais/display/PixelSpan.h"
 #include "dais/display/Stage.h"
 
 namespace dais {
@@ -116,7 +118,61 @@ void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
-    for (const auto& batch : graphics.batches()) drawBatch(batch, state);
+    for (const auto& batch : graphics.batches()) {
+        if (!batch.vector) {
+            drawBatch(batch, state);
+            continue;
+        }
+        RenderState own = state;
+        own.blend = batch.blend.value_or(state.blend);
+        drawVector(*batch.vector, own);
+    }
+}
+
+void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
+    Rectangle local = chunk.shapes.bounds();
+    if (local.isEmpty() && local.width == 0 && local.height == 0) return;
+    // The texture covers the drawing's stage pixels (with a pixel of room for antialiased edges) and is drawn
+    // unscaled at a whole-pixel position, so edges are as crisp as the rasteriser makes them.
+    const Matrix& m = state.matrix;
+    double        minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Point corner : {Point(local.x, local.y), Point(local.right(), local.y), Point(local.x, local.bottom()),
+                         Point(local.right(), local.bottom())}) {
+        Point p = m.transformPoint(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+    double left = std::floor(minX) - 1, top = std::floor(minY) - 1;
+    double right = std::ceil(maxX) + 1, bottom = std::ceil(maxY) + 1;
+    // A drawing much larger than the stage is rasterised only where the stage shows it.
+    constexpr double LARGEST = 4096;
+    if (right - left > LARGEST || bottom - top > LARGEST) {
+        left = std::max(left, -1.0), top = std::max(top, -1.0);
+        right = std::min(right, double(width_) + 1), bottom = std::min(bottom, double(height_) + 1);
+    }
+    if (right <= left || bottom <= top) return;
+    int                 w = int(right - left), h = int(bottom - top);
+    double              tx = m.tx - left, ty = m.ty - top;
+    VectorChunk::Cache& cache = chunk.cache;
+    bool stale = !cache.bitmap || cache.version != chunk.version || cache.width != w || cache.height != h ||
+                 cache.a != m.a || cache.b != m.b || cache.c != m.c || cache.d != m.d || cache.tx != tx ||
+                 cache.ty != ty;
+    if (stale) {
+        if (!cache.bitmap || cache.width != w || cache.height != h) {
+            cache.bitmap = arc::make<BitmapData>(w, h, true, 0);
+        } else {
+            cache.bitmap->fillRect(cache.bitmap->get_rect(), 0);
+        }
+        DrawSettings settings;
+        settings.matrix = Matrix(m.a, m.b, m.c, m.d, tx, ty);
+        cache.bitmap->paint([&](const PixelSpan& target) { chunk.shapes.render(target, settings); });
+        cache.a = m.a, cache.b = m.b, cache.c = m.c, cache.d = m.d, cache.tx = tx, cache.ty = ty;
+        cache.width = w, cache.height = h, cache.version = chunk.version;
+    }
+    RenderState placed = state;
+    placed.matrix = Matrix(1, 0, 0, 1, left, top);
+    drawBitmap(cache.bitmap, false, placed);
 }
 
 void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& bitmap, bool smoothing, const RenderState& state) {

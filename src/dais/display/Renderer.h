@@ -16,6 +16,7 @@ class BitmapData;
 class DisplayObject;
 class Graphics;
 struct GraphicsBatch;
+struct VectorChunk;
 class Stage;
 
 /// What a display object inherits from its parents when drawn: transform to the stage, alpha, colour
@@ -54,6 +55,7 @@ private:
 
     void renderObject(DisplayObject& object, const RenderState& parent);
     void drawBatch(const GraphicsBatch& batch, const RenderState& state);
+    void drawVector(VectorChunk& chunk, const RenderState& state);
     void pushClip(const Rectangle& rect, const Matrix& matrix);
     void popClip();
     void drawStencilQuad(const Rectangle& rect, const Matrix& matrix, GLenum operation);

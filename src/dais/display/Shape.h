@@ -14,6 +14,7 @@ public:
 
     const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
     void                             renderContent(Renderer& renderer, const RenderState& state) override;
+    Rectangle                        contentBounds() override { return graphics_->bounds(); }
 
 private:
     std::shared_ptr<Graphics> graphics_ = arc::make<Graphics>();

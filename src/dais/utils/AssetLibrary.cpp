@@ -1,5 +1,7 @@
 #include "dais/utils/AssetLibrary.h"
 
+#include "arc/lang/Error.h"
+#include "dais/utils/AssetManifest.h"
 #include "dais/utils/EmbeddedResources.h"
 
 namespace dais {
@@ -11,6 +13,27 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromEmbedded() {
         library->addAsset(id, assetTypeOf(id));
     }
     return library;
+}
+
+std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& manifest) {
+    auto library = arc::make<AssetLibrary>();
+    for (const auto& record : manifest.assets) {
+        auto type = assetTypeNamed(record.type);
+        if (!type) throw arc::Error("Unknown asset type " + record.type + " of " + record.id);
+        library->addAsset(record.id, *type);
+        library->manifestEntries_[record.id] = {record.className, record.size};
+    }
+    return library;
+}
+
+std::string AssetLibrary::className(const std::string& id) const {
+    auto found = manifestEntries_.find(id);
+    return found == manifestEntries_.end() ? "" : found->second.className;
+}
+
+int AssetLibrary::size(const std::string& id) const {
+    auto found = manifestEntries_.find(id);
+    return found == manifestEntries_.end() ? 0 : found->second.size;
 }
 
 void AssetLibrary::addAsset(const std::string& id, AssetType type) {

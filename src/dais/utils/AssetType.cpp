@@ -20,4 +20,15 @@ AssetType assetTypeOf(const std::string& id) {
     return AssetType::BINARY;
 }
 
+std::optional<AssetType> assetTypeNamed(const std::string& name) {
+    static const std::pair<const char*, AssetType> names[] = {
+        {"BINARY", AssetType::BINARY}, {"FONT", AssetType::FONT},   {"IMAGE", AssetType::IMAGE},
+        {"MUSIC", AssetType::MUSIC},   {"SOUND", AssetType::SOUND}, {"TEXT", AssetType::TEXT},
+    };
+    for (const auto& [text, type] : names) {
+        if (name == text) return type;
+    }
+    return std::nullopt;
+}
+
 }  // namespace dais

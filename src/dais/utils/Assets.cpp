@@ -5,6 +5,7 @@
 #include <map>
 
 #include "dais/display/BitmapData.h"
+#include "dais/text/Font.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/ByteArray.h"
 
@@ -71,6 +72,10 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     return bitmap;
 }
 
+std::shared_ptr<BitmapData> Assets::decodeImage(std::string_view bytes) {
+    return decodePng(bytes);
+}
+
 std::optional<std::string> Assets::getText(const std::string& id) {
     auto [library, path] = resolve(id);
     if (!library || !library->exists(path, AssetType::TEXT)) return std::nullopt;
@@ -85,6 +90,15 @@ std::shared_ptr<ByteArray> Assets::getBytes(const std::string& id) {
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
     return arc::make<ByteArray>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+}
+
+std::shared_ptr<Font> Assets::getFont(const std::string& id) {
+    if (auto font = Font::fromAssetId(id)) return font;
+    auto [library, path] = resolve(id);
+    if (!library || !library->exists(path, AssetType::FONT)) return nullptr;
+    auto bytes = library->getBytes(path);
+    if (!bytes) return nullptr;
+    return Font::registerFont(id, std::vector<uint8_t>(bytes->begin(), bytes->end()), FontStyle::REGULAR, id);
 }
 
 void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {

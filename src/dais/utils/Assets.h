@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dais/events/EventDispatcher.h"
 #include "dais/utils/AssetCache.h"
@@ -13,6 +14,7 @@ namespace dais {
 class AssetLibrary;
 class BitmapData;
 class ByteArray;
+class Font;
 
 /// The asset functions: every id is a path ("assets/images/bg.png", case-sensitive) in the library "default"
 /// (all built-in files until another is registered under that name), or "name:path" for another library.
@@ -24,11 +26,20 @@ public:
     /// is kept in (and served from) `cache`.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::optional<std::string>  getText(const std::string& id);
+    /// A PNG image from its bytes; null for data that is not a valid PNG.
+    static std::shared_ptr<BitmapData> decodeImage(std::string_view bytes);
     static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
+    /// The font of a FONT asset: the registered font of that asset id (the embedded fonts are registered at
+    /// start-up under their family names), else the file registered now under its id as family name. Null for an
+    /// id that is no font asset or data that is no font.
+    static std::shared_ptr<Font> getFont(const std::string& id);
 
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
     /// Null when no library has that name ("default" always has one).
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
+
+    /// Base directory of assets that are files on disk (the built-in ones ignore it); set at start-up.
+    static inline std::string defaultRootPath;
 
     /// Bitmaps kept by `getBitmapData`.
     static AssetCache cache;

@@ -215,14 +215,15 @@ TEST_F(KeyboardFixture, RecordAndPlayback) {
     auto record = keys->record();
     ASSERT_TRUE(record);
     ASSERT_EQ(record->size(), 2u);
-    EXPECT_EQ((*record)[0].code, ArcKey::A);
-    EXPECT_EQ((*record)[0].value, 2);
-    EXPECT_EQ((*record)[1].code, ArcKey::B);
-    EXPECT_EQ((*record)[1].value, 1);
+    EXPECT_EQ((*record)[0]->code, ArcKey::A);
+    EXPECT_EQ((*record)[0]->value, 2);
+    EXPECT_EQ((*record)[1]->code, ArcKey::B);
+    EXPECT_EQ((*record)[1]->value, 1);
 
     auto other = make<ArcKeyboard>(stage);
     other->getKey(ArcKey::A)->last = -1;
-    other->playback({{ArcKey::A, 1}, {300, 2}, {ArcKey::B, 2}});
+    other->playback({arc::make<arc::CodeValuePair>(ArcKey::A, 1), arc::make<arc::CodeValuePair>(300, 2),
+                     arc::make<arc::CodeValuePair>(ArcKey::B, 2)});
     EXPECT_EQ(other->getKey(ArcKey::A)->current, 1);
     EXPECT_EQ(other->getKey(ArcKey::A)->last, -1);
     EXPECT_EQ(other->getKey(ArcKey::B)->current, 2);

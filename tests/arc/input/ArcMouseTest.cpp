@@ -282,11 +282,11 @@ TEST_F(MouseTest, RecordAndPlayback) {
 
     int ups = 0;
     stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { ++ups; }));
-    mouse->playback(arc::MouseRecord(50, 60, 1, 0));
+    mouse->playback(*arc::make<arc::MouseRecord>(50, 60, 1, 0));
     EXPECT_EQ(ups, 0);
     EXPECT_EQ(mouse->_leftButton->current, 1);
     EXPECT_EQ(mouse->screenX, 50);
-    mouse->playback(arc::MouseRecord(55, 65, 0, 4));
+    mouse->playback(*arc::make<arc::MouseRecord>(55, 65, 0, 4));
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(mouse->_leftButton->current, 0);
     EXPECT_EQ(mouse->wheel, 4);

@@ -74,20 +74,20 @@ int ArcKeyboard::resolveKeyCode(dais::KeyboardEvent& event) {
     return found != _nativeCorrection.end() ? found->second : event.keyCode;
 }
 
-std::optional<std::vector<CodeValuePair>> ArcKeyboard::record() const {
-    std::optional<std::vector<CodeValuePair>> pairs;
+std::optional<std::vector<std::shared_ptr<CodeValuePair>>> ArcKeyboard::record() const {
+    std::optional<std::vector<std::shared_ptr<CodeValuePair>>> pairs;
     for (size_t i = 0; i < _keyListArray.size(); ++i) {
         const InputPtr& key = _keyListArray[i];
         if (!key || !key->get_pressed()) continue;
         if (!pairs) pairs.emplace();
-        pairs->emplace_back(key->ID, key->current);
+        pairs->push_back(make<CodeValuePair>(key->ID, key->current));
     }
     return pairs;
 }
 
-void ArcKeyboard::playback(const std::vector<CodeValuePair>& record) {
-    for (const CodeValuePair& pair : record) {
-        if (InputPtr key = getKey(pair.code)) key->current = pair.value;
+void ArcKeyboard::playback(const std::vector<std::shared_ptr<CodeValuePair>>& record) {
+    for (const auto& pair : record) {
+        if (InputPtr key = getKey(pair->code)) key->current = pair->value;
     }
 }
 

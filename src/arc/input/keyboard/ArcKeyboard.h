@@ -32,9 +32,9 @@ public:
     void onKeyUp(dais::KeyboardEvent& event) override { ArcKeyManager::onKeyUp(event); }
 
     /// The keys that are down with their states, in key-list order; none when no key is down.
-    std::optional<std::vector<CodeValuePair>> record() const;
+    std::optional<std::vector<std::shared_ptr<CodeValuePair>>> record() const;
     /// Writes each pair's state into its key (`last` unchanged); pairs of unknown codes are skipped.
-    void playback(const std::vector<CodeValuePair>& record);
+    void playback(const std::vector<std::shared_ptr<CodeValuePair>>& record);
 };
 
 }  // namespace arc

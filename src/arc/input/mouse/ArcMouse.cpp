@@ -205,16 +205,16 @@ void ArcMouse::destroy() {
 
 // replay
 
-std::optional<MouseRecord> ArcMouse::record() {
+std::shared_ptr<MouseRecord> ArcMouse::record() {
     int button = _leftButton ? _leftButton->current : 0;
     if (_globalScreenX == _lastX && _globalScreenY == _lastY && button == _lastLeftButtonState && wheel == _lastWheel) {
-        return std::nullopt;
+        return nullptr;
     }
     _lastX = _globalScreenX;
     _lastY = _globalScreenY;
     _lastLeftButtonState = button;
     _lastWheel = wheel;
-    return MouseRecord(_globalScreenX, _globalScreenY, button, wheel);
+    return make<MouseRecord>(_globalScreenX, _globalScreenY, button, wheel);
 }
 
 void ArcMouse::playback(const MouseRecord& record) {

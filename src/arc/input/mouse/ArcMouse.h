@@ -88,7 +88,7 @@ public:
 
     // replay
     /// The step's global position, left button and wheel; none when nothing changed since the last record.
-    std::optional<MouseRecord> record();
+    std::shared_ptr<MouseRecord> record();
     void                       playback(const MouseRecord& record);
 
     // read-only state

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "arc/lang/Object.h"
+
 namespace arc {
 
-/// One key of a keyboard replay record: a key code and its press state.
-class CodeValuePair {
+/// One recorded key: its code and its press state (-1 just released, 0 released, 1 pressed, 2 just pressed).
+class CodeValuePair : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.replay.CodeValuePair";
 
-    CodeValuePair(int code = 0, int value = 0) : code(code), value(value) {}
+    void construct(int code = 0, int value = 0) {
+        this->code = code;
+        this->value = value;
+    }
 
-    int code;
-    int value;
+    int code = 0;
+    int value = 0;
 };
 
 }  // namespace arc

@@ -1,18 +1,26 @@
 #pragma once
 
+#include "arc/lang/Object.h"
+
 namespace arc {
 
-/// The mouse in one recorded step: global position in game pixels, the left button's press state and the wheel.
-class MouseRecord {
+/// The mouse in one recorded frame: global screen position, left-button press state (-1 just released,
+/// 0 released, 1 pressed, 2 just pressed) and wheel.
+class MouseRecord : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.replay.MouseRecord";
 
-    MouseRecord(int x = 0, int y = 0, int button = 0, int wheel = 0) : x(x), y(y), button(button), wheel(wheel) {}
+    void construct(int x = 0, int y = 0, int button = 0, int wheel = 0) {
+        this->x = x;
+        this->y = y;
+        this->button = button;
+        this->wheel = wheel;
+    }
 
-    int x;
-    int y;
-    int button;
-    int wheel;
+    int x = 0;
+    int y = 0;
+    int button = 0;
+    int wheel = 0;
 };
 
 }  // namespace arc

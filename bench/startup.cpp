@@ -1,0 +1,60 @@
+// Start-up to the first drawn frame, headless: the whole program's start (assets, window, loading screen, engine,
+// first state) against a bare window showing one frame, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/ApplicationMain.h"
+#include "arc/ArcG.h"
+#include "arc/ArcState.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "dais/Lib.h"
+#include "keel/Application.h"
+#include "keel/WindowAttributes.h"
+
+namespace {
+
+void headless() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+/// Baseline: a hidden window of the game's size and one frame.
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    headless();
+    for (auto _ : state) {
+        auto                   application = arc::make<keel::Application>();
+        keel::WindowAttributes attributes;
+        attributes.hidden = true;
+        dais::Lib::createWindow(*application, attributes);
+        application->runFrames(1);
+        application->closeWindow();
+    }
+}
+BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond);
+
+/// The program's start until the first state has been drawn once.
+void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
+    headless();
+    game::ApplicationMain::arguments = {"--window-hidden=true"};
+    for (auto _ : state) {
+        arc::ArcG::staticInit();
+        auto application = game::ApplicationMain::launch();
+        bool drawn = false;
+        for (int frames = 0; !drawn && frames < 10; ++frames) {
+            application->runFrames(1);
+            if (!drawn && arc::ArcG::signals && arc::ArcG::game) {
+                arc::ArcG::signals->postDraw->add([&drawn] { drawn = true; });
+            }
+        }
+        state.PauseTiming();
+        if (!drawn) state.SkipWithError("no frame was drawn");
+        if (auto current = arc::ArcG::get_state()) current->destroy();
+        application->closeWindow();
+        arc::ArcG::game = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

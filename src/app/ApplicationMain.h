@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Dynamic.h"
+
+namespace dais {
+class Preloader;
+class Stage;
+}  // namespace dais
+namespace keel {
+class Application;
+struct WindowAttributes;
+}  // namespace keel
+
+namespace game {
+
+/// Takes the program from the process entry to a running event loop: application and metadata, the embedded
+/// assets, the window (defaults, then the configuration, then the command line), the loading screen, and the
+/// game once the loading screen has gone.
+class ApplicationMain {
+public:
+    ApplicationMain() = delete;
+
+    /// The program's main function: `create` with no configuration. Ends the process.
+    [[noreturn]] static void main(int argc, char** argv);
+    /// Builds everything and runs the event loop; ends the process with the loop's result.
+    [[noreturn]] static void create(const arc::Dynamic& configuration = nullptr);
+    /// The steps of `create` up to the event loop: the application with its window and loading screen, loading
+    /// started. The caller runs the loop (tests step it frame by frame).
+    static std::shared_ptr<keel::Application> launch(const arc::Dynamic& configuration = nullptr);
+    /// Once, when the loading screen has gone: puts the game on the stage.
+    static void start(const std::shared_ptr<dais::Stage>& stage);
+
+    // window attributes
+    /// The defaults, then the configuration's fields, then the command line.
+    static keel::WindowAttributes windowAttributes(const arc::Dynamic&             configuration,
+                                                   const std::vector<std::string>& arguments);
+    /// Every field of the record that names a window or context attribute sets it; other names are ignored,
+    /// as are values of the wrong kind.
+    static void applyConfiguration(const arc::Dynamic& configuration, keel::WindowAttributes& attributes);
+    /// key=value arguments: "--window-" keys set window and context attributes, all others become parameters.
+    /// Invalid or out-of-range numbers leave the attribute at its default.
+    static void applyArguments(const std::vector<std::string>& arguments, keel::WindowAttributes& attributes);
+    /// A number as the command line reads it: "0x" hexadecimal, else decimal after blanks and a sign, text after
+    /// the number ignored; null when no digit can be read ("0x" alone gives 0) or the number exceeds 32 bits.
+    static std::optional<int> parseInteger(const std::string& value);
+
+    /// The metadata of the game, also naming the directory of the save files.
+    static void fillMetadata(keel::Application& application);
+
+    /// Program arguments after the program name, as `main` received them.
+    static inline std::vector<std::string> arguments;
+
+private:
+    static inline std::shared_ptr<dais::Preloader> preloader_;
+};
+
+}  // namespace game

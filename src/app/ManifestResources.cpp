@@ -1,0 +1,45 @@
+#include "app/ManifestResources.h"
+
+#include <filesystem>
+
+#include "app/ManifestData.h"
+#include "dais/text/EmbeddedFonts.h"
+#include "dais/utils/AssetLibrary.h"
+#include "dais/utils/AssetManifest.h"
+#include "dais/utils/Assets.h"
+
+namespace game {
+
+void ManifestResources::init(const arc::Dynamic& configuration) {
+    preloadLibraries.clear();
+    preloadLibraryNames.clear();
+    rootPath.reset();
+    if (configuration.hasNamedEntries() && configuration.has("rootPath")) {
+        rootPath = configuration.get("rootPath").toString();
+    }
+    if (!rootPath) rootPath = programDirectory();
+    dais::Assets::defaultRootPath = *rootPath;
+
+    dais::EmbeddedFonts::registerAll();
+
+    auto manifest = dais::AssetManifest::parse(manifestText(), *rootPath);
+    dais::Assets::registerLibrary("default", dais::AssetLibrary::fromManifest(*manifest));
+    if (auto library = dais::Assets::getLibrary("default")) {
+        preloadLibraries.push_back(library);
+    } else {
+        preloadLibraryNames.push_back("default");
+    }
+}
+
+std::string ManifestResources::manifestText() {
+    return std::string(manifest_data::TEXT);
+}
+
+std::string ManifestResources::programDirectory() {
+    std::error_code       error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) program = std::filesystem::current_path(error) / "veltrane";
+    return program.parent_path().string() + "/";
+}
+
+}  // namespace game

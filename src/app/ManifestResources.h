@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Dynamic.h"
+
+namespace dais {
+class AssetLibrary;
+}
+
+namespace game {
+
+/// Describes the embedded assets to the platform: registers the three embedded fonts and the asset library
+/// "default" made from the manifest the build generated, and lists what the loading screen must preload.
+class ManifestResources {
+public:
+    ManifestResources() = delete;
+
+    /// Libraries handed to the preloader as objects.
+    static inline std::vector<std::shared_ptr<dais::AssetLibrary>> preloadLibraries;
+    /// Libraries handed to the preloader by name.
+    static inline std::vector<std::string> preloadLibraryNames;
+    /// Base directory for assets that are files on disk: the configuration's "rootPath", else the program's
+    /// directory with a trailing "/".
+    static inline std::optional<std::string> rootPath;
+
+    /// Once, before the window exists; `configuration` is null or a record whose field "rootPath" is read.
+    static void init(const arc::Dynamic& configuration = nullptr);
+
+    /// The manifest text built into the program.
+    static std::string manifestText();
+    /// The directory holding the running program, with a trailing "/".
+    static std::string programDirectory();
+};
+
+}  // namespace game

@@ -1,0 +1,229 @@
+#include "arc/ArcGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "arc/ArcG.h"
+#include "arc/ArcState.h"
+#include "arc/lang/Class.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/VCRFrontEnd.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
+#include "arc/system/ui/ArcFocusLostScreen.h"
+#include "dais/Lib.h"
+#include "dais/display/Stage.h"
+#include "dais/utils/Assets.h"
+
+namespace arc {
+
+void ArcGame::construct(int gameWidth, int gameHeight, const Class* initialState, double zoom, int updateRate,
+                        int drawRate, bool skipSplash, bool startFullscreen) {
+    getTimer = [] { return dais::Lib::getTimer(); };
+    _customFocusLostScreen = &Class::of<ArcFocusLostScreen>();
+    _startFullscreen = startFullscreen;
+    _inputContainer = make<dais::Sprite>();
+    auto stage = ArcG::get_stage();
+    if (gameWidth == 0 && stage) gameWidth = stage->get_stageWidth();
+    if (gameHeight == 0 && stage) gameHeight = stage->get_stageHeight();
+    ArcG::init(self<ArcGame>(), gameWidth, gameHeight, zoom);
+    ArcG::set_updateFramerate(updateRate);
+    ArcG::set_drawFramerate(drawRate);
+    _accumulator = _stepMS;
+    _skipSplash = skipSplash;
+    _initialState = initialState ? initialState : &Class::of<ArcState>();
+    addEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
+}
+
+ArcGame::~ArcGame() {
+    removeStageListeners();
+}
+
+void ArcGame::removeStageListeners() {
+    if (auto stage = _stage.lock()) {
+        stage->removeEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
+        stage->removeEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
+        stage->removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
+        stage->removeEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
+    }
+    _stage.reset();
+    dais::Assets::removeEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
+}
+
+int ArcGame::getTicks() const {
+    return static_cast<int>(getTimer() - _startTime);
+}
+
+void ArcGame::create(dais::Event&) {
+    dais::Stage* stage = get_stage();
+    if (!stage) return;
+    removeEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
+    _stage = std::static_pointer_cast<dais::Stage>(stage->shared_from_this());
+    _startTime = getTimer();
+    _total = getTicks();
+    ArcG::set_fullscreen(_startFullscreen);
+    stage->scaleMode = "noScale";
+    stage->align = "topLeft";
+    stage->set_frameRate(ArcG::get_drawFramerate());
+
+    addChild(_inputContainer);
+    if (_customFocusLostScreen) {
+        _focusLostScreen = _customFocusLostScreen->createAs<dais::Sprite>();
+        if (_focusLostScreen) addChild(_focusLostScreen);
+    }
+    stage->addEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
+    stage->addEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
+
+    resetGame();
+    switchState();
+
+    stage->addEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
+    stage->addEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
+    resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+    dais::Assets::addEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
+}
+
+void ArcGame::onAssetsChange(dais::Event& event) {
+    ArcG::bitmap->onAssetsReload(&event);
+}
+
+void ArcGame::onEnterFrame(dais::Event&) {
+    ticks = getTicks();
+    _elapsedMS = ticks - _total;
+    _total = ticks;
+
+    if (_lostFocus && ArcG::autoPause) return;
+    if (ArcG::vcr && ArcG::vcr->paused) {
+        if (ArcG::vcr->stepRequested) {
+            ArcG::vcr->stepRequested = false;
+        } else if (_state == _requestedState) {
+            return;
+        }
+    }
+    if (ArcG::fixedTimestep) {
+        _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+        while (_accumulator >= _stepMS) {
+            step();
+            _accumulator -= _stepMS;
+        }
+    } else {
+        step();
+    }
+    draw();
+}
+
+void ArcGame::step() {
+    if (_resetGame) {
+        resetGame();
+        _resetGame = false;
+    }
+    handleReplayRequests();
+    update();
+}
+
+void ArcGame::update() {
+    if (!_state || !_state->get_active() || !_state->get_exists()) return;
+    if (_requestedState != _state) switchState();
+    updateElapsed();
+    ArcG::signals->preUpdate->dispatch();
+    updateInput();
+    ArcG::plugins->update(ArcG::elapsed);
+    _state->tryUpdate(ArcG::elapsed);
+    ArcG::cameras->update(ArcG::elapsed);
+    ArcG::signals->postUpdate->dispatch();
+    ArcG::swipes.clear();
+    set_filters(filtersEnabled ? _filters : FilterList{});
+}
+
+void ArcGame::updateElapsed() {
+    if (ArcG::fixedTimestep) {
+        ArcG::elapsed = ArcG::timeScale * _stepSeconds;
+        return;
+    }
+    ArcG::elapsed = _elapsedMS / 1000 * ArcG::timeScale;
+    double max = ArcG::maxElapsed * ArcG::timeScale;
+    if (ArcG::elapsed > max) ArcG::elapsed = max;
+}
+
+void ArcGame::updateInput() {
+    ArcG::inputs->update();
+}
+
+void ArcGame::draw() {
+    if (!_state || !_state->get_visible() || !_state->get_exists()) return;
+    ArcG::signals->preDraw->dispatch();
+    ArcG::cameras->lock();
+    ArcG::plugins->draw();
+    _state->draw();
+    if (ArcG::renderTile) ArcG::cameras->render();
+    ArcG::cameras->unlock();
+    ArcG::signals->postDraw->dispatch();
+}
+
+void ArcGame::switchState() {
+    ArcG::cameras->reset();
+    ArcG::inputs->onStateSwitch();
+    ArcG::signals->preStateSwitch->dispatch();
+    if (_state) _state->destroy();
+    // After the old state released its use counts.
+    ArcG::bitmap->clearCache();
+    _state = _requestedState;
+    if (_gameJustStarted) ArcG::signals->preGameStart->dispatch();
+    ArcG::signals->preStateCreate->dispatch(_state);
+    _state->create();
+    if (_gameJustStarted) gameStart();
+    ArcG::signals->postStateSwitch->dispatch();
+}
+
+void ArcGame::gameStart() {
+    ArcG::signals->postGameStart->dispatch();
+    _gameJustStarted = false;
+}
+
+void ArcGame::resetGame() {
+    ArcG::signals->preGameReset->dispatch();
+    _requestedState = _initialState->createAs<ArcState>();
+    _gameJustStarted = true;
+    ArcG::reset();
+    ArcG::signals->postGameReset->dispatch();
+}
+
+void ArcGame::onFocusLost(dais::Event&) {
+    _lostFocus = true;
+    ArcG::signals->focusLost->dispatch();
+    if (_state) _state->onFocusLost();
+    if (!ArcG::autoPause) return;
+    if (_focusLostScreen) _focusLostScreen->set_visible(true);
+    if (auto stage = _stage.lock()) stage->set_frameRate(focusLostFramerate);
+    ArcG::inputs->onFocusLost();
+}
+
+void ArcGame::onFocus(dais::Event&) {
+    _lostFocus = false;
+    ArcG::signals->focusGained->dispatch();
+    if (_state) _state->onFocus();
+    if (!ArcG::autoPause) return;
+    if (_focusLostScreen) _focusLostScreen->set_visible(false);
+    if (auto stage = _stage.lock()) stage->set_frameRate(ArcG::get_drawFramerate());
+    ArcG::inputs->onFocus();
+}
+
+void ArcGame::onResize(dais::Event&) {
+    auto stage = _stage.lock();
+    if (!stage) return;
+    if (ArcG::renderTile) ArcG::bitmap->onContext();
+    resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+}
+
+void ArcGame::resizeGame(int width, int height) {
+    ArcG::get_scaleMode()->onMeasure(width, height);
+    if (_state) _state->onResize(width, height);
+    ArcG::cameras->resize();
+    ArcG::signals->gameResized->dispatch(width, height);
+    if (auto screen = std::dynamic_pointer_cast<ArcFocusLostScreen>(_focusLostScreen)) screen->draw();
+}
+
+}  // namespace arc

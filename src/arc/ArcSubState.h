@@ -1,0 +1,44 @@
+#pragma once
+
+#include "arc/ArcState.h"
+#include "arc/lang/Delegate.h"
+
+namespace arc {
+
+class ArcBGSprite;
+
+/// A state opened on top of another: drawn over a background colour of its own, with callbacks when it opens and
+/// when it closes. It can open a substate itself.
+class ArcSubState : public ArcState {
+public:
+    static constexpr const char* CLASS_NAME = "arc.ArcSubState";
+
+    /// 0xAARRGGBB; fully transparent by default.
+    void construct(uint32_t bgColor = 0);
+
+    /// Asks the parent to close this substate, when it is still the parent's open one.
+    void close();
+    /// The background over every camera, then the members and the open substate.
+    void draw() override;
+    /// Also drops the callbacks, the parent and the background sprite.
+    void destroy() override;
+
+    uint32_t get_bgColor() const override { return _bgColor; }
+    uint32_t set_bgColor(uint32_t color) override;
+
+    /// Runs every time the substate becomes its parent's open substate, after create.
+    Delegate<void()> openCallback;
+    /// Runs every time the substate stops being its parent's open substate, before it is destroyed.
+    Delegate<void()> closeCallback;
+
+private:
+    friend class ArcState;
+
+    std::shared_ptr<ArcBGSprite> _bgSprite;
+    /// Non-owning: the parent owns its open substate, and a closed one never reaches back.
+    ArcState* _parentState = nullptr;
+    uint32_t  _bgColor = 0;
+    bool      _created = false;
+};
+
+}  // namespace arc

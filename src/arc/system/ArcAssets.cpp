@@ -1,0 +1,51 @@
+#include "arc/system/ArcAssets.h"
+
+#include <utility>
+
+#include "arc/lang/Class.h"
+#include "dais/display/BitmapData.h"
+#include "dais/display/Graphics.h"
+#include "dais/utils/Assets.h"
+
+namespace arc {
+namespace {
+
+struct LogoPiece {
+    uint32_t                              color;
+    std::initializer_list<std::pair<int, int>> points;
+};
+
+// Each polygon ends on its first point.
+const LogoPiece LOGO[] = {
+    {0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}, {50, 13}}},
+    {0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}, {0, 0}}},
+    {0xF5274E, {{100, 0}, {75, 0}, {51, 13}, {87, 50}, {100, 25}, {100, 0}}},
+    {0x3641FF, {{0, 100}, {25, 100}, {50, 87}, {13, 51}, {0, 75}, {0, 100}}},
+    {0x04CDFB, {{100, 100}, {75, 100}, {51, 87}, {87, 51}, {100, 75}, {100, 100}}},
+};
+
+}  // namespace
+
+void ArcAssets::drawLogo(dais::Graphics& graphics) {
+    for (const auto& piece : LOGO) {
+        graphics.beginFill(piece.color);
+        bool first = true;
+        for (const auto& [x, y] : piece.points) {
+            if (first) graphics.moveTo(x, y);
+            else graphics.lineTo(x, y);
+            first = false;
+        }
+        graphics.endFill();
+    }
+}
+
+std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapData(const std::string& id) {
+    if (!dais::Assets::exists(id)) return nullptr;
+    return dais::Assets::getBitmapData(id, false);
+}
+
+std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapFromClass(const Class& type) {
+    return type.createAs<dais::BitmapData>();
+}
+
+}  // namespace arc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "arc/system/DefaultPreloader.h"
+
+namespace arc {
+
+/// A loading screen with a life cycle: a minimum display time, the fraction shown, a per-frame `update` hook,
+/// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done and the minimum
+/// time has passed. Loading of the built-in assets counts as done from the start.
+class ArcBasePreloader : public DefaultPreloader {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.ArcBasePreloader";
+
+    /// Seconds the screen stays up at least, counted from construction.
+    void construct(double minDisplayTime = 0);
+
+    void onInit() override;
+    void onLoaded() override;
+    void onEnterFrame(dais::Event& event);
+
+    virtual void create() {}
+    virtual void destroy() {}
+    /// The fraction shown, 0 to 1.
+    virtual void update(double percent) { (void)percent; }
+
+    double minDisplayTime = 0;
+
+protected:
+    double _percent = 0;
+    int    _width = 0;
+    int    _height = 0;
+    bool   _loaded = false;
+    bool   _destroyed = false;
+    double _startTime = 0;
+};
+
+}  // namespace arc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+/// The engine's version number, printed by the loading screen.
+class ArcVersion : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.ArcVersion";
+
+    /// The engine's source revision, fixed at build time; empty in this program.
+    static inline std::string sha;
+
+    void construct(int major, int minor, int patch);
+
+    /// "Ostrel 4.6.2", followed by "@" and the first seven characters of `sha` when it is set.
+    virtual std::string toString() const;
+
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+};
+
+}  // namespace arc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dais/display/Sprite.h"
+
+namespace dais {
+class Event;
+}
+
+namespace arc {
+
+/// Turns the platform preloader's events into three hooks; `onLoaded` here tells the platform the screen may go.
+class DefaultPreloader : public dais::Sprite {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system._ArcBasePreloader.DefaultPreloader";
+
+    void construct();
+
+    virtual void onInit() {}
+    /// Sends "unload", on which the platform removes the screen and starts the application.
+    virtual void onLoaded();
+    /// Bytes loaded and total; no effect here.
+    virtual void onUpdate(int bytesLoaded, int bytesTotal) { (void)bytesLoaded, (void)bytesTotal; }
+
+    void onAddedToStage(dais::Event& event);
+    void onProgress(dais::Event& event);
+    void onComplete(dais::Event& event);
+};
+
+}  // namespace arc

@@ -1,0 +1,123 @@
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
+#include "arc/ArcSprite.h"
+#include "dais/display/BitmapData.h"
+
+namespace arc {
+
+void CameraFrontEnd::construct() {
+    list = std::make_shared<std::vector<std::shared_ptr<ArcCamera>>>();
+    cameraAdded = make<CameraSignal>();
+    cameraRemoved = make<CameraSignal>();
+    cameraResized = make<CameraSignal>();
+    ArcCamera::defaultCameras = list;
+}
+
+std::shared_ptr<ArcCamera> CameraFrontEnd::add(const std::shared_ptr<ArcCamera>& camera) {
+    if (ArcG::game && camera->flashSprite) {
+        int index = ArcG::game->getChildIndex(ArcG::game->get_inputContainer());
+        ArcG::game->addChildAt(camera->flashSprite, index < 0 ? ArcG::game->get_numChildren() : index);
+    }
+    list->push_back(camera);
+    camera->ID = static_cast<int>(list->size()) - 1;
+    cameraAdded->dispatch(camera);
+    return camera;
+}
+
+void CameraFrontEnd::remove(const std::shared_ptr<ArcCamera>& camera, bool destroy) {
+    if (!camera) return;
+    auto found = std::find(list->begin(), list->end(), camera);
+    if (found == list->end()) return;
+    if (ArcG::game && camera->flashSprite && camera->flashSprite->get_parent() == ArcG::game.get()) {
+        ArcG::game->removeChild(camera->flashSprite);
+    }
+    list->erase(found);
+    if (ArcG::renderTile) {
+        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->ID = static_cast<int>(i);
+    }
+    if (destroy) camera->destroy();
+    cameraRemoved->dispatch(camera);
+}
+
+void CameraFrontEnd::reset(const std::shared_ptr<ArcCamera>& camera) {
+    while (!list->empty()) remove(list->front(), true);
+    auto next = camera ? camera : make<ArcCamera>(0, 0, ArcG::width, ArcG::height);
+    ArcG::camera = add(next);
+    next->ID = 0;
+    ArcCamera::defaultCameras = list;
+}
+
+uint32_t CameraFrontEnd::get_bgColor() const {
+    return ArcG::camera ? ArcG::camera->bgColor : 0xFF000000;
+}
+
+uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
+    for (const auto& camera : *list) camera->bgColor = color;
+    return color;
+}
+
+void CameraFrontEnd::flash(uint32_t color, double duration, const Callback& onComplete, bool force) {
+    for (size_t i = 0; i < list->size(); ++i) (*list)[i]->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const Callback& onComplete, bool force) {
+    for (size_t i = 0; i < list->size(); ++i) (*list)[i]->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, const Callback& onComplete, bool force, ArcAxes axes) {
+    for (size_t i = 0; i < list->size(); ++i) (*list)[i]->shake(intensity, duration, onComplete, force, axes);
+}
+
+void CameraFrontEnd::forEachShown(const std::function<void(ArcCamera&)>& step) {
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto camera = (*list)[i];
+        if (camera && camera->get_exists() && camera->get_visible()) step(*camera);
+    }
+}
+
+void CameraFrontEnd::lock() {
+    forEachShown([this](ArcCamera& camera) {
+        if (ArcG::renderBlit) {
+            camera.checkResize();
+            if (useBufferLocking && camera.buffer) camera.buffer->lock();
+            camera.fill(camera.bgColor, camera.useBgAlphaBlending, 1.0);
+            if (camera.screen) camera.screen->dirty = true;
+        } else {
+            camera.clearDrawStack();
+            camera.canvas->get_graphics()->clear();
+            camera.fill(camera.bgColor & 0x00FFFFFF, camera.useBgAlphaBlending,
+                        ((camera.bgColor >> 24) & 0xFF) / 255.0);
+        }
+    });
+}
+
+void CameraFrontEnd::render() {
+    if (!ArcG::renderTile) return;
+    forEachShown([](ArcCamera& camera) { camera.render(); });
+}
+
+void CameraFrontEnd::unlock() {
+    forEachShown([this](ArcCamera& camera) {
+        camera.drawFX();
+        if (ArcG::renderBlit) {
+            if (useBufferLocking && camera.buffer) camera.buffer->unlock();
+            if (camera.screen) camera.screen->dirty = true;
+        }
+    });
+}
+
+void CameraFrontEnd::update(double elapsed) {
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto camera = (*list)[i];
+        if (camera && camera->get_exists() && camera->get_active()) camera->update(elapsed);
+    }
+}
+
+void CameraFrontEnd::resize() {
+    for (size_t i = 0; i < list->size(); ++i) (*list)[i]->onResize();
+}
+
+}  // namespace arc

@@ -1,0 +1,31 @@
+#include "arc/system/frontEnds/DebuggerFrontEnd.h"
+
+#include "arc/util/ArcStringUtil.h"
+
+namespace arc {
+
+void DebuggerFrontEnd::construct() {
+    drawDebugChanged = make<ArcSignal0>();
+    visibilityChanged = make<ArcSignal0>();
+}
+
+// The debug-string formatter keeps the one stored value, so both read the same precision.
+int DebuggerFrontEnd::get_precision() const {
+    return ArcStringUtil::debugPrecision;
+}
+
+int DebuggerFrontEnd::set_precision(int value) {
+    return ArcStringUtil::debugPrecision = value;
+}
+
+bool DebuggerFrontEnd::set_drawDebug(bool value) {
+    if (value == drawDebug_) return drawDebug_;
+    return drawDebug_ = value;
+}
+
+bool DebuggerFrontEnd::set_visible(bool value) {
+    if (value == visible_) return visible_;
+    return visible_ = value;
+}
+
+}  // namespace arc

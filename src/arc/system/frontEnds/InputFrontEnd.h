@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/input/IArcInputManager.h"
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+/// The input managers (keyboard, mouse, gamepads, the game's actions), in registration order, which is the order
+/// of every per-manager loop.
+class InputFrontEnd : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.frontEnds.InputFrontEnd";
+
+    /// Registers `manager` unless a manager whose class has the same simple name is registered already; returns
+    /// `manager` either way.
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> manager) {
+        addManager(manager);
+        return manager;
+    }
+    /// Puts `newManager` in the place of `oldManager` and returns it; null (nothing changed) when `oldManager` is
+    /// not registered. The old manager is not destroyed.
+    template <class T>
+    std::shared_ptr<T> replace(const std::shared_ptr<IArcInputManager>& oldManager, std::shared_ptr<T> newManager) {
+        return replaceManager(oldManager, newManager) ? newManager : nullptr;
+    }
+
+    void reset();
+    void update();
+    void onFocus();
+    void onFocusLost();
+    /// `reset` when `resetOnStateSwitch` is set.
+    void onStateSwitch();
+    /// Destroys every manager; the list keeps them.
+    void destroy();
+
+    std::vector<std::shared_ptr<IArcInputManager>> list;
+    bool                                           resetOnStateSwitch = true;
+
+private:
+    void addManager(const std::shared_ptr<IArcInputManager>& manager);
+    bool replaceManager(const std::shared_ptr<IArcInputManager>& oldManager,
+                        const std::shared_ptr<IArcInputManager>& newManager);
+};
+
+}  // namespace arc

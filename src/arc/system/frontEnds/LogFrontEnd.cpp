@@ -1,0 +1,41 @@
+#include "arc/system/frontEnds/LogFrontEnd.h"
+
+#include <cstdio>
+
+namespace arc {
+
+LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const Dynamic& value, const PosInfos* infos) {
+    std::string text = value.toString();
+    if (infos && infos->customParams) {
+        for (const auto& param : *infos->customParams) text += "," + param.toString();
+    }
+    if (infos && !infos->fileName.empty()) {
+        std::printf("%s:%d: %s\n", infos->fileName.c_str(), infos->lineNumber, text.c_str());
+    } else {
+        std::printf("%s\n", text.c_str());
+    }
+};
+
+void LogFrontEnd::construct() {
+    standardTraceFunction_ = trace;
+}
+
+bool LogFrontEnd::set_redirectTraces(bool redirect) {
+    if (redirect) {
+        trace = [this](const Dynamic& value, const PosInfos* infos) { processTraceData(value, infos); };
+    } else {
+        trace = standardTraceFunction_;
+    }
+    redirectTraces_ = redirect;
+    return redirect;
+}
+
+void LogFrontEnd::processTraceData(const Dynamic& value, const PosInfos* infos) {
+    Dynamic list = Dynamic::makeArray({value});
+    if (infos && infos->customParams) {
+        for (const auto& param : *infos->customParams) list.array().push_back(param);
+    }
+    advanced(list);
+}
+
+}  // namespace arc

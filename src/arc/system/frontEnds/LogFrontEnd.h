@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Dynamic.h"
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+/// The log of the debugger overlay, which this program never creates: everything logged is dropped.
+class LogFrontEnd : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.frontEnds.LogFrontEnd";
+
+    /// Where a trace came from; `customParams` are extra values given to the trace.
+    struct PosInfos {
+        std::string                           fileName;
+        int                                   lineNumber = 0;
+        std::string                           className;
+        std::string                           methodName;
+        std::shared_ptr<std::vector<Dynamic>> customParams;
+    };
+    using TraceFunction = std::function<void(const Dynamic&, const PosInfos*)>;
+
+    /// The program-wide trace hook: writes the value to standard output by default.
+    static TraceFunction trace;
+
+    void construct();
+
+    void add(const Dynamic&) {}
+    void warn(const Dynamic&) {}
+    void error(const Dynamic&) {}
+    void notice(const Dynamic&) {}
+    /// The style is a log style of the overlay; never looked at.
+    void advanced(const Dynamic&, const void* style = nullptr, bool fireOnce = false) { (void)style, (void)fireOnce; }
+    void clear() {}
+
+    bool get_redirectTraces() const { return redirectTraces_; }
+    /// True points the trace hook into this front end (traces are dropped); false restores the hook in force when
+    /// the front end was made.
+    bool set_redirectTraces(bool redirect);
+    /// The hook installed while traces are redirected: hands the value and its custom parameters to `advanced`.
+    void processTraceData(const Dynamic& value, const PosInfos* infos);
+
+private:
+    bool          redirectTraces_ = false;
+    TraceFunction standardTraceFunction_;
+};
+
+}  // namespace arc

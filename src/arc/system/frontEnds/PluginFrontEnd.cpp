@@ -1,0 +1,78 @@
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+
+#include "arc/ArcG.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/ArcTimer.h"
+#include "arc/util/ArcTimerManager.h"
+
+#include <typeinfo>
+
+namespace arc {
+namespace {
+
+/// The class name without its package; plugins are told apart by it.
+std::string simpleClassName(const ArcBasic& plugin) {
+    if (auto name = ArcStringUtil::getClassName(&plugin, true)) return *name;
+    return typeid(plugin).name();
+}
+
+}  // namespace
+
+void PluginFrontEnd::construct() {
+    ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals ? ArcG::signals->preStateSwitch : nullptr);
+    add(ArcTimer::globalManager);
+}
+
+void PluginFrontEnd::addPlugin(const std::shared_ptr<ArcBasic>& plugin) {
+    if (!plugin) return;
+    std::string name = simpleClassName(*plugin);
+    for (const auto& entry : list) {
+        if (simpleClassName(*entry) == name) return;
+    }
+    list.push_back(plugin);
+}
+
+std::shared_ptr<ArcBasic> PluginFrontEnd::get(const Class& type) const {
+    for (const auto& plugin : list) {
+        if (type.isInstance(plugin.get())) return plugin;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ArcBasic> PluginFrontEnd::remove(const std::shared_ptr<ArcBasic>& plugin) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == plugin) {
+            list.erase(list.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    return plugin;
+}
+
+bool PluginFrontEnd::removeType(const Class& type) {
+    bool removed = false;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (type.isInstance(list[i].get())) {
+            list.erase(list.begin() + static_cast<long>(i));
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void PluginFrontEnd::update(double elapsed) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto plugin = list[i];
+        if (plugin->get_exists() && plugin->get_active()) plugin->update(elapsed);
+    }
+}
+
+void PluginFrontEnd::draw() {
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto plugin = list[i];
+        if (plugin->get_exists() && plugin->get_visible()) plugin->draw();
+    }
+}
+
+}  // namespace arc

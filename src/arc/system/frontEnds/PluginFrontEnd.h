@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "arc/ArcBasic.h"
+#include "arc/lang/Class.h"
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+/// The global plugins: objects outside every state that the loop updates before the state and draws beneath it.
+/// Starts with the timer manager.
+class PluginFrontEnd : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.frontEnds.PluginFrontEnd";
+
+    /// Makes the global timer manager and adds it.
+    void construct();
+
+    /// Adds the plugin unless one whose class has the same simple name is listed; returns the argument.
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> plugin) {
+        addPlugin(plugin);
+        return plugin;
+    }
+    /// The first plugin that is an instance of the class; null when none.
+    std::shared_ptr<ArcBasic> get(const Class& type) const;
+    /// Takes out the listed entry nearest the end that is this very plugin; returns the argument.
+    std::shared_ptr<ArcBasic> remove(const std::shared_ptr<ArcBasic>& plugin);
+    /// Takes out every instance of the class; true when at least one went.
+    bool removeType(const Class& type);
+    /// Elapsed seconds; plugins that exist and are active.
+    void update(double elapsed);
+    /// Plugins that exist and are visible.
+    void draw();
+
+    std::vector<std::shared_ptr<ArcBasic>> list;
+
+private:
+    void addPlugin(const std::shared_ptr<ArcBasic>& plugin);
+};
+
+}  // namespace arc

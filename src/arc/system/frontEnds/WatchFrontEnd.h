@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "arc/lang/Dynamic.h"
+#include "arc/lang/Object.h"
+
+namespace arc {
+
+/// The watch window of the debugger overlay, which this program never creates: every call is accepted and dropped.
+class WatchFrontEnd : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.frontEnds.WatchFrontEnd";
+
+    void add(const Dynamic&, const std::string&, const std::string& = "") {}
+    void addExpression(const std::string&, const std::string& = "") {}
+    void addMouse() {}
+    void addQuick(const std::string&, const Dynamic&) {}
+    void remove(const Dynamic&, const std::string&) {}
+    void removeExpression(const std::string&) {}
+    void removeMouse() {}
+    void removeQuick(const std::string&) {}
+};
+
+}  // namespace arc

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/lang/Delegate.h"
+#include "arc/lang/Object.h"
+
+namespace dais {
+
+class DisplayObject;
+class DisplayObjectContainer;
+class Event;
+
+/// Shows a loading screen until it is done: the screen hears "progress" and "complete"; it may cancel "complete"
+/// to stay up, and leaves by dispatching "unload", after which `onComplete` runs once.
+class Preloader : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "dais.display.Preloader";
+
+    /// Listens for "unload" on `display` and adds it to `root`, so it shows from the first frame.
+    void construct(std::shared_ptr<DisplayObject> display, std::shared_ptr<DisplayObjectContainer> root);
+    ~Preloader() override;
+
+    /// Sends "progress" with the counts to the screen.
+    void update(int loaded, int total);
+    /// Marks loading done and sends "complete" (cancelable); unless cancelled, "unload" follows at once.
+    void start();
+
+    /// Runs once, when the screen has left after loading was done.
+    arc::Delegate<void()> onComplete;
+    bool                  get_ready() const { return ready_; }
+    /// Null once the screen has left.
+    const std::shared_ptr<DisplayObject>& get_display() const { return display_; }
+
+private:
+    void onUnload(Event& event);
+    void finish();
+
+    std::shared_ptr<DisplayObject>          display_;
+    std::shared_ptr<DisplayObjectContainer> root_;
+    bool                                    ready_ = false;
+    bool                                    unloaded_ = false;
+    bool                                    completed_ = false;
+};
+
+}  // namespace dais

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "arc/ArcRenderMethod.h"
+#include "arc/lang/Class.h"
+#include "arc/system/ArcVersion.h"
+#include "arc/system/frontEnds/DebuggerFrontEnd.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
+#include "arc/system/frontEnds/LogFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/replay/CodeValuePair.h"
+#include "arc/system/replay/MouseRecord.h"
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/LabelValuePair.h"
+
+using namespace arc;
+
+namespace {
+
+/// An input manager that writes what it is told into a shared journal.
+class RecordingManager : public Object, public IArcInputManager {
+public:
+    static constexpr const char* CLASS_NAME = "test.input.RecordingManager";
+    void                         construct(std::vector<std::string>* journal, std::string name) {
+                                this->journal = journal;
+                                this->name = std::move(name);
+    }
+    void reset() override { journal->push_back(name + ".reset"); }
+    void update() override { journal->push_back(name + ".update"); }
+    void onFocus() override { journal->push_back(name + ".onFocus"); }
+    void onFocusLost() override { journal->push_back(name + ".onFocusLost"); }
+    void destroy() override { journal->push_back(name + ".destroy"); }
+
+    std::vector<std::string>* journal = nullptr;
+    std::string               name;
+};
+
+/// Another class with the same simple name in a different package.
+class OtherRecordingManager : public RecordingManager {
+public:
+    static constexpr const char* CLASS_NAME = "test.other.RecordingManager";
+};
+
+class SecondManager : public RecordingManager {
+public:
+    static constexpr const char* CLASS_NAME = "test.input.SecondManager";
+};
+
+template <class T>
+std::shared_ptr<T> manager(std::vector<std::string>* journal, const std::string& name) {
+    Class::of<T>();
+    return make<T>(journal, name);
+}
+
+TEST(InputFrontEnd, RunsManagersInRegistrationOrderAndRefusesASecondOfTheSameName) {
+    std::vector<std::string> journal;
+    auto                     inputs = make<InputFrontEnd>();
+    auto                     first = manager<RecordingManager>(&journal, "first");
+    auto                     second = manager<SecondManager>(&journal, "second");
+    EXPECT_EQ(inputs->add(first), first);
+    EXPECT_EQ(inputs->add(second), second);
+    auto sameName = manager<OtherRecordingManager>(&journal, "sameName");
+    EXPECT_EQ(inputs->add(sameName), sameName) << "the argument comes back even when refused";
+    EXPECT_EQ(inputs->list.size(), 2u);
+
+    inputs->update();
+    inputs->onFocusLost();
+    inputs->onStateSwitch();
+    inputs->resetOnStateSwitch = false;
+    inputs->onStateSwitch();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.update", "second.update", "first.onFocusLost",
+                                                 "second.onFocusLost", "first.reset", "second.reset"}));
+}
+
+TEST(InputFrontEnd, ReplaceSwapsInPlaceOnlyARegisteredManager) {
+    std::vector<std::string> journal;
+    auto                     inputs = make<InputFrontEnd>();
+    auto                     first = manager<RecordingManager>(&journal, "first");
+    auto                     second = manager<SecondManager>(&journal, "second");
+    inputs->add(first);
+    inputs->add(second);
+    auto stranger = manager<RecordingManager>(&journal, "stranger");
+    auto fresh = manager<RecordingManager>(&journal, "fresh");
+    EXPECT_EQ(inputs->replace(stranger, fresh), nullptr);
+    EXPECT_EQ(inputs->list[0], first);
+    EXPECT_EQ(inputs->replace(first, fresh), fresh);
+    EXPECT_EQ(inputs->list[0], fresh);
+    EXPECT_TRUE(journal.empty()) << "replace destroys nothing";
+    inputs->destroy();
+    EXPECT_EQ(journal, (std::vector<std::string>{"fresh.destroy", "second.destroy"}));
+    EXPECT_EQ(inputs->list.size(), 2u) << "destroy keeps the entries";
+}
+
+TEST(SignalFrontEnd, AliasesAreTheSameSignals) {
+    auto signals = make<SignalFrontEnd>();
+    EXPECT_EQ(signals->get_stateSwitched(), signals->preStateSwitch);
+    EXPECT_EQ(signals->get_gameStarted(), signals->postGameStart);
+    int resized = 0;
+    signals->gameResized->add([&](int w, int h) { resized = w * 1000 + h; });
+    signals->gameResized->dispatch(832, 480);
+    EXPECT_EQ(resized, 832480);
+}
+
+TEST(DebuggerFrontEnd, StartsWithItsSettingsAndStoresWithoutSignalling) {
+    auto debugger = make<DebuggerFrontEnd>();
+    EXPECT_EQ(debugger->get_precision(), 3);
+    EXPECT_EQ(debugger->toggleKeys, (std::vector<int>{113, 192, 220}));
+    EXPECT_FALSE(debugger->get_drawDebug());
+    EXPECT_FALSE(debugger->get_visible());
+    int calls = 0;
+    debugger->drawDebugChanged->add([&] { ++calls; });
+    debugger->visibilityChanged->add([&] { ++calls; });
+    EXPECT_TRUE(debugger->set_drawDebug(true));
+    EXPECT_TRUE(debugger->set_drawDebug(true));
+    EXPECT_TRUE(debugger->set_visible(true));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(debugger->track(Dynamic(1)), nullptr);
+    EXPECT_EQ(debugger->addButton(0, nullptr, nullptr), nullptr);
+}
+
+TEST(DebuggerFrontEnd, PrecisionRulesTheDebugStrings) {
+    auto debugger = make<DebuggerFrontEnd>();
+    debugger->set_precision(1);
+    EXPECT_EQ(ArcStringUtil::getDebugString({LabelValuePair::weak("x", 1.26)}), "(x: 1.3)");
+    debugger->set_precision(3);
+    EXPECT_EQ(ArcStringUtil::getDebugString({LabelValuePair::weak("x", 1.23456)}), "(x: 1.235)");
+}
+
+TEST(LogFrontEnd, RedirectingSilencesTracesAndRestoresTheHookOfItsCreation) {
+    std::vector<std::string>   seen;
+    LogFrontEnd::TraceFunction saved = LogFrontEnd::trace;
+    LogFrontEnd::trace = [&](const Dynamic& value, const LogFrontEnd::PosInfos*) { seen.push_back(value.toString()); };
+    auto log = make<LogFrontEnd>();
+    LogFrontEnd::trace(Dynamic("before"), nullptr);
+    EXPECT_TRUE(log->set_redirectTraces(true));
+    EXPECT_TRUE(log->get_redirectTraces());
+    LogFrontEnd::trace(Dynamic("dropped"), nullptr);
+    log->warn(Dynamic("also dropped"));
+    log->error(nullptr);
+    LogFrontEnd::trace = [](const Dynamic&, const LogFrontEnd::PosInfos*) {};  // someone else's hook
+    EXPECT_FALSE(log->set_redirectTraces(false));
+    LogFrontEnd::trace(Dynamic("after"), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "after"}));
+    LogFrontEnd::trace = saved;
+}
+
+TEST(ArcVersion, PrintsTheEngineNameNumberAndShortRevision) {
+    auto version = make<ArcVersion>(4, 6, 2);
+    EXPECT_EQ(version->toString(), "Ostrel 4.6.2");
+    ArcVersion::sha = "0123456789";
+    EXPECT_EQ(version->toString(), "Ostrel 4.6.2@0123456");
+    ArcVersion::sha = "abc";
+    EXPECT_EQ(version->toString(), "Ostrel 4.6.2@abc");
+    ArcVersion::sha = "";
+}
+
+TEST(ArcRenderMethod, TextNamesTheCase) {
+    EXPECT_EQ(toString(ArcRenderMethod::DRAW_TILES), "ArcRenderMethod.DRAW_TILES");
+    EXPECT_EQ(toString(ArcRenderMethod::BLITTING), "ArcRenderMethod.BLITTING");
+}
+
+TEST(ReplayRecords, MadeByNameWithoutArgumentsHoldZeros) {
+    auto record = Class::of<MouseRecord>().createAs<MouseRecord>();
+    EXPECT_EQ(record->x + record->y + record->button + record->wheel, 0);
+    auto full = make<MouseRecord>(10, 20, 2, -1);
+    EXPECT_EQ(full->button, 2);
+    EXPECT_EQ(full->wheel, -1);
+    auto pair = make<CodeValuePair>(65, 1);
+    EXPECT_EQ(pair->code, 65);
+    EXPECT_EQ(Class::of<CodeValuePair>().createAs<CodeValuePair>()->value, 0);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "arc/ArcCamera.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/system/LoopFixture.h"
+#include "arc/system/frontEnds/VCRFrontEnd.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
+#include "arc/util/ArcSave.h"
+#include "arc/util/ArcTimer.h"
+#include "arc/util/ArcTimerManager.h"
+#include "dais/display/Stage.h"
+
+using namespace looptest;
+using arc::ArcG;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+using GameLoop = LoopFixture;
+
+TEST_F(GameLoop, StartUpSendsTheGameSignalsAroundTheFirstStatesCreate) {
+    EXPECT_EQ(journal, (Journal{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate",
+                                "state.create", "postGameStart", "postStateSwitch", "gameResized 832x480"}));
+    ASSERT_NE(state(), nullptr);
+    EXPECT_EQ(ArcG::game, game);
+}
+
+TEST_F(GameLoop, TimingFollowsTheRates) {
+    EXPECT_DOUBLE_EQ(game->get_stepMS(), 1000.0 / 60);
+    EXPECT_DOUBLE_EQ(game->get_maxAccumulation(), 2000.0 / 60 - 1);
+    EXPECT_DOUBLE_EQ(game->get_accumulator(), 1000.0 / 60);
+    EXPECT_EQ(window->stage->get_frameRate(), 60);
+    ArcG::set_updateFramerate(20);
+    ArcG::set_drawFramerate(60);
+    EXPECT_DOUBLE_EQ(game->get_maxAccumulation(), 50) << "raised to one step";
+    EXPECT_EQ(ArcG::set_drawFramerate(-30), -30);
+    EXPECT_EQ(ArcG::get_drawFramerate(), 30);
+}
+
+TEST_F(GameLoop, TheFirstFrameAlwaysUpdatesAndNoFrameRunsTwoSteps) {
+    frame(0);
+    EXPECT_EQ(state()->updates, 1) << "the accumulator starts with one step";
+    EXPECT_EQ(state()->draws, 1);
+    int steps[6];
+    for (int i = 0; i < 6; ++i) {
+        int before = state()->updates;
+        frame(10);
+        steps[i] = state()->updates - before;
+    }
+    // 10 ms frames: steps where the accumulated time reaches 16.667 ms.
+    EXPECT_EQ(std::vector<int>(steps, steps + 6), (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(state()->draws, 7) << "every frame draws";
+}
+
+TEST_F(GameLoop, ALongFrameIsCappedAndTheRestDropped) {
+    frame(0);
+    frame(100);
+    EXPECT_EQ(state()->updates, 2) << "only one step for 100 ms";
+    EXPECT_NEAR(game->get_accumulator(), 2000.0 / 60 - 1 - 1000.0 / 60, 1e-9);
+}
+
+TEST_F(GameLoop, AFasterUpdateRateRunsSeveralStepsInALongFrame) {
+    frame(0);
+    ArcG::set_updateFramerate(120);
+    frame(100);
+    EXPECT_EQ(state()->updates, 1 + 3) << "cap 32.33 ms of 8.33 ms steps";
+}
+
+TEST_F(GameLoop, ElapsedIsOneStepScaledOrMeasuredTimeCapped) {
+    ArcG::timeScale = 0.5;
+    frame(16);
+    EXPECT_DOUBLE_EQ(ArcG::elapsed, 0.5 / 60);
+    ArcG::fixedTimestep = false;
+    ArcG::timeScale = 1;
+    frame(40);
+    EXPECT_DOUBLE_EQ(ArcG::elapsed, 0.04);
+    int before = state()->updates;
+    frame(500);
+    EXPECT_DOUBLE_EQ(ArcG::elapsed, 0.1) << "capped at maxElapsed";
+    EXPECT_EQ(state()->updates, before + 1) << "one step per frame without the fixed step";
+}
+
+TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
+    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::plugins->add(arc::make<JournalPlugin>());
+    journal.clear();
+    frame(17);
+    EXPECT_EQ(journal, (Journal{"preUpdate", "input.update", "plugin.update", "state.update", "postUpdate", "preDraw",
+                                "plugin.draw", "state.draw", "postDraw"}));
+}
+
+TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
+    frame(17);
+    auto next = arc::make<JournalState>();
+    next->name = "next";
+    auto ignored = arc::make<JournalState>();
+    ignored->name = "ignored";
+    ArcG::inputs->add(arc::make<JournalInput>());
+    std::shared_ptr<arc::ArcCamera> cameraSeenBySwitch;
+    ArcG::signals->preStateSwitch->add([&] { cameraSeenBySwitch = ArcG::camera; });
+    auto oldCamera = ArcG::camera;
+    ArcG::switchState(ignored);
+    ArcG::switchState(next);
+    EXPECT_EQ(ArcG::get_state(), state()) << "nothing happens before the next step";
+    journal.clear();
+    frame(17);
+    EXPECT_EQ(journal, (Journal{"input.reset", "preStateSwitch", "state.destroy", "preStateCreate", "next.create",
+                                "postStateSwitch", "preUpdate", "input.update", "next.update", "postUpdate", "preDraw",
+                                "next.draw", "postDraw"}));
+    EXPECT_EQ(ArcG::get_state(), next);
+    EXPECT_NE(cameraSeenBySwitch, oldCamera) << "a fresh default camera is in place before the old state goes";
+    EXPECT_EQ(cameraSeenBySwitch, ArcG::camera);
+    EXPECT_EQ(count("ignored.create") + count("ignored.destroy"), 0);
+}
+
+TEST_F(GameLoop, ASwitchClearsTheTimersAndKeepsTheBackgroundColour) {
+    ArcG::cameras->set_bgColor(0xFF123456);
+    auto timer = arc::make<arc::ArcTimer>();
+    timer->start(10);
+    EXPECT_EQ(arc::ArcTimer::globalManager->numTimers(), 1u);
+    ArcG::switchState(arc::make<JournalState>());
+    frame(17);
+    EXPECT_EQ(arc::ArcTimer::globalManager->numTimers(), 0u);
+    EXPECT_EQ(ArcG::cameras->get_bgColor(), 0xFF123456u);
+    EXPECT_EQ(ArcG::camera->ID, 0);
+}
+
+TEST_F(GameLoop, ASwitchFreesTheOldState) {
+    std::weak_ptr<JournalState> old = state();
+    ArcG::switchState(arc::make<JournalState>());
+    frame(17);
+    EXPECT_TRUE(old.expired());
+}
+
+TEST_F(GameLoop, ARefusedSwitchKeepsTheCurrentState) {
+    class Stubborn : public JournalState {
+    public:
+        bool switchTo(const std::shared_ptr<arc::ArcState>&) override { return false; }
+    };
+    ArcG::switchState(arc::make<Stubborn>());
+    frame(17);
+    ArcG::switchState(arc::make<JournalState>());
+    frame(17);
+    EXPECT_NE(std::dynamic_pointer_cast<Stubborn>(ArcG::get_state()), nullptr);
+}
+
+TEST_F(GameLoop, AnInactiveStateHoldsItsUpdateAndAnyPendingSwitchButStillDraws) {
+    state()->set_active(false);
+    auto next = arc::make<JournalState>();
+    ArcG::switchState(next);
+    frame(17);
+    frame(17);
+    EXPECT_EQ(state()->updates, 0);
+    EXPECT_EQ(state()->draws, 2);
+    EXPECT_EQ(count("preUpdate"), 0);
+    state()->set_active(true);
+    frame(17);
+    EXPECT_EQ(ArcG::get_state(), next);
+}
+
+TEST_F(GameLoop, AResetRequestRestartsAtANewInitialStateWithinTheNextStep) {
+    auto first = state();
+    state()->onUpdate = [] { ArcG::resetGame(); };
+    frame(17);
+    journal.clear();
+    ArcG::autoPause = false;
+    frame(17);
+    EXPECT_EQ(journal, (Journal{"preGameReset", "postGameReset", "preStateSwitch", "state.destroy", "preGameStart",
+                                "preStateCreate", "state.create", "postGameStart", "postStateSwitch", "preUpdate",
+                                "state.update", "postUpdate", "preDraw", "state.draw", "postDraw"}));
+    EXPECT_NE(state(), first);
+    EXPECT_TRUE(ArcG::autoPause) << "the reset restores the defaults";
+}
+
+TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
+    auto first = state();
+    ArcG::resetState();
+    frame(17);
+    ASSERT_NE(state(), nullptr);
+    EXPECT_NE(state(), first);
+}
+
+TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
+    ArcG::inputs->add(arc::make<JournalInput>());
+    frame(17);
+    journal.clear();
+    window->stage->onFocus(false);
+    EXPECT_EQ(journal, (Journal{"focusLost", "input.onFocusLost"}));
+    EXPECT_EQ(window->stage->get_frameRate(), 10);
+    EXPECT_TRUE(game->get_focusLostScreen()->get_visible());
+    int updates = state()->updates, draws = state()->draws;
+    frame(100);
+    frame(100);
+    EXPECT_EQ(state()->updates, updates);
+    EXPECT_EQ(state()->draws, draws);
+    journal.clear();
+    window->stage->onFocus(true);
+    EXPECT_EQ(journal, (Journal{"focusGained", "input.onFocus"}));
+    EXPECT_EQ(window->stage->get_frameRate(), 60);
+    EXPECT_FALSE(game->get_focusLostScreen()->get_visible());
+    frame(1000);
+    EXPECT_EQ(state()->updates, updates + 1) << "at most one update in the first frame after the pause";
+}
+
+TEST_F(GameLoop, WithoutAutoPauseFocusLossOnlyTellsTheListeners) {
+    ArcG::autoPause = false;
+    ArcG::inputs->add(arc::make<JournalInput>());
+    journal.clear();
+    window->stage->onFocus(false);
+    EXPECT_EQ(journal, (Journal{"focusLost"}));
+    EXPECT_EQ(window->stage->get_frameRate(), 60);
+    int updates = state()->updates;
+    frame(17);
+    EXPECT_EQ(state()->updates, updates + 1);
+}
+
+TEST_F(GameLoop, APausedReplayFreezesFramesUnlessAStepIsRequestedOrASwitchPending) {
+    ArcG::vcr->paused = true;
+    frame(17);
+    EXPECT_EQ(state()->draws, 0);
+    ArcG::vcr->stepRequested = true;
+    frame(17);
+    EXPECT_EQ(state()->draws, 1);
+    EXPECT_FALSE(ArcG::vcr->stepRequested);
+    auto next = arc::make<JournalState>();
+    ArcG::switchState(next);
+    frame(17);
+    EXPECT_EQ(ArcG::get_state(), next);
+}
+
+TEST_F(GameLoop, ResetRestoresTheTimingAndWorldSettings) {
+    ArcG::autoPause = false;
+    ArcG::fixedTimestep = false;
+    ArcG::timeScale = 3;
+    ArcG::worldDivisions = 2;
+    ArcG::reset();
+    EXPECT_TRUE(ArcG::autoPause);
+    EXPECT_TRUE(ArcG::fixedTimestep);
+    EXPECT_EQ(ArcG::timeScale, 1);
+    EXPECT_EQ(ArcG::elapsed, 0);
+    EXPECT_EQ(ArcG::maxElapsed, 0.1);
+    EXPECT_EQ(ArcG::worldDivisions, 6);
+    EXPECT_EQ(ArcG::worldBounds->x, -10);
+    EXPECT_EQ(ArcG::worldBounds->y, -10);
+    EXPECT_EQ(ArcG::worldBounds->width, 436);
+    EXPECT_EQ(ArcG::worldBounds->height, 260);
+}
+
+TEST_F(GameLoop, InitSetsTheGameSizeZoomAndServices) {
+    EXPECT_EQ(ArcG::width, 416);
+    EXPECT_EQ(ArcG::height, 240);
+    EXPECT_EQ(ArcG::initialWidth, 416);
+    EXPECT_EQ(ArcG::initialZoom, 2);
+    EXPECT_EQ(arc::ArcCamera::defaultZoom, 2);
+    EXPECT_TRUE(ArcG::renderTile) << "the window draws through OpenGL";
+    EXPECT_TRUE(ArcG::save->isBound());
+    EXPECT_EQ(ArcG::plugins->list.at(0), arc::ArcTimer::globalManager);
+    EXPECT_EQ(ArcG::plugins->get(arc::Class::of<arc::ArcBasic>()), arc::ArcTimer::globalManager);
+    EXPECT_EQ(ArcG::get_scaleMode()->scale->get_x(), 1);
+}
+
+TEST_F(GameLoop, ResizingMeasuresAgainAndPlacesTheGame) {
+    window->stage->onResize(1000, 480);
+    EXPECT_EQ(game->get_x(), 84);
+    EXPECT_EQ(game->get_focusLostScreen()->get_x(), -84) << "the veil starts at the stage's edge";
+    EXPECT_EQ(journal.back(), "gameResized 1000x480");
+}
+
+TEST_F(GameLoop, OpenURLPrefixesAddressesWithoutAWebScheme) {
+    EXPECT_EQ(ArcG::resolveURL("example.com"), "http://example.com");
+    EXPECT_EQ(ArcG::resolveURL("https://example.com"), "https://example.com");
+    EXPECT_EQ(ArcG::resolveURL("http://example.com"), "http://example.com");
+    EXPECT_EQ(ArcG::resolveURL("HTTP://example.com"), "http://HTTP://example.com");
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/ApplicationMain.h"
+#include "app/FatalError.h"
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
+#include "arc/ArcState.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "dais/Lib.h"
+#include "dais/display/Stage.h"
+#include "keel/Application.h"
+#include "keel/Clock.h"
+#include "support/TempStorage.h"
+
+namespace {
+
+/// The whole program, headless, on a clock that only moves when frames are run.
+class WholeProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        keel::Clock::install(clock);
+        arc::ArcG::staticInit();
+        game::ApplicationMain::arguments = {"--window-hidden=true"};
+    }
+    void TearDown() override {
+        if (auto state = arc::ArcG::get_state()) state->destroy();
+        arc::ArcG::bitmap->reset();
+        if (application) application->closeWindow();
+        application = nullptr;
+        arc::ArcG::game = nullptr;
+        arc::ArcG::camera = nullptr;
+        game::ApplicationMain::arguments.clear();
+        keel::Clock::install(nullptr);
+    }
+
+    /// Frames 17 ms apart.
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock->advance(17);
+            application->runFrames(1);
+        }
+    }
+
+    std::shared_ptr<keel::ManualClock> clock = std::make_shared<keel::ManualClock>(0);
+    TempStorage                        storage;
+    std::shared_ptr<keel::Application> application;
+};
+
+TEST_F(WholeProgram, StartsUpToTheFirstStateRunsFramesAndEnds) {
+    application = game::ApplicationMain::launch();
+    auto stage = dais::Lib::getStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->get_stageWidth(), 832);
+    EXPECT_EQ(stage->get_stageHeight(), 480);
+    EXPECT_EQ(application->meta.at("file"), "veltrane");
+    EXPECT_EQ(arc::ArcG::game, nullptr) << "the game starts when the loading screen has gone";
+
+    int updates = 0, draws = 0;
+    runFrames(1);
+    ASSERT_NE(arc::ArcG::game, nullptr) << "the loading screen hands over in its first frame";
+    ASSERT_NE(arc::ArcG::get_state(), nullptr);
+    arc::ArcG::signals->postUpdate->add([&] { ++updates; });
+    arc::ArcG::signals->postDraw->add([&] { ++draws; });
+    runFrames(120);
+    EXPECT_EQ(draws, 120);
+    EXPECT_GE(updates, 119) << "17 ms frames: one step each, now and then none";
+    EXPECT_EQ(arc::ArcG::game->get_x(), 0) << "the game fills the window at scale 1";
+    EXPECT_EQ(stage->get_root()->get_numChildren(), 1) << "only the game's root remains; the loading screen left";
+}
+
+TEST_F(WholeProgram, ASwitchedAwayStateIsFreed) {
+    application = game::ApplicationMain::launch();
+    runFrames(2);
+    std::weak_ptr<arc::ArcState> first = arc::ArcG::get_state();
+    arc::ArcG::switchState(arc::make<arc::ArcState>());
+    runFrames(2);
+    EXPECT_TRUE(first.expired());
+}
+
+TEST(FatalFailure, PrintsTheStackAndExitsWithMinusOne) {
+    auto lines = game::FatalError::stackLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("Called from ", 0), 0u);
+    EXPECT_EQ(game::FatalError::messageOf(nullptr), "null");
+    EXPECT_EXIT(game::FatalError::report(std::make_exception_ptr(arc::Error("No Save Slot specified!"))),
+                testing::ExitedWithCode(255), "");
+}
+
+}  // namespace
