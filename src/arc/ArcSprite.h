@@ -217,7 +217,8 @@ public:
     int                         _facingHorizontalMult = 1;
     int                         _facingVerticalMult = 1;
 
-private:
+protected:
+    // A sprite group stores its own values here without the sprite's side effects.
     struct FacingFlip {
         bool x = false, y = false;
     };
