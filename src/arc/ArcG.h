@@ -41,6 +41,7 @@ class ArcVersion;
 class Class;
 class ArcBasic;
 class ArcObject;
+class PostProcess;
 
 /// The engine's static access point: the game root, the logical game size, the loop's timing settings, the world
 /// rectangle of collision tests and one instance of each engine service. Never instantiated.
@@ -157,6 +158,11 @@ public:
     static void resetState();
     /// Requests a restart of the whole game at its initial state.
     static void resetGame();
+
+    // post-processing (inert in this program)
+    /// Registers nothing; returns the effect given.
+    static std::shared_ptr<PostProcess> addPostProcess(const std::shared_ptr<PostProcess>& effect) { return effect; }
+    static void                         removePostProcess(const std::shared_ptr<PostProcess>& /*effect*/) {}
 
     // display list of the game root
     /// Inserts below the mouse layer (index of the input container + modifier, limited to the child count).

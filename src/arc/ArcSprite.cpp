@@ -4,6 +4,8 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/animation/ArcAnimation.h"
+#include "arc/animation/ArcAnimationController.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
@@ -15,8 +17,11 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/util/ArcBitmapDataUtil.h"
 #include "arc/util/ArcColorTransformUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/LabelValuePair.h"
 #include "dais/display/BitmapData.h"
 
 namespace arc {
@@ -29,6 +34,7 @@ void ArcSprite::construct(double x, double y, const ArcGraphicSource& graphic) {
 
 void ArcSprite::initVars() {
     ArcObject::initVars();
+    animation = make<ArcAnimationController>(this);
     _flashPoint = dais::Point();
     _flashRect = dais::Rectangle();
     _flashRect2 = dais::Rectangle();
@@ -43,6 +49,7 @@ void ArcSprite::initVars() {
 
 void ArcSprite::destroy() {
     ArcObject::destroy();
+    animation = ArcDestroyUtil::destroy(animation);
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);
     scale = ArcDestroyUtil::put(scale);
@@ -57,6 +64,11 @@ void ArcSprite::destroy() {
 
 void ArcSprite::update(double elapsed) {
     ArcObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void ArcSprite::updateAnimation(double elapsed) {
+    if (animation) animation->update(elapsed);
 }
 
 ArcSprite* ArcSprite::loadGraphic(const ArcGraphicSource& graphic, bool animated, int frameWidth_, int frameHeight_,
@@ -96,6 +108,7 @@ ArcSprite* ArcSprite::loadGraphicFromSprite(ArcSprite* sprite) {
         centerOffsets(false);
     }
     set_antialiasing(sprite->_antialiasing);
+    if (animation && sprite->animation) animation->copyFrom(*sprite->animation);
     graphicLoaded();
     set_clipRect(sprite->_clipRect);
     return this;
@@ -108,6 +121,7 @@ std::shared_ptr<ArcSprite> ArcSprite::clone() {
 }
 
 std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr<ArcFramesCollection>& frames) {
+    if (animation) animation->destroyAnimations();
     if (frames) {
         set_graphic(frames->parent);
         _frames = frames;
@@ -115,7 +129,11 @@ std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr
         numFrames = frames->get_numFrames();
         resetHelpers();
         bakedRotationAngle = 0;
-        set_frame(frames->getByIndex(0));
+        if (animation) {
+            animation->set_frameIndex(0);
+        } else {
+            set_frame(frames->getByIndex(0));
+        }
         graphicLoaded();
     } else {
         _frames = nullptr;
@@ -125,8 +143,21 @@ std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr
     return frames;
 }
 
-ArcSprite* ArcSprite::setFrames(const std::shared_ptr<ArcFramesCollection>& frames) {
+ArcSprite* ArcSprite::setFrames(const std::shared_ptr<ArcFramesCollection>& frames, bool keepAnimations) {
+    if (!keepAnimations || !animation) {
+        set_frames(frames);
+        return this;
+    }
+    int                                  frameIndex = animation->get_frameIndex();
+    std::shared_ptr<ArcAnimation>        current = animation->get_curAnim();
+    std::optional<std::string>           name = current ? current->name : std::nullopt;
+    bool                                 reversed = current && current->reversed;
+    int                                  curFrame = current ? current->get_curFrame() : 0;
+    ArcAnimationController::AnimationMap kept = animation->takeAnimations();
     set_frames(frames);
+    set_frame(frames ? frames->getByIndex(frameIndex) : nullptr);
+    animation->restoreAnimations(std::move(kept));
+    if (current) animation->play(name, false, reversed, curFrame);
     return this;
 }
 
@@ -255,17 +286,26 @@ bool ArcSprite::set_flipY(bool value) {
 }
 
 bool ArcSprite::checkFlipX() const {
-    return _frame && _flipX != _frame->flipX;
+    if (!_frame) return false;
+    bool                flip = _flipX != _frame->flipX;
+    const ArcAnimation* current = animation ? animation->get_curAnim().get() : nullptr;
+    return current ? flip != current->flipX : flip;
 }
 
 bool ArcSprite::checkFlipY() const {
-    return _frame && _flipY != _frame->flipY;
+    if (!_frame) return false;
+    bool                flip = _flipY != _frame->flipY;
+    const ArcAnimation* current = animation ? animation->get_curAnim().get() : nullptr;
+    return current ? flip != current->flipY : flip;
 }
 
 double ArcSprite::set_angle(double value) {
     bool   changed = !(get_angle() == value);
     double result = ArcObject::set_angle(value);
-    if (changed) _angleChanged = true;
+    if (changed) {
+        _angleChanged = true;
+        if (animation) animation->update(0);
+    }
     return result;
 }
 
@@ -475,7 +515,10 @@ std::shared_ptr<dais::BitmapData> ArcSprite::set_pixels(const std::shared_ptr<da
 ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
     if (rect) rect->round();
     _clipRect = rect;
-    if (_frames) set_frame(_currentFrame);
+    if (_frames) {
+        int index = animation ? animation->get_frameIndex() : _frames->getFrameIndex(_currentFrame);
+        set_frame(_frames->getByIndex(index));
+    }
     return rect;
 }
 
@@ -537,6 +580,60 @@ std::optional<std::vector<ArcPoint*>> ArcSprite::replaceColor(uint32_t color, ui
     if (!fetch) return std::nullopt;
     dirty = true;
     return positions;
+}
+
+ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int rotations, int frame, bool antialiasing,
+                                         bool autoBuffer, const Key& key) {
+    if (!ArcG::bitmap) return this;
+    std::shared_ptr<ArcGraphic> brushGraphic = ArcG::bitmap->add(graphic, false, key);
+    if (!brushGraphic || !brushGraphic->get_bitmap()) return this;
+    std::shared_ptr<dais::BitmapData> brush = brushGraphic->get_bitmap();
+    std::string                       cacheKey = brushGraphic->key.value_or("");
+    if (frame >= 0) {
+        int side = brush->get_height();
+        int cells = side > 0 ? brush->get_width() / side : 0;
+        if (frame >= cells) frame = num::mod(frame, cells);
+        cacheKey += ":" + std::to_string(frame);
+        auto cell = make<dais::BitmapData>(side, side, true, 0u);
+        _flashRect = dais::Rectangle(side * frame, 0, side, side);
+        cell->copyPixels(*brush, _flashRect, _flashPointZero);
+        brush = cell;
+    }
+    cacheKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+    std::shared_ptr<ArcGraphic> sheet = ArcG::bitmap->get(cacheKey);
+    if (!sheet) {
+        sheet = ArcGraphic::fromBitmapData(
+            ArcBitmapDataUtil::generateRotations(brush, rotations, antialiasing, autoBuffer), false, cacheKey);
+    }
+    if (!sheet) return this;
+    int side = std::max(brush->get_width(), brush->get_height());
+    if (autoBuffer) side = num::toInt(side * 1.5);
+    set_frames(ArcTileFrames::fromGraphic(sheet, ArcPoint::get(side, side)));
+    if (autoBuffer) {
+        set_width(brush->get_width());
+        set_height(brush->get_height());
+        centerOffsets();
+    }
+    bakedRotationAngle = 360.0 / rotations;
+    if (animation) animation->createPrerotated();
+    return this;
+}
+
+ArcSprite* ArcSprite::loadRotatedFrame(const std::shared_ptr<ArcFrame>& frame, int rotations, bool antialiasing,
+                                       bool autoBuffer) {
+    if (!frame || !ArcG::bitmap) return this;
+    std::string key = frame->parent && frame->parent->key ? *frame->parent->key : "";
+    if (frame->name) {
+        key += ":" + *frame->name;
+    } else {
+        ArcRect* region = frame->get_frame();
+        key += ":" + ArcStringUtil::getDebugString(
+                         {LabelValuePair::weak("x", region->x), LabelValuePair::weak("y", region->y),
+                          LabelValuePair::weak("w", region->width), LabelValuePair::weak("h", region->height)});
+    }
+    std::shared_ptr<ArcGraphic> source = ArcG::bitmap->get(key);
+    if (!source) source = ArcGraphic::fromBitmapData(frame->paint(), false, key);
+    return loadRotatedGraphic(source, rotations, -1, antialiasing, autoBuffer);
 }
 
 double ArcSprite::originPointX() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arc/ArcObject.h"
+#include "arc/animation/IArcAnimatedSprite.h"
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/math/ArcMatrix.h"
 #include "arc/math/IArcSteerable.h"
@@ -22,6 +23,7 @@ class BitmapData;
 
 namespace arc {
 
+class ArcAnimationController;
 class ArcFrame;
 class ArcFramesCollection;
 class ArcGraphic;
@@ -30,7 +32,7 @@ class ArcGraphicsShader;
 /// An object that shows one frame of a cached graphic, placed by origin, offset and scale, turned by `angle`,
 /// mirrored by facing and flips, faded by `alpha` and tinted by `color`. On the tile method each visible sprite
 /// becomes one quad in a batch of every camera that sees it.
-class ArcSprite : public ArcObject, public IArcSteerable {
+class ArcSprite : public ArcObject, public IArcSteerable, public IArcAnimatedSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcSprite";
     /// The engine's built-in image, shown by a sprite that never received a graphic.
@@ -41,9 +43,12 @@ public:
     /// A sprite at (x, y); a source is loaded with `loadGraphic`'s defaults.
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
     void initVars() override;
-    /// Releases the points, the private frame and frame bitmap, and this sprite's use of its graphic.
+    /// Releases the animations, the points, the private frame and frame bitmap, and this sprite's use of its
+    /// graphic.
     void destroy() override;
+    /// Motion, then the animation.
     void update(double elapsed) override;
+    void updateAnimation(double elapsed);
     /// Draws into each visible, existing camera of the sprite that can see it.
     void draw() override;
 
@@ -54,23 +59,27 @@ public:
                                    int frameHeight = 0, bool unique = false, const Key& key = std::nullopt);
     virtual ArcSprite* makeGraphic(int width, int height, uint32_t color = 0xFFFFFFFF, bool unique = false,
                                    const Key& key = std::nullopt);
-    /// Shares the other sprite's frames and graphic; `sprite` must not be null.
+    /// Shares the other sprite's frames and graphic and copies its animations; `sprite` must not be null.
     virtual ArcSprite*                 loadGraphicFromSprite(ArcSprite* sprite);
     virtual std::shared_ptr<ArcSprite> clone();
     /// Hook run after a frame collection was installed.
     virtual void graphicLoaded() {}
 
     // frames
-    const std::shared_ptr<ArcFramesCollection>&  get_frames() const { return _frames; }
+    const std::shared_ptr<ArcFramesCollection>& get_frames() const override { return _frames; }
+    /// Destroys the animations and shows frame 0 of the new collection.
     virtual std::shared_ptr<ArcFramesCollection> set_frames(const std::shared_ptr<ArcFramesCollection>& frames);
-    ArcSprite*                                   setFrames(const std::shared_ptr<ArcFramesCollection>& frames);
-    const std::shared_ptr<ArcFrame>&             get_frame() const { return _currentFrame; }
+    /// With `keepAnimations` the animations survive the swap and the current one plays on from its position.
+    ArcSprite* setFrames(const std::shared_ptr<ArcFramesCollection>& frames, bool keepAnimations = true);
+    const std::shared_ptr<ArcFrame>& get_frame() const override { return _currentFrame; }
     /// Null with frames falls back to the first frame; returns the frame now current.
-    virtual std::shared_ptr<ArcFrame>  set_frame(const std::shared_ptr<ArcFrame>& frame);
+    std::shared_ptr<ArcFrame>          set_frame(const std::shared_ptr<ArcFrame>& frame) override;
     const std::shared_ptr<ArcGraphic>& get_graphic() const { return _graphic; }
     /// Moves this sprite's one use from the old graphic to the new one.
     virtual std::shared_ptr<ArcGraphic> set_graphic(const std::shared_ptr<ArcGraphic>& graphic);
-    int                                 get_numFrames() const { return numFrames; }
+    int                                 get_numFrames() const override { return numFrames; }
+    void                                set_dirty(bool value) override { dirty = value; }
+    double                              get_bakedRotationAngle() const override { return bakedRotationAngle; }
     void                                resetFrame();
     void                                resetSize();
     void                                resetFrameSize();
@@ -94,11 +103,13 @@ public:
     virtual bool set_flipX(bool value);
     bool         get_flipY() const { return _flipY; }
     virtual bool set_flipY(bool value);
-    /// The sprite's flip against the frame's own.
+    /// The sprite's flip against the frame's own and the current animation's.
     bool checkFlipX() const;
     bool checkFlipY() const;
 
     // angle and smoothing
+    double get_angle() const override { return ArcObject::get_angle(); }
+    /// A change lets a pre-rotated animation pick the frame for the new angle.
     double set_angle(double value) override;
     void   updateTrig();
     bool   get_antialiasing() const { return _antialiasing; }
@@ -148,6 +159,17 @@ public:
     /// (pooled points the caller puts back).
     virtual std::optional<std::vector<ArcPoint*>> replaceColor(uint32_t color, uint32_t newColor, bool fetch = false);
 
+    // pre-rotated graphics; each returns this sprite
+    /// Frames become a cached sheet of `rotations` turned copies of the source (of one square cell of a
+    /// horizontal strip when `frame` >= 0), shown by angle. A source that yields no graphic leaves the sprite
+    /// unchanged; a cell index on a strip narrower than it is high throws "Mod by 0 Error.".
+    virtual ArcSprite* loadRotatedGraphic(const ArcGraphicSource& graphic, int rotations = 16, int frame = -1,
+                                          bool antialiasing = false, bool autoBuffer = false,
+                                          const Key& key = std::nullopt);
+    /// The same for one frame of another graphic, cached under the frame's graphic key and name (or region).
+    ArcSprite* loadRotatedFrame(const std::shared_ptr<ArcFrame>& frame, int rotations = 16, bool antialiasing = false,
+                                bool autoBuffer = false);
+
     // IArcSteerable
     double    originPointX() const override;
     double    originPointY() const override;
@@ -155,6 +177,9 @@ public:
     ArcPoint* steerVelocity() override { return velocity; }
     ArcPoint* steerAcceleration() override { return acceleration; }
     ArcPoint* steerMaxVelocity() override { return maxVelocity; }
+
+    /// Plays the frame sequences; made by `initVars`, owned by this sprite, null after `destroy`.
+    std::shared_ptr<ArcAnimationController> animation;
 
     // frame state
     int                               frameWidth = 0;
@@ -192,7 +217,8 @@ public:
     int                         _facingHorizontalMult = 1;
     int                         _facingVerticalMult = 1;
 
-private:
+protected:
+    // A sprite group stores its own values here without the sprite's side effects.
     struct FacingFlip {
         bool x = false, y = false;
     };

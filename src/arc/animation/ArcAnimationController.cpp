@@ -1,6 +1,7 @@
 #include "arc/animation/ArcAnimationController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "arc/ArcG.h"
 #include "arc/animation/ArcPrerotatedAnimation.h"
@@ -57,6 +58,14 @@ ArcAnimationController& ArcAnimationController::copyFrom(ArcAnimationController&
     if (auto name = other.get_name()) set_name(name);
     set_frameIndex(other._frameIndex);
     return *this;
+}
+
+ArcAnimationController::AnimationMap ArcAnimationController::takeAnimations() {
+    return std::exchange(_animations, {});
+}
+
+void ArcAnimationController::restoreAnimations(AnimationMap animations) {
+    _animations = std::move(animations);
 }
 
 // adding

@@ -33,6 +33,7 @@ public:
     /// (animation name or null, position in the animation or the frame index, frame index).
     using Callback = Delegate<void(const Name&, int, int)>;
     using FinishCallback = Delegate<void(const Name&)>;
+    using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
 
     /// `sprite` owns the controller and outlives it.
     void construct(IArcAnimatedSprite* sprite);
@@ -46,6 +47,11 @@ public:
     /// The other controller's animations (sharing their frame lists), its current animation by name from its start,
     /// and its frame index.
     ArcAnimationController& copyFrom(ArcAnimationController& other);
+    /// Hands the named animations out and leaves the controller with none, so that clearing them (a sprite taking
+    /// new frames) destroys nothing; `restoreAnimations` gives them back.
+    AnimationMap takeAnimations();
+    /// Replaces the controller's named animations by the ones given, without destroying the replaced ones.
+    void restoreAnimations(AnimationMap animations);
 
     // adding; the four options are frame rate, looped, flip x, flip y
     /// Keeps the caller's list itself when no index is dropped, else a filtered copy.
@@ -139,11 +145,11 @@ private:
     std::shared_ptr<ArcFramesCollection> collection() const;
     void addList(const std::string& name, std::vector<int> list, int frameRate, bool looped, bool flipX, bool flipY);
 
-    int                                                            _frameIndex = -1;
-    IArcAnimatedSprite*                                            _sprite = nullptr;
-    std::shared_ptr<ArcAnimation>                                  _curAnim;
-    std::unordered_map<std::string, std::shared_ptr<ArcAnimation>> _animations;
-    std::shared_ptr<ArcPrerotatedAnimation>                        _prerotated;
+    int                                     _frameIndex = -1;
+    IArcAnimatedSprite*                     _sprite = nullptr;
+    std::shared_ptr<ArcAnimation>           _curAnim;
+    AnimationMap                            _animations;
+    std::shared_ptr<ArcPrerotatedAnimation> _prerotated;
 };
 
 }  // namespace arc

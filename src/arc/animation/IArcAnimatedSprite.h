@@ -15,11 +15,11 @@ public:
     /// Frames of the sprite's collection (0 without one).
     virtual int get_numFrames() const = 0;
     /// The sprite's frame collection, or null.
-    virtual std::shared_ptr<ArcFramesCollection> get_frames() const = 0;
+    virtual const std::shared_ptr<ArcFramesCollection>& get_frames() const = 0;
     /// The frame shown, or null.
-    virtual std::shared_ptr<ArcFrame> get_frame() const = 0;
+    virtual const std::shared_ptr<ArcFrame>& get_frame() const = 0;
     /// Shows the frame; null falls back to the collection's first frame.
-    virtual std::shared_ptr<ArcFrame> set_frame(std::shared_ptr<ArcFrame> frame) = 0;
+    virtual std::shared_ptr<ArcFrame> set_frame(const std::shared_ptr<ArcFrame>& frame) = 0;
     /// Marks the sprite's drawing as changed.
     virtual void   set_dirty(bool dirty) = 0;
     virtual double get_angle() const = 0;

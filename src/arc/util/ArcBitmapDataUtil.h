@@ -12,7 +12,7 @@ class ArcPoint;
 class ArcRect;
 
 /// Bitmap helpers of the engine: copies of sprite sheets with gaps and repeated edge pixels around every frame,
-/// so that filtered or scaled drawing never samples a neighbouring frame.
+/// so that filtered or scaled drawing never samples a neighbouring frame, and sheets of baked rotations.
 class ArcBitmapDataUtil {
 public:
     ArcBitmapDataUtil() = delete;
@@ -30,6 +30,13 @@ public:
     static dais::BitmapData& copyBorderPixels(dais::BitmapData& bitmap, int frameWidth, int frameHeight, int spaceX,
                                               int spaceY, int borderX, int borderY, int horizontalFrames,
                                               int verticalFrames);
+    /// A new transparent sheet of square cells (side: the brush's larger side, x 1.5 with `autoBuffer`), rows of
+    /// floor(sqrt(frames)) and enough columns for every frame; cell by cell, row after row, the brush turned about
+    /// its centre by 360 / frames degrees more than in the cell before. Every cell of the grid is drawn, so extra
+    /// cells go on past a full turn. Null for a null brush or a frame count below 1.
+    static std::shared_ptr<dais::BitmapData> generateRotations(const std::shared_ptr<dais::BitmapData>& brush,
+                                                               int frames = 16, bool antialiasing = false,
+                                                               bool autoBuffer = false);
 };
 
 }  // namespace arc

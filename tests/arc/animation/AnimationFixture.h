@@ -24,9 +24,9 @@ public:
     ~TestSprite() override { animation->destroy(); }
 
     int get_numFrames() const override { return collection ? collection->get_numFrames() : 0; }
-    std::shared_ptr<arc::ArcFramesCollection> get_frames() const override { return collection; }
-    std::shared_ptr<arc::ArcFrame>            get_frame() const override { return shown; }
-    std::shared_ptr<arc::ArcFrame>            set_frame(std::shared_ptr<arc::ArcFrame> frame) override {
+    const std::shared_ptr<arc::ArcFramesCollection>& get_frames() const override { return collection; }
+    const std::shared_ptr<arc::ArcFrame>&            get_frame() const override { return shown; }
+    std::shared_ptr<arc::ArcFrame>                   set_frame(const std::shared_ptr<arc::ArcFrame>& frame) override {
         shown = frame ? frame : (collection && !collection->frames.empty() ? collection->frames[0] : nullptr);
         dirty = true;
         return shown;

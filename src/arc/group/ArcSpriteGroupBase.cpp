@@ -1,0 +1,497 @@
+#include "arc/group/ArcSpriteGroupBase.h"
+
+#include <limits>
+
+#include "arc/ArcCamera.h"
+#include "arc/math/ArcCallbackPoint.h"
+#include "arc/math/ArcMath.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/util/ArcDestroyUtil.h"
+
+namespace arc {
+
+// construction
+
+void ArcSpriteGroupBase::constructSprite(double x, double y) {
+    directAlpha = false;
+    _skipTransformChildren = false;
+    ArcSprite::construct(x, y);
+}
+
+void ArcSpriteGroupBase::attachGroup(std::shared_ptr<ArcGroupBase> group) {
+    _group = std::move(group);
+}
+
+std::shared_ptr<ArcPoint> ArcSpriteGroupBase::callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*)) {
+    return make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, callback));
+}
+
+void ArcSpriteGroupBase::initVars() {
+    arcType = ArcType::SPRITEGROUP;
+    _offsetPoint = callbackPoint(&ArcSpriteGroupBase::offsetCallback);
+    _originPoint = callbackPoint(&ArcSpriteGroupBase::originCallback);
+    _scalePoint = callbackPoint(&ArcSpriteGroupBase::scaleCallback);
+    _scrollFactorPoint = callbackPoint(&ArcSpriteGroupBase::scrollFactorCallback);
+    offset = _offsetPoint.get();
+    origin = _originPoint.get();
+    scale = _scalePoint.get();
+    scrollFactor = _scrollFactorPoint.get();
+    scale->set(1, 1);
+    scrollFactor->set(1, 1);
+    velocity = ArcPoint::get(0, 0);
+    acceleration = ArcPoint::get(0, 0);
+    drag = ArcPoint::get(0, 0);
+    maxVelocity = ArcPoint::get(10000, 10000);
+}
+
+// walks
+
+ArcSprite* ArcSpriteGroupBase::spriteAt(size_t index) const {
+    if (!_group || !_group->members || index >= _group->members->size()) return nullptr;
+    return static_cast<ArcSprite*>((*_group->members)[index].get());
+}
+
+void ArcSpriteGroupBase::multiTransformChildren(const std::vector<Transform<double>>& functions,
+                                                const std::vector<double>&            values) {
+    if (!_group || functions.size() > values.size()) return;
+    for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
+        ArcSprite* member = spriteAt(i);
+        if (!member || !member->get_exists()) continue;
+        for (size_t f = 0; f < functions.size(); ++f) functions[f](member, values[f]);
+    }
+}
+
+bool ArcSpriteGroupBase::anyMember(const std::function<bool(ArcSprite&)>& test) const {
+    for (size_t i = 0; _group && _group->members && i < _group->members->size(); ++i) {
+        ArcSprite* member = spriteAt(i);
+        if (member && member->get_exists() && member->get_visible() && test(*member)) return true;
+    }
+    return false;
+}
+
+// transforms
+
+void ArcSpriteGroupBase::xTransform(ArcSprite* sprite, double dx) {
+    sprite->set_x(sprite->get_x() + dx);
+}
+
+void ArcSpriteGroupBase::yTransform(ArcSprite* sprite, double dy) {
+    sprite->set_y(sprite->get_y() + dy);
+}
+
+void ArcSpriteGroupBase::angleTransform(ArcSprite* sprite, double dAngle) {
+    sprite->set_angle(sprite->get_angle() + dAngle);
+}
+
+void ArcSpriteGroupBase::alphaTransform(ArcSprite* sprite, double factor) {
+    if (sprite->get_alpha() != 0 || factor == 0) {
+        sprite->set_alpha(sprite->get_alpha() * factor);
+    } else {
+        sprite->set_alpha(1 / factor);
+    }
+}
+
+void ArcSpriteGroupBase::directAlphaTransform(ArcSprite* sprite, double alpha) {
+    sprite->set_alpha(alpha);
+}
+
+void ArcSpriteGroupBase::facingTransform(ArcSprite* sprite, int facing) {
+    sprite->set_facing(facing);
+}
+
+void ArcSpriteGroupBase::flipXTransform(ArcSprite* sprite, bool flipX) {
+    sprite->set_flipX(flipX);
+}
+
+void ArcSpriteGroupBase::flipYTransform(ArcSprite* sprite, bool flipY) {
+    sprite->set_flipY(flipY);
+}
+
+void ArcSpriteGroupBase::movesTransform(ArcSprite* sprite, bool moves) {
+    sprite->set_moves(moves);
+}
+
+void ArcSpriteGroupBase::pixelPerfectTransform(ArcSprite* sprite, bool pixelPerfect) {
+    sprite->set_pixelPerfectRender(pixelPerfect);
+}
+
+void ArcSpriteGroupBase::gColorTransform(ArcSprite* sprite, uint32_t color) {
+    sprite->set_color(color);
+}
+
+void ArcSpriteGroupBase::blendTransform(ArcSprite* sprite, std::optional<dais::BlendMode> blend) {
+    sprite->set_blend(blend);
+}
+
+void ArcSpriteGroupBase::immovableTransform(ArcSprite* sprite, bool immovable) {
+    sprite->set_immovable(immovable);
+}
+
+void ArcSpriteGroupBase::visibleTransform(ArcSprite* sprite, bool visible) {
+    sprite->set_visible(visible);
+}
+
+void ArcSpriteGroupBase::activeTransform(ArcSprite* sprite, bool active) {
+    sprite->set_active(active);
+}
+
+void ArcSpriteGroupBase::solidTransform(ArcSprite* sprite, bool solid) {
+    sprite->set_solid(solid);
+}
+
+void ArcSpriteGroupBase::aliveTransform(ArcSprite* sprite, bool alive) {
+    sprite->set_alive(alive);
+}
+
+void ArcSpriteGroupBase::existsTransform(ArcSprite* sprite, bool exists) {
+    sprite->set_exists(exists);
+}
+
+void ArcSpriteGroupBase::cameraTransform(ArcSprite* sprite, std::shared_ptr<ArcCamera> camera) {
+    sprite->set_camera(camera);
+}
+
+void ArcSpriteGroupBase::camerasTransform(ArcSprite* sprite, std::shared_ptr<ArcCameraList> cameras) {
+    sprite->set_cameras(cameras);
+}
+
+namespace {
+
+void copyPoint(ArcPoint* target, ArcPoint* source) {
+    target->set_x(source->get_x());
+    target->set_y(source->get_y());
+    source->putWeak();
+}
+
+}  // namespace
+
+void ArcSpriteGroupBase::offsetTransform(ArcSprite* sprite, ArcPoint* point) {
+    copyPoint(sprite->offset, point);
+}
+
+void ArcSpriteGroupBase::originTransform(ArcSprite* sprite, ArcPoint* point) {
+    copyPoint(sprite->origin, point);
+}
+
+void ArcSpriteGroupBase::scaleTransform(ArcSprite* sprite, ArcPoint* point) {
+    copyPoint(sprite->scale, point);
+}
+
+void ArcSpriteGroupBase::scrollFactorTransform(ArcSprite* sprite, ArcPoint* point) {
+    copyPoint(sprite->scrollFactor, point);
+}
+
+void ArcSpriteGroupBase::clipRectTransform(ArcSprite* sprite, ArcRect* clipRect) {
+    if (!clipRect) {
+        sprite->set_clipRect(nullptr);
+        return;
+    }
+    sprite->set_clipRect(ArcRect::get(clipRect->x - sprite->get_x() + _x, clipRect->y - sprite->get_y() + _y,
+                                      clipRect->width, clipRect->height));
+}
+
+void ArcSpriteGroupBase::offsetCallback(ArcPoint* point) {
+    transformChildren<ArcPoint*>(Transform<ArcPoint*>::bind(this, &ArcSpriteGroupBase::offsetTransform), point);
+}
+
+void ArcSpriteGroupBase::originCallback(ArcPoint* point) {
+    transformChildren<ArcPoint*>(Transform<ArcPoint*>::bind(this, &ArcSpriteGroupBase::originTransform), point);
+}
+
+void ArcSpriteGroupBase::scaleCallback(ArcPoint* point) {
+    transformChildren<ArcPoint*>(Transform<ArcPoint*>::bind(this, &ArcSpriteGroupBase::scaleTransform), point);
+}
+
+void ArcSpriteGroupBase::scrollFactorCallback(ArcPoint* point) {
+    transformChildren<ArcPoint*>(Transform<ArcPoint*>::bind(this, &ArcSpriteGroupBase::scrollFactorTransform), point);
+}
+
+// membership
+
+void ArcSpriteGroupBase::preAdd(ArcSprite* sprite) {
+    sprite->set_x(sprite->get_x() + _x);
+    sprite->set_y(sprite->get_y() + _y);
+    sprite->set_alpha(sprite->get_alpha() * _alpha);
+    sprite->scrollFactor->set_x(scrollFactor->get_x());
+    sprite->scrollFactor->set_y(scrollFactor->get_y());
+    sprite->set_cameras(_cameras);
+    if (_clipRect) {
+        sprite->set_clipRect(ArcRect::get(_clipRect->x - sprite->get_x() + _x, _clipRect->y - sprite->get_y() + _y,
+                                          _clipRect->width, _clipRect->height));
+    }
+}
+
+// life cycle
+
+void ArcSpriteGroupBase::kill() {
+    ArcBasic::kill();
+    if (_group) _group->kill();
+}
+
+void ArcSpriteGroupBase::revive() {
+    ArcBasic::revive();
+    if (_group) _group->revive();
+}
+
+void ArcSpriteGroupBase::update(double elapsed) {
+    if (_group) _group->update(elapsed);
+    if (get_moves()) updateMotion(elapsed);
+}
+
+void ArcSpriteGroupBase::draw() {
+    if (_group) _group->draw();
+}
+
+void ArcSpriteGroupBase::destroy() {
+    for (auto* point : {&_offsetPoint, &_originPoint, &_scalePoint, &_scrollFactorPoint}) {
+        *point = ArcDestroyUtil::destroy(*point);
+    }
+    offset = origin = scale = scrollFactor = nullptr;
+    _group = ArcDestroyUtil::destroy(_group);
+    ArcSprite::destroy();
+}
+
+// queries
+
+bool ArcSpriteGroupBase::isOnScreen(ArcCamera* camera) {
+    return anyMember([camera](ArcSprite& member) { return member.isOnScreen(camera); });
+}
+
+namespace {
+
+/// A weak point would go back to its pool after the first member's test; the members share a firm copy.
+ArcPoint* firmPoint(ArcPoint* point) {
+    return point->_weak ? ArcPoint::get(point->get_x(), point->get_y()) : point;
+}
+
+void releaseFirm(ArcPoint* firm, ArcPoint* original) {
+    if (firm == original) return;
+    firm->put();
+    original->putWeak();
+}
+
+}  // namespace
+
+bool ArcSpriteGroupBase::overlapsPoint(ArcPoint* point, bool inScreenSpace, ArcCamera* camera) {
+    ArcPoint* firm = firmPoint(point);
+    bool      hit = anyMember([&](ArcSprite& member) { return member.overlapsPoint(firm, inScreenSpace, camera); });
+    releaseFirm(firm, point);
+    return hit;
+}
+
+bool ArcSpriteGroupBase::pixelsOverlapPoint(ArcPoint* point, int mask, ArcCamera* camera) {
+    ArcPoint* firm = firmPoint(point);
+    bool      hit = anyMember([&](ArcSprite& member) { return member.pixelsOverlapPoint(firm, mask, camera); });
+    releaseFirm(firm, point);
+    return hit;
+}
+
+double ArcSpriteGroupBase::bounds(bool horizontal) const {
+    if (!_group || _group->length == 0) return 0;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
+        ArcSprite* member = spriteAt(i);
+        if (!member) continue;
+        double position = horizontal ? member->get_x() : member->get_y();
+        double size = horizontal ? member->get_width() : member->get_height();
+        max = std::max(max, position + size);
+        if (min > position) min = position;
+    }
+    return max - min;
+}
+
+double ArcSpriteGroupBase::get_width() const {
+    return bounds(true);
+}
+
+double ArcSpriteGroupBase::get_height() const {
+    return bounds(false);
+}
+
+std::optional<std::vector<ArcPoint*>> ArcSpriteGroupBase::replaceColor(uint32_t color, uint32_t newColor, bool fetch) {
+    std::vector<ArcPoint*> positions;
+    for (size_t i = 0; _group && _group->members && i < _group->members->size(); ++i) {
+        ArcSprite* member = spriteAt(i);
+        if (!member) continue;
+        auto found = member->replaceColor(color, newColor, fetch);
+        if (found) positions.insert(positions.end(), found->begin(), found->end());
+    }
+    if (!fetch) return std::nullopt;
+    return positions;
+}
+
+// position
+
+void ArcSpriteGroupBase::setPosition(double x, double y) {
+    multiTransformChildren({Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform),
+                            Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform)},
+                           {x - _x, y - _y});
+    _skipTransformChildren = true;
+    set_x(x);
+    set_y(y);
+    _skipTransformChildren = false;
+}
+
+void ArcSpriteGroupBase::reset(double x, double y) {
+    revive();
+    setPosition(x, y);
+    for (size_t i = 0; _group && _group->members && i < _group->members->size(); ++i) {
+        if (ArcSprite* member = spriteAt(i)) member->reset(x, y);
+    }
+}
+
+// setters: the members first, then the group's own value
+
+double ArcSpriteGroupBase::set_x(double value) {
+    if (!_skipTransformChildren && get_exists() && value != _x) {
+        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform), value - _x);
+    }
+    return ArcObject::set_x(value);
+}
+
+double ArcSpriteGroupBase::set_y(double value) {
+    if (!_skipTransformChildren && get_exists() && value != _y) {
+        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform), value - _y);
+    }
+    return ArcObject::set_y(value);
+}
+
+double ArcSpriteGroupBase::set_angle(double value) {
+    if (get_exists() && value != get_angle()) {
+        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::angleTransform),
+                                  value - get_angle());
+    }
+    return ArcObject::set_angle(value);
+}
+
+double ArcSpriteGroupBase::set_alpha(double value) {
+    value = ArcMath::bound(value, 0.0, 1.0);
+    if (get_exists() && value != _alpha) {
+        double factor = _alpha > 0 ? value / _alpha : 0;
+        if (!directAlpha && _alpha != 0) {
+            transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::alphaTransform), factor);
+        } else {
+            transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::directAlphaTransform), value);
+        }
+    }
+    return _alpha = value;
+}
+
+int ArcSpriteGroupBase::set_facing(int direction) {
+    if (get_exists() && direction != _facing) {
+        transformChildren<int>(Transform<int>::bind(this, &ArcSpriteGroupBase::facingTransform), direction);
+    }
+    return _facing = direction;
+}
+
+bool ArcSpriteGroupBase::set_flipX(bool value) {
+    if (get_exists() && value != _flipX) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipXTransform), value);
+    }
+    return _flipX = value;
+}
+
+bool ArcSpriteGroupBase::set_flipY(bool value) {
+    if (get_exists() && value != _flipY) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipYTransform), value);
+    }
+    return _flipY = value;
+}
+
+uint32_t ArcSpriteGroupBase::set_color(uint32_t value) {
+    if (get_exists() && value != _color) {
+        transformChildren<uint32_t>(Transform<uint32_t>::bind(this, &ArcSpriteGroupBase::gColorTransform), value);
+    }
+    return _color = value;
+}
+
+std::optional<dais::BlendMode> ArcSpriteGroupBase::set_blend(std::optional<dais::BlendMode> value) {
+    if (get_exists() && value != _blend) {
+        transformChildren<std::optional<dais::BlendMode>>(
+            Transform<std::optional<dais::BlendMode>>::bind(this, &ArcSpriteGroupBase::blendTransform), value);
+    }
+    return _blend = value;
+}
+
+bool ArcSpriteGroupBase::set_moves(bool value) {
+    if (get_exists() && value != get_moves()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::movesTransform), value);
+    }
+    return ArcObject::set_moves(value);
+}
+
+bool ArcSpriteGroupBase::set_immovable(bool value) {
+    if (get_exists() && value != get_immovable()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::immovableTransform), value);
+    }
+    return ArcObject::set_immovable(value);
+}
+
+bool ArcSpriteGroupBase::set_solid(bool value) {
+    if (get_exists() && value != get_solid()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::solidTransform), value);
+    }
+    return ArcObject::set_solid(value);
+}
+
+bool ArcSpriteGroupBase::set_pixelPerfectRender(bool value) {
+    if (get_exists() && get_pixelPerfectRender() != value) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::pixelPerfectTransform), value);
+    }
+    return ArcObject::set_pixelPerfectRender(value);
+}
+
+bool ArcSpriteGroupBase::set_visible(bool value) {
+    if (get_exists() && value != get_visible()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::visibleTransform), value);
+    }
+    return ArcBasic::set_visible(value);
+}
+
+bool ArcSpriteGroupBase::set_active(bool value) {
+    if (get_exists() && value != get_active()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::activeTransform), value);
+    }
+    return ArcBasic::set_active(value);
+}
+
+bool ArcSpriteGroupBase::set_alive(bool value) {
+    if (value != get_alive()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::aliveTransform), value);
+    }
+    return ArcBasic::set_alive(value);
+}
+
+bool ArcSpriteGroupBase::set_exists(bool value) {
+    if (value != get_exists()) {
+        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::existsTransform), value);
+    }
+    return ArcBasic::set_exists(value);
+}
+
+std::shared_ptr<ArcCamera> ArcSpriteGroupBase::set_camera(const std::shared_ptr<ArcCamera>& value) {
+    if (value.get() != get_camera()) {
+        transformChildren<std::shared_ptr<ArcCamera>>(
+            Transform<std::shared_ptr<ArcCamera>>::bind(this, &ArcSpriteGroupBase::cameraTransform), value);
+    }
+    return ArcBasic::set_camera(value);
+}
+
+std::shared_ptr<ArcCameraList> ArcSpriteGroupBase::set_cameras(const std::shared_ptr<ArcCameraList>& value) {
+    if (value != get_cameras()) {
+        transformChildren<std::shared_ptr<ArcCameraList>>(
+            Transform<std::shared_ptr<ArcCameraList>>::bind(this, &ArcSpriteGroupBase::camerasTransform), value);
+    }
+    return ArcBasic::set_cameras(value);
+}
+
+ArcRect* ArcSpriteGroupBase::set_clipRect(ArcRect* rect) {
+    if (get_exists()) {
+        transformChildren<ArcRect*>(Transform<ArcRect*>::bind(this, &ArcSpriteGroupBase::clipRectTransform), rect);
+    }
+    return ArcSprite::set_clipRect(rect);
+}
+
+}  // namespace arc

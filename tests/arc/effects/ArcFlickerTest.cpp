@@ -1,0 +1,142 @@
+#include "arc/effects/ArcFlicker.h"
+
+#include <gtest/gtest.h>
+
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/util/ArcTimer.h"
+#include "arc/util/ArcTimerManager.h"
+
+namespace arc {
+namespace {
+
+constexpr double STEP = 1.0 / 60;
+
+class ArcFlickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArcG::signals = make<SignalFrontEnd>();
+        ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals->preStateSwitch);
+        ArcG::elapsed = STEP;
+        object = make<ArcObject>(0, 0, 8, 8);
+    }
+    void TearDown() override {
+        ArcFlicker::clearAll();
+        ArcTimer::globalManager->destroy();
+        ArcTimer::globalManager = nullptr;
+        ArcG::signals = nullptr;
+        object->destroy();
+    }
+    /// Runs the timer manager for that many steps; returns the number of visibility changes seen.
+    int run(int steps, double step = STEP) {
+        int  toggles = 0;
+        bool visible = object->get_visible();
+        while (steps-- > 0) {
+            ArcTimer::globalManager->update(step);
+            if (object->get_visible() != visible) ++toggles;
+            visible = object->get_visible();
+        }
+        return toggles;
+    }
+
+    std::shared_ptr<ArcObject> object;
+};
+
+TEST_F(ArcFlickerTest, DefaultsToggleTwentyFiveTimesAndEndVisible) {
+    int progress = 0, completions = 0;
+    ArcFlicker::flicker(
+        object, 1, 0.04, true, true, [&completions](ArcFlicker*) { ++completions; },
+        [&progress](ArcFlicker*) { ++progress; });
+    EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
+    EXPECT_EQ(run(2), 0);  // the first interval has not ended yet
+    run(120);
+    EXPECT_EQ(progress, 25);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(object->get_visible());
+    EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
+}
+
+TEST_F(ArcFlickerTest, LoopCountIsTruncated) {
+    struct Case {
+        double duration, interval;
+        int    loops;
+    };
+    for (Case c : {Case{1, 0.04, 25}, Case{0.3, 0.1, 2}, Case{0.05, 0.1, 0}, Case{0, 0.1, 0}}) {
+        auto flicker = ArcFlicker::flicker(object, c.duration, c.interval);
+        EXPECT_EQ(flicker->timer->loops, c.loops) << c.duration << " / " << c.interval;
+        ArcFlicker::stopFlickering(object.get());
+    }
+}
+
+TEST_F(ArcFlickerTest, EndlessFlickerBlinksUntilStopped) {
+    int completions = 0;
+    ArcFlicker::flicker(object, 0, 0.1, false, true, [&completions](ArcFlicker*) { ++completions; });
+    EXPECT_GT(run(600), 50);
+    EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
+    ArcFlicker::stopFlickering(object.get());
+    EXPECT_TRUE(object->get_visible());
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
+}
+
+TEST_F(ArcFlickerTest, LongFrameTogglesOnceButCountsEveryLoop) {
+    auto flicker = ArcFlicker::flicker(object, 1, 0.04, false);
+    EXPECT_EQ(run(1, 0.1), 1);
+    EXPECT_EQ(flicker->timer->get_elapsedLoops(), 2);
+}
+
+TEST_F(ArcFlickerTest, IntervalOfZeroUsesTheFrameTime) {
+    ArcG::elapsed = 0.25;
+    auto flicker = ArcFlicker::flicker(object, 1, 0);
+    EXPECT_DOUBLE_EQ(flicker->interval, 0.25);
+    EXPECT_EQ(flicker->timer->loops, 4);
+}
+
+TEST_F(ArcFlickerTest, RunningFlickerIsKeptWithoutForceRestart) {
+    auto first = ArcFlicker::flicker(object, 1, 0.04, false);
+    auto again = ArcFlicker::flicker(object, 5, 0.5, true, false);
+    EXPECT_EQ(again, first);
+    EXPECT_DOUBLE_EQ(first->duration, 1);
+    EXPECT_FALSE(first->endVisibility);
+    auto restarted = ArcFlicker::flicker(object, 5, 0.5);
+    EXPECT_DOUBLE_EQ(restarted->duration, 5);
+    EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
+}
+
+TEST_F(ArcFlickerTest, CompletionMayStartANewFlickerOnTheSameObject) {
+    int                  rounds = 0;
+    ArcFlicker::Callback again = [&](ArcFlicker*) {
+        if (++rounds < 2) ArcFlicker::flicker(object, 0.2, 0.04, false, true, again);
+    };
+    ArcFlicker::flicker(object, 0.2, 0.04, true, true, again);
+    run(20);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
+    run(20);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
+    EXPECT_FALSE(object->get_visible());
+}
+
+TEST_F(ArcFlickerTest, StateSwitchStopsEveryFlicker) {
+    auto other = make<ArcObject>();
+    ArcFlicker::flicker(object, 0, 0.04, false);
+    ArcFlicker::flicker(other, 5, 0.04, false);
+    run(3);
+    EXPECT_FALSE(object->get_visible());
+    ArcG::signals->preStateSwitch->dispatch();
+    EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
+    EXPECT_FALSE(ArcFlicker::isFlickering(other.get()));
+    EXPECT_TRUE(object->get_visible());
+    EXPECT_EQ(ArcTimer::globalManager->numTimers(), 0u);
+    // A new flicker after the switch runs as usual.
+    ArcFlicker::flicker(object, 0.08, 0.04, false);
+    run(6);
+    EXPECT_FALSE(object->get_visible());
+    EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
+    other->destroy();
+}
+
+}  // namespace
+}  // namespace arc
