@@ -13,6 +13,9 @@
 #include "arc/lang/Num.h"
 #include "arc/lang/Strings.h"
 #include "arc/util/LabelValuePair.h"
+#include "dais/display/Bitmap.h"
+#include "dais/display/BitmapData.h"
+#include "dais/utils/Assets.h"
 
 namespace arc {
 namespace {
@@ -303,6 +306,24 @@ std::string ArcStringUtil::pixelsToCSV(int width, int height, const std::functio
         }
     }
     return scaledWidth > 0 ? joinRows(values, scaledWidth, static_cast<size_t>(std::max(0, scaledHeight))) : "";
+}
+
+std::string ArcStringUtil::bitmapToCSV(const std::shared_ptr<dais::BitmapData>& bitmap, bool invert, int scale,
+                                       std::vector<uint32_t>* colors) {
+    if (!bitmap) return "";
+    auto pixel = [&bitmap](int x, int y) { return bitmap->getPixel32(x, y); };
+    return pixelsToCSV(bitmap->get_width(), bitmap->get_height(), pixel, invert, scale, colors);
+}
+
+std::string ArcStringUtil::imageToCSV(const std::string& assetId, bool invert, int scale,
+                                      std::vector<uint32_t>* colors) {
+    auto bitmap = dais::Assets::exists(assetId) ? dais::Assets::getBitmapData(assetId) : nullptr;
+    return bitmapToCSV(bitmap, invert, scale, colors);
+}
+
+std::string ArcStringUtil::imageToCSV(const Class& imageClass, bool invert, int scale, std::vector<uint32_t>* colors) {
+    auto image = imageClass.createAs<dais::Bitmap>();
+    return bitmapToCSV(image ? image->get_bitmapData() : nullptr, invert, scale, colors);
 }
 
 std::string ArcStringUtil::getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs) {

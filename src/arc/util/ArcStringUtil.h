@@ -9,6 +9,10 @@
 
 #include "arc/lang/Dynamic.h"
 
+namespace dais {
+class BitmapData;
+}
+
 namespace arc {
 
 class Class;
@@ -70,6 +74,15 @@ public:
     /// or the index in colors (masked to 24 bits in place, -1 when absent); scale repeats each pixel in a block.
     static std::string pixelsToCSV(int width, int height, const std::function<uint32_t(int, int)>& pixel,
                                    bool invert = false, int scale = 1, std::vector<uint32_t>* colors = nullptr);
+    /// `pixelsToCSV` of a bitmap; an empty text for a null bitmap.
+    static std::string bitmapToCSV(const std::shared_ptr<dais::BitmapData>& bitmap, bool invert = false, int scale = 1,
+                                   std::vector<uint32_t>* colors = nullptr);
+    /// `bitmapToCSV` of the bitmap of an image asset; an empty text when the library has no such image.
+    static std::string imageToCSV(const std::string& assetId, bool invert = false, int scale = 1,
+                                  std::vector<uint32_t>* colors = nullptr);
+    /// `bitmapToCSV` of the bitmap shown by a new instance of an image class (a `dais::Bitmap`).
+    static std::string imageToCSV(const Class& imageClass, bool invert = false, int scale = 1,
+                                  std::vector<uint32_t>* colors = nullptr);
 
     // debug text
     /// "(x: 1.235 | y: 2)"; numbers rounded to debugPrecision; every pair goes back to its pool.

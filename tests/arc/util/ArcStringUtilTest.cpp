@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "arc/lang/Class.h"
@@ -9,6 +10,8 @@
 #include "arc/util/ArcHorizontalAlign.h"
 #include "arc/util/ArcVerticalAlign.h"
 #include "arc/util/LabelValuePair.h"
+#include "dais/display/Bitmap.h"
+#include "dais/display/BitmapData.h"
 
 using namespace arc;
 using S = ArcStringUtil;
@@ -99,6 +102,29 @@ TEST(ArcStringUtil, PixelsToCSV) {
     std::vector<uint32_t> colors{0xFFFFFFFF, 0xFF000000};
     EXPECT_EQ(S::pixelsToCSV(2, 1, blackThenWhite, false, 1, &colors), "1, 0");
     EXPECT_EQ(colors, (std::vector<uint32_t>{0xFFFFFF, 0}));
+}
+
+namespace {
+struct CheckerImage : dais::Bitmap {
+    static constexpr const char* CLASS_NAME = "test.CheckerImage";
+    void                         construct() {
+                                auto data = make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
+                                data->setPixel32(0, 0, 0xFF000000);
+                                dais::Bitmap::construct(data);
+    }
+};
+}  // namespace
+
+TEST(ArcStringUtil, BitmapsAndImagesBecomeCSV) {
+    auto bitmap = make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
+    bitmap->setPixel32(0, 0, 0xFF000000);
+    EXPECT_EQ(S::bitmapToCSV(bitmap), "1, 0");
+    EXPECT_EQ(S::bitmapToCSV(bitmap, true), "0, 1");
+    EXPECT_EQ(S::bitmapToCSV(nullptr), "");
+    EXPECT_EQ(S::imageToCSV(Class::of<CheckerImage>()), "1, 0");
+    EXPECT_EQ(S::imageToCSV("assets/images/no-such-image.png"), "");
+    std::string level = S::imageToCSV("assets/images/bigbox.png");
+    EXPECT_EQ(std::count(level.begin(), level.end(), '\n'), 31);  // 32 rows
 }
 
 TEST(ArcStringUtil, DebugStringsReturnTheirPairsToThePool) {
