@@ -203,7 +203,7 @@ TEST(ArcPoint, DistanceAndRectangleTests) {
     weakRect->put();
 }
 
-TEST(ArcPoint, TransformUsesTheOldCoordinatesForBothAxes) {
+TEST(ArcPoint, TransformReadsTheOldCoordinatesForEachResult) {
     auto         p = make<ArcPoint>(1, 2);
     dais::Matrix m(2, 3, 4, 5, 10, 20);
     p->transform(m);
