@@ -15,6 +15,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcBackdrop";
 
     ArcBackdrop() = default;
+    ~ArcBackdrop() override;
     void construct(const ArcGraphicSource& graphic = nullptr, double scrollX = 1, double scrollY = 1,
                    bool repeatX = true, bool repeatY = true, int spaceX = 0, int spaceY = 0);
     /// Repeats the whole image of the source; the other loading arguments are ignored.

@@ -17,6 +17,7 @@ class BitmapData;
 namespace arc {
 
 class ArcAtlasFrames;
+class ArcState;
 class ArcGraphic;
 class ArcNode;
 class ArcPoint;
@@ -34,8 +35,8 @@ struct PendingAtlasEntry {
 /// nodes keep their place for the atlas's life. The texture is the atlas graphic, cached under the atlas's name,
 /// whose atlas collection holds one frame per packed bitmap. Packing throws nothing: failures give null.
 ///
-/// `onClear` is meant to run at every state switch (before the new state is created): it destroys an atlas that is
-/// not `persist`, or whose graphic is made and unused.
+/// `onClear` runs at every state switch (before the new state is created): it destroys an atlas that is not
+/// `persist`, or whose graphic is made and unused.
 class ArcAtlas : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.atlas.ArcAtlas";
@@ -108,8 +109,12 @@ public:
     // life cycle
     /// Starts again from an empty minimum-size root; name, sizes, flags and the queue stay.
     void clear();
-    void onClear();
+    /// Listener of `ArcG::signals->preStateCreate` (the state is not read): destroys the atlas unless it persists
+    /// with its graphic in use.
+    void onClear(std::shared_ptr<ArcState> state = nullptr);
+    /// Also stops listening to state switches.
     void destroy() override;
+    ~ArcAtlas() override;
 
     std::shared_ptr<ArcNode>                        root;
     std::string                                     name;
