@@ -89,7 +89,7 @@ public:
     // replay
     /// The step's global position, left button and wheel; none when nothing changed since the last record.
     std::shared_ptr<MouseRecord> record();
-    void                       playback(const MouseRecord& record);
+    void                         playback(const MouseRecord& record);
 
     // read-only state
     bool get_justMoved() const { return x != _prevX || y != _prevY; }
@@ -108,6 +108,10 @@ public:
 
 private:
     void listen(bool add);
+    /// The platform pointer over the game root, in its own coordinates (before the scale is undone); 0 without a
+    /// game.
+    static double gameMouseX();
+    static double gameMouseY();
 
     bool                       visible_ = true;
     bool                       useSystemCursor_ = false;
