@@ -3,6 +3,7 @@
 #include "arc/input/InputFixture.h"
 #include "arc/input/mouse/GraphicCursor.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/display/Bitmap.h"
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"
@@ -331,10 +332,14 @@ TEST_F(MouseTest, ANewMouseTakesTheOldOnesPlace) {
 
 TEST_F(MouseTest, DroppedMouseLeavesTheStage) {
     mouse->destroy();
+    ArcMouse* dropped = nullptr;
     {
         auto spare = make<ArcMouse>(container);
+        dropped = spare.get();
         EXPECT_TRUE(stage->hasEventListener("mouseDown"));
+        EXPECT_TRUE(ArcG::signals->postGameStart->has(dropped, &ArcMouse::onGameStart));
     }
+    EXPECT_FALSE(ArcG::signals->postGameStart->has(dropped, &ArcMouse::onGameStart));
     EXPECT_FALSE(stage->hasEventListener("mouseDown"));
     EXPECT_FALSE(stage->hasEventListener("mouseWheel"));
     pointer(MouseAction::Down);

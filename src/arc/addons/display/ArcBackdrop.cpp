@@ -45,12 +45,15 @@ void ArcBackdrop::construct(const ArcGraphicSource& graphic, double scrollX, dou
     scrollFactor->set_x(scrollX);
     scrollFactor->set_y(scrollY);
     if (!graphic.isNull()) loadGraphic(graphic);
-    if (ArcG::signals) ArcG::signals->gameResized->add(this, &ArcBackdrop::onGameResize);
+    if (ArcG::signals) {
+        _gameResized = ArcG::signals->gameResized;
+        ArcG::signals->gameResized->add(this, &ArcBackdrop::onGameResize);
+    }
 }
 
 ArcBackdrop::~ArcBackdrop() {
     // A backdrop let go without destroy must not stay reachable from the signal.
-    if (ArcG::signals) ArcG::signals->gameResized->remove(this, &ArcBackdrop::onGameResize);
+    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
 }
 
 ArcSprite* ArcBackdrop::loadGraphic(const ArcGraphicSource& graphic, bool, int, int, bool, const Key&) {
@@ -194,7 +197,8 @@ void ArcBackdrop::destroy() {
     scale = nullptr;
     _scalePoint = nullptr;
     setTileFrame(nullptr);
-    if (ArcG::signals) ArcG::signals->gameResized->remove(this, &ArcBackdrop::onGameResize);
+    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
+    _gameResized.reset();
     ArcSprite::destroy();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arc/ArcSprite.h"
+#include "arc/util/ArcSignal.h"
 
 namespace arc {
 
@@ -55,6 +56,8 @@ private:
     int                       _numTiles = 0;
     /// The callback point that replaced the sprite's pooled scale point; owned here.
     std::shared_ptr<ArcPoint> _scalePoint;
+    /// The game-resize signal listened to; it may go before the backdrop does (at the end of the program).
+    std::weak_ptr<ArcSignal2<int, int>> _gameResized;
 };
 
 }  // namespace arc

@@ -35,12 +35,15 @@ void ArcAtlas::construct(const std::string& name, bool powerOfTwo, int border, b
     set_maxHeight(maxY > minY ? toInt(maxY) : _minHeight);
     allowRotation = rotate;
     initRoot();
-    if (ArcG::signals) ArcG::signals->preStateCreate->add(this, &ArcAtlas::onClear);
+    if (ArcG::signals) {
+        _stateCreate = ArcG::signals->preStateCreate;
+        ArcG::signals->preStateCreate->add(this, &ArcAtlas::onClear);
+    }
 }
 
 ArcAtlas::~ArcAtlas() {
     // An atlas let go without destroy must not stay reachable from the signal.
-    if (ArcG::signals) ArcG::signals->preStateCreate->remove(this, &ArcAtlas::onClear);
+    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
 }
 
 // packing
@@ -509,7 +512,8 @@ void ArcAtlas::destroy() {
     set_bitmapData(nullptr);
     nodes.clear();
     _graphic = nullptr;
-    if (ArcG::signals) ArcG::signals->preStateCreate->remove(this, &ArcAtlas::onClear);
+    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
+    _stateCreate.reset();
 }
 
 }  // namespace arc

@@ -8,6 +8,7 @@
 
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/lang/Object.h"
+#include "arc/util/ArcSignal.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace dais {
@@ -144,11 +145,13 @@ private:
     std::shared_ptr<dais::BitmapData> _bitmapData;
     std::shared_ptr<ArcGraphic>       _graphic;
     bool                              _persist = false;
-    int                               _minWidth = DEFAULT_MIN_SIZE;
-    int                               _minHeight = DEFAULT_MIN_SIZE;
-    int                               _maxWidth = DEFAULT_MAX_SIZE;
-    int                               _maxHeight = DEFAULT_MAX_SIZE;
-    bool                              _powerOfTwo = false;
+    /// The state-creation signal listened to; it may go before the atlas does (at the end of the program).
+    std::weak_ptr<ArcSignal1<std::shared_ptr<ArcState>>> _stateCreate;
+    int                                                  _minWidth = DEFAULT_MIN_SIZE;
+    int                                                  _minHeight = DEFAULT_MIN_SIZE;
+    int                                                  _maxWidth = DEFAULT_MAX_SIZE;
+    int                                                  _maxHeight = DEFAULT_MAX_SIZE;
+    bool                                                 _powerOfTwo = false;
 };
 
 }  // namespace arc

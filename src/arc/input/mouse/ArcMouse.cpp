@@ -29,13 +29,17 @@ void ArcMouse::construct(std::shared_ptr<dais::Sprite> container, std::shared_pt
     _rightButton = make<ArcMouseButton>(ArcMouseButton::RIGHT);
     _stage = stage ? stage : dais::Lib::getStage();
     listen(true);
-    if (ArcG::signals) ArcG::signals->postGameStart->add(this, &ArcMouse::onGameStart);
+    if (ArcG::signals) {
+        _gameStart = ArcG::signals->postGameStart;
+        ArcG::signals->postGameStart->add(this, &ArcMouse::onGameStart);
+    }
     dais::Mouse::hide();
 }
 
 ArcMouse::~ArcMouse() {
-    // A mouse dropped without destroy must not stay reachable from the stage.
+    // A mouse dropped without destroy must not stay reachable from the stage or the game-start signal.
     listen(false);
+    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
 }
 
 void ArcMouse::listen(bool add) {
@@ -208,7 +212,8 @@ void ArcMouse::destroy() {
     _leftButton = ArcDestroyUtil::destroy(_leftButton);
     _middleButton = ArcDestroyUtil::destroy(_middleButton);
     _rightButton = ArcDestroyUtil::destroy(_rightButton);
-    if (ArcG::signals) ArcG::signals->postGameStart->remove(ArcSignal0::Listener::bind(this, &ArcMouse::onGameStart));
+    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
+    _gameStart.reset();
 }
 
 // replay

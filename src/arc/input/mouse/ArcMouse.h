@@ -10,6 +10,7 @@
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/mouse/ArcMouseButton.h"
 #include "arc/system/replay/MouseRecord.h"
+#include "arc/util/ArcSignal.h"
 
 namespace dais {
 class Bitmap;
@@ -117,6 +118,8 @@ private:
     bool                       useSystemCursor_ = false;
     std::weak_ptr<dais::Stage> _stage;
     bool                       listening_ = false;
+    /// The game-start signal listened to; it may go before the mouse does (at the end of the program).
+    std::weak_ptr<ArcSignal0> _gameStart;
 };
 
 }  // namespace arc
