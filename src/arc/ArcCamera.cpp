@@ -16,6 +16,8 @@
 #include "arc/math/ArcRect.h"
 #include "arc/math/IArcSteerable.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/util/ArcColorTransformUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/Bitmap.h"
@@ -35,12 +37,16 @@ double fullLerp() {
 
 }  // namespace
 
+// The scale mode's factors from game pixels to stage pixels; (1, 1) before a scale mode exists.
+
 double ArcCamera::scaleModeX() {
-    return scaleModeScale ? scaleModeScale->get_x() : 1.0;
+    const auto& mode = ArcG::get_scaleMode();
+    return mode && mode->scale ? mode->scale->get_x() : 1.0;
 }
 
 double ArcCamera::scaleModeY() {
-    return scaleModeScale ? scaleModeScale->get_y() : 1.0;
+    const auto& mode = ArcG::get_scaleMode();
+    return mode && mode->scale ? mode->scale->get_y() : 1.0;
 }
 
 void ArcCamera::construct(int x, int y, int width, int height, double zoom) {
@@ -87,7 +93,7 @@ void ArcCamera::construct(int x, int y, int width, int height, double zoom) {
     updateFlashOffset();
     updateFlashSpritePosition();
     updateInternalSpritePositions();
-    bgColor = ArcG::camera ? ArcG::camera->bgColor : OPAQUE_BLACK;
+    bgColor = ArcG::cameras ? ArcG::cameras->get_bgColor() : OPAQUE_BLACK;
 }
 
 void ArcCamera::destroy() {
@@ -217,7 +223,7 @@ void ArcCamera::onResize() {
 }
 
 void ArcCamera::dispatchResized() {
-    if (onCameraResized) onCameraResized(*this);
+    if (ArcG::cameras) ArcG::cameras->cameraResized->dispatch(self<ArcCamera>());
 }
 
 void ArcCamera::follow(const std::shared_ptr<ArcObject>& newTarget, ArcCameraFollowStyle followStyle,
@@ -802,13 +808,19 @@ void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, co
         drawVertices.clear();
         return;
     }
-    // The platform cannot yet draw a display object into a bitmap, so the culled mesh is kept in the scratch
-    // sprite's graphics only; triangles reach the screen on the tile method.
     dais::Graphics& g = *trianglesSprite->get_graphics();
     g.clear();
     g.beginBitmapFill(graphic->get_bitmap(), nullptr, repeat, smoothing);
     g.drawTriangles(drawVertices, &indices, &uvtData);
     g.endFill();
+    if (!_helperMatrix || !_blitMatrix) return;
+    if (_useBlitMatrix) {
+        _helperMatrix->copyFrom(*_blitMatrix);
+    } else {
+        _helperMatrix->identity();
+        _helperMatrix->translate(-viewOffsetX, -viewOffsetY);
+    }
+    buffer->draw(*trianglesSprite, &*_helperMatrix);
 }
 
 void ArcCamera::render() {

@@ -51,10 +51,6 @@ public:
     static inline double defaultZoom = 1;
     /// The cameras of every object without its own list; the camera front end shares its list here. Never null.
     static inline std::shared_ptr<ArcCameraList> defaultCameras = std::make_shared<ArcCameraList>();
-    /// Factors from game pixels to stage pixels (the scale mode's `scale`); null reads as (1, 1).
-    static inline ArcPoint* scaleModeScale = nullptr;
-    /// Told of every camera whose size or zoom changed; the camera front end forwards it as `cameraResized`.
-    static inline std::function<void(ArcCamera&)> onCameraResized;
 
     ArcCamera() = default;
     /// A width or height of 0 or less takes the game's; zoom 0 takes `defaultZoom`.

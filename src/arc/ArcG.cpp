@@ -6,6 +6,8 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcObject.h"
 #include "arc/ArcState.h"
+#include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/input/mouse/ArcMouse.h"
 #include "arc/lang/Class.h"
 #include "arc/lang/Num.h"
 #include "arc/math/ArcMath.h"
@@ -49,6 +51,10 @@ void ArcG::staticInit() {
     camera = nullptr;
     plugins = nullptr;
     vcr = nullptr;
+    // Managers of an earlier run stop listening to its stage before they are let go.
+    if (inputs) inputs->destroy();
+    keys = nullptr;
+    mouse = nullptr;
 
     VERSION = make<ArcVersion>(4, 6, 2);
     scaleMode = make<RatioScaleMode>();
@@ -65,10 +71,6 @@ void ArcG::staticInit() {
     bitmap = make<BitmapFrontEnd>();
     cameras = make<CameraFrontEnd>();
     signals = make<SignalFrontEnd>();
-    ArcCamera::scaleModeScale = scaleMode->scale;
-    ArcCamera::onCameraResized = [](ArcCamera& resized) {
-        if (cameras) cameras->cameraResized->dispatch(resized.self<ArcCamera>());
-    };
 }
 
 void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int gameHeight, double zoom) {
@@ -82,10 +84,13 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     initialZoom = zoom;
     auto stage = get_stage();
     scaleMode->onMeasure(stage ? stage->get_stageWidth() : 0, stage ? stage->get_stageHeight() : 0);
+    keys = inputs->add(make<ArcKeyboard>());
+    // The mouse registers itself through set_mouse as well, which finds a mouse registered already.
+    set_mouse(inputs->add(make<ArcMouse>(game->_inputContainer)));
+    // The gamepad manager would be registered here, after the mouse.
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();
-    overlapDefaultTarget = [] { return game ? static_cast<ArcBasic*>(game->_state.get()) : nullptr; };
 }
 
 void ArcG::initRenderMethod() {
@@ -136,7 +141,6 @@ int ArcG::set_drawFramerate(int rate) {
 
 std::shared_ptr<BaseScaleMode> ArcG::set_scaleMode(const std::shared_ptr<BaseScaleMode>& mode) {
     scaleMode = mode;
-    ArcCamera::scaleModeScale = mode->scale;
     if (game) {
         dais::Event resize(dais::Event::RESIZE);
         game->onResize(resize);
@@ -171,8 +175,16 @@ std::shared_ptr<ArcState> ArcG::get_state() {
     return game ? game->_state : nullptr;
 }
 
-bool ArcG::useSystemCursor() {
-    return false;
+std::shared_ptr<ArcMouse> ArcG::set_mouse(const std::shared_ptr<ArcMouse>& newMouse) {
+    if (!mouse) {
+        mouse = inputs->add(newMouse);
+        return mouse;
+    }
+    if (!inputs->replace(mouse, newMouse)) return mouse;
+    std::shared_ptr<ArcMouse> old = mouse;
+    mouse = newMouse;
+    old->destroy();
+    return newMouse;
 }
 
 void ArcG::switchState(const std::shared_ptr<ArcState>& nextState) {
@@ -216,7 +228,7 @@ void ArcG::openURL(const std::string& url, const std::string&) {
 
 bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify,
                    const OverlapProcess& process) {
-    if (!objectOrGroup1 && overlapDefaultTarget) objectOrGroup1 = overlapDefaultTarget();
+    if (!objectOrGroup1 && game) objectOrGroup1 = game->_state.get();
     if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
     if (!objectOrGroup1 || !worldBounds) return false;
     ArcQuadTree::divisions = worldDivisions;

@@ -57,8 +57,8 @@ public:
     /// scale mode, world rectangle, save, random generator, swipe list, inputs, console, log, bitmap log, watch,
     /// debugger, cameras, signals. Run once by the process entry (tests run it again to start afresh).
     static void staticInit();
-    /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the input managers,
-    /// the engine save slot "arc", plugins, replay front end.
+    /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the keyboard and the
+    /// mouse (registered with `inputs` in that order), the engine save slot "arc", plugins, replay front end.
     static void init(const std::shared_ptr<ArcGame>& game, int width, int height, double zoom);
     /// Chooses the render method from the window's context type.
     static void initRenderMethod();
@@ -124,13 +124,15 @@ public:
     static std::shared_ptr<dais::Stage> get_stage();
     /// The game root's current state.
     static std::shared_ptr<ArcState> get_state();
-    /// Whether the game shows the system's cursor instead of its own (no engine cursor exists without a mouse).
-    static bool useSystemCursor();
 
     // input
     /// The keyboard: `keys->justPressed->get_SPACE()`, `keys->checkStatus(code, state)`.
     static inline std::shared_ptr<ArcKeyboard> keys;
-    /// The mouse: buttons, wheel, cursor, screen and world positions.
+    static const std::shared_ptr<ArcMouse>&    get_mouse() { return mouse; }
+    /// The first mouse is registered with `inputs`; a later one takes the old one's place there, and the old one
+    /// is destroyed. When the current mouse is not registered nothing changes and it is returned.
+    static std::shared_ptr<ArcMouse> set_mouse(const std::shared_ptr<ArcMouse>& newMouse);
+    /// The mouse: buttons, wheel, cursor, screen and world positions. Written through `set_mouse`.
     static inline std::shared_ptr<ArcMouse> mouse;
 
     // graphic cache
@@ -140,11 +142,9 @@ public:
     // overlap and collide
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
     using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
-    /// What overlap and collide search when given no first object; start-up points it at the current state.
-    static inline std::function<ArcBasic*()> overlapDefaultTarget;
-    /// Finds the pairs of objects (one from each, or two of one when B is null or A) whose swept boxes overlap
-    /// inside `worldBounds`; each pair goes to `process` (which may refuse it), then to `notify`. True when any
-    /// pair was accepted. The first object of each call is from A.
+    /// Finds the pairs of objects (one from each, or two of one when B is null or A; A null: the current state)
+    /// whose swept boxes overlap inside `worldBounds`; each pair goes to `process` (which may refuse it), then to
+    /// `notify`. True when any pair was accepted. The first object of each call is from A.
     static bool overlap(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
                         const OverlapNotify& notify = nullptr, const OverlapProcess& process = nullptr);
     /// `overlap` with `ArcObject::separate` as the process callback.

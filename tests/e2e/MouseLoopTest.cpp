@@ -1,77 +1,64 @@
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
-#include "arc/ArcG.h"
-#include "arc/input/ArcInputHost.h"
-#include "arc/input/ArcSwipe.h"
 #include "arc/input/mouse/ArcMouse.h"
-#include "arc/lang/Object.h"
-#include "arc/math/ArcPoint.h"
-#include "dais/Lib.h"
-#include "dais/display/Sprite.h"
-#include "dais/display/Stage.h"
-#include "keel/Application.h"
-#include "keel/WindowAttributes.h"
+
+#include "RunningGame.h"
+#include "arc/input/ArcSwipe.h"
+#include "arc/input/keyboard/ArcKeyboard.h"
 
 namespace {
 
-/// SDL mouse events through the running platform loop into `ArcG::mouse`, stepped once per frame.
-TEST(MouseLoop, ButtonsWheelAndPositionFromSdlEvents) {
-    auto                   app = arc::make<keel::Application>();
-    keel::WindowAttributes attributes;
-    attributes.width = 64;
-    attributes.height = 64;
-    attributes.hidden = true;
-    auto stage = dais::Lib::createWindow(*app, attributes);
-    arc::ArcInputHost::gameMouseX = [&] { return stage->get_root()->get_mouseX(); };
-    arc::ArcInputHost::gameMouseY = [&] { return stage->get_root()->get_mouseY(); };
-    arc::ArcInputHost::camera = [](const arc::ArcCamera*) {
-        arc::ArcInputHost::CameraView view;
-        view.width = 64;
-        view.height = 64;
-        return view;
-    };
-    auto mouse = arc::make<arc::ArcMouse>(arc::make<dais::Sprite>());  // the application's stage
-    arc::ArcG::mouse = mouse;
+using e2e::ProbeState;
+
+/// SDL mouse events through the running game loop into the mouse that start-up made.
+struct MouseInTheGame : e2e::RunningGame {
     std::vector<std::string> seen;
-    stage->addEventListener("enterFrame", dais::EventListener([&](dais::Event&) {
-                                mouse->update();
-                                std::string s = mouse->get_justPressed()    ? "justPressed"
-                                                : mouse->get_pressed()      ? "pressed"
-                                                : mouse->get_justReleased() ? "justReleased"
-                                                                            : "released";
-                                seen.push_back(s + " " + std::to_string(mouse->screenX) + "," +
-                                               std::to_string(mouse->screenY) + " " + std::to_string(mouse->wheel) +
-                                               " " + std::to_string(arc::ArcG::swipes.size()));
-                                arc::ArcG::swipes.clear();
-                            }));
-    auto      push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); };
+
+    void SetUp() override {
+        start(64, 64, 64, 64, 1.0);
+        ProbeState::onStep = [this](ProbeState&) {
+            const auto& mouse = arc::ArcG::mouse;
+            std::string s = mouse->get_justPressed()    ? "justPressed"
+                            : mouse->get_pressed()      ? "pressed"
+                            : mouse->get_justReleased() ? "justReleased"
+                                                        : "released";
+            seen.push_back(s + " " + std::to_string(mouse->screenX) + "," + std::to_string(mouse->screenY) + " " +
+                           std::to_string(mouse->wheel) + " " + std::to_string(arc::ArcG::swipes.size()));
+        };
+    }
+};
+
+TEST_F(MouseInTheGame, ButtonsWheelAndPositionFromSdlEvents) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
     down.button.button = SDL_BUTTON_LEFT;
     down.button.x = 10;
     down.button.y = 12;
     push(down);
-    app->runFrames(1);
+    frames(1);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;
     wheel.wheel.mouseX = 10;
     wheel.wheel.mouseY = 12;
     push(wheel);
-    app->runFrames(1);
+    frames(1);
     SDL_Event up = down;
     up.type = SDL_MOUSEBUTTONUP;
     up.button.x = 20;
     up.button.y = 30;
     push(up);
-    app->runFrames(2);
+    frames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"justPressed 10,12 0 0", "pressed 10,12 2 0", "justReleased 20,30 0 1",
                                               "released 20,30 0 0"}));
-    mouse->destroy();
-    arc::ArcG::mouse = nullptr;
-    arc::ArcInputHost::reset();
-    app->closeWindow();
+    EXPECT_TRUE(arc::ArcG::swipes.empty()) << "the loop empties the swipes every step";
+}
+
+TEST_F(MouseInTheGame, StartUpRegistersKeyboardThenMouseAndShowsTheCursor) {
+    const auto& list = arc::ArcG::inputs->list;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], std::static_pointer_cast<arc::IArcInputManager>(arc::ArcG::keys));
+    EXPECT_EQ(list[1], std::static_pointer_cast<arc::IArcInputManager>(arc::ArcG::mouse));
+    EXPECT_EQ(arc::ArcG::mouse->cursorContainer, game->get_inputContainer());
+    EXPECT_EQ(game->get_inputContainer()->get_numChildren(), 1) << "the game's start showed the arrow";
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ protected:
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
         camera->destroy();
         ArcG::random = nullptr;
-        ArcG::overlapDefaultTarget = nullptr;
     }
 
     std::shared_ptr<ArcCamera> camera;

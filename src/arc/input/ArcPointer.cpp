@@ -2,11 +2,24 @@
 
 #include <memory>
 
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/group/ArcGroupBase.h"
 #include "arc/lang/Num.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/util/ArcDebugText.h"
 
 namespace arc {
+namespace {
+
+/// The camera a position is taken under: the given one, else the default camera (null before the first state).
+const ArcCamera* cameraOr(const ArcCamera* camera) {
+    return camera ? camera : ArcG::camera.get();
+}
+
+}  // namespace
 
 ArcPoint* ArcPointer::_cachedPoint() {
     // Not from the pool: it is never handed out.
@@ -14,35 +27,60 @@ ArcPoint* ArcPointer::_cachedPoint() {
     return point.get();
 }
 
-void ArcPointer::screenPosition(const ArcInputHost::CameraView& c, ArcPoint* point) const {
-    point->set_x((_globalScreenX - c.x + 0.5 * c.width * (c.zoom - c.initialZoom)) / c.zoom);
-    point->set_y((_globalScreenY - c.y + 0.5 * c.height * (c.zoom - c.initialZoom)) / c.zoom);
+double ArcPointer::scaleX() {
+    const auto& mode = ArcG::get_scaleMode();
+    return mode && mode->scale ? mode->scale->get_x() : 1.0;
 }
 
-void ArcPointer::worldPosition(const ArcInputHost::CameraView& c, ArcPoint* point) const {
+double ArcPointer::scaleY() {
+    const auto& mode = ArcG::get_scaleMode();
+    return mode && mode->scale ? mode->scale->get_y() : 1.0;
+}
+
+// Without any camera (before the first state exists) every position is the global position itself.
+
+void ArcPointer::screenPosition(const ArcCamera* c, ArcPoint* point) const {
+    if (!c) {
+        point->set_x(_globalScreenX);
+        point->set_y(_globalScreenY);
+        return;
+    }
+    double zoom = c->get_zoom();
+    point->set_x((_globalScreenX - c->get_x() + 0.5 * c->get_width() * (zoom - c->initialZoom)) / zoom);
+    point->set_y((_globalScreenY - c->get_y() + 0.5 * c->get_height() * (zoom - c->initialZoom)) / zoom);
+}
+
+void ArcPointer::worldPosition(const ArcCamera* c, ArcPoint* point) const {
     ArcPoint* cached = _cachedPoint();
     screenPosition(c, cached);
-    point->set_x(c.scrollX + cached->get_x());
-    point->set_y(c.scrollY + cached->get_y());
+    double scrollX = c && c->scroll ? c->scroll->get_x() : 0.0;
+    double scrollY = c && c->scroll ? c->scroll->get_y() : 0.0;
+    point->set_x(scrollX + cached->get_x());
+    point->set_y(scrollY + cached->get_y());
 }
 
 ArcPoint* ArcPointer::getScreenPosition(const ArcCamera* camera, ArcPoint* point) const {
     if (point == nullptr) point = ArcPoint::get();
-    screenPosition(ArcInputHost::viewOf(camera), point);
+    screenPosition(cameraOr(camera), point);
     return point;
 }
 
 ArcPoint* ArcPointer::getWorldPosition(const ArcCamera* camera, ArcPoint* point) const {
     if (point == nullptr) point = ArcPoint::get();
-    worldPosition(ArcInputHost::viewOf(camera), point);
+    worldPosition(cameraOr(camera), point);
     return point;
 }
 
 ArcPoint* ArcPointer::getPositionInCameraView(const ArcCamera* camera, ArcPoint* point) const {
     if (point == nullptr) point = ArcPoint::get();
-    ArcInputHost::CameraView c = ArcInputHost::viewOf(camera);
-    point->set_x((_globalScreenX - c.x) / c.zoom + c.viewOffsetX);
-    point->set_y((_globalScreenY - c.y) / c.zoom + c.viewOffsetY);
+    const ArcCamera* c = cameraOr(camera);
+    if (!c) {
+        point->set_x(_globalScreenX);
+        point->set_y(_globalScreenY);
+        return point;
+    }
+    point->set_x((_globalScreenX - c->get_x()) / c->get_zoom() + c->viewOffsetX);
+    point->set_y((_globalScreenY - c->get_y()) / c->get_zoom() + c->viewOffsetY);
     return point;
 }
 
@@ -52,20 +90,35 @@ ArcPoint* ArcPointer::getPosition(ArcPoint* point) const {
     return point;
 }
 
+bool ArcPointer::overlaps(ArcBasic* objectOrGroup, ArcCamera* camera) const {
+    bool result = false;
+    if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
+        // Every existing member is asked, also after a hit; nested groups are walked by the nested call.
+        for (int i = 0; i < group->length; ++i) {
+            ArcGroupBase::Member member = group->memberAt(i);
+            if (member && member->get_exists() && overlaps(member.get(), camera)) result = true;
+        }
+    } else if (auto* object = dynamic_cast<ArcObject*>(objectOrGroup)) {
+        ArcPoint* cached = getPosition(_cachedPoint());
+        result = object->overlapsPoint(cached, true, camera);
+    }
+    return result;
+}
+
 void ArcPointer::setGlobalScreenPositionUnsafe(double newX, double newY) {
-    _globalScreenX = num::toInt(newX / ArcInputHost::getScaleX());
-    _globalScreenY = num::toInt(newY / ArcInputHost::getScaleY());
+    _globalScreenX = num::toInt(newX / scaleX());
+    _globalScreenY = num::toInt(newY / scaleY());
     updatePositions();
 }
 
 void ArcPointer::updatePositions() {
-    ArcInputHost::CameraView view = ArcInputHost::viewOf(nullptr);
-    ArcPoint*                cached = _cachedPoint();
-    screenPosition(view, cached);
+    const ArcCamera* camera = ArcG::camera.get();
+    ArcPoint*        cached = _cachedPoint();
+    screenPosition(camera, cached);
     screenX = num::toInt(cached->get_x());
     screenY = num::toInt(cached->get_y());
     // Truncated after the scroll is added, not screen position plus a truncated scroll.
-    worldPosition(view, cached);
+    worldPosition(camera, cached);
     x = num::toInt(cached->get_x());
     y = num::toInt(cached->get_y());
 }

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "arc/input/ArcInputHost.h"
 #include "arc/lang/Object.h"
 #include "arc/math/ArcPointerPosition.h"
 
 namespace arc {
 
+class ArcBasic;
 class ArcCamera;
 class ArcPoint;
 
@@ -33,6 +33,9 @@ public:
     ArcPoint* getPositionInCameraView(const ArcCamera* camera = nullptr, ArcPoint* point = nullptr) const;
     /// (`x`, `y`), the cached whole-pixel world position.
     ArcPoint* getPosition(ArcPoint* point = nullptr) const;
+    /// Whether the pointer lies over the object, or over any existing member of the group (at any depth), tested at
+    /// the cached world position `x`, `y`. Kinds that are neither a group nor an `ArcObject` are never overlapped.
+    bool overlaps(ArcBasic* objectOrGroup, ArcCamera* camera = nullptr) const;
     /// Takes a platform position, then refreshes the caches.
     void setGlobalScreenPositionUnsafe(double newX, double newY);
     /// Refreshes `screenX`, `screenY`, `x`, `y` under the default camera.
@@ -40,9 +43,13 @@ public:
     /// "(x: 1 | y: 2)".
     virtual std::string toString() const;
 
+    /// The scale mode's factors from game pixels to platform pixels; (1, 1) before a scale mode exists.
+    static double scaleX();
+    static double scaleY();
+
 private:
-    void screenPosition(const ArcInputHost::CameraView& view, ArcPoint* point) const;
-    void worldPosition(const ArcInputHost::CameraView& view, ArcPoint* point) const;
+    void screenPosition(const ArcCamera* camera, ArcPoint* point) const;
+    void worldPosition(const ArcCamera* camera, ArcPoint* point) const;
 };
 
 }  // namespace arc

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "arc/input/ArcInputHost.h"
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDebugText.h"
 
@@ -14,7 +15,7 @@ void ArcSwipe::construct(int id, ArcPoint* start, ArcPoint* end, int startTimeIn
     startPosition = ArcPoint::get(start->get_x(), start->get_y());
     endPosition = end;
     _startTimeInTicks = startTimeInTicks;
-    _endTimeInTicks = ArcInputHost::getTicks();
+    _endTimeInTicks = ArcG::game ? ArcG::game->ticks : 0;
 }
 
 ArcSwipe::~ArcSwipe() {

@@ -2,16 +2,21 @@
 
 #include <utility>
 
+#include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/ArcGraphicSource.h"
+#include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/lang/Class.h"
+#include "arc/system/EmbeddedBitmaps.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/utils/Assets.h"
+#include "dais/utils/EmbeddedResources.h"
 
 namespace arc {
 namespace {
 
 struct LogoPiece {
-    uint32_t                              color;
+    uint32_t                                   color;
     std::initializer_list<std::pair<int, int>> points;
 };
 
@@ -31,8 +36,10 @@ void ArcAssets::drawLogo(dais::Graphics& graphics) {
         graphics.beginFill(piece.color);
         bool first = true;
         for (const auto& [x, y] : piece.points) {
-            if (first) graphics.moveTo(x, y);
-            else graphics.lineTo(x, y);
+            if (first)
+                graphics.moveTo(x, y);
+            else
+                graphics.lineTo(x, y);
             first = false;
         }
         graphics.endFill();
@@ -46,6 +53,23 @@ std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapData(const std::string& id
 
 std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapFromClass(const Class& type) {
     return type.createAs<dais::BitmapData>();
+}
+
+std::shared_ptr<ArcAtlasFrames> ArcAssets::getVirtualInputFrames() {
+    // The regions of the sheet, one "name = x y width height" line each.
+    const auto* data = dais::EmbeddedResources::find("__ASSET__:file_arc_system_VirtualInputData");
+    std::string text = data ? std::string(reinterpret_cast<const char*>(data->data), data->size) : std::string();
+    auto        graphic = ArcGraphic::fromClass(&Class::of<GraphicVirtualInput>());
+    return ArcAtlasFrames::fromSpriteSheetPacker(graphic, text);
+}
+
+std::shared_ptr<dais::BitmapData> ArcAssets::resolveBitmapData(const ArcGraphicSource& source) {
+    return ArcGraphicSource::resolveBitmapData(source);
+}
+
+std::optional<std::string> ArcAssets::resolveKey(const ArcGraphicSource&           source,
+                                                 const std::optional<std::string>& key) {
+    return ArcGraphicSource::resolveKey(source, key);
 }
 
 }  // namespace arc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dais {
@@ -10,6 +11,8 @@ class Graphics;
 
 namespace arc {
 
+class ArcAtlasFrames;
+class ArcGraphicSource;
 class Class;
 
 /// The engine's font names, its logo drawing and the lookups through which it turns an asset id or a bitmap
@@ -29,6 +32,14 @@ public:
     static std::shared_ptr<dais::BitmapData> getBitmapData(const std::string& id);
     /// A new instance of the class when it is a bitmap, else null.
     static std::shared_ptr<dais::BitmapData> getBitmapFromClass(const Class& type);
+    /// The frames of the on-screen gamepad sheet, one per named region ("base", "thumb", "a", ...).
+    static std::shared_ptr<ArcAtlasFrames> getVirtualInputFrames();
+    /// A bitmap as it is, a new instance of a bitmap class, the image asset of an id; null for anything else.
+    static std::shared_ptr<dais::BitmapData> resolveBitmapData(const ArcGraphicSource& source);
+    /// The key the graphic cache files a source under: `key` when given, else an asset id itself or a bitmap
+    /// class's full name; empty for a bitmap (the cache makes a unique key then) and for a graphic.
+    static std::optional<std::string> resolveKey(const ArcGraphicSource&           source,
+                                                 const std::optional<std::string>& key = std::nullopt);
 };
 
 }  // namespace arc

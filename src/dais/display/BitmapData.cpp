@@ -6,6 +6,8 @@
 #include "arc/lang/Error.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/DrawSettings.h"
+#include "dais/display/Graphics.h"
+#include "dais/display/GraphicsBatch.h"
 #include "dais/display/PixelCompositor.h"
 #include "dais/display/PixelSpan.h"
 #include "dais/display/Shape.h"
@@ -69,12 +71,45 @@ PixelSpan sourceSpan(const BitmapData& bitmap) {
     return {pixels, bitmap.get_width(), bitmap.get_height(), bitmap.get_width()};
 }
 
+/// The bitmap-filled quads and triangles of a drawing, in their order; shader fills stay GPU-only.
+void drawBitmapFills(const PixelSpan& target, const Graphics& graphics, const DrawSettings& settings) {
+    for (const GraphicsBatch& batch : graphics.batches()) {
+        if (!batch.fill || batch.fill->kind != GraphicsFill::Kind::BITMAP || batch.fill->inputs.empty()) continue;
+        const GraphicsFill::Input& input = batch.fill->inputs.front();
+        if (!input.bitmap || input.bitmap->isDisposed() || input.bitmap->get_width() == 0) continue;
+        int                   stride = batch.fill->floatsPerVertex();
+        int                   count = batch.vertexCount();
+        std::vector<double>   positions, uvs;
+        std::vector<uint32_t> quadIndices;
+        positions.reserve(size_t(count) * 2);
+        uvs.reserve(size_t(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            const float* v = &batch.vertices[size_t(i) * stride];
+            positions.insert(positions.end(), {v[0], v[1]});
+            uvs.insert(uvs.end(), {v[2], v[3]});
+        }
+        if (batch.quads) {
+            // Corners run top-left, top-right, bottom-right, bottom-left.
+            for (uint32_t q = 0; q + 3 < uint32_t(count); q += 4) {
+                quadIndices.insert(quadIndices.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+            }
+        }
+        DrawSettings own = settings;
+        own.smoothing = settings.smoothing || input.filter == Context3DTextureFilter::LINEAR;
+        if (batch.blend) own.blendMode = *batch.blend;
+        PixelCompositor::drawTexturedTriangles(target, sourceSpan(*input.bitmap), positions, uvs,
+                                               batch.quads ? quadIndices : batch.indices, input.repeat, batch.culling,
+                                               own);
+    }
+}
+
 void drawObject(const PixelSpan& target, const DisplayObject& object, const DrawSettings& settings) {
     const Graphics* graphics = nullptr;
     if (auto* shape = dynamic_cast<const Shape*>(&object)) graphics = shape->get_graphics().get();
     if (auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = sprite->get_graphics().get();
-    if (graphics && !graphics->vectorDrawing().isEmpty()) {
-        graphics->vectorDrawing().render(target, settings);
+    if (graphics) {
+        if (!graphics->vectorDrawing().isEmpty()) graphics->vectorDrawing().render(target, settings);
+        drawBitmapFills(target, *graphics, settings);
     } else if (auto* text = dynamic_cast<const TextField*>(&object)) {
         const_cast<TextField*>(text)->drawInto(target, settings);
     } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {

@@ -67,8 +67,9 @@ public:
               std::optional<BlendMode> blendMode, const Rectangle* clipRect = nullptr, bool smoothing = false);
     /// Draws a display object from its own space through `matrix`: a text field, the vector drawing of a Shape or
     /// Sprite, a Bitmap's bitmap, and the visible children of a container with their own transforms, alphas,
-    /// colour transforms and blend modes. The source's own position and look do not apply. Bitmap and shader
-    /// fills are drawn on the GPU only and are left out. Throws arc::Error for a bitmap without pixels (0 x 0).
+    /// colour transforms and blend modes. The source's own position and look do not apply. Bitmap-filled
+    /// quads and triangles are drawn over the vector drawing of the same object; shader fills are GPU-only and
+    /// left out. Throws arc::Error for a bitmap without pixels (0 x 0).
     void draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform = nullptr,
               std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
               bool smoothing = false);

@@ -205,6 +205,82 @@ void PixelCompositor::drawImage(const PixelSpan& target, const PixelSpan& source
                    cairo_image_surface_get_stride(layer.get()) / 4, region, settings);
 }
 
+void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const PixelSpan& source,
+                                            const std::vector<double>& positions, const std::vector<double>& uvs,
+                                            const std::vector<uint32_t>& indices, bool repeat, TriangleCulling culling,
+                                            const DrawSettings& settings) {
+    requireTarget(target);
+    if (!source.isValid()) return;
+    Region region = drawRegion(target, settings);
+    if (region.isEmpty()) return;
+    size_t vertexCount = std::min(positions.size(), uvs.size()) / 2;
+
+    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
+                     cairo_surface_destroy);
+    auto*      imagePixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get()));
+    int        imageStride = cairo_image_surface_get_stride(image.get()) / 4;
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) imagePixels[y * imageStride + x] = premultiply(source.at(x, y));
+    }
+    cairo_surface_mark_dirty(image.get());
+
+    SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
+                     cairo_surface_destroy);
+    ContextPtr cr(cairo_create(layer.get()), cairo_destroy);
+    // Without antialiasing neighbouring triangles share their edge pixels exactly once, as on the GPU.
+    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    const Matrix& m = settings.matrix;
+    bool          drewAny = false;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t* tri = &indices[t];
+        if (tri[0] >= vertexCount || tri[1] >= vertexCount || tri[2] >= vertexCount) continue;
+        double px[3], py[3], tx[3], ty[3];
+        for (int k = 0; k < 3; ++k) {
+            double x = positions[tri[k] * 2], y = positions[tri[k] * 2 + 1];
+            px[k] = m.a * x + m.c * y + m.tx - region.x;
+            py[k] = m.b * x + m.d * y + m.ty - region.y;
+            tx[k] = uvs[tri[k] * 2] * source.width;
+            ty[k] = uvs[tri[k] * 2 + 1] * source.height;
+        }
+        double winding = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+        if (winding == 0) continue;
+        // The y axis points down, so a positive winding runs clockwise on the screen.
+        if ((culling == TriangleCulling::POSITIVE && winding > 0) ||
+            (culling == TriangleCulling::NEGATIVE && winding < 0)) {
+            continue;
+        }
+        // The affine map from texture pixels to layer pixels that takes each corner's texel to its corner.
+        double ux = tx[1] - tx[0], uy = ty[1] - ty[0], vx = tx[2] - tx[0], vy = ty[2] - ty[0];
+        double det = ux * vy - vx * uy;
+        if (det == 0) continue;  // the triangle shows a line or a point of the texture
+        double         ex = px[1] - px[0], ey = py[1] - py[0], fx = px[2] - px[0], fy = py[2] - py[0];
+        double         a = (ex * vy - fx * uy) / det, c = (fx * ux - ex * vx) / det;
+        double         b = (ey * vy - fy * uy) / det, d = (fy * ux - ey * vx) / det;
+        cairo_matrix_t map;
+        cairo_matrix_init(&map, a, b, c, d, px[0] - a * tx[0] - c * ty[0], py[0] - b * tx[0] - d * ty[0]);
+
+        cairo_save(cr.get());
+        cairo_identity_matrix(cr.get());
+        cairo_move_to(cr.get(), px[0], py[0]);
+        cairo_line_to(cr.get(), px[1], py[1]);
+        cairo_line_to(cr.get(), px[2], py[2]);
+        cairo_close_path(cr.get());
+        cairo_clip(cr.get());
+        cairo_set_matrix(cr.get(), &map);
+        cairo_set_source_surface(cr.get(), image.get(), 0, 0);
+        cairo_pattern_t* pattern = cairo_get_source(cr.get());
+        cairo_pattern_set_filter(pattern, settings.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_paint(cr.get());
+        cairo_restore(cr.get());
+        drewAny = true;
+    }
+    if (!drewAny) return;
+    cairo_surface_flush(layer.get());
+    compositeLayer(target, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(layer.get())),
+                   cairo_image_surface_get_stride(layer.get()) / 4, region, settings);
+}
+
 void PixelCompositor::compositeLayer(const PixelSpan& target, const uint32_t* layer, int layerStride,
                                      const Region& region, const DrawSettings& settings) {
     bool transformed = !isIdentity(settings.colorTransform);

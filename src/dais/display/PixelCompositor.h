@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dais/display/BlendMode.h"
 #include "dais/display/DrawSettings.h"
 #include "dais/display/PixelSpan.h"
+#include "dais/display/TriangleCulling.h"
 
 namespace dais {
 
@@ -32,6 +34,15 @@ public:
     static Region drawRegion(const PixelSpan& target, const DrawSettings& settings);
     /// Draws a non-premultiplied bitmap into the target; an empty source draws nothing.
     static void drawImage(const PixelSpan& target, const PixelSpan& source, const DrawSettings& settings);
+    /// Draws triangles textured with a non-premultiplied bitmap: `positions` holds x, y per vertex in the source's
+    /// own space (the settings' matrix places them), `uvs` u, v per vertex (0 to 1 across the bitmap), `indices`
+    /// three per triangle (a triangle naming a missing vertex is left out). Outside 0 to 1 the bitmap repeats with
+    /// `repeat`, else its edge pixels stretch. Triangle edges are not antialiased, so a mesh shows no seams; the
+    /// triangles are laid over one another first, then over the target with the colour transform and blend mode.
+    static void drawTexturedTriangles(const PixelSpan& target, const PixelSpan& source,
+                                      const std::vector<double>& positions, const std::vector<double>& uvs,
+                                      const std::vector<uint32_t>& indices, bool repeat, TriangleCulling culling,
+                                      const DrawSettings& settings);
     /// Blends a premultiplied layer (native ARGB32, `layerStride` pixels a row) that covers `region` of the target,
     /// applying the settings' colour transform and blend mode. Layer pixels that are fully transparent change
     /// nothing.

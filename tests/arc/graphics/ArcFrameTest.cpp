@@ -242,3 +242,17 @@ TEST_F(ArcFrameDerived, NamesSortByTheirNumberStably) {
     EXPECT_EQ(frames[3], second2);
     for (auto f : frames) f->destroy();
 }
+
+TEST_F(ArcFrameMatrices, AFrameMadeBeforeTheRenderMethodIsChosenStillPlacesItsPixels) {
+    // Frames can exist before start-up picks the tile method (or in a program without a game at all).
+    ArcG::renderTile = false;
+    ArcG::renderBlit = true;
+    auto      graphic = numbered(64, 64, "early");
+    auto      frame = frameOf(graphic, ArcRect::get(10, 20, 8, 8), 12, 12, 2, 3);
+    ArcMatrix m;
+    expectMatrix(frame->prepareMatrix(m), {1, 0, 0, 1, 0, 0});  // identity while still blitting
+    ArcG::renderBlit = false;
+    ArcG::renderTile = true;
+    expectMatrix(frame->prepareMatrix(m), {1, 0, 0, 1, 2, 3});
+    frame->destroy();
+}

@@ -1,8 +1,9 @@
 #include "arc/input/mouse/ArcMouse.h"
 
-#include "arc/input/InputHostFixture.h"
+#include "arc/input/InputFixture.h"
 #include "arc/input/mouse/GraphicCursor.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/display/Bitmap.h"
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"
@@ -16,10 +17,10 @@ using arc::make;
 using keel::MouseAction;
 using keel::MouseButton;
 
-using MouseTest = InputHostFixture;
+using MouseTest = InputFixture;
 
 TEST_F(MouseTest, FollowsThePlatformPointerOncePerStep) {
-    scale = 2;
+    doubleTheWindow();
     pointer(MouseAction::Move, 201, 101);
     EXPECT_EQ(mouse->screenX, 0);  // not before the step
     step();
@@ -31,7 +32,7 @@ TEST_F(MouseTest, FollowsThePlatformPointerOncePerStep) {
     EXPECT_DOUBLE_EQ(container->get_x(), 201);  // the cursor follows in window pixels
     step();
     EXPECT_FALSE(mouse->get_justMoved());
-    view.scrollX = 30;  // the world moves under a still pointer
+    camera->scroll->set_x(30);  // the world moves under a still pointer
     step();
     EXPECT_TRUE(mouse->get_justMoved());
     EXPECT_EQ(mouse->x, 130);
@@ -77,12 +78,12 @@ TEST_F(MouseTest, ButtonsFollowTheirStageEvents) {
 }
 
 TEST_F(MouseTest, PressAndReleaseMakeOneSwipe) {
-    ticks = 1000;
+    game->ticks = 1000;
     pointer(MouseAction::Down, 100, 50);
     EXPECT_TRUE(step().empty());
     EXPECT_EQ(mouse->get_justPressedTimeInTicks(), 1000);
     EXPECT_EQ(mouse->_leftButton->justPressedPosition->get_x(), 100);
-    ticks = 1250;
+    game->ticks = 1250;
     pointer(MouseAction::Move, 130, 90);
     step();
     pointer(MouseAction::Up, 130, 90);
@@ -102,7 +103,7 @@ TEST_F(MouseTest, PressAndReleaseMakeOneSwipe) {
 TEST_F(MouseTest, PressAndReleaseBetweenTwoStepsUseThePreviousPress) {
     pointer(MouseAction::Down, 20, 30, MouseButton::Right);
     pointer(MouseAction::Up, 20, 30, MouseButton::Right);
-    ticks = 400;
+    game->ticks = 400;
     auto swipes = step();
     ASSERT_EQ(swipes.size(), 1u);
     EXPECT_EQ(swipes[0]->ID, -3);
@@ -196,11 +197,11 @@ TEST_F(MouseTest, CursorFlagsDependOnTheOrderOfAssignment) {
 
 TEST_F(MouseTest, BuiltInArrowIsMadeOnceAndComesBackOnUnload) {
     EXPECT_FALSE(dais::Mouse::isShown());  // hidden from construction on
-    EXPECT_EQ(container->get_numChildren(), 0);
-    ArcG::mouse->onGameStart();
+    // The game's start showed the built-in arrow in the game's input layer.
     EXPECT_EQ(container->get_numChildren(), 1);
     EXPECT_TRUE(container->get_visible());
     auto arrow = mouse->_cursor;
+    ASSERT_TRUE(arrow);
     mouse->set_visible(true);
     EXPECT_EQ(mouse->_cursor, arrow);
     EXPECT_EQ(container->get_numChildren(), 1);
@@ -306,9 +307,39 @@ TEST_F(MouseTest, DestroyStopsListening) {
     EXPECT_EQ(mouse->wheel, 0);
 }
 
+TEST_F(MouseTest, ANewMouseTakesTheOldOnesPlace) {
+    auto& list = ArcG::inputs->list;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1], mouse);
+    auto next = make<ArcMouse>(container);
+    EXPECT_EQ(ArcG::set_mouse(next), next);
+    EXPECT_EQ(ArcG::mouse, next);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1], next);
+    EXPECT_FALSE(mouse->_leftButton) << "the old mouse is destroyed";
+    pointer(MouseAction::Down);
+    next->update();
+    EXPECT_TRUE(next->get_justPressed());
+    // A mouse that is not registered is not replaced.
+    list.clear();
+    auto other = make<ArcMouse>(container);
+    EXPECT_EQ(ArcG::set_mouse(other), next);
+    EXPECT_EQ(ArcG::mouse, next);
+    EXPECT_TRUE(next->_leftButton);
+    other->destroy();
+    next->destroy();
+}
+
 TEST_F(MouseTest, DroppedMouseLeavesTheStage) {
-    ArcG::mouse = nullptr;
-    mouse = nullptr;
+    mouse->destroy();
+    ArcMouse* dropped = nullptr;
+    {
+        auto spare = make<ArcMouse>(container);
+        dropped = spare.get();
+        EXPECT_TRUE(stage->hasEventListener("mouseDown"));
+        EXPECT_TRUE(ArcG::signals->postGameStart->has(dropped, &ArcMouse::onGameStart));
+    }
+    EXPECT_FALSE(ArcG::signals->postGameStart->has(dropped, &ArcMouse::onGameStart));
     EXPECT_FALSE(stage->hasEventListener("mouseDown"));
     EXPECT_FALSE(stage->hasEventListener("mouseWheel"));
     pointer(MouseAction::Down);

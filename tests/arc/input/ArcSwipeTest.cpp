@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "arc/input/ArcInputHost.h"
+#include "arc/input/InputFixture.h"
 #include "arc/math/ArcPoint.h"
 
 namespace {
@@ -28,10 +28,11 @@ TEST(ArcSwipe, AngleIsTheFastHeading) {
     }
 }
 
-TEST(ArcSwipe, DistanceDurationAndText) {
-    arc::ArcInputHost::ticks = [] { return 1250; };
+using SwipeInAGame = InputFixture;
+
+TEST_F(SwipeInAGame, DistanceDurationAndText) {
+    game->ticks = 1250;  // the game's clock ends the swipe
     auto s = swipe(100, 50, 130, 90, 1000);
-    arc::ArcInputHost::reset();
     EXPECT_DOUBLE_EQ(s->get_distance(), 50);
     EXPECT_DOUBLE_EQ(s->get_duration(), 0.25);
     EXPECT_EQ(s->_endTimeInTicks, 1250);

@@ -1,5 +1,7 @@
 #include "arc/ArcCamera.h"
 
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include "arc/ArcObject.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
 #include "support/EngineFixture.h"
@@ -146,8 +149,14 @@ TEST_F(ArcCameraTest, PlainObjectTargetGetsNoLead) {
 }
 
 TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
-    int resized = 0;
-    ArcCamera::onCameraResized = [&](ArcCamera&) { ++resized; };
+    int  resized = 0;
+    auto saved = ArcG::cameras;
+    ArcG::cameras = make<CameraFrontEnd>();
+    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
+    ArcG::cameras->cameraResized->add([&](std::shared_ptr<ArcCamera> which) {
+        EXPECT_EQ(which, camera);
+        ++resized;
+    });
     EXPECT_EQ(camera->set_width(0), 0);
     EXPECT_EQ(camera->set_width(-3), -3);
     EXPECT_EQ(camera->set_width(416), 416);
@@ -156,7 +165,7 @@ TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
     EXPECT_EQ(resized, 2);
     camera->set_zoom(3);
     EXPECT_EQ(resized, 3);
-    ArcCamera::onCameraResized = nullptr;
+    ArcG::cameras = saved;
 }
 
 TEST_F(ArcCameraTest, FlashAndFadeEndOnTheSixtiethUpdate) {

@@ -116,17 +116,6 @@ TEST_F(QuadTreeTest, BoxesSharingOnlyAnEdgeDoNotMeet) {
     EXPECT_FALSE(ArcG::overlap(a.get()));
 }
 
-TEST_F(QuadTreeTest, CollideSeparatesTheStateWhenGivenNothing) {
-    auto mover = add(*a, "p", 5, 0);
-    mover->last->set_x(-3);
-    auto wall = add(*a, "q", 10, 0);
-    wall->set_immovable(true);
-    ArcG::overlapDefaultTarget = [this] { return a.get(); };
-    EXPECT_TRUE(ArcG::collide());
-    EXPECT_EQ(mover->get_x(), 0);
-    EXPECT_TRUE(mover->isTouching(ArcObject::RIGHT));
-}
-
 TEST_F(QuadTreeTest, MinimumNodeSizeFromTheRoot) {
     struct Case {
         double w, h;

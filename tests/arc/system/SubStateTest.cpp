@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcCamera.h"
+#include "arc/input/mouse/ArcMouse.h"
 #include "arc/system/LoopFixture.h"
 
 using namespace looptest;
@@ -142,6 +143,7 @@ TEST_F(SubStates, ASubstatesColourIsItsOwnAndTheStatesIsTheCameras) {
 }
 
 TEST_F(SubStates, AHalfTransparentBlackBackgroundDarkensEverythingBelowToHalf) {
+    ArcG::mouse->set_visible(false);  // the cursor would lie over the corner, as in the game, which hides it
     state()->set_bgColor(0xFFFFFFFF);
     frame(17);
     auto before = window->frame();

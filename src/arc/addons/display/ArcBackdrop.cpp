@@ -12,6 +12,7 @@
 #include "arc/math/ArcCallbackPoint.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcColorTransformUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
@@ -44,6 +45,15 @@ void ArcBackdrop::construct(const ArcGraphicSource& graphic, double scrollX, dou
     scrollFactor->set_x(scrollX);
     scrollFactor->set_y(scrollY);
     if (!graphic.isNull()) loadGraphic(graphic);
+    if (ArcG::signals) {
+        _gameResized = ArcG::signals->gameResized;
+        ArcG::signals->gameResized->add(this, &ArcBackdrop::onGameResize);
+    }
+}
+
+ArcBackdrop::~ArcBackdrop() {
+    // A backdrop let go without destroy must not stay reachable from the signal.
+    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
 }
 
 ArcSprite* ArcBackdrop::loadGraphic(const ArcGraphicSource& graphic, bool, int, int, bool, const Key&) {
@@ -187,6 +197,8 @@ void ArcBackdrop::destroy() {
     scale = nullptr;
     _scalePoint = nullptr;
     setTileFrame(nullptr);
+    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
+    _gameResized.reset();
     ArcSprite::destroy();
 }
 

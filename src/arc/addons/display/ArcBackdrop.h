@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arc/ArcSprite.h"
+#include "arc/util/ArcSignal.h"
 
 namespace arc {
 
@@ -15,6 +16,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcBackdrop";
 
     ArcBackdrop() = default;
+    ~ArcBackdrop() override;
     void construct(const ArcGraphicSource& graphic = nullptr, double scrollX = 1, double scrollY = 1,
                    bool repeatX = true, bool repeatY = true, int spaceX = 0, int spaceY = 0);
     /// Repeats the whole image of the source; the other loading arguments are ignored.
@@ -54,6 +56,8 @@ private:
     int                       _numTiles = 0;
     /// The callback point that replaced the sprite's pooled scale point; owned here.
     std::shared_ptr<ArcPoint> _scalePoint;
+    /// The game-resize signal listened to; it may go before the backdrop does (at the end of the program).
+    std::weak_ptr<ArcSignal2<int, int>> _gameResized;
 };
 
 }  // namespace arc

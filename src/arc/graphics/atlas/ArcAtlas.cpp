@@ -13,6 +13,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcBitmapDataUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
@@ -34,6 +35,15 @@ void ArcAtlas::construct(const std::string& name, bool powerOfTwo, int border, b
     set_maxHeight(maxY > minY ? toInt(maxY) : _minHeight);
     allowRotation = rotate;
     initRoot();
+    if (ArcG::signals) {
+        _stateCreate = ArcG::signals->preStateCreate;
+        ArcG::signals->preStateCreate->add(this, &ArcAtlas::onClear);
+    }
+}
+
+ArcAtlas::~ArcAtlas() {
+    // An atlas let go without destroy must not stay reachable from the signal.
+    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
 }
 
 // packing
@@ -490,7 +500,7 @@ void ArcAtlas::clear() {
     _graphic = nullptr;
 }
 
-void ArcAtlas::onClear() {
+void ArcAtlas::onClear(std::shared_ptr<ArcState>) {
     if (!_persist || (_graphic && _graphic->get_useCount() <= 0)) destroy();
 }
 
@@ -502,6 +512,8 @@ void ArcAtlas::destroy() {
     set_bitmapData(nullptr);
     nodes.clear();
     _graphic = nullptr;
+    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
+    _stateCreate.reset();
 }
 
 }  // namespace arc

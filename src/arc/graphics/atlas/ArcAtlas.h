@@ -8,6 +8,7 @@
 
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/lang/Object.h"
+#include "arc/util/ArcSignal.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace dais {
@@ -17,6 +18,7 @@ class BitmapData;
 namespace arc {
 
 class ArcAtlasFrames;
+class ArcState;
 class ArcGraphic;
 class ArcNode;
 class ArcPoint;
@@ -34,8 +36,8 @@ struct PendingAtlasEntry {
 /// nodes keep their place for the atlas's life. The texture is the atlas graphic, cached under the atlas's name,
 /// whose atlas collection holds one frame per packed bitmap. Packing throws nothing: failures give null.
 ///
-/// `onClear` is meant to run at every state switch (before the new state is created): it destroys an atlas that is
-/// not `persist`, or whose graphic is made and unused.
+/// `onClear` runs at every state switch (before the new state is created): it destroys an atlas that is not
+/// `persist`, or whose graphic is made and unused.
 class ArcAtlas : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.atlas.ArcAtlas";
@@ -108,8 +110,12 @@ public:
     // life cycle
     /// Starts again from an empty minimum-size root; name, sizes, flags and the queue stay.
     void clear();
-    void onClear();
+    /// Listener of `ArcG::signals->preStateCreate` (the state is not read): destroys the atlas unless it persists
+    /// with its graphic in use.
+    void onClear(std::shared_ptr<ArcState> state = nullptr);
+    /// Also stops listening to state switches.
     void destroy() override;
+    ~ArcAtlas() override;
 
     std::shared_ptr<ArcNode>                        root;
     std::string                                     name;
@@ -139,11 +145,13 @@ private:
     std::shared_ptr<dais::BitmapData> _bitmapData;
     std::shared_ptr<ArcGraphic>       _graphic;
     bool                              _persist = false;
-    int                               _minWidth = DEFAULT_MIN_SIZE;
-    int                               _minHeight = DEFAULT_MIN_SIZE;
-    int                               _maxWidth = DEFAULT_MAX_SIZE;
-    int                               _maxHeight = DEFAULT_MAX_SIZE;
-    bool                              _powerOfTwo = false;
+    /// The state-creation signal listened to; it may go before the atlas does (at the end of the program).
+    std::weak_ptr<ArcSignal1<std::shared_ptr<ArcState>>> _stateCreate;
+    int                                                  _minWidth = DEFAULT_MIN_SIZE;
+    int                                                  _minHeight = DEFAULT_MIN_SIZE;
+    int                                                  _maxWidth = DEFAULT_MAX_SIZE;
+    int                                                  _maxHeight = DEFAULT_MAX_SIZE;
+    bool                                                 _powerOfTwo = false;
 };
 
 }  // namespace arc

@@ -24,7 +24,9 @@ void ArcFrame::construct(std::shared_ptr<ArcGraphic> parent, int angle, bool fli
     sourceSize = ArcPoint::get(0, 0);
     offset = ArcPoint::get(0, 0);
     blitMatrix.assign(6, 0.0);
-    if (ArcG::renderTile) tileMatrix.assign(6, 0.0);
+    // Kept on both render methods: a frame made before the render method is chosen (by start-up, or with no game
+    // at all) must still place its pixels correctly once tiles are drawn.
+    tileMatrix.assign(6, 0.0);
 }
 
 ArcRect* ArcFrame::set_frame(ArcRect* value) {
@@ -42,7 +44,7 @@ ArcRect* ArcFrame::set_frame(ArcRect* value) {
 void ArcFrame::cacheFrameMatrix() {
     auto store = [](const ArcMatrix& m, std::vector<double>& into) { into = {m.a, m.b, m.c, m.d, m.tx, m.ty}; };
     store(prepareBlitMatrix(matrix, true), blitMatrix);
-    if (ArcG::renderTile) store(prepareBlitMatrix(matrix, false), tileMatrix);
+    store(prepareBlitMatrix(matrix, false), tileMatrix);
 }
 
 ArcMatrix& ArcFrame::prepareBlitMatrix(ArcMatrix& mat, bool blit) {

@@ -45,7 +45,7 @@ public:
     ArcRect* set_frame(ArcRect* value);
 
     // matrices; each changes the matrix it is given and returns it
-    /// Fills `blitMatrix` and, on the tile path, `tileMatrix` from the region, `angle` and `offset`.
+    /// Fills `blitMatrix` and `tileMatrix` from the region, `angle` and `offset`.
     void       cacheFrameMatrix();
     ArcMatrix& prepareBlitMatrix(ArcMatrix& mat, bool blit = true);
     void       fillBlitMatrix(dais::Matrix& mat) const;
@@ -105,7 +105,7 @@ public:
     ArcPoint*                   sourceSize = nullptr;
     ArcPoint*                   offset = nullptr;
     int                         type = REGULAR;
-    /// Region space to source space (a, b, c, d, tx, ty); empty unless the tile path was on at construction.
+    /// Region space to source space (a, b, c, d, tx, ty), whatever the render method; empty once destroyed.
     std::vector<double> tileMatrix;
     /// Parent space to source space.
     std::vector<double> blitMatrix;

@@ -1,8 +1,10 @@
 #include "arc/input/mouse/ArcMouse.h"
 
-#include "arc/input/ArcInputHost.h"
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
 #include "arc/input/mouse/GraphicCursor.h"
 #include "arc/lang/Num.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/Lib.h"
 #include "dais/display/Bitmap.h"
@@ -27,13 +29,17 @@ void ArcMouse::construct(std::shared_ptr<dais::Sprite> container, std::shared_pt
     _rightButton = make<ArcMouseButton>(ArcMouseButton::RIGHT);
     _stage = stage ? stage : dais::Lib::getStage();
     listen(true);
-    if (ArcInputHost::postGameStart) ArcInputHost::postGameStart->add(this, &ArcMouse::onGameStart);
+    if (ArcG::signals) {
+        _gameStart = ArcG::signals->postGameStart;
+        ArcG::signals->postGameStart->add(this, &ArcMouse::onGameStart);
+    }
     dais::Mouse::hide();
 }
 
 ArcMouse::~ArcMouse() {
-    // A mouse dropped without destroy must not stay reachable from the stage.
+    // A mouse dropped without destroy must not stay reachable from the stage or the game-start signal.
     listen(false);
+    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
 }
 
 void ArcMouse::listen(bool add) {
@@ -138,15 +144,23 @@ void ArcMouse::unload() {
 
 // per step and state
 
+double ArcMouse::gameMouseX() {
+    return ArcG::game ? ArcG::game->get_mouseX() : 0.0;
+}
+
+double ArcMouse::gameMouseY() {
+    return ArcG::game ? ArcG::game->get_mouseY() : 0.0;
+}
+
 void ArcMouse::update() {
     _prevX = x;
     _prevY = y;
-    _globalScreenX = num::toInt(ArcInputHost::getGameMouseX() / ArcInputHost::getScaleX());
-    _globalScreenY = num::toInt(ArcInputHost::getGameMouseY() / ArcInputHost::getScaleY());
+    _globalScreenX = num::toInt(gameMouseX() / scaleX());
+    _globalScreenY = num::toInt(gameMouseY() / scaleY());
     updatePositions();
     if (visible_ && cursorContainer) {
-        cursorContainer->set_x(ArcInputHost::getGameMouseX());
-        cursorContainer->set_y(ArcInputHost::getGameMouseY());
+        cursorContainer->set_x(gameMouseX());
+        cursorContainer->set_y(gameMouseY());
     }
     for (const auto& button : {_leftButton, _middleButton, _rightButton}) {
         if (button) button->update();
@@ -198,9 +212,8 @@ void ArcMouse::destroy() {
     _leftButton = ArcDestroyUtil::destroy(_leftButton);
     _middleButton = ArcDestroyUtil::destroy(_middleButton);
     _rightButton = ArcDestroyUtil::destroy(_rightButton);
-    if (ArcInputHost::postGameStart) {
-        ArcInputHost::postGameStart->remove(ArcSignal0::Listener::bind(this, &ArcMouse::onGameStart));
-    }
+    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
+    _gameStart.reset();
 }
 
 // replay

@@ -10,6 +10,7 @@
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/mouse/ArcMouseButton.h"
 #include "arc/system/replay/MouseRecord.h"
+#include "arc/util/ArcSignal.h"
 
 namespace dais {
 class Bitmap;
@@ -89,7 +90,7 @@ public:
     // replay
     /// The step's global position, left button and wheel; none when nothing changed since the last record.
     std::shared_ptr<MouseRecord> record();
-    void                       playback(const MouseRecord& record);
+    void                         playback(const MouseRecord& record);
 
     // read-only state
     bool get_justMoved() const { return x != _prevX || y != _prevY; }
@@ -108,11 +109,17 @@ public:
 
 private:
     void listen(bool add);
+    /// The platform pointer over the game root, in its own coordinates (before the scale is undone); 0 without a
+    /// game.
+    static double gameMouseX();
+    static double gameMouseY();
 
     bool                       visible_ = true;
     bool                       useSystemCursor_ = false;
     std::weak_ptr<dais::Stage> _stage;
     bool                       listening_ = false;
+    /// The game-start signal listened to; it may go before the mouse does (at the end of the program).
+    std::weak_ptr<ArcSignal0> _gameStart;
 };
 
 }  // namespace arc

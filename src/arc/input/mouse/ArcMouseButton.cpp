@@ -1,7 +1,7 @@
 #include "arc/input/mouse/ArcMouseButton.h"
 
 #include "arc/ArcG.h"
-#include "arc/input/ArcInputHost.h"
+#include "arc/ArcGame.h"
 #include "arc/input/ArcSwipe.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/math/ArcPoint.h"
@@ -21,7 +21,7 @@ void ArcMouseButton::update() {
     if (!mouse) return;
     if (current == JUST_PRESSED) {
         if (justPressedPosition != nullptr) justPressedPosition->set(mouse->screenX, mouse->screenY);
-        justPressedTimeInTicks = ArcInputHost::getTicks();
+        justPressedTimeInTicks = ArcG::game ? ArcG::game->ticks : 0;
     } else if (current == JUST_RELEASED && justPressedPosition != nullptr) {
         ArcG::swipes.push_back(
             make<ArcSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));

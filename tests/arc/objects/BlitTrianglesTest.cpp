@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/graphics/ArcGraphic.h"
+#include "arc/math/ArcPoint.h"
+#include "dais/display/BitmapData.h"
+#include "support/EngineFixture.h"
+
+namespace arc {
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu, WHITE = 0xFFFFFFFFu;
+
+/// A 32 x 32 camera of the blit render method, which paints triangles straight into its buffer.
+class BlitTriangles : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ArcG::renderBlit = true;
+        ArcG::renderTile = false;
+        view = make<ArcCamera>(0, 0, 32, 32, 1);
+        auto bitmap = make<dais::BitmapData>(2, 2, true, 0);
+        bitmap->setPixel32(0, 0, RED);
+        bitmap->setPixel32(1, 0, GREEN);
+        bitmap->setPixel32(0, 1, BLUE);
+        bitmap->setPixel32(1, 1, WHITE);
+        quarters = make<ArcGraphic>(std::string("quarters"), bitmap);
+    }
+    void TearDown() override {
+        view->destroy();
+        ArcG::renderBlit = false;
+        ArcG::renderTile = true;
+        EngineFixture::TearDown();
+    }
+    /// An 8 x 8 square of the 2 x 2 picture (two triangles) with its top-left corner at `at`.
+    void square(ArcPoint* at) {
+        const std::vector<double> corners{0, 0, 8, 0, 8, 8, 0, 8};
+        const std::vector<int>    indices{0, 1, 2, 0, 2, 3};
+        const std::vector<double> uv{0, 0, 1, 0, 1, 1, 0, 1};
+        view->drawTriangles(quarters, corners, indices, uv, nullptr, at);
+    }
+    uint32_t at(int x, int y) const { return view->buffer->getPixel32(x, y); }
+
+    std::shared_ptr<ArcCamera>  view;
+    std::shared_ptr<ArcGraphic> quarters;
+};
+
+TEST_F(BlitTriangles, PaintTheTexturedMeshAtItsPosition) {
+    square(ArcPoint::get(4, 6));
+    EXPECT_EQ(at(5, 7), RED);
+    EXPECT_EQ(at(10, 7), GREEN);
+    EXPECT_EQ(at(5, 12), BLUE);
+    EXPECT_EQ(at(11, 13), WHITE);
+    EXPECT_EQ(at(8, 10), WHITE) << "the second triangle's corner";
+    EXPECT_EQ(at(3, 7), 0u);
+    EXPECT_EQ(at(12, 7), 0u);
+    EXPECT_EQ(at(5, 14), 0u);
+}
+
+TEST_F(BlitTriangles, AMeshOutsideTheCameraPaintsNothing) {
+    square(ArcPoint::get(40, 0));
+    for (uint32_t pixel : view->buffer->pixels()) ASSERT_EQ(pixel, 0u);
+}
+
+TEST_F(BlitTriangles, ZoomedCamerasMoveAndScaleTheMeshAsTheirOtherDraws) {
+    view->set_zoom(2);  // zoomed in: the buffer starts at the visible part; the picture is enlarged on screen
+    ASSERT_DOUBLE_EQ(view->viewOffsetX, 8);
+    square(ArcPoint::get(8, 8));
+    EXPECT_EQ(at(1, 1), RED);
+    EXPECT_EQ(at(5, 1), GREEN);
+    EXPECT_EQ(at(1, 5), BLUE);
+    EXPECT_EQ(at(9, 1), 0u);
+
+    view->buffer->fillRect(view->buffer->get_rect(), 0);
+    view->set_zoom(0.5);  // zoomed out: the blit matrix shrinks what is drawn into the buffer
+    view->checkResize();  // as the draw pass's lock step does
+    square(ArcPoint::get(0, 0));
+    EXPECT_EQ(at(8, 8), RED);
+    EXPECT_EQ(at(10, 8), GREEN);
+    EXPECT_EQ(at(8, 10), BLUE);
+    EXPECT_EQ(at(12, 8), 0u);
+    EXPECT_EQ(at(7, 8), 0u);
+}
+
+}  // namespace
+}  // namespace arc
