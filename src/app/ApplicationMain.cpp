@@ -133,31 +133,52 @@ void setWindowOption(keel::WindowAttributes& a, const std::string& name, const s
     const keel::WindowAttributes& d = defaults();
     auto                          integer = ApplicationMain::parseInteger(value);
     keel::ContextAttributes&      c = a.context;
-    if (name == "allow-high-dpi") a.allowHighDPI = isTrue(value);
-    else if (name == "always-on-top") a.alwaysOnTop = isTrue(value);
-    else if (name == "antialiasing") c.antialiasing = inRange(integer, 0, MAX_ANTIALIASING).value_or(*d.context.antialiasing);
+    if (name == "allow-high-dpi")
+        a.allowHighDPI = isTrue(value);
+    else if (name == "always-on-top")
+        a.alwaysOnTop = isTrue(value);
+    else if (name == "antialiasing")
+        c.antialiasing = inRange(integer, 0, MAX_ANTIALIASING).value_or(*d.context.antialiasing);
     else if (name == "background") {
-        if (value.empty() || value == "null") c.background.reset();
-        else c.background = inRange(integer, 0, 0xFFFFFF).value_or(*d.context.background);
-    } else if (name == "borderless") a.borderless = isTrue(value);
+        if (value.empty() || value == "null")
+            c.background.reset();
+        else
+            c.background = inRange(integer, 0, 0xFFFFFF).value_or(*d.context.background);
+    } else if (name == "borderless")
+        a.borderless = isTrue(value);
     else if (name == "colorDepth") {
         bool valid = integer && (*integer == 16 || *integer == 24 || *integer == 32);
         c.colorDepth = valid ? *integer : *d.context.colorDepth;
-    } else if (name == "depth" || name == "depth-buffer") c.depth = isTrue(value);
-    else if (name == "fullscreen") a.fullscreen = isTrue(value);
-    else if (name == "hardware") c.hardware = isTrue(value);
-    else if (name == "height") a.height = inRange(integer, 1, MAX_WINDOW_SIZE).value_or(*d.height);
-    else if (name == "hidden") a.hidden = isTrue(value);
-    else if (name == "maximized") a.maximized = isTrue(value);
-    else if (name == "minimized") a.minimized = isTrue(value);
-    else if (name == "render-type" || name == "renderer") c.type = value;
-    else if (name == "render-version" || name == "renderer-version") c.version = value;
-    else if (name == "resizable") a.resizable = isTrue(value);
-    else if (name == "stencil" || name == "stencil-buffer") c.stencil = isTrue(value);
-    else if (name == "vsync") c.vsync = isTrue(value);
-    else if (name == "width") a.width = inRange(integer, 1, MAX_WINDOW_SIZE).value_or(*d.width);
-    else if (name == "x") a.x = inRange(integer, -MAX_WINDOW_POSITION, MAX_WINDOW_POSITION);
-    else if (name == "y") a.y = inRange(integer, -MAX_WINDOW_POSITION, MAX_WINDOW_POSITION);
+    } else if (name == "depth" || name == "depth-buffer")
+        c.depth = isTrue(value);
+    else if (name == "fullscreen")
+        a.fullscreen = isTrue(value);
+    else if (name == "hardware")
+        c.hardware = isTrue(value);
+    else if (name == "height")
+        a.height = inRange(integer, 1, MAX_WINDOW_SIZE).value_or(*d.height);
+    else if (name == "hidden")
+        a.hidden = isTrue(value);
+    else if (name == "maximized")
+        a.maximized = isTrue(value);
+    else if (name == "minimized")
+        a.minimized = isTrue(value);
+    else if (name == "render-type" || name == "renderer")
+        c.type = value;
+    else if (name == "render-version" || name == "renderer-version")
+        c.version = value;
+    else if (name == "resizable")
+        a.resizable = isTrue(value);
+    else if (name == "stencil" || name == "stencil-buffer")
+        c.stencil = isTrue(value);
+    else if (name == "vsync")
+        c.vsync = isTrue(value);
+    else if (name == "width")
+        a.width = inRange(integer, 1, MAX_WINDOW_SIZE).value_or(*d.width);
+    else if (name == "x")
+        a.x = inRange(integer, -MAX_WINDOW_POSITION, MAX_WINDOW_POSITION);
+    else if (name == "y")
+        a.y = inRange(integer, -MAX_WINDOW_POSITION, MAX_WINDOW_POSITION);
 }
 
 }  // namespace
@@ -181,7 +202,7 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& c
 
     auto screen = arc::make<arc::ArcPreloader>();
     preloader_ = arc::make<dais::Preloader>(screen, stage->get_root());
-    auto assets = arc::make<dais::AssetPreloader>();
+    auto             assets = arc::make<dais::AssetPreloader>();
     dais::Preloader* wrapper = preloader_.get();
     assets->onProgress = [wrapper](int loaded, int total) { wrapper->update(loaded, total); };
     assets->onComplete = [wrapper] { wrapper->start(); };
@@ -211,7 +232,7 @@ void ApplicationMain::start(const std::shared_ptr<dais::Stage>& stage) {
     }
 }
 
-keel::WindowAttributes ApplicationMain::windowAttributes(const arc::Dynamic&              configuration,
+keel::WindowAttributes ApplicationMain::windowAttributes(const arc::Dynamic&             configuration,
                                                          const std::vector<std::string>& args) {
     keel::WindowAttributes attributes;
     applyConfiguration(configuration, attributes);

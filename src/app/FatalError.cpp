@@ -35,10 +35,10 @@ std::string FatalError::messageOf(const std::exception_ptr& error) {
 }
 
 std::vector<std::string> FatalError::stackLines() {
-    void* frames[MAX_FRAMES];
-    int   count = backtrace(frames, MAX_FRAMES);
+    void*                                        frames[MAX_FRAMES];
+    int                                          count = backtrace(frames, MAX_FRAMES);
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
-    std::vector<std::string> lines;
+    std::vector<std::string>                     lines;
     for (int i = 0; i < count; ++i) {
         lines.push_back(std::string("Called from ") + (symbols ? symbols.get()[i] : "?"));
     }

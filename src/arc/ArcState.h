@@ -34,11 +34,9 @@ public:
     /// Whether the state lets the game switch away to `nextState`; true here.
     virtual bool switchTo(const std::shared_ptr<ArcState>& nextState);
     /// Width and height of the window after a resize.
-    virtual void onResize(int width, int height) {
-        (void)width, (void)height;
-    }
-    void onFocus() {}
-    void onFocusLost() {}
+    virtual void onResize(int width, int height) { (void)width, (void)height; }
+    void         onFocus() {}
+    void         onFocusLost() {}
     /// The open substate too, whatever destroySubStates says; then the members.
     void destroy() override;
 

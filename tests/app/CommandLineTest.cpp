@@ -32,9 +32,20 @@ TEST(CommandLine, NumbersAreReadAsTheRulesSay) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"1024", 1024}, {"0x400", 1024}, {"0X1f", 31}, {"800px", 800}, {"  -12", -12}, {"+7", 7},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"0x", 0}, {"0xg", 0},
-        {"99999999999", std::nullopt}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"1024", 1024},
+        {"0x400", 1024},
+        {"0X1f", 31},
+        {"800px", 800},
+        {"  -12", -12},
+        {"+7", 7},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"0x", 0},
+        {"0xg", 0},
+        {"99999999999", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(ApplicationMain::parseInteger(c.text), c.value) << c.text;
 }
@@ -42,10 +53,10 @@ TEST(CommandLine, NumbersAreReadAsTheRulesSay) {
 TEST(CommandLine, WindowOptionsSetTheirAttributes) {
     auto a = withArguments({"--window-width=0x400", "--window-height=600px", "--window-fullscreen=true",
                             "--window-vsync='false'", "--window-resizable=TRUE", "--window-borderless=1",
-                            "--window-background=16711680", "--window-renderer=opengl",
-                            "--window-render-version=3.3", "--window-x=10", "--window-y=-20",
-                            "--window-antialiasing=4", "--window-colorDepth=16", "--window-stencil-buffer=false",
-                            "--window-hidden=true", "--window-title=X", "--window-colour=1"});
+                            "--window-background=16711680", "--window-renderer=opengl", "--window-render-version=3.3",
+                            "--window-x=10", "--window-y=-20", "--window-antialiasing=4", "--window-colorDepth=16",
+                            "--window-stencil-buffer=false", "--window-hidden=true", "--window-title=X",
+                            "--window-colour=1"});
     EXPECT_EQ(a.width, 1024);
     EXPECT_EQ(a.height, 600);
     EXPECT_TRUE(a.fullscreen);
@@ -85,8 +96,8 @@ TEST(CommandLine, BackgroundCanBeCleared) {
 
 TEST(CommandLine, OtherPairsBecomeParametersAndMalformedArgumentsAreIgnored) {
     auto a = withArguments({"=x", "foo", "foo=bar", "--foo=bar", "k=\"quoted\"", "k2=a=b"});
-    EXPECT_EQ(a.parameters, (std::map<std::string, std::string>{
-                                {"--foo", "bar"}, {"foo", "bar"}, {"k", "quoted"}, {"k2", "a=b"}}));
+    EXPECT_EQ(a.parameters,
+              (std::map<std::string, std::string>{{"--foo", "bar"}, {"foo", "bar"}, {"k", "quoted"}, {"k2", "a=b"}}));
 }
 
 TEST(CommandLine, TheLaterOfTwoEqualKeysWins) {
@@ -95,8 +106,8 @@ TEST(CommandLine, TheLaterOfTwoEqualKeysWins) {
 }
 
 TEST(CommandLine, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDefaults) {
-    auto config = arc::Dynamic::makeRecord({{"width", 640}, {"vsync", false}, {"title", "Config"},
-                                            {"unknown", 1}, {"height", "wrong kind"}});
+    auto config = arc::Dynamic::makeRecord(
+        {{"width", 640}, {"vsync", false}, {"title", "Config"}, {"unknown", 1}, {"height", "wrong kind"}});
     auto a = ApplicationMain::windowAttributes(config, {"--window-width=700"});
     EXPECT_EQ(a.width, 700);
     EXPECT_FALSE(a.context.vsync) << "a context field found by name";

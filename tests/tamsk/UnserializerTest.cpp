@@ -139,7 +139,7 @@ TEST(Unserializer, ReadsValuesAsTheFormatDefines) {
 
 TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
     const arc::Enum& status = saveStatus();  // only defined enums are known
-    Dynamic value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
+    Dynamic          value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
     EXPECT_EQ(value, Dynamic::makeEnumValue(status, 1));
     EXPECT_EQ(value.toString(), "ArcSaveStatus.PENDING");
     EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(saveStatus(), 2));

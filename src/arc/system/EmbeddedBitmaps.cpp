@@ -7,9 +7,9 @@ namespace arc {
 
 void loadEmbedded(dais::BitmapData& target, const char* resource) {
     const auto* entry = dais::EmbeddedResources::find(resource);
-    auto        image = entry ? dais::Assets::decodeImage(std::string_view(
-                                    reinterpret_cast<const char*>(entry->data), entry->size))
-                              : nullptr;
+    auto        image =
+        entry ? dais::Assets::decodeImage(std::string_view(reinterpret_cast<const char*>(entry->data), entry->size))
+                     : nullptr;
     if (!image) {
         target.construct(1, 1, true, 0);
         return;

@@ -104,7 +104,7 @@ public:
 
 protected:
     friend class DisplayObjectContainer;
-    Point                   pointerPosition() const;
+    Point pointerPosition() const;
     /// Bounds of this object and its visible children mapped through `toSpace`; false when there are none.
     bool boundsThrough(const Matrix& toSpace, double& minX, double& minY, double& maxX, double& maxY);
 

@@ -41,8 +41,8 @@ public:
                bool force = false);
     void fade(uint32_t color = 0xFF000000, double duration = 1.0, bool fadeIn = false,
               const Callback& onComplete = nullptr, bool force = false);
-    void shake(double intensity = 0.05, double duration = 0.5, const Callback& onComplete = nullptr,
-               bool force = true, ArcAxes axes = ArcAxes::XY);
+    void shake(double intensity = 0.05, double duration = 0.5, const Callback& onComplete = nullptr, bool force = true,
+               ArcAxes axes = ArcAxes::XY);
 
     // the game root's draw pass and update step
     /// Clears every shown camera and fills it with its background colour.
@@ -56,8 +56,8 @@ public:
 
     /// Every camera; `ArcCamera::defaultCameras` is this very list.
     std::shared_ptr<std::vector<std::shared_ptr<ArcCamera>>> list;
-    std::shared_ptr<CameraSignal> cameraAdded;
-    std::shared_ptr<CameraSignal> cameraRemoved;
+    std::shared_ptr<CameraSignal>                            cameraAdded;
+    std::shared_ptr<CameraSignal>                            cameraRemoved;
     /// Dispatched by a camera whenever its size or scale changes.
     std::shared_ptr<CameraSignal> cameraResized;
     /// Blit method: lock each camera's buffer while drawing.

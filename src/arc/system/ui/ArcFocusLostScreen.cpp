@@ -25,9 +25,9 @@ void ArcFocusLostScreen::construct() {
 }
 
 void ArcFocusLostScreen::draw() {
-    auto stage = ArcG::get_stage();
-    int  width = stage ? stage->get_stageWidth() : 0;
-    int  height = stage ? stage->get_stageHeight() : 0;
+    auto  stage = ArcG::get_stage();
+    int   width = stage ? stage->get_stageWidth() : 0;
+    int   height = stage ? stage->get_stageHeight() : 0;
     auto& g = *get_graphics();
     g.clear();
     g.moveTo(0, 0);
