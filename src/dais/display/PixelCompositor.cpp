@@ -124,6 +124,19 @@ void drawTranslated(const PixelSpan& target, const PixelSpan& source, const Pixe
     }
 }
 
+/// The source as a Cairo image, which holds premultiplied colours.
+SurfacePtr premultipliedSurface(const PixelSpan& source) {
+    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
+                     cairo_surface_destroy);
+    auto*      pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get()));
+    int        stride = cairo_image_surface_get_stride(image.get()) / 4;
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) pixels[y * stride + x] = PixelCompositor::premultiply(source.at(x, y));
+    }
+    cairo_surface_mark_dirty(image.get());
+    return image;
+}
+
 }  // namespace
 
 uint32_t PixelCompositor::blend(uint32_t dst, uint32_t src, BlendMode mode) {
@@ -180,14 +193,7 @@ void PixelCompositor::drawImage(const PixelSpan& target, const PixelSpan& source
         drawTranslated(target, source, region, settings);
         return;
     }
-    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
-                     cairo_surface_destroy);
-    auto*      imagePixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get()));
-    int        imageStride = cairo_image_surface_get_stride(image.get()) / 4;
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) imagePixels[y * imageStride + x] = premultiply(source.at(x, y));
-    }
-    cairo_surface_mark_dirty(image.get());
+    SurfacePtr image = premultipliedSurface(source);
 
     SurfacePtr     layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
                          cairo_surface_destroy);
@@ -215,14 +221,7 @@ void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const Pixel
     if (region.isEmpty()) return;
     size_t vertexCount = std::min(positions.size(), uvs.size()) / 2;
 
-    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
-                     cairo_surface_destroy);
-    auto*      imagePixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get()));
-    int        imageStride = cairo_image_surface_get_stride(image.get()) / 4;
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) imagePixels[y * imageStride + x] = premultiply(source.at(x, y));
-    }
-    cairo_surface_mark_dirty(image.get());
+    SurfacePtr image = premultipliedSurface(source);
 
     SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
                      cairo_surface_destroy);
