@@ -18,16 +18,16 @@ using TweenFunction = Delegate<void(double)>;
 /// in declaration order: `TweenOptions{.ease = ArcEase::cubeOut, .onComplete = done, .startDelay = 0.5}`.
 struct TweenOptions {
     /// Flags of `ArcTween` (PERSIST, LOOPING, PINGPONG, ONESHOT, optionally | BACKWARD); left out: ONESHOT.
-    std::optional<int> type;
+    std::optional<int> type = std::nullopt;
     /// Left out: linear.
-    ArcEaseFunction ease;
-    TweenCallback   onStart;
-    TweenCallback   onUpdate;
-    TweenCallback   onComplete;
+    ArcEaseFunction ease = nullptr;
+    TweenCallback   onStart = nullptr;
+    TweenCallback   onUpdate = nullptr;
+    TweenCallback   onComplete = nullptr;
     /// Seconds before the first run; a negative value counts as its absolute value.
-    std::optional<double> startDelay;
+    std::optional<double> startDelay = std::nullopt;
     /// Seconds before every later run.
-    std::optional<double> loopDelay;
+    std::optional<double> loopDelay = std::nullopt;
 };
 
 }  // namespace arc
