@@ -161,19 +161,18 @@ TEST_F(PathTest, GetPointWrapsByTruncatingRemainder) {
 }
 
 TEST_F(PathTest, DestroyGivesThePointsBackToThePoolOnce) {
-    ArcPoint::get_pool().preAllocate(3);
-    int  before = ArcPoint::get_pool().get_length();
     auto path = make<QuadPath>();
     path->addPoint(0, 0)->addPoint(1, 1)->addPoint(2, 0);
     path->setMotion(1);
     manager->add(path);
     step(0.5);
+    int before = ArcPoint::get_pool().get_length();
     path->destroy();
-    EXPECT_EQ(ArcPoint::get_pool().get_length(), before);
+    EXPECT_EQ(ArcPoint::get_pool().get_length(), before + 3);
     ArcPoint* taken = ArcPoint::get(7, 7);
     path->destroy();
     EXPECT_EQ(taken->get_x(), 7) << "a second destroy gives nothing away";
-    EXPECT_EQ(ArcPoint::get_pool().get_length(), before - 1);
+    EXPECT_EQ(ArcPoint::get_pool().get_length(), before + 2);
     taken->put();
 }
 
