@@ -162,6 +162,41 @@ TEST_F(PropertyTweenTest, DestroyDropsTheTargets) {
     EXPECT_TRUE(weak.expired()) << "the tween no longer holds the sprite";
 }
 
+TEST_F(PropertyTweenTest, APingPongCancelledAfterTwoLegsBouncesOnceAndStops) {
+    // The HUD's bump: down 5 pixels and back, the completion handler ending it after the second leg.
+    auto s = sprite(0, 100);
+    auto t =
+        ArcTween::tween(s, values({{"y", 105.0}}), 0.5, {.type = ArcTween::PINGPONG, .onComplete = [](ArcTween* self) {
+                                                             if (self->executions == 2) self->cancel();
+                                                         }});
+    step(0.25);
+    EXPECT_EQ(s->get_y(), 102.5);
+    step(0.25);
+    EXPECT_EQ(s->get_y(), 105);
+    step(0.25);
+    EXPECT_EQ(s->get_y(), 102.5);
+    step(0.25);
+    EXPECT_EQ(s->get_y(), 100);
+    EXPECT_TRUE(manager->get_tweens().empty());
+    step(0.25, 4);
+    EXPECT_EQ(s->get_y(), 100);
+    EXPECT_EQ(t->executions, 2);
+}
+
+TEST_F(PropertyTweenTest, EachTweenOfAChainStartsFromTheValueItFindsWhenItBegins) {
+    // The count-down: rise to the centre, pause, rise out; the first completion moves the text back down.
+    auto s = sprite(0, 200);
+    auto first = ArcTween::tween(s, values({{"y", 100.0}}), 0.5, {.onComplete = [&](ArcTween*) { s->set_y(300); }});
+    auto second = ArcTween::tween(s, values({{"y", 0}}), 0.5);
+    first->wait(0.5)->then(second);
+    step(0.5);
+    EXPECT_EQ(s->get_y(), 300);
+    step(0.25, 2);
+    EXPECT_EQ(s->get_y(), 300) << "the pause";
+    step(0.25);
+    EXPECT_EQ(s->get_y(), 150) << "from 300, where the completion put it";
+}
+
 TEST_F(PropertyTweenTest, NumTweenFeedsItsFunctionAndHoldsTheStartValueDuringADelay) {
     std::vector<double> seen;
     auto                t = ArcTween::num(4, 8, 1, {.startDelay = 0.5}, [&](double v) { seen.push_back(v); });
