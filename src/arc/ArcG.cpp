@@ -24,6 +24,7 @@
 #include "arc/system/frontEnds/LogFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/frontEnds/WatchFrontEnd.h"
 #include "arc/system/scaleModes/RatioScaleMode.h"
@@ -91,6 +92,8 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();
+    // Sound last: it starts with the volume and mute of the save slot bound above.
+    sound = make<SoundFrontEnd>();
 }
 
 void ArcG::initRenderMethod() {
@@ -107,6 +110,8 @@ void ArcG::reset() {
     random->resetInitialSeed();
     bitmap->reset();
     inputs->reset();
+    // sound: every sound goes, the music included
+    if (sound) sound->destroy(true);
     autoPause = true;
     fixedTimestep = true;
     timeScale = 1.0;
