@@ -96,13 +96,12 @@ private:
     std::vector<std::shared_ptr<dais::BitmapFilter>> _filters;
     std::shared_ptr<dais::Sprite>                    _focusLostScreen;
     std::shared_ptr<dais::Sprite>                    _inputContainer;
-    /// Class of the volume overlay made in `create`.
-    const Class*              _customSoundTray = nullptr;
-    const Class*              _customFocusLostScreen = nullptr;
-    bool                      _skipSplash = false;
-    bool                      _startFullscreen = false;
-    std::shared_ptr<ArcState> _requestedState;
-    bool                      _resetGame = false;
+    const Class*                                     _customSoundTray = nullptr;
+    const Class*                                     _customFocusLostScreen = nullptr;
+    bool                                             _skipSplash = false;
+    bool                                             _startFullscreen = false;
+    std::shared_ptr<ArcState>                        _requestedState;
+    bool                                             _resetGame = false;
     /// The stage the game listens to; it may go before the game does.
     std::weak_ptr<dais::Stage> _stage;
 };
