@@ -7,6 +7,8 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSoundGroup.h"
 #include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/tweens/ArcTween.h"
+#include "arc/tweens/misc/NumTween.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/events/Event.h"
@@ -265,6 +267,34 @@ void ArcSound::onFocus() {
 void ArcSound::onFocusLost() {
     _alreadyPaused = _paused;
     pause();
+}
+
+// fades
+
+std::shared_ptr<ArcSound> ArcSound::fadeIn(double duration, double from, double to, const TweenCallback& onComplete) {
+    if (!_channel) play();
+    fade(from, to, duration, onComplete);
+    return self<ArcSound>();
+}
+
+std::shared_ptr<ArcSound> ArcSound::fadeOut(double duration, std::optional<double> to,
+                                            const TweenCallback& onComplete) {
+    fade(_volume, to.value_or(0), duration, onComplete);
+    return self<ArcSound>();
+}
+
+void ArcSound::fade(double from, double to, double duration, const TweenCallback& onComplete) {
+    if (fadeTween) fadeTween->cancel();
+    // The tween may outlive the sound: it reaches the sound only while the sound exists.
+    std::weak_ptr<Object> weak = weak_from_this();
+    TweenFunction         apply = [weak](double value) {
+        if (auto sound = weak.lock()) std::static_pointer_cast<ArcSound>(sound)->volumeTween(value);
+    };
+    fadeTween = ArcTween::num(from, to, duration, TweenOptions{.onComplete = onComplete}, apply);
+}
+
+void ArcSound::volumeTween(double value) {
+    set_volume(value);
 }
 
 // proximity

@@ -7,6 +7,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/lang/Delegate.h"
 #include "arc/sound/ArcSoundAsset.h"
+#include "arc/tweens/TweenOptions.h"
 
 namespace dais {
 class Event;
@@ -19,6 +20,7 @@ namespace arc {
 
 class ArcObject;
 class ArcSoundGroup;
+class ArcTween;
 
 /// One playable sound: an effect, a sound streamed from an address, or the music. On top of the platform's sound
 /// data and channel it pauses and resumes at the same position, loops from a loop point, ends at an optional end
@@ -56,6 +58,8 @@ public:
     double loopTime = 0;
     /// When set, the playback counts as ended once the position reaches it.
     std::optional<double> endTime = 0.0;
+    /// The number tween of the last fade; kept after it ended.
+    std::shared_ptr<ArcTween> fadeTween;
 
     // loading; each returns this sound
     /// Sound data, a class of sound data, or a SOUND or MUSIC asset id; anything else loads no data. A null asset
@@ -102,6 +106,17 @@ public:
     void onFocus();
     void onFocusLost();
 
+    // fades: number tweens of the global tween manager; durations in seconds
+    /// Starts the sound when it has no channel (a paused one resumes), then moves its volume from `from` to `to`.
+    /// The callback receives the finished tween. Returns this sound.
+    std::shared_ptr<ArcSound> fadeIn(double duration = 1, double from = 0, double to = 1,
+                                     const TweenCallback& onComplete = nullptr);
+    /// Moves the volume from where it is to `to` (none: 0); the sound plays on at the volume reached.
+    std::shared_ptr<ArcSound> fadeOut(double duration = 1, std::optional<double> to = 0.0,
+                                      const TweenCallback& onComplete = nullptr);
+    /// What a fade calls with each new value: `set_volume`.
+    void volumeTween(double value);
+
     // proximity
     /// Full volume at the target's position, falling linearly to 0 at `radius` pixels; with `pan` also panned by
     /// the horizontal offset. Takes effect at the next update. Returns this sound.
@@ -141,6 +156,8 @@ public:
     bool                                         get_paused() const { return _paused; }
 
 private:
+    /// A new fade of the volume; an earlier fade is cancelled first.
+    void fade(double from, double to, double duration, const TweenCallback& onComplete);
     void listenTo(const std::shared_ptr<dais::SoundChannel>& channel);
     void leaveChannel();
     void leaveSound();

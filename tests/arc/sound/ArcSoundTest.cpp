@@ -8,6 +8,8 @@
 #include "arc/ArcObject.h"
 #include "arc/lang/Class.h"
 #include "arc/sound/SoundFixture.h"
+#include "arc/tweens/ArcTween.h"
+#include "arc/tweens/ArcTweenManager.h"
 #include "dais/utils/Assets.h"
 
 using arc::ArcG;
@@ -20,6 +22,18 @@ namespace {
 
 class ArcSoundTest : public soundtest::SoundFixture {
 protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        tweens = make<arc::ArcTweenManager>();
+        arc::ArcTween::globalManager = tweens;
+    }
+    void TearDown() override {
+        tweens->clear();
+        tweens->destroy();
+        arc::ArcTween::globalManager = nullptr;
+        SoundFixture::TearDown();
+    }
+
     /// A free sound loaded with `ms` of steady sound data.
     std::shared_ptr<ArcSound> loaded(int ms = 1000) { return make<ArcSound>()->loadEmbedded(flatSound(ms)); }
 
@@ -32,6 +46,8 @@ protected:
     double channelVolume(const std::shared_ptr<ArcSound>& sound) {
         return sound->get_channel()->get_soundTransform()->volume;
     }
+
+    std::shared_ptr<arc::ArcTweenManager> tweens;
 };
 
 TEST_F(ArcSoundTest, ANewSoundIsFree) {
@@ -396,6 +412,78 @@ TEST_F(ArcSoundTest, AStreamedSoundTakesItsDataAndTags) {
     EXPECT_EQ(sound->artist, std::optional<std::string>(""));
     sound->play();
     EXPECT_TRUE(sound->get_playing());
+}
+
+TEST_F(ArcSoundTest, FadeOutLowersTheVolumeLinearlyAndTheSoundPlaysOn) {
+    auto                sound = loaded(10000);
+    arc::ArcTween*      finished = nullptr;
+    std::vector<double> heard;
+    sound->set_volume(0.3);
+    sound->play();
+    EXPECT_EQ(sound->fadeOut(3, 0.0, [&finished](arc::ArcTween* tween) { finished = tween; }), sound);
+    tweens->update(1.5);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.15);
+    EXPECT_DOUBLE_EQ(channelVolume(sound), 0.15) << "applied to the channel at once";
+    tweens->update(1.5);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_EQ(finished, sound->fadeTween.get());
+    EXPECT_TRUE(tweens->get_tweens().empty()) << "a one-shot tween leaves the manager";
+}
+
+TEST_F(ArcSoundTest, FadeInStartsAStoppedSoundAndRaisesItsVolume) {
+    auto sound = loaded(10000);
+    sound->fadeIn(2, 0.2, 0.8);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_EQ(sound->endTime, std::nullopt);
+    tweens->update(1);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.5);
+    tweens->update(1);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.8);
+}
+
+TEST_F(ArcSoundTest, FadeInResumesAPausedSoundWhereItWas) {
+    auto sound = loaded(10000);
+    sound->play();
+    step(sound, 400);
+    sound->pause();
+    sound->fadeIn();
+    EXPECT_EQ(sound->get_channel()->get_position(), 400);
+}
+
+TEST_F(ArcSoundTest, ANewFadeCancelsTheRunningOne) {
+    auto sound = loaded(10000);
+    sound->play();
+    sound->fadeOut(2);
+    tweens->update(1);
+    auto first = sound->fadeTween;
+    sound->fadeIn(1, 0.5, 1);
+    EXPECT_NE(sound->fadeTween, first);
+    tweens->update(0.5);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.75) << "only the new fade moves the volume";
+    tweens->update(0.5);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 1);
+}
+
+TEST_F(ArcSoundTest, ClearingTheTweensLeavesTheVolumeReached) {
+    auto sound = loaded(10000);
+    sound->play();
+    sound->fadeOut(4);
+    tweens->update(1);
+    tweens->clear();
+    tweens->update(1);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.75);
+}
+
+TEST_F(ArcSoundTest, AFadeOfASoundLetGoDoesNothing) {
+    auto sound = loaded(10000);
+    sound->play();
+    sound->fadeOut(2);
+    auto fade = sound->fadeTween;
+    sound = nullptr;
+    tweens->update(1);
+    tweens->update(1);
+    EXPECT_TRUE(fade->finished);
 }
 
 }  // namespace
