@@ -130,8 +130,10 @@ void ArcSplash::fillPolygon(uint32_t color, std::initializer_list<std::pair<doub
     _gfx->beginFill(color, 1.0);
     bool first = true;
     for (auto [x, y] : points) {
-        if (first) _gfx->moveTo(x, y);
-        else _gfx->lineTo(x, y);
+        if (first)
+            _gfx->moveTo(x, y);
+        else
+            _gfx->lineTo(x, y);
         first = false;
     }
     _gfx->endFill();

@@ -187,9 +187,9 @@ protected:
     }
 
     /// Set before SetUp runs to let the engine's splash come first.
-    bool                           skipSplash = true;
+    bool skipSplash = true;
     /// Runs once the engine is set up, before the game is on stage and starts.
-    std::function<void()>          beforeStart;
+    std::function<void()> beforeStart;
     /// The engine save "arc" is bound here, away from the user's own.
     TempStorage                    storage;
     int64_t                        now = 1000;

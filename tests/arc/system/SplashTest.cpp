@@ -2,12 +2,15 @@
 
 #include "LoopFixture.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/sound/ArcSound.h"
 #include "arc/system/ArcSplash.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "dais/text/TextField.h"
+#include "dais/utils/Assets.h"
 
 using namespace looptest;
 
@@ -62,6 +65,16 @@ TEST_F(Splash, ComesFirstAndTakesOverTheSettingsWhileItRuns) {
     EXPECT_EQ(count("preGameStart"), 0);
 }
 
+TEST_F(Splash, PlaysTheStartUpSound) {
+    auto startUp = dais::Assets::getSound("arc/sounds/arc.ogg");
+    ASSERT_NE(startUp, nullptr);
+    int playing = 0;
+    arc::ArcG::sound->list->forEach([&](const std::shared_ptr<arc::ArcSound>& sound) {
+        if (sound->get_playing() && sound->get_sound() == startUp) ++playing;
+    });
+    EXPECT_EQ(playing, 1);
+}
+
 TEST_F(Splash, PaintsTheFivePartsInTurnAndTheTextTakesEachColour) {
     const double times[] = {0.041, 0.184, 0.334, 0.495, 0.636};
     for (int part = 0; part < 5; ++part) {
@@ -88,7 +101,7 @@ TEST_F(Splash, AfterTheFifthPartTwoFadesRunAndOnlyTheLogosReportsItsEnd) {
 
 TEST_F(Splash, TheLogoIsDrawnAroundTheSpriteCentreInTheShapesColours) {
     runUntil(0.7);
-    auto sprite = splash()->get_sprite();
+    auto   sprite = splash()->get_sprite();
     double cx = sprite->get_x(), cy = sprite->get_y(), scale = sprite->get_scaleX();
     window->stage->render();
     auto pixelAt = [&](double dx, double dy) {
@@ -111,8 +124,8 @@ TEST_F(Splash, TheLogoIsDrawnAroundTheSpriteCentreInTheShapesColours) {
 
 TEST_F(Splash, AResizeRecentresAndRescalesTheLogoAndText) {
     window->stage->onResize(1248, 720);
-    auto sprite = splash()->get_sprite();
-    auto text = splash()->get_text();
+    auto   sprite = splash()->get_sprite();
+    auto   text = splash()->get_text();
     double scale = arc::ArcG::game->get_scaleY();
     EXPECT_DOUBLE_EQ(sprite->get_x(), 624);
     EXPECT_DOUBLE_EQ(sprite->get_y(), 360 - 20 * scale);
