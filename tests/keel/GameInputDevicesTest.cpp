@@ -35,6 +35,7 @@ struct PlainJoystick {
     int           instanceId = -1;
     SDL_Joystick* joystick = nullptr;
     PlainJoystick() {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

@@ -18,6 +18,8 @@
 class VirtualGamepad {
 public:
     explicit VirtualGamepad(const std::string& name = "Veltrane Test Pad") : name_(name) {
+        // SDL drops pad input while no window of the program has focus, and a hidden test window never gets it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         keel::GameInputDevices::init();
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);

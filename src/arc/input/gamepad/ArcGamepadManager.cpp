@@ -84,9 +84,9 @@ void ArcGamepadManager::onDeviceRemoved(dais::GameInputEvent& event) {
 void ArcGamepadManager::addGamepad(const std::shared_ptr<dais::GameInputDevice>& device) {
     if (!device) return;
     device->enabled = true;
-    int gamepadID = findGamepadIndex(device);
-    if (gamepadID < 0) return;
-    auto gamepad = createByID(gamepadID, getModelFromDeviceName(device->get_name()));
+    int position = findGamepadIndex(device);
+    if (position < 0) return;
+    auto gamepad = createByID(idFor(device, position), getModelFromDeviceName(device->get_name()));
     gamepad->_device = device;
     deviceConnected->dispatch(gamepad);
 }
@@ -97,6 +97,15 @@ void ArcGamepadManager::removeGamepad(const std::shared_ptr<dais::GameInputDevic
     for (size_t i = 0; i < count && i < _gamepads.size(); ++i) {
         if (_gamepads[i] && _gamepads[i]->_device == device) removeByID(static_cast<int>(i));
     }
+}
+
+int ArcGamepadManager::idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const {
+    std::shared_ptr<ArcGamepad> holder = position < static_cast<int>(_gamepads.size()) ? _gamepads[position] : nullptr;
+    if (!holder || holder->_device == device || findGamepadIndex(holder->_device) < 0) return position;
+    // The list shrank since that gamepad's device arrived, and the device is still connected: taking its gamepad
+    // would leave that device unread. The newcomer gets the lowest free id instead.
+    auto free = std::find(_gamepads.begin(), _gamepads.end(), nullptr);
+    return static_cast<int>(free - _gamepads.begin());
 }
 
 int ArcGamepadManager::findGamepadIndex(const std::shared_ptr<dais::GameInputDevice>& device) const {

@@ -58,8 +58,9 @@ public:
     // devices
     void onDeviceAdded(dais::GameInputEvent& event);
     void onDeviceRemoved(dais::GameInputEvent& event);
-    /// Enables the device and gives it the gamepad at its list position (reusing one that is there already), then
-    /// announces it. A device the platform does not list gets no gamepad.
+    /// Enables the device and gives it the gamepad at its list position, then announces it. The gamepad there is
+    /// reused when it follows this device or one no longer listed; when it follows another connected device, the
+    /// newcomer gets the lowest free id. A device the platform does not list gets no gamepad.
     void addGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
     /// Removes every gamepad following the device.
     void removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
@@ -106,6 +107,8 @@ public:
 
 private:
     void listen(bool add);
+    /// The gamepad id for a device arriving at that list position.
+    int  idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
     bool listening_ = false;
 };
 
