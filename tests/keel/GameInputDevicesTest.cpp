@@ -71,8 +71,8 @@ protected:
 
     std::shared_ptr<GameInputDevice> last() const { return GameInputDevices::list().back(); }
     std::vector<double>              values(const GameInputDevice& device) const {
-        std::vector<double> all;
-        for (int i = 0; i < device.numControls(); ++i) all.push_back(device.controlValue(i));
+                     std::vector<double> all;
+                     for (int i = 0; i < device.numControls(); ++i) all.push_back(device.controlValue(i));
         return all;
     }
 
@@ -118,8 +118,8 @@ TEST_F(GameInputDevicesTest, ControlValuesFollowTheStandardOrder) {
     pad.setButton(SDL_CONTROLLER_BUTTON_GUIDE, true);
     pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     app->pumpEvents();
-    const Case cases[] = {{"left x", 0, -1}, {"right y", 3, 0.5},    {"left trigger", 4, 0}, {"right trigger", 5, 1},
-                          {"A", 6, 1},       {"B", 7, 0},            {"guide", 11, 1},       {"start", 12, 0},
+    const Case cases[] = {{"left x", 0, -1},   {"right y", 3, 0.5},   {"left trigger", 4, 0}, {"right trigger", 5, 1},
+                          {"A", 6, 1},         {"B", 7, 0},           {"guide", 11, 1},       {"start", 12, 0},
                           {"d-pad up", 17, 0}, {"d-pad right", 20, 1}};
     for (const Case& c : cases) EXPECT_NEAR(device->controlValue(c.control), c.value, 1e-4) << c.what;
     EXPECT_EQ(device->controlValue(-1), 0);
@@ -143,7 +143,7 @@ TEST_F(GameInputDevicesTest, APlainJoystickListsAxesButtonsThenFourButtonsPerHat
 }
 
 TEST_F(GameInputDevicesTest, ADepartureLeavesTheListClosesTheDeviceAndMovesTheOthersUp) {
-    auto first = std::make_unique<VirtualGamepad>("First");
+    auto           first = std::make_unique<VirtualGamepad>("First");
     VirtualGamepad second("Second");
     app->pumpEvents();
     auto firstDevice = GameInputDevices::list()[before];

@@ -36,9 +36,10 @@ public:
         EXPECT_NE(controller_, nullptr) << SDL_GetError();
         joystick_ = SDL_GameControllerGetJoystick(controller_);
         instanceId_ = SDL_JoystickInstanceID(joystick_);
-        // A full-range trigger axis rests at its lowest value.
-        setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-        setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+        // Everything at rest, whichever joystick axes SDL's mapping put the sticks and triggers on (SDL starts the
+        // axes it takes for triggers at their lowest value).
+        for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
+            setAxis(static_cast<SDL_GameControllerAxis>(axis), 0);
     }
     ~VirtualGamepad() { detach(); }
     VirtualGamepad(const VirtualGamepad&) = delete;
@@ -50,7 +51,8 @@ public:
         ASSERT_EQ(bind.bindType, SDL_CONTROLLER_BINDTYPE_AXIS);
         bool   trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
         double raw = trigger ? -32768 + value * 65535 : value * 32767;
-        SDL_JoystickSetVirtualAxis(joystick_, bind.value.axis, static_cast<Sint16>(std::lround(std::clamp(raw, -32768.0, 32767.0))));
+        SDL_JoystickSetVirtualAxis(joystick_, bind.value.axis,
+                                   static_cast<Sint16>(std::lround(std::clamp(raw, -32768.0, 32767.0))));
     }
     void setButton(SDL_GameControllerButton button, bool down) {
         SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(controller_, button);

@@ -86,7 +86,7 @@ double GameInputDevice::joystickControlValue(int index) const {
     if (index < numButtons_) return SDL_JoystickGetButton(joystick_, index) != 0 ? 1 : 0;
     index -= numButtons_;
     static constexpr Uint8 directions[HAT_DIRECTIONS] = {SDL_HAT_UP, SDL_HAT_DOWN, SDL_HAT_LEFT, SDL_HAT_RIGHT};
-    Uint8 hat = SDL_JoystickGetHat(joystick_, index / HAT_DIRECTIONS);
+    Uint8                  hat = SDL_JoystickGetHat(joystick_, index / HAT_DIRECTIONS);
     return (hat & directions[index % HAT_DIRECTIONS]) != 0 ? 1 : 0;
 }
 

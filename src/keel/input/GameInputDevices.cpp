@@ -60,7 +60,7 @@ void GameInputDevices::setListener(GameInputListener* listener) {
 }
 
 void GameInputDevices::add(int deviceIndex) {
-    State& s = state();
+    State&         s = state();
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (id < 0) return;  // gone again before its arrival was read
     auto known = [id](const auto& device) { return device->instanceId() == id; };

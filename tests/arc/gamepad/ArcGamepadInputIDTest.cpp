@@ -18,9 +18,17 @@ TEST(GamepadInputID, FromStringIgnoresCaseAndNothingElse) {
         const char* text;
         int         value;
     };
-    const Case cases[] = {{"a", ID::A},          {"A", ID::A},    {"dpad_up", ID::DPAD_UP}, {"any", ID::ANY},
-                          {"Right_Stick_Digital_Left", 41}, {"NONE", ID::NONE}, {"", ID::NONE},
-                          {"jump", ID::NONE},    {" A", ID::NONE}, {"A ", ID::NONE}, {"DPAD", 21}};
+    const Case cases[] = {{"a", ID::A},
+                          {"A", ID::A},
+                          {"dpad_up", ID::DPAD_UP},
+                          {"any", ID::ANY},
+                          {"Right_Stick_Digital_Left", 41},
+                          {"NONE", ID::NONE},
+                          {"", ID::NONE},
+                          {"jump", ID::NONE},
+                          {" A", ID::NONE},
+                          {"A ", ID::NONE},
+                          {"DPAD", 21}};
     for (const Case& c : cases) EXPECT_EQ(ID::fromString(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -29,9 +37,10 @@ TEST(GamepadInputID, ToStringNamesEveryNamedValueButNone) {
         int                        value;
         std::optional<std::string> name;
     };
-    const Case cases[] = {{0, "A"},   {-2, "ANY"},        {41, "RIGHT_STICK_DIGITAL_LEFT"},
-                          {26, "TILT_PITCH"}, {21, "DPAD"}, {-1, std::nullopt},
-                          {22, std::nullopt}, {25, std::nullopt}, {42, std::nullopt}, {-3, std::nullopt}};
+    const Case cases[] = {{0, "A"},           {-2, "ANY"},        {41, "RIGHT_STICK_DIGITAL_LEFT"},
+                          {26, "TILT_PITCH"}, {21, "DPAD"},       {-1, std::nullopt},
+                          {22, std::nullopt}, {25, std::nullopt}, {42, std::nullopt},
+                          {-3, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(ID::toString(c.value), c.name) << c.value;
 }
 

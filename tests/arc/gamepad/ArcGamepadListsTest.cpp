@@ -23,7 +23,7 @@ constexpr int JUST_RELEASED = -1, RELEASED = 0, PRESSED = 1, JUST_PRESSED = 2;
 /// A gamepad without a device whose button states a test sets directly.
 struct ListsTest : testing::Test {
     std::shared_ptr<ArcGamepad> gamepad = make<ArcGamepad>(0, nullptr);
-    void set(int rawID, int state) { gamepad->getButton(rawID)->current = state; }
+    void                        set(int rawID, int state) { gamepad->getButton(rawID)->current = state; }
     const ArcGamepadButtonList* lists[4] = {gamepad->justReleased.get(), gamepad->released.get(),
                                             gamepad->pressed.get(), gamepad->justPressed.get()};
 };
@@ -42,11 +42,11 @@ TEST_F(ListsTest, EachButtonIsInExactlyOneList) {
     set(XInputID::X, JUST_RELEASED);
     set(XInputID::Y, RELEASED);
     struct Case {
-        int  input;
-        int  state;  // the one list that holds it
+        int input;
+        int state;  // the one list that holds it
     };
-    for (const Case& c : {Case{ID::A, JUST_PRESSED}, Case{ID::B, PRESSED}, Case{ID::X, JUST_RELEASED},
-                          Case{ID::Y, RELEASED}}) {
+    for (const Case& c :
+         {Case{ID::A, JUST_PRESSED}, Case{ID::B, PRESSED}, Case{ID::X, JUST_RELEASED}, Case{ID::Y, RELEASED}}) {
         for (const auto* list : lists) {
             EXPECT_EQ(list->check(c.input), list->status == c.state) << c.input << " in list " << list->status;
         }

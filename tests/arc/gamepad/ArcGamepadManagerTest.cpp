@@ -98,11 +98,11 @@ protected:
         return names;
     }
 
-    std::shared_ptr<keel::Application>      app = arc::make<keel::Application>();
-    std::shared_ptr<ArcGamepadManager>      manager;
-    std::vector<Pad>                        pads;
-    std::vector<std::string>                heard;
-    int                                     before = 0;
+    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<ArcGamepadManager> manager;
+    std::vector<Pad>                   pads;
+    std::vector<std::string>           heard;
+    int                                before = 0;
 };
 
 TEST_F(GamepadManagerTest, ADeviceArrivingGetsAGamepadAtItsListPosition) {
@@ -253,9 +253,10 @@ TEST_F(GamepadManagerTest, AnyHasStateAcrossGamepads) {
         int  input, state;
         bool expected;
     };
-    const Case first[] = {{ID::X, 2, true},    {ID::X, 1, false},      {ID::ANY, 2, true}, {ID::ANY, 1, false},
-                          {ID::NONE, 1, true}, {ID::NONE, 2, true},    {ID::X, 5, false},  {ID::GUIDE, 0, false}};
-    for (const Case& c : first) EXPECT_EQ(manager->anyHasState(c.input, c.state), c.expected) << c.input << "/" << c.state;
+    const Case first[] = {{ID::X, 2, true},    {ID::X, 1, false},   {ID::ANY, 2, true}, {ID::ANY, 1, false},
+                          {ID::NONE, 1, true}, {ID::NONE, 2, true}, {ID::X, 5, false},  {ID::GUIDE, 0, false}};
+    for (const Case& c : first)
+        EXPECT_EQ(manager->anyHasState(c.input, c.state), c.expected) << c.input << "/" << c.state;
     step();
     EXPECT_TRUE(manager->anyPressed(ID::X));
     EXPECT_FALSE(manager->anyJustPressed(ID::X));

@@ -106,7 +106,7 @@ bool oneWay(int column, int input) {
 
 TEST(GamepadMappingTables, EveryInputOfEveryModelHasItsRawIndexAndNoOther) {
     for (int column = 0; column < COLUMNS; ++column) {
-        auto             mapping = makeColumn(column);
+        auto               mapping = makeColumn(column);
         std::map<int, int> expected;
         for (const Row& row : TABLE) expected[row.input] = row.raw[column];
         for (int input : allInputs()) {
@@ -257,12 +257,11 @@ TEST(GamepadMappingTables, WiiRemotesTranslateByTheirAttachment) {
             if (row.cell[column].back) ids[row.cell[column].raw] = row.input;
         }
         for (int input : allInputs()) {
-            EXPECT_EQ(mapping->getRawID(input), raws.count(input) ? raws[input] : N) << WII_NAMES[column] << " "
-                                                                                      << nameOf(input);
+            EXPECT_EQ(mapping->getRawID(input), raws.count(input) ? raws[input] : N)
+                << WII_NAMES[column] << " " << nameOf(input);
         }
         for (int raw = -2; raw <= 40; ++raw) {
-            EXPECT_EQ(mapping->getID(raw), ids.count(raw) ? ids[raw] : ID::NONE) << WII_NAMES[column] << " raw "
-                                                                                 << raw;
+            EXPECT_EQ(mapping->getID(raw), ids.count(raw) ? ids[raw] : ID::NONE) << WII_NAMES[column] << " raw " << raw;
         }
     }
 }
@@ -325,14 +324,18 @@ TEST(GamepadMappingTables, AWiiMappingWithoutAttachmentHasNoSticksUntilOneIsSet)
 
 TEST(GamepadStick, SettingsLeftOutTakeTheirDefaults) {
     auto plain = make<ArcGamepadAnalogStick>(0, 1);
-    EXPECT_EQ(plain->toString(),
-              "(x: 0 | y: 1 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: BOTH)");
-    EXPECT_EQ(XInputID::LEFT_ANALOG_STICK()->toString(),
-              "(x: 0 | y: 1 | rawUp: 21 | rawDown: 22 | rawLeft: 23 | rawRight: 24 | digitalThreshold: 0.5 | mode: BOTH)");
+    EXPECT_EQ(
+        plain->toString(),
+        "(x: 0 | y: 1 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: BOTH)");
+    EXPECT_EQ(
+        XInputID::LEFT_ANALOG_STICK()->toString(),
+        "(x: 0 | y: 1 | rawUp: 21 | rawDown: 22 | rawLeft: 23 | rawRight: 24 | digitalThreshold: 0.5 | mode: BOTH)");
     auto tuned = make<ArcGamepadAnalogStick>(
-        2, 3, ArcGamepadAnalogStick::Settings{.right = 9, .threshold = 0.25, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
-    EXPECT_EQ(tuned->toString(), "(x: 2 | y: 3 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: 9 | digitalThreshold: "
-                                 "0.25 | mode: ONLY_ANALOG)");
+        2, 3,
+        ArcGamepadAnalogStick::Settings{.right = 9, .threshold = 0.25, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
+    EXPECT_EQ(tuned->toString(),
+              "(x: 2 | y: 3 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: 9 | digitalThreshold: "
+              "0.25 | mode: ONLY_ANALOG)");
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ TEST_F(GamepadTest, AHeldButtonIsJustPressedForOneStepThenPressedThenJustRelease
         bool managerPressed;  // manager's anyPressed(A)
         bool anyPressed;      // gamepad's anyPressed({A}): pressed or just pressed
     };
-    const Step steps[] = {{false, RELEASED, false, false, false},    {true, JUST_PRESSED, false, false, true},
-                          {true, PRESSED, true, true, true},          {true, PRESSED, true, true, true},
+    const Step steps[] = {{false, RELEASED, false, false, false},      {true, JUST_PRESSED, false, false, true},
+                          {true, PRESSED, true, true, true},           {true, PRESSED, true, true, true},
                           {false, JUST_RELEASED, false, false, false}, {false, RELEASED, false, false, false}};
-    int n = 0;
+    int        n = 0;
     for (const Step& s : steps) {
         pad->setButton(SDL_CONTROLLER_BUTTON_A, s.down);
         step();
@@ -117,12 +117,12 @@ TEST_F(GamepadTest, StickValuesByDeadZoneMode) {
     };
     const auto INDEPENDENT = ArcGamepadDeadZoneMode::INDEPENDENT_AXES, CIRCULAR = ArcGamepadDeadZoneMode::CIRCULAR;
     const Case cases[] = {
-        {0.1, 0.2, INDEPENDENT, 0, 0.2},      // each axis judged alone
-        {0.1, 0.2, CIRCULAR, 0.1, 0.2},       // length 0.224: both keep their full values
-        {0.1, 0.1, CIRCULAR, 0, 0},           // length 0.141: inside
-        {-0.5, 0.05, INDEPENDENT, -0.5, 0},   //
-        {-0.5, 0.05, CIRCULAR, -0.5, 0.05},   // not rescaled: y keeps its small value
-        {0, 0, CIRCULAR, 0, 0},               //
+        {0.1, 0.2, INDEPENDENT, 0, 0.2},     // each axis judged alone
+        {0.1, 0.2, CIRCULAR, 0.1, 0.2},      // length 0.224: both keep their full values
+        {0.1, 0.1, CIRCULAR, 0, 0},          // length 0.141: inside
+        {-0.5, 0.05, INDEPENDENT, -0.5, 0},  //
+        {-0.5, 0.05, CIRCULAR, -0.5, 0.05},  // not rescaled: y keeps its small value
+        {0, 0, CIRCULAR, 0, 0},              //
     };
     const auto* stick = XInputID::LEFT_ANALOG_STICK().get();
     for (const Case& c : cases) {
@@ -155,15 +155,22 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
         int    after;  // the direction button's state, -99 when it was never made
     };
     const Case cases[] = {
-        {0, 0.4, 0.6, 24, JUST_PRESSED},   {0, 0.4, 0.5, 24, -99},          {0, 0.5, 0.500001, 24, JUST_PRESSED},
-        {0, -0.4, -0.6, 23, JUST_PRESSED}, {1, -0.1, -0.9, 21, JUST_PRESSED}, {1, 0.0, 0.7, 22, JUST_PRESSED},
-        {0, 0.9, -0.9, 23, JUST_PRESSED},  {0, 0.9, 0.0, 23, -99},          {0, 0.5, 0.5, 24, -99},
+        {0, 0.4, 0.6, 24, JUST_PRESSED},
+        {0, 0.4, 0.5, 24, -99},
+        {0, 0.5, 0.500001, 24, JUST_PRESSED},
+        {0, -0.4, -0.6, 23, JUST_PRESSED},
+        {1, -0.1, -0.9, 21, JUST_PRESSED},
+        {1, 0.0, 0.7, 22, JUST_PRESSED},
+        {0, 0.9, -0.9, 23, JUST_PRESSED},
+        {0, 0.9, 0.0, 23, -99},
+        {0, 0.5, 0.5, 24, -99},
     };
     for (const Case& c : cases) {
         auto fresh = make<ArcGamepad>(0, nullptr);
         fresh->handleAxisMove(c.axis, c.to, c.from);
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        auto* button = c.direction < static_cast<int>(fresh->buttons.size()) ? fresh->buttons[c.direction].get() : nullptr;
+        auto* button =
+            c.direction < static_cast<int>(fresh->buttons.size()) ? fresh->buttons[c.direction].get() : nullptr;
         EXPECT_EQ(button ? button->current : -99, c.after);
     }
     // Coming back to exactly the threshold releases; the opposite direction was never involved.
@@ -214,7 +221,9 @@ TEST_F(GamepadTest, AStickWithoutDirectionsOrOnlyAnalogPressesNothing) {
     auto mapping = make<ArcGamepadMapping>();
     mapping->leftStick = make<ArcGamepadAnalogStick>(0, 1);
     mapping->rightStick = make<ArcGamepadAnalogStick>(
-        2, 3, ArcGamepadAnalogStick::Settings{.up = 25, .down = 26, .left = 27, .right = 28, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
+        2, 3,
+        ArcGamepadAnalogStick::Settings{
+            .up = 25, .down = 26, .left = 27, .right = 28, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
     gamepad->mapping = mapping;
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 1);
     pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
@@ -227,8 +236,8 @@ TEST_F(GamepadTest, FirstPressedQueriesTakeTheLowestRawIndex) {
     step();
     EXPECT_EQ(gamepad->firstJustPressedRawID(), -1);
     EXPECT_EQ(gamepad->firstJustPressedID(), ID::NONE);
-    pad->setButton(SDL_CONTROLLER_BUTTON_B, true);       // raw 7
-    pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.3);       // raw 3
+    pad->setButton(SDL_CONTROLLER_BUTTON_B, true);  // raw 7
+    pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.3);  // raw 3
     step();
     EXPECT_EQ(gamepad->firstJustPressedRawID(), 3);
     EXPECT_EQ(gamepad->firstJustPressedID(), ID::NONE) << "a stick axis serves no input";
@@ -259,7 +268,7 @@ TEST_F(GamepadTest, GetButtonMakesMissingButtonsAndGrowsTheArray) {
 
 TEST_F(GamepadTest, EachModelGetsItsMappingAndTheDetectedModelStays) {
     struct Case {
-        ArcGamepadModel                                             model;
+        ArcGamepadModel                                                model;
         std::function<bool(const std::shared_ptr<ArcGamepadMapping>&)> is;
     };
     auto of = [](auto* type) {
@@ -352,10 +361,17 @@ TEST(GamepadWithoutDevice, StatusQueriesByInputGoThroughTheMappingAndCompareExac
         int  input, state;
         bool expected;
     };
-    const Case cases[] = {{ID::START, JUST_PRESSED, true}, {ID::START, PRESSED, false}, {ID::ANY, JUST_PRESSED, true},
-                          {ID::ANY, PRESSED, false},       {ID::NONE, PRESSED, true},   {ID::NONE, JUST_PRESSED, false},
-                          {ID::ANY, 5, false},             {ID::NONE, 5, false},        {ID::GUIDE, RELEASED, false},
-                          {ID::START, 5, false},           {99, RELEASED, false}};
+    const Case cases[] = {{ID::START, JUST_PRESSED, true},
+                          {ID::START, PRESSED, false},
+                          {ID::ANY, JUST_PRESSED, true},
+                          {ID::ANY, PRESSED, false},
+                          {ID::NONE, PRESSED, true},
+                          {ID::NONE, JUST_PRESSED, false},
+                          {ID::ANY, 5, false},
+                          {ID::NONE, 5, false},
+                          {ID::GUIDE, RELEASED, false},
+                          {ID::START, 5, false},
+                          {99, RELEASED, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(gamepad->checkStatus(c.input, c.state), c.expected) << c.input << " in " << c.state;
     }

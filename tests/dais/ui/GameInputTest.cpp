@@ -73,7 +73,7 @@ TEST_F(GameInputTest, ANewAddedListenerHearsOfEveryDeviceAlreadyListedInOrder) {
 }
 
 TEST_F(GameInputTest, ADepartureIsOutOfTheListBeforeItIsAnnouncedWithTheSameObject) {
-    auto                     input = arc::make<GameInput>();
+    auto                             input = arc::make<GameInput>();
     std::shared_ptr<GameInputDevice> arrived, departed;
     input->addEventListener(GameInput::DEVICE_ADDED,
                             EventListener([&](Event& e) { arrived = static_cast<GameInputEvent&>(e).device; }));

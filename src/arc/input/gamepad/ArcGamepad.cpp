@@ -111,7 +111,7 @@ void ArcGamepad::update() {
     if (!_device || !connected) return;
     int count = _device->get_numControls();
     for (int i = 0; i < count; ++i) {
-        double                      value = _device->getControlAt(i)->get_value();
+        double                            value = _device->getControlAt(i)->get_value();
         std::shared_ptr<ArcGamepadButton> button = getButton(i);
         if (isAxisForAnalogStick(i)) handleAxisMove(i, value, button->value);
         button->value = value;

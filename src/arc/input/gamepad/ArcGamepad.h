@@ -163,7 +163,7 @@ private:
     template <class Test>
     bool anyRaw(const std::vector<int>& rawIDs, Test test) const;
     template <class Test>
-    bool anyMapped(const std::vector<int>& inputIDs, Test test) const;
+    bool                        anyMapped(const std::vector<int>& inputIDs, Test test) const;
     const ArcGamepadButtonList* listOf(int status) const;
 
     ArcGamepadModel      model_ = ArcGamepadModel::XINPUT;

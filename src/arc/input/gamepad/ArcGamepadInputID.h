@@ -5,44 +5,44 @@
 #include <unordered_map>
 
 // The named logical gamepad inputs after ANY and NONE, in declared order, with their values. 22 to 25 carry no name.
-#define ARC_GAMEPAD_INPUTS(INPUT_)         \
-    INPUT_(A, 0)                           \
-    INPUT_(B, 1)                           \
-    INPUT_(X, 2)                           \
-    INPUT_(Y, 3)                           \
-    INPUT_(LEFT_SHOULDER, 4)               \
-    INPUT_(RIGHT_SHOULDER, 5)              \
-    INPUT_(BACK, 6)                        \
-    INPUT_(START, 7)                       \
-    INPUT_(LEFT_STICK_CLICK, 8)            \
-    INPUT_(RIGHT_STICK_CLICK, 9)           \
-    INPUT_(GUIDE, 10)                      \
-    INPUT_(DPAD_UP, 11)                    \
-    INPUT_(DPAD_DOWN, 12)                  \
-    INPUT_(DPAD_LEFT, 13)                  \
-    INPUT_(DPAD_RIGHT, 14)                 \
-    INPUT_(LEFT_TRIGGER_BUTTON, 15)        \
-    INPUT_(RIGHT_TRIGGER_BUTTON, 16)       \
-    INPUT_(LEFT_TRIGGER, 17)               \
-    INPUT_(RIGHT_TRIGGER, 18)              \
-    INPUT_(LEFT_ANALOG_STICK, 19)          \
-    INPUT_(RIGHT_ANALOG_STICK, 20)         \
-    INPUT_(DPAD, 21)                       \
-    INPUT_(TILT_PITCH, 26)                 \
-    INPUT_(TILT_ROLL, 27)                  \
-    INPUT_(POINTER_X, 28)                  \
-    INPUT_(POINTER_Y, 29)                  \
-    INPUT_(EXTRA_0, 30)                    \
-    INPUT_(EXTRA_1, 31)                    \
-    INPUT_(EXTRA_2, 32)                    \
-    INPUT_(EXTRA_3, 33)                    \
-    INPUT_(LEFT_STICK_DIGITAL_UP, 34)      \
-    INPUT_(LEFT_STICK_DIGITAL_RIGHT, 35)   \
-    INPUT_(LEFT_STICK_DIGITAL_DOWN, 36)    \
-    INPUT_(LEFT_STICK_DIGITAL_LEFT, 37)    \
-    INPUT_(RIGHT_STICK_DIGITAL_UP, 38)     \
-    INPUT_(RIGHT_STICK_DIGITAL_RIGHT, 39)  \
-    INPUT_(RIGHT_STICK_DIGITAL_DOWN, 40)   \
+#define ARC_GAMEPAD_INPUTS(INPUT_)        \
+    INPUT_(A, 0)                          \
+    INPUT_(B, 1)                          \
+    INPUT_(X, 2)                          \
+    INPUT_(Y, 3)                          \
+    INPUT_(LEFT_SHOULDER, 4)              \
+    INPUT_(RIGHT_SHOULDER, 5)             \
+    INPUT_(BACK, 6)                       \
+    INPUT_(START, 7)                      \
+    INPUT_(LEFT_STICK_CLICK, 8)           \
+    INPUT_(RIGHT_STICK_CLICK, 9)          \
+    INPUT_(GUIDE, 10)                     \
+    INPUT_(DPAD_UP, 11)                   \
+    INPUT_(DPAD_DOWN, 12)                 \
+    INPUT_(DPAD_LEFT, 13)                 \
+    INPUT_(DPAD_RIGHT, 14)                \
+    INPUT_(LEFT_TRIGGER_BUTTON, 15)       \
+    INPUT_(RIGHT_TRIGGER_BUTTON, 16)      \
+    INPUT_(LEFT_TRIGGER, 17)              \
+    INPUT_(RIGHT_TRIGGER, 18)             \
+    INPUT_(LEFT_ANALOG_STICK, 19)         \
+    INPUT_(RIGHT_ANALOG_STICK, 20)        \
+    INPUT_(DPAD, 21)                      \
+    INPUT_(TILT_PITCH, 26)                \
+    INPUT_(TILT_ROLL, 27)                 \
+    INPUT_(POINTER_X, 28)                 \
+    INPUT_(POINTER_Y, 29)                 \
+    INPUT_(EXTRA_0, 30)                   \
+    INPUT_(EXTRA_1, 31)                   \
+    INPUT_(EXTRA_2, 32)                   \
+    INPUT_(EXTRA_3, 33)                   \
+    INPUT_(LEFT_STICK_DIGITAL_UP, 34)     \
+    INPUT_(LEFT_STICK_DIGITAL_RIGHT, 35)  \
+    INPUT_(LEFT_STICK_DIGITAL_DOWN, 36)   \
+    INPUT_(LEFT_STICK_DIGITAL_LEFT, 37)   \
+    INPUT_(RIGHT_STICK_DIGITAL_UP, 38)    \
+    INPUT_(RIGHT_STICK_DIGITAL_RIGHT, 39) \
+    INPUT_(RIGHT_STICK_DIGITAL_DOWN, 40)  \
     INPUT_(RIGHT_STICK_DIGITAL_LEFT, 41)
 
 namespace arc {

@@ -68,7 +68,8 @@ void ArcGamepadManager::listen(bool add) {
 }
 
 int ArcGamepadManager::get_numActiveGamepads() const {
-    return static_cast<int>(std::count_if(_gamepads.begin(), _gamepads.end(), [](const auto& g) { return g != nullptr; }));
+    return static_cast<int>(
+        std::count_if(_gamepads.begin(), _gamepads.end(), [](const auto& g) { return g != nullptr; }));
 }
 
 // devices

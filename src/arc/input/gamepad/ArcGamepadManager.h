@@ -76,8 +76,9 @@ public:
     /// The entry at that position of the list in order of arrival; null when out of range or empty.
     std::shared_ptr<ArcGamepad> getByID(int gamepadID) const;
     /// `ids` with the id of every active gamepad appended, in id order.
-    std::vector<int> getActiveGamepadIDs(std::vector<int> ids = {}) const;
-    std::vector<std::shared_ptr<ArcGamepad>> getActiveGamepads(std::vector<std::shared_ptr<ArcGamepad>> gamepads = {}) const;
+    std::vector<int>                         getActiveGamepadIDs(std::vector<int> ids = {}) const;
+    std::vector<std::shared_ptr<ArcGamepad>> getActiveGamepads(
+        std::vector<std::shared_ptr<ArcGamepad>> gamepads = {}) const;
     /// The active gamepad with the lowest id; null for none.
     std::shared_ptr<ArcGamepad> getFirstActiveGamepad() const;
     /// Its id; -1 for none.

@@ -6,7 +6,8 @@ namespace arc {
 
 class ArcGamepadAnalogStick;
 
-/// The raw control indices of a Wii Remote seen through a Mayflash adapter, by attachment. A lone remote's d-pad arrives as axes 0 and 1.
+/// The raw control indices of a Wii Remote seen through a Mayflash adapter, by attachment. A lone remote's d-pad
+/// arrives as axes 0 and 1.
 class MayflashWiiRemoteID {
 public:
     MayflashWiiRemoteID() = delete;

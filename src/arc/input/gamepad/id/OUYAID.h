@@ -6,7 +6,8 @@ namespace arc {
 
 class ArcGamepadAnalogStick;
 
-/// The raw control indices of the OUYA controller: face buttons O, U, Y, A; triggers both as buttons (8, 9) and as axes (17, 18); 11 and 14 are buttons and the right stick's axes at once.
+/// The raw control indices of the OUYA controller: face buttons O, U, Y, A; triggers both as buttons (8, 9) and as axes
+/// (17, 18); 11 and 14 are buttons and the right stick's axes at once.
 class OUYAID {
 public:
     OUYAID() = delete;

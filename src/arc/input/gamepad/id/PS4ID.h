@@ -6,7 +6,8 @@ namespace arc {
 
 class ArcGamepadAnalogStick;
 
-/// The raw control indices of the PlayStation 4 controller: the XInput layout with the PS button at 11 and the touch-pad click past the stick directions.
+/// The raw control indices of the PlayStation 4 controller: the XInput layout with the PS button at 11 and the
+/// touch-pad click past the stick directions.
 class PS4ID {
 public:
     PS4ID() = delete;

@@ -6,7 +6,8 @@ namespace arc {
 
 class ArcGamepadAnalogStick;
 
-/// The raw control indices of a Wii Remote, by attachment (the same index means different controls under different attachments). A lone remote's d-pad arrives as axes 0 and 1.
+/// The raw control indices of a Wii Remote, by attachment (the same index means different controls under different
+/// attachments). A lone remote's d-pad arrives as axes 0 and 1.
 class WiiRemoteID {
 public:
     WiiRemoteID() = delete;

@@ -6,7 +6,8 @@ namespace arc {
 
 class ArcGamepadAnalogStick;
 
-/// The raw control indices of the XInput layout, the engine's default: axes 0 to 5 (sticks, then triggers), buttons 6 to 20 (11 carries nothing), stick directions 21 to 28.
+/// The raw control indices of the XInput layout, the engine's default: axes 0 to 5 (sticks, then triggers), buttons 6
+/// to 20 (11 carries nothing), stick directions 21 to 28.
 class XInputID {
 public:
     XInputID() = delete;

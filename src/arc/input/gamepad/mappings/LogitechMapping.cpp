@@ -91,7 +91,8 @@ int LogitechMapping::getRawID(int inputID) const {
         case ID::RIGHT_TRIGGER:
             return LogitechID::EIGHT;
         default:
-            return stickDirectionRawID(inputID, LogitechID::LEFT_ANALOG_STICK().get(), LogitechID::RIGHT_ANALOG_STICK().get());
+            return stickDirectionRawID(inputID, LogitechID::LEFT_ANALOG_STICK().get(),
+                                       LogitechID::RIGHT_ANALOG_STICK().get());
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace arc {
 
-/// MFi controllers: the XInput layout with the guide button at 11; the trigger axes translate one way only (input to raw index).
+/// MFi controllers: the XInput layout with the guide button at 11; the trigger axes translate one way only (input to
+/// raw index).
 class MFiMapping : public ArcGamepadMapping {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.MFiMapping";

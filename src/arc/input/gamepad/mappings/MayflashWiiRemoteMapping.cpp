@@ -260,7 +260,8 @@ int MayflashWiiRemoteMapping::getRawClassicController(int inputID) const {
         case ID::EXTRA_1:
             return MayflashWiiRemoteID::CLASSIC_TWO;
         default:
-            return stickDirectionRawID(inputID, MayflashWiiRemoteID::LEFT_ANALOG_STICK().get(), MayflashWiiRemoteID::RIGHT_ANALOG_STICK().get());
+            return stickDirectionRawID(inputID, MayflashWiiRemoteID::LEFT_ANALOG_STICK().get(),
+                                       MayflashWiiRemoteID::RIGHT_ANALOG_STICK().get());
     }
 }
 

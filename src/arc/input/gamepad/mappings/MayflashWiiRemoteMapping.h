@@ -4,7 +4,8 @@
 
 namespace arc {
 
-/// A Wii Remote seen through a Mayflash adapter; its tables and sticks follow the attachment, and with a nunchuk it gives a pointer.
+/// A Wii Remote seen through a Mayflash adapter; its tables and sticks follow the attachment, and with a nunchuk it
+/// gives a pointer.
 class MayflashWiiRemoteMapping : public ArcGamepadMapping {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.MayflashWiiRemoteMapping";

@@ -4,7 +4,8 @@
 
 namespace arc {
 
-/// The PlayStation 4 controller. It says it has motion and pointer, though no input reaches either; its trigger axes translate one way only (input to raw index).
+/// The PlayStation 4 controller. It says it has motion and pointer, though no input reaches either; its trigger axes
+/// translate one way only (input to raw index).
 class PS4Mapping : public ArcGamepadMapping {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.PS4Mapping";

@@ -71,7 +71,8 @@ int PSVitaMapping::getRawID(int inputID) const {
         case ID::DPAD_RIGHT:
             return PSVitaID::DPAD_RIGHT;
         default:
-            return stickDirectionRawID(inputID, PSVitaID::LEFT_ANALOG_STICK().get(), PSVitaID::RIGHT_ANALOG_STICK().get());
+            return stickDirectionRawID(inputID, PSVitaID::LEFT_ANALOG_STICK().get(),
+                                       PSVitaID::RIGHT_ANALOG_STICK().get());
     }
 }
 

@@ -277,7 +277,8 @@ int WiiRemoteMapping::getRawClassicController(int inputID) const {
         case ID::EXTRA_1:
             return WiiRemoteID::CLASSIC_TWO;
         default:
-            return stickDirectionRawID(inputID, WiiRemoteID::LEFT_ANALOG_STICK().get(), WiiRemoteID::RIGHT_ANALOG_STICK().get());
+            return stickDirectionRawID(inputID, WiiRemoteID::LEFT_ANALOG_STICK().get(),
+                                       WiiRemoteID::RIGHT_ANALOG_STICK().get());
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace arc {
 
-/// A Wii Remote; its tables, sticks and tilt axes follow the attachment. A lone remote's d-pad arrives as two axes that the digital-only REMOTE_DPAD stick turns into the d-pad buttons.
+/// A Wii Remote; its tables, sticks and tilt axes follow the attachment. A lone remote's d-pad arrives as two axes that
+/// the digital-only REMOTE_DPAD stick turns into the d-pad buttons.
 class WiiRemoteMapping : public ArcGamepadMapping {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.WiiRemoteMapping";

@@ -89,7 +89,8 @@ int XInputMapping::getRawID(int inputID) const {
         case ID::RIGHT_TRIGGER:
             return XInputID::RIGHT_TRIGGER;
         default:
-            return stickDirectionRawID(inputID, XInputID::LEFT_ANALOG_STICK().get(), XInputID::RIGHT_ANALOG_STICK().get());
+            return stickDirectionRawID(inputID, XInputID::LEFT_ANALOG_STICK().get(),
+                                       XInputID::RIGHT_ANALOG_STICK().get());
     }
 }
 
