@@ -1,6 +1,7 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
+#include "arc/lang/PropertyTable.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 
@@ -74,6 +75,17 @@ std::string ArcBasic::toString() const {
         LabelValuePair::weak("alive", _alive),
         LabelValuePair::weak("exists", _exists),
     });
+}
+
+const PropertyTable& ArcBasic::properties() {
+    static const PropertyTable table =
+        PropertyTable()
+            .property<ArcBasic>("active", &ArcBasic::get_active, &ArcBasic::set_active)
+            .property<ArcBasic>("visible", &ArcBasic::get_visible, &ArcBasic::set_visible)
+            .property<ArcBasic>("alive", &ArcBasic::get_alive, &ArcBasic::set_alive)
+            .property<ArcBasic>("exists", &ArcBasic::get_exists, &ArcBasic::set_exists)
+            .field<ArcBasic>("ID", &ArcBasic::ID);
+    return table;
 }
 
 }  // namespace arc

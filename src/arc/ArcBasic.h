@@ -73,6 +73,11 @@ public:
     /// The object's own camera list; null means the default cameras.
     std::shared_ptr<ArcCameraList> _cameras;
 
+    // by-name access
+    /// active, visible, alive, exists, ID. Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 private:
     bool _active = true;
     bool _visible = true;

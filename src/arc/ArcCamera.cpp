@@ -10,6 +10,7 @@
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
 #include "arc/graphics/tile/ArcDrawTrianglesItem.h"
 #include "arc/lang/Num.h"
+#include "arc/lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
@@ -868,6 +869,24 @@ void ArcCamera::checkResize() {
         if (old && ArcG::bitmap) ArcG::bitmap->removeIfNoUse(old);
     }
     updateBlitMatrix();
+}
+
+const PropertyTable& ArcCamera::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcBasic::properties())
+            .property<ArcCamera>("x", &ArcCamera::get_x, &ArcCamera::set_x)
+            .property<ArcCamera>("y", &ArcCamera::get_y, &ArcCamera::set_y)
+            .property<ArcCamera>("width", &ArcCamera::get_width, &ArcCamera::set_width)
+            .property<ArcCamera>("height", &ArcCamera::get_height, &ArcCamera::set_height)
+            .property<ArcCamera>("zoom", &ArcCamera::get_zoom, &ArcCamera::set_zoom)
+            .property<ArcCamera>("alpha", &ArcCamera::get_alpha, &ArcCamera::set_alpha)
+            .property<ArcCamera>("angle", &ArcCamera::get_angle, &ArcCamera::set_angle)
+            .property<ArcCamera>("color", &ArcCamera::get_color, &ArcCamera::set_color)
+            .property<ArcCamera>("followLerp", &ArcCamera::get_followLerp, &ArcCamera::set_followLerp)
+            .field<ArcCamera>("scroll", &ArcCamera::scroll)
+            .field<ArcCamera>("targetOffset", &ArcCamera::targetOffset)
+            .field<ArcCamera>("followLead", &ArcCamera::followLead);
+    return table;
 }
 
 }  // namespace arc

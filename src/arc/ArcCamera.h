@@ -255,6 +255,12 @@ public:
     std::optional<dais::Point>        _helperPoint;
     std::optional<FilterList>         _filters;
 
+    // by-name access
+    /// x, y, width, height, zoom, alpha, angle, color, followLerp; scroll, targetOffset and followLead as
+    /// objects ("scroll.x"). Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 private:
     static double scaleModeX();
     static double scaleModeY();

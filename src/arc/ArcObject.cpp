@@ -7,6 +7,7 @@
 #include "arc/IArcTileOverlap.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/lang/Num.h"
+#include "arc/lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVelocity.h"
@@ -538,6 +539,34 @@ std::string ArcObject::toString() const {
         LabelValuePair::weak("visible", get_visible()),
         LabelValuePair::weak("velocity", velocity ? velocity->toString() : std::string("null")),
     });
+}
+
+const PropertyTable& ArcObject::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcBasic::properties())
+            .property<ArcObject>("x", &ArcObject::get_x, &ArcObject::set_x)
+            .property<ArcObject>("y", &ArcObject::get_y, &ArcObject::set_y)
+            .property<ArcObject>("width", &ArcObject::get_width, &ArcObject::set_width)
+            .property<ArcObject>("height", &ArcObject::get_height, &ArcObject::set_height)
+            .property<ArcObject>("angle", &ArcObject::get_angle, &ArcObject::set_angle)
+            .property<ArcObject>("moves", &ArcObject::get_moves, &ArcObject::set_moves)
+            .property<ArcObject>("immovable", &ArcObject::get_immovable, &ArcObject::set_immovable)
+            .property<ArcObject>("allowCollisions", &ArcObject::get_allowCollisions, &ArcObject::set_allowCollisions)
+            .property<ArcObject>("solid", &ArcObject::get_solid, &ArcObject::set_solid)
+            .field<ArcObject>("scrollFactor", &ArcObject::scrollFactor)
+            .field<ArcObject>("velocity", &ArcObject::velocity)
+            .field<ArcObject>("acceleration", &ArcObject::acceleration)
+            .field<ArcObject>("drag", &ArcObject::drag)
+            .field<ArcObject>("maxVelocity", &ArcObject::maxVelocity)
+            .field<ArcObject>("last", &ArcObject::last)
+            .field<ArcObject>("mass", &ArcObject::mass)
+            .field<ArcObject>("elasticity", &ArcObject::elasticity)
+            .field<ArcObject>("angularVelocity", &ArcObject::angularVelocity)
+            .field<ArcObject>("angularAcceleration", &ArcObject::angularAcceleration)
+            .field<ArcObject>("angularDrag", &ArcObject::angularDrag)
+            .field<ArcObject>("maxAngular", &ArcObject::maxAngular)
+            .field<ArcObject>("health", &ArcObject::health);
+    return table;
 }
 
 }  // namespace arc

@@ -169,6 +169,12 @@ public:
     ArcPoint* _point = nullptr;
     ArcRect*  _rect = nullptr;
 
+    // by-name access
+    /// x, y, width, height, angle, the motion numbers and flags; velocity, acceleration, drag, maxVelocity,
+    /// scrollFactor and last as objects ("velocity.x"). Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 protected:
     double _x = 0;
     double _y = 0;

@@ -13,6 +13,7 @@
 #include "arc/graphics/frames/ArcTileFrames.h"
 #include "arc/lang/Error.h"
 #include "arc/lang/Num.h"
+#include "arc/lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
@@ -642,6 +643,20 @@ double ArcSprite::originPointX() const {
 
 double ArcSprite::originPointY() const {
     return _y + origin->get_y();
+}
+
+const PropertyTable& ArcSprite::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcObject::properties())
+            .property<ArcSprite>("alpha", &ArcSprite::get_alpha, &ArcSprite::set_alpha)
+            .property<ArcSprite>("color", &ArcSprite::get_color, &ArcSprite::set_color)
+            .property<ArcSprite>("facing", &ArcSprite::get_facing, &ArcSprite::set_facing)
+            .property<ArcSprite>("flipX", &ArcSprite::get_flipX, &ArcSprite::set_flipX)
+            .property<ArcSprite>("flipY", &ArcSprite::get_flipY, &ArcSprite::set_flipY)
+            .field<ArcSprite>("scale", &ArcSprite::scale)
+            .field<ArcSprite>("offset", &ArcSprite::offset)
+            .field<ArcSprite>("origin", &ArcSprite::origin);
+    return table;
 }
 
 }  // namespace arc

@@ -217,6 +217,12 @@ public:
     int                         _facingHorizontalMult = 1;
     int                         _facingVerticalMult = 1;
 
+    // by-name access
+    /// alpha (clamped by its setter), color, facing, flipX, flipY; scale, offset and origin as objects
+    /// ("scale.x"); then the object's. Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 protected:
     // A sprite group stores its own values here without the sprite's side effects.
     struct FacingFlip {

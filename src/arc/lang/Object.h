@@ -4,6 +4,8 @@
 
 namespace arc {
 
+class PropertyTable;
+
 /// Root of every reference type with identity: shared ownership, a virtual destructor for class tests.
 class Object : public std::enable_shared_from_this<Object> {
 public:
@@ -14,6 +16,9 @@ public:
     std::shared_ptr<T> self() {
         return std::static_pointer_cast<T>(shared_from_this());
     }
+
+    /// The properties this object answers by name (its most derived class's table); null when it has none.
+    virtual const PropertyTable* propertyTable() const { return nullptr; }
 
 protected:
     Object() = default;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "arc/lang/Num.h"
+#include "arc/lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVector.h"
@@ -208,6 +209,13 @@ dais::Point& ArcPoint::subtractFromFlash(dais::Point& point) const {
 
 std::string ArcPoint::toString() const {
     return ArcDebugText::of({{"x", ArcDebugText::number(_x)}, {"y", ArcDebugText::number(_y)}});
+}
+
+const PropertyTable& ArcPoint::properties() {
+    static const PropertyTable table = PropertyTable()
+                                           .property<ArcPoint>("x", &ArcPoint::get_x, &ArcPoint::set_x)
+                                           .property<ArcPoint>("y", &ArcPoint::get_y, &ArcPoint::set_y);
+    return table;
 }
 
 }  // namespace arc

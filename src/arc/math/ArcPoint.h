@@ -91,6 +91,11 @@ public:
     /// Taken with `weak`: the next operation that reads it puts it back.
     bool _weak = false;
 
+    // by-name access
+    /// x, y. Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 protected:
     double _x = 0;
     double _y = 0;

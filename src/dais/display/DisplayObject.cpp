@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arc/lang/PropertyTable.h"
 #include "dais/Lib.h"
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/Stage.h"
@@ -177,6 +178,22 @@ void DisplayObject::set_width(double value) {
 void DisplayObject::set_height(double value) {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxY > minY) scaleY_ = value / (maxY - minY);
+}
+
+const arc::PropertyTable& DisplayObject::properties() {
+    using arc::PropertyTable;
+    static const PropertyTable table =
+        PropertyTable()
+            .property<DisplayObject>("x", &DisplayObject::get_x, &DisplayObject::set_x)
+            .property<DisplayObject>("y", &DisplayObject::get_y, &DisplayObject::set_y)
+            .property<DisplayObject>("alpha", &DisplayObject::get_alpha, &DisplayObject::set_alpha)
+            .property<DisplayObject>("scaleX", &DisplayObject::get_scaleX, &DisplayObject::set_scaleX)
+            .property<DisplayObject>("scaleY", &DisplayObject::get_scaleY, &DisplayObject::set_scaleY)
+            .property<DisplayObject>("rotation", &DisplayObject::get_rotation, &DisplayObject::set_rotation)
+            .property<DisplayObject>("width", &DisplayObject::get_width, &DisplayObject::set_width)
+            .property<DisplayObject>("height", &DisplayObject::get_height, &DisplayObject::set_height)
+            .property<DisplayObject>("visible", &DisplayObject::get_visible, &DisplayObject::set_visible);
+    return table;
 }
 
 }  // namespace dais

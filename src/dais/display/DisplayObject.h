@@ -102,6 +102,11 @@ public:
     /// Display objects that listen to "enterFrame", in the order they started to (expired ones are skipped).
     static std::vector<std::shared_ptr<DisplayObject>> frameListeners();
 
+    // by-name access
+    /// x, y, alpha, scaleX, scaleY, rotation, width, height, visible. Writes run the setters.
+    static const arc::PropertyTable& properties();
+    const arc::PropertyTable*        propertyTable() const override { return &properties(); }
+
 protected:
     friend class DisplayObjectContainer;
     Point pointerPosition() const;

@@ -2,6 +2,8 @@
 
 #include "arc/ArcG.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/tweens/ArcTween.h"
+#include "arc/tweens/ArcTweenManager.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/ArcTimer.h"
 #include "arc/util/ArcTimerManager.h"
@@ -22,6 +24,8 @@ std::string simpleClassName(const ArcBasic& plugin) {
 void PluginFrontEnd::construct() {
     ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals ? ArcG::signals->preStateSwitch : nullptr);
     add(ArcTimer::globalManager);
+    ArcTween::globalManager = make<ArcTweenManager>();
+    add(ArcTween::globalManager);
 }
 
 void PluginFrontEnd::addPlugin(const std::shared_ptr<ArcBasic>& plugin) {

@@ -10,12 +10,12 @@
 namespace arc {
 
 /// The global plugins: objects outside every state that the loop updates before the state and draws beneath it.
-/// Starts with the timer manager.
+/// Starts with the timer manager, then the tween manager.
 class PluginFrontEnd : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.PluginFrontEnd";
 
-    /// Makes the global timer manager and adds it.
+    /// Makes the global timer manager and then the global tween manager, and adds both in that order.
     void construct();
 
     /// Adds the plugin unless one whose class has the same simple name is listed; returns the argument.

@@ -1,0 +1,123 @@
+#include "arc/lang/PropertyTable.h"
+
+#include <algorithm>
+
+namespace arc {
+namespace {
+
+/// The object an instance value names; null for any other value.
+Object* instanceOf(const Dynamic& value) {
+    return value.kind() == Dynamic::Kind::Instance ? value.instance().get() : nullptr;
+}
+
+/// Splits "a.b.c" into the leading path "a.b" and the last name "c".
+std::pair<std::string, std::string> splitLast(const std::string& path) {
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return {std::string(), path};
+    return {path.substr(0, dot), path.substr(dot + 1)};
+}
+
+}  // namespace
+
+PropertyTable& PropertyTable::add(const std::string& name, Getter get, Setter set) {
+    for (auto& entry : _entries) {
+        if (entry.name == name) {
+            entry.get = std::move(get);
+            entry.set = std::move(set);
+            return *this;
+        }
+    }
+    _entries.push_back({name, std::move(get), std::move(set)});
+    return *this;
+}
+
+const PropertyTable::Entry* PropertyTable::find(const std::string& name) const {
+    for (const PropertyTable* table = this; table; table = table->_base) {
+        for (const auto& entry : table->_entries) {
+            if (entry.name == name) return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PropertyTable::names() const {
+    std::vector<std::string> result;
+    for (const PropertyTable* table = this; table; table = table->_base) {
+        for (const auto& entry : table->_entries) {
+            if (std::find(result.begin(), result.end(), entry.name) == result.end()) result.push_back(entry.name);
+        }
+    }
+    return result;
+}
+
+Dynamic PropertyTable::read(const Dynamic& target, const std::string& path) {
+    Dynamic current = target;
+    size_t  start = 0;
+    while (true) {
+        size_t      dot = path.find('.', start);
+        std::string name = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        current = readOne(current, name);
+        if (dot == std::string::npos || current.isNull()) return current;
+        start = dot + 1;
+    }
+}
+
+Dynamic PropertyTable::read(Object* target, const std::string& path) {
+    return read(ref(target), path);
+}
+
+bool PropertyTable::write(const Dynamic& target, const std::string& path, const Dynamic& value) {
+    auto [leading, name] = splitLast(path);
+    Dynamic owner = leading.empty() ? target : read(target, leading);
+    return writeOne(owner, name, value);
+}
+
+bool PropertyTable::write(Object* target, const std::string& path, const Dynamic& value) {
+    return write(ref(target), path, value);
+}
+
+bool PropertyTable::isObject(const Dynamic& value) {
+    switch (value.kind()) {
+        case Dynamic::Kind::Null:
+        case Dynamic::Kind::Bool:
+        case Dynamic::Kind::Int:
+        case Dynamic::Kind::Float:
+        case Dynamic::Kind::EnumValue:
+            return false;
+        default:
+            return true;
+    }
+}
+
+Dynamic PropertyTable::ref(Object* object) {
+    if (!object) return Dynamic();
+    std::shared_ptr<Object> owned = object->weak_from_this().lock();
+    // An object no shared_ptr holds (a member or a stack value) is named without being kept alive.
+    if (!owned) owned = std::shared_ptr<Object>(std::shared_ptr<Object>(), object);
+    return Dynamic::makeInstance(std::move(owned));
+}
+
+Dynamic PropertyTable::readOne(const Dynamic& target, const std::string& name) {
+    if (target.hasNamedEntries()) return target.get(name);
+    Object* object = instanceOf(target);
+    if (!object) return Dynamic();
+    const PropertyTable* table = object->propertyTable();
+    const Entry*         entry = table ? table->find(name) : nullptr;
+    return entry ? entry->get(*object) : Dynamic();
+}
+
+bool PropertyTable::writeOne(const Dynamic& target, const std::string& name, const Dynamic& value) {
+    if (target.hasNamedEntries()) {
+        target.set(name, value);
+        return true;
+    }
+    Object* object = instanceOf(target);
+    if (!object) return false;
+    const PropertyTable* table = object->propertyTable();
+    const Entry*         entry = table ? table->find(name) : nullptr;
+    if (!entry || !entry->set) return false;
+    entry->set(*object, value);
+    return true;
+}
+
+}  // namespace arc

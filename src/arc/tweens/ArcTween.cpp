@@ -1,0 +1,320 @@
+#include "arc/tweens/ArcTween.h"
+
+#include <cmath>
+
+#include "arc/lang/Error.h"
+#include "arc/lang/PropertyTable.h"
+#include "arc/tweens/ArcTweenManager.h"
+#include "arc/tweens/misc/NumTween.h"
+
+namespace arc {
+namespace {
+
+/// max(x, 0) that keeps a NaN.
+double atLeastZero(double x) {
+    return x < 0 ? 0 : x;
+}
+
+ArcTweenManager& global() {
+    if (!ArcTween::globalManager) throw Error("ArcTween.globalManager is null");
+    return *ArcTween::globalManager;
+}
+
+}  // namespace
+
+void ArcTween::construct(TweenOptions options, const std::shared_ptr<ArcTweenManager>& manager) {
+    resolveTweenOptions(options);
+    set_type(*options.type);
+    onStart = options.onStart;
+    onUpdate = options.onUpdate;
+    onComplete = options.onComplete;
+    ease = options.ease;
+    setDelays(options.startDelay, options.loopDelay);
+    _manager = manager ? manager : globalManager;
+}
+
+TweenOptions& ArcTween::resolveTweenOptions(TweenOptions& options) {
+    if (!options.type) options.type = ONESHOT;
+    return options;
+}
+
+// shortcuts
+
+std::shared_ptr<VarTween> ArcTween::tween(const std::shared_ptr<Object>& object, const Dynamic& values, double duration,
+                                          const TweenOptions& options) {
+    return global().tween(object, values, duration, options);
+}
+
+std::shared_ptr<NumTween> ArcTween::num(double fromValue, double toValue, double duration, const TweenOptions& options,
+                                        const TweenFunction& tweenFunction) {
+    return global().num(fromValue, toValue, duration, options, tweenFunction);
+}
+
+std::shared_ptr<AngleTween> ArcTween::angle(const std::shared_ptr<ArcSprite>& sprite, double fromAngle, double toAngle,
+                                            double duration, const TweenOptions& options) {
+    return global().angle(sprite, fromAngle, toAngle, duration, options);
+}
+
+std::shared_ptr<ColorTween> ArcTween::color(const std::shared_ptr<ArcSprite>& sprite, double duration,
+                                            uint32_t fromColor, uint32_t toColor, const TweenOptions& options) {
+    return global().color(sprite, duration, fromColor, toColor, options);
+}
+
+std::shared_ptr<LinearMotion> ArcTween::linearMotion(const std::shared_ptr<ArcObject>& object, double fromX,
+                                                     double fromY, double toX, double toY, double durationOrSpeed,
+                                                     bool useDuration, const TweenOptions& options) {
+    return global().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
+}
+
+std::shared_ptr<QuadMotion> ArcTween::quadMotion(const std::shared_ptr<ArcObject>& object, double fromX, double fromY,
+                                                 double controlX, double controlY, double toX, double toY,
+                                                 double durationOrSpeed, bool useDuration,
+                                                 const TweenOptions& options) {
+    return global().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration,
+                               options);
+}
+
+std::shared_ptr<CubicMotion> ArcTween::cubicMotion(const std::shared_ptr<ArcObject>& object, double fromX, double fromY,
+                                                   double aX, double aY, double bX, double bY, double toX, double toY,
+                                                   double duration, const TweenOptions& options) {
+    return global().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
+}
+
+std::shared_ptr<CircularMotion> ArcTween::circularMotion(const std::shared_ptr<ArcObject>& object, double centerX,
+                                                         double centerY, double radius, double angle, bool clockwise,
+                                                         double durationOrSpeed, bool useDuration,
+                                                         const TweenOptions& options) {
+    return global().circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration,
+                                   options);
+}
+
+std::shared_ptr<LinearPath> ArcTween::linearPath(const std::shared_ptr<ArcObject>& object,
+                                                 const std::vector<ArcPoint*>& points, double durationOrSpeed,
+                                                 bool useDuration, const TweenOptions& options) {
+    return global().linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+std::shared_ptr<QuadPath> ArcTween::quadPath(const std::shared_ptr<ArcObject>& object,
+                                             const std::vector<ArcPoint*>& points, double durationOrSpeed,
+                                             bool useDuration, const TweenOptions& options) {
+    return global().quadPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+// running
+
+ArcTween* ArcTween::start() {
+    _waitingForRestart = false;
+    _secondsSinceStart = 0;
+    _delayToUse = executions > 0 ? _loopDelay : _startDelay;
+    if (duration == 0) {
+        set_active(false);
+        return this;
+    }
+    set_active(true);
+    _running = false;
+    finished = false;
+    return this;
+}
+
+void ArcTween::update(double elapsed) {
+    _secondsSinceStart += elapsed;
+    double delay = currentDelay();
+    if (_secondsSinceStart < delay) return;
+    scale = atLeastZero(_secondsSinceStart - delay) / duration;
+    if (ease) scale = ease(scale);
+    if (backward) scale = 1 - scale;
+    if (_secondsSinceStart > delay && !_running) {
+        _running = true;
+        call(onStart);
+    }
+    if (_secondsSinceStart >= delay + duration) {
+        scale = backward ? 0 : 1;
+        finished = true;
+    } else {
+        call(onUpdate);
+    }
+}
+
+void ArcTween::finish() {
+    ++executions;
+    call(onComplete);
+    int kind = _type & ~BACKWARD;
+    if (kind == PERSIST || kind == ONESHOT) {
+        onEnd();
+        _secondsSinceStart = _startDelay + duration;
+        auto manager = get_manager();
+        if (kind == ONESHOT && manager) manager->remove(self<ArcTween>(), true);
+    } else if (kind == LOOPING || kind == PINGPONG) {
+        _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
+        scale = atLeastZero(_secondsSinceStart - _delayToUse) / duration;
+        if (ease && scale > 0 && scale < 1) scale = ease(scale);
+        if (kind == PINGPONG) {
+            backward = !backward;
+            if (backward) scale = 1 - scale;
+        }
+        restart();
+    }
+}
+
+void ArcTween::restart() {
+    if (_active) {
+        start();
+    } else {
+        _waitingForRestart = true;
+    }
+}
+
+void ArcTween::cancel() {
+    onEnd();
+    if (auto manager = get_manager()) manager->remove(self<ArcTween>(), true);
+}
+
+void ArcTween::cancelChain() {
+    if (_nextTweenInChain) _nextTweenInChain->cancelChain();
+    _chainedTweens = nullptr;
+    cancel();
+}
+
+void ArcTween::destroy() {
+    onStart = nullptr;
+    onUpdate = nullptr;
+    onComplete = nullptr;
+    ease = nullptr;
+    _manager.reset();
+    _chainedTweens = nullptr;
+    _nextTweenInChain = nullptr;
+}
+
+void ArcTween::call(const TweenCallback& callback) {
+    if (!callback) return;
+    TweenCallback running = callback;
+    running(this);
+}
+
+// end of a run and chains
+
+void ArcTween::onEnd() {
+    setVarsOnEnd();
+    processTweenChain();
+}
+
+void ArcTween::setVarsOnEnd() {
+    set_active(false);
+    _running = false;
+    finished = true;
+}
+
+std::shared_ptr<ArcTween> ArcTween::then(const std::shared_ptr<ArcTween>& tween) {
+    return addChainedTween(tween);
+}
+
+std::shared_ptr<ArcTween> ArcTween::wait(double delay) {
+    return addChainedTween(num(0, 0, delay));
+}
+
+std::shared_ptr<ArcTween> ArcTween::addChainedTween(const std::shared_ptr<ArcTween>& tween) {
+    if (tween) {
+        tween->setVarsOnEnd();
+        if (auto manager = tween->get_manager()) manager->remove(tween, false);
+        if (!_chainedTweens) _chainedTweens = std::make_shared<Chain>();
+        _chainedTweens->push_back(tween);
+    }
+    return self<ArcTween>();
+}
+
+void ArcTween::processTweenChain() {
+    if (!_chainedTweens || _chainedTweens->empty()) return;
+    auto next = _chainedTweens->front();
+    _chainedTweens->erase(_chainedTweens->begin());
+    _nextTweenInChain = next;
+    doNextTween(next);
+    _chainedTweens = nullptr;
+}
+
+void ArcTween::doNextTween(const std::shared_ptr<ArcTween>& tween) {
+    if (!tween->get_active()) {
+        tween->start();
+        if (auto manager = get_manager()) manager->add(tween);
+    }
+    tween->setChain(_chainedTweens);
+}
+
+void ArcTween::setChain(const std::shared_ptr<Chain>& chain) {
+    if (!chain) return;
+    if (!_chainedTweens) {
+        _chainedTweens = chain;
+        return;
+    }
+    auto joined = std::make_shared<Chain>(*_chainedTweens);
+    joined->insert(joined->end(), chain->begin(), chain->end());
+    _chainedTweens = joined;
+}
+
+std::shared_ptr<ArcTween> ArcTween::setDelays(std::optional<double> startDelay, std::optional<double> loopDelay) {
+    set_startDelay(startDelay.value_or(0));
+    set_loopDelay(loopDelay.value_or(0));
+    return self<ArcTween>();
+}
+
+// properties
+
+bool ArcTween::set_active(bool value) {
+    _active = value;
+    if (_waitingForRestart) restart();
+    return value;
+}
+
+int ArcTween::set_type(int value) {
+    if (value == 0) {
+        value = ONESHOT;
+    } else if (value == BACKWARD) {
+        value = PERSIST | BACKWARD;
+    }
+    backward = (value & BACKWARD) != 0;
+    return _type = value;
+}
+
+double ArcTween::get_percent() const {
+    return atLeastZero(_secondsSinceStart - _delayToUse) / duration;
+}
+
+double ArcTween::set_percent(double value) {
+    _secondsSinceStart = duration * value + _delayToUse;
+    return value;
+}
+
+double ArcTween::set_startDelay(double value) {
+    double delay = std::abs(value);
+    if (executions == 0) {
+        _secondsSinceStart = duration * get_percent() + atLeastZero(delay - _startDelay);
+        _delayToUse = delay;
+    }
+    return _startDelay = delay;
+}
+
+double ArcTween::set_loopDelay(double value) {
+    double delay = std::abs(value);
+    if (executions > 0) {
+        _secondsSinceStart = duration * get_percent() + atLeastZero(delay - _loopDelay);
+        _delayToUse = delay;
+    }
+    return _loopDelay = delay;
+}
+
+const PropertyTable& ArcTween::properties() {
+    static const PropertyTable table =
+        PropertyTable()
+            .property<ArcTween>("active", &ArcTween::get_active, &ArcTween::set_active)
+            .field<ArcTween>("duration", &ArcTween::duration)
+            .property<ArcTween>("type", &ArcTween::get_type, &ArcTween::set_type)
+            .property<ArcTween>("percent", &ArcTween::get_percent, &ArcTween::set_percent)
+            .field<ArcTween>("finished", &ArcTween::finished)
+            .field<ArcTween>("scale", &ArcTween::scale)
+            .field<ArcTween>("backward", &ArcTween::backward)
+            .field<ArcTween>("executions", &ArcTween::executions)
+            .property<ArcTween>("startDelay", &ArcTween::get_startDelay, &ArcTween::set_startDelay)
+            .property<ArcTween>("loopDelay", &ArcTween::get_loopDelay, &ArcTween::set_loopDelay);
+    return table;
+}
+
+}  // namespace arc

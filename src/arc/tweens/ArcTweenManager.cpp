@@ -1,0 +1,202 @@
+#include "arc/tweens/ArcTweenManager.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "arc/ArcG.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/tweens/ArcTween.h"
+#include "arc/tweens/misc/AngleTween.h"
+#include "arc/tweens/misc/ColorTween.h"
+#include "arc/tweens/misc/NumTween.h"
+#include "arc/tweens/misc/VarTween.h"
+#include "arc/tweens/motion/CircularMotion.h"
+#include "arc/tweens/motion/CubicMotion.h"
+#include "arc/tweens/motion/LinearMotion.h"
+#include "arc/tweens/motion/LinearPath.h"
+#include "arc/tweens/motion/QuadMotion.h"
+#include "arc/tweens/motion/QuadPath.h"
+
+namespace arc {
+namespace {
+
+/// An elapsed time that brings any run to its end in one step.
+constexpr double COMPLETE_ALL_ELAPSED = 1.79e308;
+
+/// Adds each point's coordinates to the path.
+template <class Path>
+void addPoints(Path& path, const std::vector<ArcPoint*>& points) {
+    for (ArcPoint* point : points) {
+        if (point) path.addPoint(point->get_x(), point->get_y());
+    }
+}
+
+}  // namespace
+
+void ArcTweenManager::construct() {
+    set_visible(false);
+    if (ArcG::signals) _preStateSwitch = ArcG::signals->preStateSwitch;
+    if (_preStateSwitch) _preStateSwitch->add(this, &ArcTweenManager::clear);
+}
+
+ArcTweenManager::~ArcTweenManager() {
+    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTweenManager::clear);
+}
+
+void ArcTweenManager::addTween(const std::shared_ptr<ArcTween>& tween, bool start) {
+    if (!tween) return;
+    _tweens.push_back(tween);
+    if (start) tween->start();
+}
+
+std::shared_ptr<ArcTween> ArcTweenManager::remove(const std::shared_ptr<ArcTween>& tween, bool destroy) {
+    if (!tween) return nullptr;
+    tween->set_active(false);
+    if (destroy) tween->destroy();
+    auto found = std::find(_tweens.begin(), _tweens.end(), tween);
+    if (found != _tweens.end()) {
+        *found = _tweens.back();
+        _tweens.pop_back();
+    }
+    return tween;
+}
+
+void ArcTweenManager::clear() {
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        auto tween = _tweens[i];
+        if (!tween) continue;
+        tween->set_active(false);
+        tween->destroy();
+    }
+    _tweens.clear();
+}
+
+void ArcTweenManager::completeAll() {
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        auto tween = _tweens[i];
+        bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
+        if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
+    }
+}
+
+void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const {
+    for (size_t i = 0; i < _tweens.size(); ++i) function(_tweens[i]);
+}
+
+void ArcTweenManager::update(double elapsed) {
+    // Made only when a run ends in this step, so an ordinary frame allocates nothing.
+    std::unique_ptr<std::deque<std::shared_ptr<ArcTween>>> finished;
+    // The length is read again before every step: tweens added by callbacks are stepped in this walk.
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        auto tween = _tweens[i];
+        if (!tween || !tween->get_active()) continue;
+        tween->update(elapsed);
+        if (!tween->finished) continue;
+        if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
+        finished->push_back(tween);
+    }
+    while (finished && !finished->empty()) {
+        auto tween = finished->front();
+        finished->pop_front();
+        tween->finish();
+    }
+}
+
+void ArcTweenManager::destroy() {
+    ArcBasic::destroy();
+    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTweenManager::clear);
+    _preStateSwitch = nullptr;
+}
+
+// shortcuts
+
+std::shared_ptr<VarTween> ArcTweenManager::tween(const std::shared_ptr<Object>& object, const Dynamic& values,
+                                                 double duration, const TweenOptions& options) {
+    auto tween = make<VarTween>(options, self<ArcTweenManager>());
+    tween->tween(object, values, duration);
+    return add(tween);
+}
+
+std::shared_ptr<NumTween> ArcTweenManager::num(double fromValue, double toValue, double duration,
+                                               const TweenOptions& options, const TweenFunction& tweenFunction) {
+    auto tween = make<NumTween>(options, self<ArcTweenManager>());
+    tween->tween(fromValue, toValue, duration, tweenFunction);
+    return add(tween);
+}
+
+std::shared_ptr<AngleTween> ArcTweenManager::angle(const std::shared_ptr<ArcSprite>& sprite, double fromAngle,
+                                                   double toAngle, double duration, const TweenOptions& options) {
+    auto tween = make<AngleTween>(options, self<ArcTweenManager>());
+    tween->tween(fromAngle, toAngle, duration, sprite);
+    return add(tween);
+}
+
+std::shared_ptr<ColorTween> ArcTweenManager::color(const std::shared_ptr<ArcSprite>& sprite, double duration,
+                                                   uint32_t fromColor, uint32_t toColor, const TweenOptions& options) {
+    auto tween = make<ColorTween>(options, self<ArcTweenManager>());
+    tween->tween(duration, fromColor, toColor, sprite);
+    return add(tween);
+}
+
+std::shared_ptr<LinearMotion> ArcTweenManager::linearMotion(const std::shared_ptr<ArcObject>& object, double fromX,
+                                                            double fromY, double toX, double toY,
+                                                            double durationOrSpeed, bool useDuration,
+                                                            const TweenOptions& options) {
+    auto tween = make<LinearMotion>(options, self<ArcTweenManager>());
+    tween->setObject(object);
+    tween->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
+    return add(tween);
+}
+
+std::shared_ptr<QuadMotion> ArcTweenManager::quadMotion(const std::shared_ptr<ArcObject>& object, double fromX,
+                                                        double fromY, double controlX, double controlY, double toX,
+                                                        double toY, double durationOrSpeed, bool useDuration,
+                                                        const TweenOptions& options) {
+    auto tween = make<QuadMotion>(options, self<ArcTweenManager>());
+    tween->setObject(object);
+    tween->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
+    return add(tween);
+}
+
+std::shared_ptr<CubicMotion> ArcTweenManager::cubicMotion(const std::shared_ptr<ArcObject>& object, double fromX,
+                                                          double fromY, double aX, double aY, double bX, double bY,
+                                                          double toX, double toY, double duration,
+                                                          const TweenOptions& options) {
+    auto tween = make<CubicMotion>(options, self<ArcTweenManager>());
+    tween->setObject(object);
+    tween->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
+    return add(tween);
+}
+
+std::shared_ptr<CircularMotion> ArcTweenManager::circularMotion(const std::shared_ptr<ArcObject>& object,
+                                                                double centerX, double centerY, double radius,
+                                                                double angle, bool clockwise, double durationOrSpeed,
+                                                                bool useDuration, const TweenOptions& options) {
+    auto tween = make<CircularMotion>(options, self<ArcTweenManager>());
+    tween->setObject(object);
+    tween->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
+    return add(tween);
+}
+
+std::shared_ptr<LinearPath> ArcTweenManager::linearPath(const std::shared_ptr<ArcObject>& object,
+                                                        const std::vector<ArcPoint*>& points, double durationOrSpeed,
+                                                        bool useDuration, const TweenOptions& options) {
+    auto tween = make<LinearPath>(options, self<ArcTweenManager>());
+    addPoints(*tween, points);
+    tween->setObject(object);
+    tween->setMotion(durationOrSpeed, useDuration);
+    return add(tween);
+}
+
+std::shared_ptr<QuadPath> ArcTweenManager::quadPath(const std::shared_ptr<ArcObject>& object,
+                                                    const std::vector<ArcPoint*>& points, double durationOrSpeed,
+                                                    bool useDuration, const TweenOptions& options) {
+    auto tween = make<QuadPath>(options, self<ArcTweenManager>());
+    addPoints(*tween, points);
+    tween->setObject(object);
+    tween->setMotion(durationOrSpeed, useDuration);
+    return add(tween);
+}
+
+}  // namespace arc

@@ -1,0 +1,38 @@
+#include "arc/tweens/misc/AngleTween.h"
+
+#include <cmath>
+
+#include "arc/ArcSprite.h"
+#include "arc/lang/PropertyTable.h"
+
+namespace arc {
+
+std::shared_ptr<AngleTween> AngleTween::tween(double fromAngle, double toAngle, double duration,
+                                              const std::shared_ptr<ArcSprite>& sprite) {
+    angle = _start = fromAngle;
+    _range = toAngle - fromAngle;
+    this->duration = duration;
+    this->sprite = sprite;
+    if (sprite) sprite->set_angle(std::fmod(angle, 360));
+    start();
+    return self<AngleTween>();
+}
+
+void AngleTween::update(double elapsed) {
+    ArcTween::update(elapsed);
+    angle = _start + _range * scale;
+    if (sprite) sprite->set_angle(std::fmod(angle, 360));
+}
+
+void AngleTween::destroy() {
+    ArcTween::destroy();
+    sprite = nullptr;
+}
+
+const PropertyTable& AngleTween::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcTween::properties()).field<AngleTween>("angle", &AngleTween::angle);
+    return table;
+}
+
+}  // namespace arc

@@ -1,0 +1,38 @@
+#include "arc/tweens/misc/NumTween.h"
+
+#include "arc/lang/PropertyTable.h"
+
+namespace arc {
+
+std::shared_ptr<NumTween> NumTween::tween(double fromValue, double toValue, double duration,
+                                          const TweenFunction& tweenFunction) {
+    _tweenFunction = tweenFunction;
+    value = _start = fromValue;
+    _range = toValue - fromValue;
+    this->duration = duration;
+    start();
+    return self<NumTween>();
+}
+
+void NumTween::update(double elapsed) {
+    ArcTween::update(elapsed);
+    value = _start + _range * scale;
+    if (_tweenFunction) {
+        // A copy: the function may destroy this tween while it runs.
+        TweenFunction function = _tweenFunction;
+        function(value);
+    }
+}
+
+void NumTween::destroy() {
+    ArcTween::destroy();
+    _tweenFunction = nullptr;
+}
+
+const PropertyTable& NumTween::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcTween::properties()).field<NumTween>("value", &NumTween::value);
+    return table;
+}
+
+}  // namespace arc

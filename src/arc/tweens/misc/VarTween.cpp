@@ -1,0 +1,92 @@
+#include "arc/tweens/misc/VarTween.h"
+
+#include <cmath>
+
+#include "arc/lang/Error.h"
+#include "arc/lang/PropertyTable.h"
+
+namespace arc {
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+/// The names a properties container lists, in its order.
+std::vector<std::string> fieldNames(const Dynamic& container) {
+    std::vector<std::string> names;
+    if (container.hasNamedEntries()) {
+        for (const auto& entry : container.stringMap()) names.push_back(entry.first);
+    } else if (container.kind() == Dynamic::Kind::Instance) {
+        const PropertyTable* table = container.instance()->propertyTable();
+        if (table) names = table->names();
+    }
+    return names;
+}
+
+}  // namespace
+
+std::shared_ptr<VarTween> VarTween::tween(const Dynamic& object, const Dynamic& properties, double duration) {
+    _object = object;
+    _properties = properties;
+    _propertyInfos.emplace();
+    this->duration = duration;
+    start();
+    return self<VarTween>();
+}
+
+std::shared_ptr<VarTween> VarTween::tween(const std::shared_ptr<Object>& object, const Dynamic& properties,
+                                          double duration) {
+    return tween(Dynamic::makeInstance(object), properties, duration);
+}
+
+void VarTween::update(double elapsed) {
+    if (_secondsSinceStart < currentDelay()) {
+        ArcTween::update(elapsed);
+        return;
+    }
+    if (_propertyInfos && _propertyInfos->empty()) initializeVars();
+    ArcTween::update(elapsed);
+    // A callback of this step may have destroyed the tween; then nothing is written.
+    if (!_propertyInfos) return;
+    for (const auto& info : *_propertyInfos) {
+        PropertyTable::write(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+    }
+}
+
+void VarTween::initializeVars() {
+    if (!PropertyTable::isObject(_properties)) {
+        throw Error("Unsupported properties container - use an object containing key/value pairs.");
+    }
+    for (const std::string& path : fieldNames(_properties)) {
+        Dynamic     owner = _object;
+        std::string name = path;
+        for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.')) {
+            std::string component = name.substr(0, dot);
+            owner = PropertyTable::read(owner, component);
+            if (!PropertyTable::isObject(owner)) {
+                throw Error("The object does not have the property " + quoted(component) + " in " + quoted(path));
+            }
+            name = name.substr(dot + 1);
+        }
+        Dynamic value = PropertyTable::read(owner, name);
+        if (value.isNull()) throw Error("The object does not have the property " + quoted(name));
+        if (!value.isNumber() || std::isnan(value.asFloat())) {
+            throw Error("The property " + quoted(name) + " is not numeric.");
+        }
+        double startValue = value.asFloat();
+        // The whole path is one key: "scale.x" is not a nested record.
+        Dynamic end = _properties.hasNamedEntries() ? _properties.get(path) : PropertyTable::read(_properties, path);
+        double  endValue = end.isNull() ? 0 : end.asFloat();
+        _propertyInfos->push_back({owner, name, startValue, endValue - startValue});
+    }
+}
+
+void VarTween::destroy() {
+    ArcTween::destroy();
+    _object = nullptr;
+    _properties = nullptr;
+    _propertyInfos.reset();
+}
+
+}  // namespace arc

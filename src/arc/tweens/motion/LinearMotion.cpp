@@ -1,0 +1,43 @@
+#include "arc/tweens/motion/LinearMotion.h"
+
+#include <cmath>
+
+#include "arc/lang/PropertyTable.h"
+
+namespace arc {
+
+std::shared_ptr<LinearMotion> LinearMotion::setMotion(double fromX, double fromY, double toX, double toY,
+                                                      double durationOrSpeed, bool useDuration) {
+    _distance = -1;
+    x = _fromX = fromX;
+    y = _fromY = fromY;
+    _moveX = toX - fromX;
+    _moveY = toY - fromY;
+    duration = useDuration ? durationOrSpeed : get_distance() / durationOrSpeed;
+    start();
+    return self<LinearMotion>();
+}
+
+double LinearMotion::get_distance() {
+    if (_distance >= 0) return _distance;
+    return _distance = std::sqrt(_moveX * _moveX + _moveY * _moveY);
+}
+
+void LinearMotion::update(double elapsed) {
+    Motion::update(elapsed);
+    x = _fromX + _moveX * scale;
+    y = _fromY + _moveY * scale;
+    // This end test ignores the delay, unlike the base step's.
+    if (x == _fromX + _moveX && y == _fromY + _moveY && get_active() && _secondsSinceStart >= duration) {
+        finished = true;
+    }
+    if (finished) postUpdate();
+}
+
+const PropertyTable& LinearMotion::properties() {
+    static const PropertyTable table =
+        PropertyTable(&Motion::properties()).property<LinearMotion>("distance", &LinearMotion::get_distance);
+    return table;
+}
+
+}  // namespace arc

@@ -1,0 +1,42 @@
+#include "arc/tweens/motion/Motion.h"
+
+#include "arc/ArcObject.h"
+#include "arc/lang/PropertyTable.h"
+
+namespace arc {
+
+std::shared_ptr<Motion> Motion::setObject(const std::shared_ptr<ArcObject>& object) {
+    _object = object;
+    if (_object) {
+        _wasObjectImmovable = _object->get_immovable();
+        _object->set_immovable(true);
+    }
+    return self<Motion>();
+}
+
+void Motion::update(double elapsed) {
+    ArcTween::update(elapsed);
+    postUpdate();
+}
+
+void Motion::postUpdate() {
+    if (_object) _object->setPosition(x, y);
+}
+
+void Motion::onEnd() {
+    if (_object) _object->set_immovable(_wasObjectImmovable);
+    ArcTween::onEnd();
+}
+
+void Motion::destroy() {
+    ArcTween::destroy();
+    _object = nullptr;
+}
+
+const PropertyTable& Motion::properties() {
+    static const PropertyTable table =
+        PropertyTable(&ArcTween::properties()).field<Motion>("x", &Motion::x).field<Motion>("y", &Motion::y);
+    return table;
+}
+
+}  // namespace arc
