@@ -6,6 +6,7 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcObject.h"
 #include "arc/ArcState.h"
+#include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/lang/Class.h"
@@ -57,6 +58,7 @@ void ArcG::staticInit() {
     if (inputs) inputs->destroy();
     keys = nullptr;
     mouse = nullptr;
+    gamepads = nullptr;
     ArcSplash::nextState = nullptr;
 
     VERSION = make<ArcVersion>(4, 6, 2);
@@ -90,7 +92,7 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     keys = inputs->add(make<ArcKeyboard>());
     // The mouse registers itself through set_mouse as well, which finds a mouse registered already.
     set_mouse(inputs->add(make<ArcMouse>(game->_inputContainer)));
-    // The gamepad manager would be registered here, after the mouse.
+    gamepads = inputs->add(make<ArcGamepadManager>());
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();

@@ -135,6 +135,8 @@ public:
     static std::shared_ptr<ArcMouse> set_mouse(const std::shared_ptr<ArcMouse>& newMouse);
     /// The mouse: buttons, wheel, cursor, screen and world positions. Written through `set_mouse`.
     static inline std::shared_ptr<ArcMouse> mouse;
+    /// The gamepads: `gamepads->getFirstActiveGamepad()`, connections through its signals. Registered after the mouse.
+    static inline std::shared_ptr<ArcGamepadManager> gamepads;
 
     // graphic cache
     /// Every bitmap the program draws, by key; made once at start-up and never replaced.

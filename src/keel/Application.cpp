@@ -6,6 +6,7 @@
 
 #include "arc/lang/Error.h"
 #include "keel/Clock.h"
+#include "keel/input/GameInputDevices.h"
 
 namespace keel {
 namespace {
@@ -43,11 +44,14 @@ void Application::quit(int exitCode) {
 }
 
 void Application::pumpEvents() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    // Video or game controllers started SDL's event queue; without either there is nothing to read.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             quit(0);
+        } else if (GameInputDevices::handleEvent(event)) {
+            continue;
         } else if (window_) {
             window_->handleEvent(event);
         }

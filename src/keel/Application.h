@@ -31,7 +31,8 @@ public:
     /// Runs `count` frames at once, without waiting for the clock, handling pending events before each;
     /// stops early when `quit` is called. For tests and benchmarks.
     void runFrames(int count);
-    /// Hands every pending SDL event to the window; a close request quits with code 0.
+    /// Hands every pending SDL event to the window, and device arrivals and departures to the game-input device
+    /// list; a close request quits with code 0.
     void pumpEvents();
     /// Ends `exec` after the current frame with `exitCode`.
     void quit(int exitCode = 0);

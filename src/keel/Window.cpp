@@ -8,6 +8,7 @@
 #include "keel/KeyMap.h"
 #include "keel/System.h"
 #include "keel/gl/GL.h"
+#include "keel/input/GameInputDevices.h"
 
 namespace keel {
 namespace {
@@ -79,6 +80,8 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     Native& n = native();
     if (n.inUse) throw arc::Error("A window is already open");
     initVideo();
+    // Controllers are followed wherever the window's events are read; a machine without them still gets a window.
+    GameInputDevices::init();
     std::unique_ptr<Window> window(new Window());
     window->attributes_ = attributes;
     window->title_ = attributes.title;

@@ -54,7 +54,7 @@ TEST_F(MouseInTheGame, ButtonsWheelAndPositionFromSdlEvents) {
 
 TEST_F(MouseInTheGame, StartUpRegistersKeyboardThenMouseAndShowsTheCursor) {
     const auto& list = arc::ArcG::inputs->list;
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], std::static_pointer_cast<arc::IArcInputManager>(arc::ArcG::keys));
     EXPECT_EQ(list[1], std::static_pointer_cast<arc::IArcInputManager>(arc::ArcG::mouse));
     EXPECT_EQ(arc::ArcG::mouse->cursorContainer, game->get_inputContainer());

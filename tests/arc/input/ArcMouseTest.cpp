@@ -309,12 +309,12 @@ TEST_F(MouseTest, DestroyStopsListening) {
 
 TEST_F(MouseTest, ANewMouseTakesTheOldOnesPlace) {
     auto& list = ArcG::inputs->list;
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1], mouse);
     auto next = make<ArcMouse>(container);
     EXPECT_EQ(ArcG::set_mouse(next), next);
     EXPECT_EQ(ArcG::mouse, next);
-    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1], next);
     EXPECT_FALSE(mouse->_leftButton) << "the old mouse is destroyed";
     pointer(MouseAction::Down);

@@ -1,0 +1,270 @@
+#include "arc/input/gamepad/ArcGamepadManager.h"
+
+#include <algorithm>
+
+#include "arc/input/gamepad/ArcGamepad.h"
+#include "arc/input/gamepad/ArcGamepadButton.h"
+#include "arc/input/gamepad/ArcGamepadInputID.h"
+#include "arc/input/gamepad/lists/ArcGamepadButtonList.h"
+#include "arc/input/gamepad/mappings/ArcGamepadMapping.h"
+#include "arc/util/ArcDestroyUtil.h"
+#include "dais/ui/GameInput.h"
+#include "dais/ui/GameInputDevice.h"
+#include "dais/ui/GameInputEvent.h"
+
+namespace arc {
+namespace {
+
+std::string normalisedName(const std::string& name) {
+    std::string text;
+    text.reserve(name.size());
+    for (char c : name) {
+        if (c == '-' || c == '_') continue;
+        // ASCII only, whatever the process locale.
+        text.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return text;
+}
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+const std::shared_ptr<dais::GameInput>& ArcGamepadManager::gameInput() {
+    // Never destroyed: a manager let go at exit still takes its listeners off it.
+    static auto* service = new std::shared_ptr<dais::GameInput>(make<dais::GameInput>());
+    return *service;
+}
+
+void ArcGamepadManager::construct() {
+    deviceConnected = make<GamepadSignal>();
+    deviceDisconnected = make<GamepadSignal>();
+    // The platform replays every known device to a new "deviceAdded" listener, and the scan below adds them again:
+    // the second add reuses the gamepad and announces it once more.
+    listen(true);
+    int count = dais::GameInput::get_numDevices();
+    for (int i = 0; i < count; ++i) addGamepad(dais::GameInput::getDeviceAt(i));
+}
+
+ArcGamepadManager::~ArcGamepadManager() {
+    listen(false);
+}
+
+void ArcGamepadManager::listen(bool add) {
+    if (add == listening_) return;
+    listening_ = add;
+    const auto& input = gameInput();
+    auto        added = dais::listener(this, &ArcGamepadManager::onDeviceAdded);
+    auto        removed = dais::listener(this, &ArcGamepadManager::onDeviceRemoved);
+    if (add) {
+        input->addEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
+        input->addEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
+    } else {
+        input->removeEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
+        input->removeEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
+    }
+}
+
+int ArcGamepadManager::get_numActiveGamepads() const {
+    return static_cast<int>(
+        std::count_if(_gamepads.begin(), _gamepads.end(), [](const auto& g) { return g != nullptr; }));
+}
+
+// devices
+
+void ArcGamepadManager::onDeviceAdded(dais::GameInputEvent& event) {
+    addGamepad(event.device);
+}
+
+void ArcGamepadManager::onDeviceRemoved(dais::GameInputEvent& event) {
+    removeGamepad(event.device);
+}
+
+void ArcGamepadManager::addGamepad(const std::shared_ptr<dais::GameInputDevice>& device) {
+    if (!device) return;
+    device->enabled = true;
+    int position = findGamepadIndex(device);
+    if (position < 0) return;
+    auto gamepad = createByID(idFor(device, position), getModelFromDeviceName(device->get_name()));
+    gamepad->_device = device;
+    deviceConnected->dispatch(gamepad);
+}
+
+void ArcGamepadManager::removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device) {
+    if (!device) return;
+    size_t count = _gamepads.size();
+    for (size_t i = 0; i < count && i < _gamepads.size(); ++i) {
+        if (_gamepads[i] && _gamepads[i]->_device == device) removeByID(static_cast<int>(i));
+    }
+}
+
+int ArcGamepadManager::idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const {
+    std::shared_ptr<ArcGamepad> holder = position < static_cast<int>(_gamepads.size()) ? _gamepads[position] : nullptr;
+    if (!holder || holder->_device == device || findGamepadIndex(holder->_device) < 0) return position;
+    // The list shrank since that gamepad's device arrived, and the device is still connected: taking its gamepad
+    // would leave that device unread. The newcomer gets the lowest free id instead.
+    auto free = std::find(_gamepads.begin(), _gamepads.end(), nullptr);
+    return static_cast<int>(free - _gamepads.begin());
+}
+
+int ArcGamepadManager::findGamepadIndex(const std::shared_ptr<dais::GameInputDevice>& device) const {
+    if (!device) return -1;
+    int count = dais::GameInput::get_numDevices();
+    for (int i = 0; i < count; ++i) {
+        if (dais::GameInput::getDeviceAt(i) == device) return i;
+    }
+    return -1;
+}
+
+std::shared_ptr<ArcGamepad> ArcGamepadManager::createByID(int gamepadID, ArcGamepadModel model) {
+    if (gamepadID < 0) return nullptr;
+    auto slot = static_cast<size_t>(gamepadID);
+    if (slot >= _gamepads.size()) _gamepads.resize(slot + 1);
+    std::shared_ptr<ArcGamepad> gamepad = _gamepads[slot];
+    if (!gamepad) {
+        gamepad = make<ArcGamepad>(gamepadID, this, model);
+        _gamepads[slot] = gamepad;
+        auto empty = std::find(_activeGamepads.begin(), _activeGamepads.end(), nullptr);
+        if (empty != _activeGamepads.end()) {
+            *empty = gamepad;
+        } else {
+            _activeGamepads.push_back(gamepad);
+        }
+    }
+    lastActive = gamepad;
+    if (!firstActive) firstActive = gamepad;
+    return gamepad;
+}
+
+void ArcGamepadManager::removeByID(int gamepadID) {
+    if (gamepadID < 0 || static_cast<size_t>(gamepadID) >= _gamepads.size()) return;
+    std::shared_ptr<ArcGamepad> gamepad = _gamepads[static_cast<size_t>(gamepadID)];
+    if (!gamepad) return;
+    _gamepads[static_cast<size_t>(gamepadID)] = nullptr;
+    auto arrival = std::find(_activeGamepads.begin(), _activeGamepads.end(), gamepad);
+    if (arrival != _activeGamepads.end()) {
+        *arrival = nullptr;
+        deviceDisconnected->dispatch(gamepad);
+    }
+    ArcDestroyUtil::destroy(gamepad);
+    if (lastActive == gamepad) lastActive = nullptr;
+    if (firstActive == gamepad) firstActive = nullptr;
+}
+
+ArcGamepadModel ArcGamepadManager::getModelFromDeviceName(const std::optional<std::string>& name) {
+    if (!name) return ArcGamepadModel::UNKNOWN;
+    std::string text = normalisedName(*name);
+    if (contains(text, "ouya")) return ArcGamepadModel::OUYA;
+    if (contains(text, "wireless controller")) return ArcGamepadModel::PS4;
+    if (contains(text, "ps4")) return ArcGamepadModel::PS4;
+    if (contains(text, "logitech")) return ArcGamepadModel::LOGITECH;
+    if (contains(text, "xbox") && contains(text, "360")) return ArcGamepadModel::XINPUT;
+    if (contains(text, "xinput")) return ArcGamepadModel::XINPUT;
+    if (contains(text, "nintendo rvlcnt01tr")) return ArcGamepadModel::WII_REMOTE;
+    if (contains(text, "nintendo rvlcnt01")) return ArcGamepadModel::WII_REMOTE;
+    if (contains(text, "mayflash wiimote pc adapter")) return ArcGamepadModel::MAYFLASH_WII_REMOTE;
+    if (contains(text, "mfi")) return ArcGamepadModel::MFI;
+    return ArcGamepadModel::UNKNOWN;
+}
+
+// queries
+
+std::shared_ptr<ArcGamepad> ArcGamepadManager::getByID(int gamepadID) const {
+    if (gamepadID < 0 || static_cast<size_t>(gamepadID) >= _activeGamepads.size()) return nullptr;
+    return _activeGamepads[static_cast<size_t>(gamepadID)];
+}
+
+std::vector<int> ArcGamepadManager::getActiveGamepadIDs(std::vector<int> ids) const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->anyInput()) ids.push_back(gamepad->id);
+    }
+    return ids;
+}
+
+std::vector<std::shared_ptr<ArcGamepad>> ArcGamepadManager::getActiveGamepads(
+    std::vector<std::shared_ptr<ArcGamepad>> gamepads) const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->anyInput()) gamepads.push_back(gamepad);
+    }
+    return gamepads;
+}
+
+std::shared_ptr<ArcGamepad> ArcGamepadManager::getFirstActiveGamepad() const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->anyInput()) return gamepad;
+    }
+    return nullptr;
+}
+
+int ArcGamepadManager::getFirstActiveGamepadID() const {
+    auto gamepad = getFirstActiveGamepad();
+    return gamepad ? gamepad->id : -1;
+}
+
+bool ArcGamepadManager::anyButton(int state) const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->anyButton(state)) return true;
+    }
+    return false;
+}
+
+bool ArcGamepadManager::anyInput() const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->anyInput()) return true;
+    }
+    return false;
+}
+
+bool ArcGamepadManager::anyHasState(int inputID, int state) const {
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->checkStatus(inputID, state)) return true;
+    }
+    return false;
+}
+
+double ArcGamepadManager::anyMovedXAxis(const ArcGamepadAnalogStick* stick) const {
+    for (const auto& gamepad : _gamepads) {
+        if (!gamepad) continue;
+        double value = gamepad->getXAxisRaw(stick);
+        if (value != 0) return value;
+    }
+    return 0;
+}
+
+double ArcGamepadManager::anyMovedYAxis(const ArcGamepadAnalogStick* stick) const {
+    for (const auto& gamepad : _gamepads) {
+        if (!gamepad) continue;
+        double value = gamepad->getYAxisRaw(stick);
+        if (value != 0) return value;
+    }
+    return 0;
+}
+
+// input manager
+
+void ArcGamepadManager::update() {
+    for (size_t i = 0; i < _gamepads.size(); ++i) {
+        if (_gamepads[i]) _gamepads[i]->update();
+    }
+}
+
+void ArcGamepadManager::reset() {
+    for (size_t i = 0; i < _gamepads.size(); ++i) {
+        if (_gamepads[i]) _gamepads[i]->reset();
+    }
+}
+
+void ArcGamepadManager::onFocusLost() {
+    reset();
+}
+
+void ArcGamepadManager::destroy() {
+    ArcDestroyUtil::destroyArray(&_gamepads);
+    firstActive = nullptr;
+    lastActive = nullptr;
+    listen(false);
+}
+
+}  // namespace arc

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arc/input/IArcInputManager.h"
+#include "arc/input/gamepad/ArcGamepadModel.h"
+#include "arc/lang/Object.h"
+#include "arc/util/ArcSignal.h"
+
+namespace dais {
+class GameInput;
+class GameInputDevice;
+class GameInputEvent;
+}  // namespace dais
+
+namespace arc {
+
+class ArcGamepad;
+class ArcGamepadAnalogStick;
+
+/// The engine's gamepads, `ArcG::gamepads`: one ArcGamepad per game-input device the platform reports, under the
+/// device's position in the platform's list at its arrival (the gamepad id). It recognises the model from the
+/// device's name, updates every gamepad once per step in id order and answers questions about any gamepad.
+///
+/// "Active" means a gamepad's `anyInput` is true. Every query walks the gamepads by id and skips empty ids; only
+/// `getByID` reads the list in order of arrival.
+class ArcGamepadManager : public Object, public IArcInputManager {
+public:
+    static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepadManager";
+    using GamepadSignal = ArcSignal1<std::shared_ptr<ArcGamepad>>;
+
+    ArcGamepadManager() = default;
+    /// Listens to the platform's device arrivals and departures, then adds every device already connected.
+    void construct();
+    ~ArcGamepadManager() override;
+
+    /// The first gamepad made while none was; cleared when it goes, and not chosen again.
+    std::shared_ptr<ArcGamepad> firstActive;
+    /// The gamepad made or reused last; cleared when it goes.
+    std::shared_ptr<ArcGamepad> lastActive;
+    /// When set, every gamepad of this manager uses it instead of its own dead zone.
+    std::optional<double> globalDeadZone;
+    /// After every add, also of a gamepad reused for a new device.
+    std::shared_ptr<GamepadSignal> deviceConnected;
+    /// When a gamepad is removed, before it is destroyed (it is out of both lists by then).
+    std::shared_ptr<GamepadSignal> deviceDisconnected;
+    /// By gamepad id; a removal leaves an empty slot and never shortens it.
+    std::vector<std::shared_ptr<ArcGamepad>> _gamepads;
+    /// In order of arrival; a new gamepad takes the lowest empty slot.
+    std::vector<std::shared_ptr<ArcGamepad>> _activeGamepads;
+
+    /// Connected gamepads, whether or not they have input.
+    int get_numActiveGamepads() const;
+
+    // devices
+    void onDeviceAdded(dais::GameInputEvent& event);
+    void onDeviceRemoved(dais::GameInputEvent& event);
+    /// Enables the device and gives it the gamepad at its list position, then announces it. The gamepad there is
+    /// reused when it follows this device or one no longer listed; when it follows another connected device, the
+    /// newcomer gets the lowest free id. A device the platform does not list gets no gamepad.
+    void addGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
+    /// Removes every gamepad following the device.
+    void removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
+    /// The device's position in the platform's list; -1 when absent or null.
+    int findGamepadIndex(const std::shared_ptr<dais::GameInputDevice>& device) const;
+    /// The gamepad at the id, made with the model when missing (an existing one keeps its model).
+    std::shared_ptr<ArcGamepad> createByID(int gamepadID, ArcGamepadModel model);
+    void                        removeByID(int gamepadID);
+    /// The model from the name's ordered substring tests (lower case, "-" and "_" removed); UNKNOWN for none.
+    static ArcGamepadModel getModelFromDeviceName(const std::optional<std::string>& name);
+
+    // queries
+    /// The entry at that position of the list in order of arrival; null when out of range or empty.
+    std::shared_ptr<ArcGamepad> getByID(int gamepadID) const;
+    /// `ids` with the id of every active gamepad appended, in id order.
+    std::vector<int>                         getActiveGamepadIDs(std::vector<int> ids = {}) const;
+    std::vector<std::shared_ptr<ArcGamepad>> getActiveGamepads(
+        std::vector<std::shared_ptr<ArcGamepad>> gamepads = {}) const;
+    /// The active gamepad with the lowest id; null for none.
+    std::shared_ptr<ArcGamepad> getFirstActiveGamepad() const;
+    /// Its id; -1 for none.
+    int  getFirstActiveGamepadID() const;
+    bool anyButton(int state = 1) const;
+    bool anyInput() const;
+    bool anyPressed(int inputID) const { return anyHasState(inputID, 1); }
+    bool anyJustPressed(int inputID) const { return anyHasState(inputID, 2); }
+    bool anyJustReleased(int inputID) const { return anyHasState(inputID, -1); }
+    /// Whether some gamepad has the input in exactly that state (ANY and NONE ask each gamepad's list).
+    bool anyHasState(int inputID, int state) const;
+    /// The first non-zero x value of the stick among the gamepads, by id; 0 when all are 0.
+    double anyMovedXAxis(const ArcGamepadAnalogStick* stick) const;
+    double anyMovedYAxis(const ArcGamepadAnalogStick* stick) const;
+
+    // input manager
+    void update() override;
+    void reset() override;
+    void onFocus() override {}
+    /// A reset, so nothing stays held while the game cannot see the pads.
+    void onFocusLost() override;
+    /// Destroys every gamepad and stops listening; the signals and the arrival list stay.
+    void destroy() override;
+
+    /// The platform's game-input service, made once for the whole run and shared by every manager.
+    static const std::shared_ptr<dais::GameInput>& gameInput();
+
+private:
+    void listen(bool add);
+    /// The gamepad id for a device arriving at that list position.
+    int  idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
+    bool listening_ = false;
+};
+
+}  // namespace arc
