@@ -25,6 +25,7 @@
 #include "arc/system/frontEnds/LogFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/frontEnds/WatchFrontEnd.h"
 #include "arc/system/scaleModes/RatioScaleMode.h"
@@ -93,6 +94,8 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();
+    // Sound last: it starts with the volume and mute of the save slot bound above.
+    sound = make<SoundFrontEnd>();
 }
 
 void ArcG::initRenderMethod() {
@@ -109,6 +112,8 @@ void ArcG::reset() {
     random->resetInitialSeed();
     bitmap->reset();
     inputs->reset();
+    // sound: every sound goes, the music included
+    if (sound) sound->destroy(true);
     autoPause = true;
     fixedTimestep = true;
     timeScale = 1.0;

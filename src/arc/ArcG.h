@@ -58,7 +58,8 @@ public:
     /// debugger, cameras, signals. Run once by the process entry (tests run it again to start afresh).
     static void staticInit();
     /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the keyboard and the
-    /// mouse (registered with `inputs` in that order), the engine save slot "arc", plugins, replay front end.
+    /// mouse (registered with `inputs` in that order), the engine save slot "arc", plugins, replay front end, and
+    /// last the sound front end (which reads the saved volume and mute).
     static void init(const std::shared_ptr<ArcGame>& game, int width, int height, double zoom);
     /// Chooses the render method from the window's context type.
     static void initRenderMethod();
@@ -140,6 +141,10 @@ public:
     // graphic cache
     /// Every bitmap the program draws, by key; made once at start-up and never replaced.
     static inline std::shared_ptr<BitmapFrontEnd> bitmap;
+
+    // sound
+    /// Sounds, music, global volume and mute; made by `init`, lives for the whole run.
+    static inline std::shared_ptr<SoundFrontEnd> sound;
 
     // overlap and collide
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;

@@ -11,9 +11,11 @@
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/system/ui/ArcFocusLostScreen.h"
+#include "arc/system/ui/ArcSoundTray.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/utils/Assets.h"
@@ -23,6 +25,7 @@ namespace arc {
 void ArcGame::construct(int gameWidth, int gameHeight, const Class* initialState, double zoom, int updateRate,
                         int drawRate, bool skipSplash, bool startFullscreen) {
     getTimer = [] { return dais::Lib::getTimer(); };
+    _customSoundTray = &Class::of<ArcSoundTray>();
     _customFocusLostScreen = &Class::of<ArcFocusLostScreen>();
     _startFullscreen = startFullscreen;
     _inputContainer = make<dais::Sprite>();
@@ -70,6 +73,11 @@ void ArcGame::create(dais::Event&) {
     stage->set_frameRate(ArcG::get_drawFramerate());
 
     addChild(_inputContainer);
+    // The volume overlay sits above the game and below the focus-lost screen.
+    if (_customSoundTray) {
+        soundTray = _customSoundTray->createAs<ArcSoundTray>();
+        if (soundTray) addChild(soundTray);
+    }
     if (_customFocusLostScreen) {
         _focusLostScreen = _customFocusLostScreen->createAs<dais::Sprite>();
         if (_focusLostScreen) addChild(_focusLostScreen);
@@ -94,6 +102,8 @@ void ArcGame::onEnterFrame(dais::Event&) {
     ticks = getTicks();
     _elapsedMS = ticks - _total;
     _total = ticks;
+    // The volume overlay runs on wall-clock time, also while paused for lost focus.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
 
     if (_lostFocus && ArcG::autoPause) return;
     if (ArcG::vcr && ArcG::vcr->paused) {
@@ -130,6 +140,8 @@ void ArcGame::update() {
     updateElapsed();
     ArcG::signals->preUpdate->dispatch();
     updateInput();
+    // Sound after the input managers, so the volume keys of this step are known.
+    ArcG::sound->update(ArcG::elapsed);
     ArcG::plugins->update(ArcG::elapsed);
     _state->tryUpdate(ArcG::elapsed);
     ArcG::cameras->update(ArcG::elapsed);
@@ -166,6 +178,8 @@ void ArcGame::draw() {
 void ArcGame::switchState() {
     ArcG::cameras->reset();
     ArcG::inputs->onStateSwitch();
+    // Sounds that are not persistent go with the state.
+    ArcG::sound->destroy();
     ArcG::signals->preStateSwitch->dispatch();
     if (_state) _state->destroy();
     // After the old state released its use counts.
@@ -198,6 +212,7 @@ void ArcGame::onFocusLost(dais::Event&) {
     if (!ArcG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(true);
     if (auto stage = _stage.lock()) stage->set_frameRate(focusLostFramerate);
+    ArcG::sound->onFocusLost();
     ArcG::inputs->onFocusLost();
 }
 
@@ -208,6 +223,7 @@ void ArcGame::onFocus(dais::Event&) {
     if (!ArcG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(false);
     if (auto stage = _stage.lock()) stage->set_frameRate(ArcG::get_drawFramerate());
+    ArcG::sound->onFocus();
     ArcG::inputs->onFocus();
 }
 
@@ -224,6 +240,7 @@ void ArcGame::resizeGame(int width, int height) {
     ArcG::cameras->resize();
     ArcG::signals->gameResized->dispatch(width, height);
     if (auto screen = std::dynamic_pointer_cast<ArcFocusLostScreen>(_focusLostScreen)) screen->draw();
+    if (soundTray) soundTray->screenCenter();
 }
 
 }  // namespace arc

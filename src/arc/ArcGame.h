@@ -15,6 +15,7 @@ class Event;
 namespace arc {
 
 class ArcState;
+class ArcSoundTray;
 class Class;
 
 /// The engine root: owns the current and the requested state and drives the fixed-step update loop and the draw
@@ -33,6 +34,8 @@ public:
 
     /// Stage frame rate while paused by focus loss.
     int focusLostFramerate = 10;
+    /// The volume overlay; null until `create`.
+    std::shared_ptr<ArcSoundTray> soundTray;
     /// Milliseconds since start, read at the start of the latest frame.
     int  ticks = 0;
     bool filtersEnabled = true;
@@ -93,6 +96,7 @@ private:
     std::vector<std::shared_ptr<dais::BitmapFilter>> _filters;
     std::shared_ptr<dais::Sprite>                    _focusLostScreen;
     std::shared_ptr<dais::Sprite>                    _inputContainer;
+    const Class*                                     _customSoundTray = nullptr;
     const Class*                                     _customFocusLostScreen = nullptr;
     bool                                             _skipSplash = false;
     bool                                             _startFullscreen = false;

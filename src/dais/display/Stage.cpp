@@ -4,6 +4,7 @@
 #include "dais/display/Sprite.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/events/MouseEvent.h"
+#include "dais/media/SoundMixer.h"
 #include "keel/Window.h"
 
 namespace dais {
@@ -64,6 +65,8 @@ int Stage::drawCalls() const {
 }
 
 void Stage::onFrame() {
+    // Sounds that ended since the last frame report it before the frame's work.
+    SoundMixer::dispatchEvents();
     Event enterFrame(Event::ENTER_FRAME);
     dispatchEvent(enterFrame);
     for (const auto& object : DisplayObject::frameListeners()) {

@@ -20,7 +20,7 @@ class Sprite;
 /// The root of the display list of a window. Its first child is the root container made with it. It turns the
 /// window's frames, input, focus changes and resizes into events: "enterFrame" (on the stage, then on every
 /// display object listening to it), "keyDown"/"keyUp" (on the focus, else the stage), the mouse events,
-/// "activate"/"deactivate" and "resize"; then draws the list.
+/// "activate"/"deactivate" and "resize"; then draws the list. Each frame first delivers the sound events.
 class Stage : public DisplayObjectContainer, public keel::WindowHandler {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Stage";

@@ -19,9 +19,12 @@ public:
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* ENTER_FRAME = "enterFrame";
+    static constexpr const char* ID3 = "id3";
+    static constexpr const char* IO_ERROR = "ioError";
     static constexpr const char* REMOVED = "removed";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr const char* RESIZE = "resize";
+    static constexpr const char* SOUND_COMPLETE = "soundComplete";
     static constexpr const char* UNLOAD = "unload";
 
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "dais/display/BitmapData.h"
+#include "dais/media/Sound.h"
 #include "dais/text/Font.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/ByteArray.h"
@@ -99,6 +100,36 @@ std::shared_ptr<Font> Assets::getFont(const std::string& id) {
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
     return Font::registerFont(id, std::vector<uint8_t>(bytes->begin(), bytes->end()), FontStyle::REGULAR, id);
+}
+
+std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
+    if (useCache) {
+        if (auto cached = cache.getSound(id)) return cached;
+    }
+    auto [library, path] = resolve(id);
+    if (!library || !(library->exists(path, AssetType::SOUND) || library->exists(path, AssetType::MUSIC))) {
+        return nullptr;
+    }
+    auto bytes = library->getBytes(path);
+    if (!bytes) return nullptr;
+    auto sound = Sound::fromBytes(*bytes);
+    if (sound && useCache) cache.setSound(id, sound);
+    return sound;
+}
+
+std::vector<std::string> Assets::list(std::optional<AssetType> type) {
+    std::vector<std::string> ids;
+    auto                     addFrom = [&](const std::string& name, const AssetLibrary& library) {
+        for (const auto& [path, assetType] : library.assets()) {
+            if (type && assetType != *type) continue;
+            ids.push_back(name == "default" ? path : name + ":" + path);
+        }
+    };
+    addFrom("default", *getLibrary("default"));
+    for (const auto& [name, library] : registry().libraries) {
+        if (name != "default" && library) addFrom(name, *library);
+    }
+    return ids;
 }
 
 void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {

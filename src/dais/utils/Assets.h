@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dais/events/EventDispatcher.h"
 #include "dais/utils/AssetCache.h"
@@ -15,6 +16,7 @@ class AssetLibrary;
 class BitmapData;
 class ByteArray;
 class Font;
+class Sound;
 
 /// The asset functions: every id is a path ("assets/images/bg.png", case-sensitive) in the library "default"
 /// (all built-in files until another is registered under that name), or "name:path" for another library.
@@ -33,6 +35,12 @@ public:
     /// start-up under their family names), else the file registered now under its id as family name. Null for an
     /// id that is no font asset or data that is no font.
     static std::shared_ptr<Font> getFont(const std::string& id);
+    /// The decoded sound of a SOUND or MUSIC asset (Ogg Vorbis or WAVE); null for another id or data that does not
+    /// decode. With `useCache` the sound is kept in (and served from) `cache`.
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    /// The ids of every asset (of that type when given): the default library's as they are, those of other
+    /// libraries as "name:path"; each library in id order.
+    static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);
 
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
     /// Null when no library has that name ("default" always has one).
@@ -41,7 +49,7 @@ public:
     /// Base directory of assets that are files on disk (the built-in ones ignore it); set at start-up.
     static inline std::string defaultRootPath;
 
-    /// Bitmaps kept by `getBitmapData`.
+    /// Bitmaps kept by `getBitmapData`, sounds kept by `getSound`.
     static AssetCache cache;
 
     /// Listeners of "change", sent when a library is registered over one of the same name.

@@ -84,10 +84,11 @@ TEST_F(GameLoop, ElapsedIsOneStepScaledOrMeasuredTimeCapped) {
 TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
     ArcG::inputs->add(arc::make<JournalInput>());
     ArcG::plugins->add(arc::make<JournalPlugin>());
+    playJournalSound();
     journal.clear();
     frame(17);
-    EXPECT_EQ(journal, (Journal{"preUpdate", "input.update", "plugin.update", "state.update", "postUpdate", "preDraw",
-                                "plugin.draw", "state.draw", "postDraw"}));
+    EXPECT_EQ(journal, (Journal{"preUpdate", "input.update", "sound.update", "plugin.update", "state.update",
+                                "postUpdate", "preDraw", "plugin.draw", "state.draw", "postDraw"}));
 }
 
 TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
@@ -97,6 +98,8 @@ TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
     auto ignored = arc::make<JournalState>();
     ignored->name = "ignored";
     ArcG::inputs->add(arc::make<JournalInput>());
+    auto effect = playJournalSound();
+    ArcG::sound->playMusic(soundtest::flatSound(60000));
     std::shared_ptr<arc::ArcCamera> cameraSeenBySwitch;
     ArcG::signals->preStateSwitch->add([&] { cameraSeenBySwitch = ArcG::camera; });
     auto oldCamera = ArcG::camera;
@@ -105,9 +108,11 @@ TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
     EXPECT_EQ(ArcG::get_state(), state()) << "nothing happens before the next step";
     journal.clear();
     frame(17);
-    EXPECT_EQ(journal, (Journal{"input.reset", "preStateSwitch", "state.destroy", "preStateCreate", "next.create",
-                                "postStateSwitch", "preUpdate", "input.update", "next.update", "postUpdate", "preDraw",
-                                "next.draw", "postDraw"}));
+    EXPECT_EQ(journal, (Journal{"input.reset", "sound.destroy", "sound.active off", "preStateSwitch", "state.destroy",
+                                "preStateCreate", "next.create", "postStateSwitch", "preUpdate", "input.update",
+                                "next.update", "postUpdate", "preDraw", "next.draw", "postDraw"}));
+    EXPECT_FALSE(effect->get_exists()) << "a sound that is not persistent goes with the state";
+    EXPECT_TRUE(ArcG::sound->music->get_playing()) << "the music plays on";
     EXPECT_EQ(ArcG::get_state(), next);
     EXPECT_NE(cameraSeenBySwitch, oldCamera) << "a fresh default camera is in place before the old state goes";
     EXPECT_EQ(cameraSeenBySwitch, ArcG::camera);
@@ -163,14 +168,21 @@ TEST_F(GameLoop, AResetRequestRestartsAtANewInitialStateWithinTheNextStep) {
     auto first = state();
     state()->onUpdate = [] { ArcG::resetGame(); };
     frame(17);
+    auto effect = playJournalSound();
+    effect->persist = true;
+    ArcG::sound->playMusic(soundtest::flatSound(60000));
+    auto music = ArcG::sound->music;
     journal.clear();
     ArcG::autoPause = false;
     frame(17);
-    EXPECT_EQ(journal, (Journal{"preGameReset", "postGameReset", "preStateSwitch", "state.destroy", "preGameStart",
-                                "preStateCreate", "state.create", "postGameStart", "postStateSwitch", "preUpdate",
-                                "state.update", "postUpdate", "preDraw", "state.draw", "postDraw"}));
+    EXPECT_EQ(journal, (Journal{"preGameReset", "sound.destroy", "sound.active off", "postGameReset", "preStateSwitch",
+                                "state.destroy", "preGameStart", "preStateCreate", "state.create", "postGameStart",
+                                "postStateSwitch", "preUpdate", "state.update", "postUpdate", "preDraw", "state.draw",
+                                "postDraw"}));
     EXPECT_NE(state(), first);
     EXPECT_TRUE(ArcG::autoPause) << "the reset restores the defaults";
+    EXPECT_EQ(ArcG::sound->music, nullptr) << "every sound goes, persistent or not";
+    EXPECT_FALSE(music->get_playing());
 }
 
 TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
@@ -184,9 +196,11 @@ TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
 TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
     ArcG::inputs->add(arc::make<JournalInput>());
     frame(17);
+    auto sound = playJournalSound();
     journal.clear();
     window->stage->onFocus(false);
-    EXPECT_EQ(journal, (Journal{"focusLost", "input.onFocusLost"}));
+    EXPECT_EQ(journal, (Journal{"focusLost", "sound.active off", "input.onFocusLost"}));
+    EXPECT_TRUE(sound->get_paused());
     EXPECT_EQ(window->stage->get_frameRate(), 10);
     EXPECT_TRUE(game->get_focusLostScreen()->get_visible());
     int updates = state()->updates, draws = state()->draws;
@@ -196,7 +210,8 @@ TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
     EXPECT_EQ(state()->draws, draws);
     journal.clear();
     window->stage->onFocus(true);
-    EXPECT_EQ(journal, (Journal{"focusGained", "input.onFocus"}));
+    EXPECT_EQ(journal, (Journal{"focusGained", "sound.active on", "input.onFocus"}));
+    EXPECT_TRUE(sound->get_playing());
     EXPECT_EQ(window->stage->get_frameRate(), 60);
     EXPECT_FALSE(game->get_focusLostScreen()->get_visible());
     frame(1000);
@@ -206,6 +221,7 @@ TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
 TEST_F(GameLoop, WithoutAutoPauseFocusLossOnlyTellsTheListeners) {
     ArcG::autoPause = false;
     ArcG::inputs->add(arc::make<JournalInput>());
+    playJournalSound();
     journal.clear();
     window->stage->onFocus(false);
     EXPECT_EQ(journal, (Journal{"focusLost"}));
@@ -258,6 +274,8 @@ TEST_F(GameLoop, InitSetsTheGameSizeZoomAndServices) {
     EXPECT_EQ(ArcG::plugins->list.at(0), arc::ArcTimer::globalManager);
     EXPECT_EQ(ArcG::plugins->get(arc::Class::of<arc::ArcBasic>()), arc::ArcTimer::globalManager);
     EXPECT_EQ(ArcG::get_scaleMode()->scale->get_x(), 1);
+    ASSERT_NE(ArcG::sound, nullptr);
+    EXPECT_EQ(ArcG::sound->get_volume(), 1) << "nothing saved yet";
 }
 
 TEST_F(GameLoop, ResizingMeasuresAgainAndPlacesTheGame) {

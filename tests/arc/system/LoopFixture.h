@@ -11,6 +11,8 @@
 #include "arc/ArcState.h"
 #include "arc/ArcSubState.h"
 #include "arc/lang/Class.h"
+#include "arc/sound/ArcSound.h"
+#include "arc/sound/SoundFixture.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
@@ -18,6 +20,7 @@
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/HeadlessStage.h"
 #include "dais/events/Event.h"
+#include "support/TempStorage.h"
 
 namespace looptest {
 
@@ -95,7 +98,28 @@ public:
     void                         draw() override { note("plugin.draw"); }
 };
 
-/// A 832 x 480 headless window with the engine started on a JournalState; the game's clock is `now`.
+/// A sound that records its steps, its destruction and its pauses and resumes (as changes of `active`).
+class JournalSound : public arc::ArcSound {
+public:
+    static constexpr const char* CLASS_NAME = "test.JournalSound";
+    bool                         recording = false;
+
+    void update(double elapsed) override {
+        if (recording) note("sound.update");
+        arc::ArcSound::update(elapsed);
+    }
+    void destroy() override {
+        if (recording) note("sound.destroy");
+        arc::ArcSound::destroy();
+    }
+    bool set_active(bool value) override {
+        if (recording) note(value ? "sound.active on" : "sound.active off");
+        return arc::ArcSound::set_active(value);
+    }
+};
+
+/// A 832 x 480 headless window with the engine started on a JournalState; the game's clock is `now`; saves go to a
+/// temporary directory.
 class LoopFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -147,10 +171,22 @@ protected:
         s.focusLost->add([] { note("focusLost"); });
     }
 
+    /// A minute-long sound playing in the sound front end's list, recording from now on.
+    std::shared_ptr<JournalSound> playJournalSound() {
+        auto sound = arc::make<JournalSound>();
+        sound->loadEmbedded(soundtest::flatSound(60000));
+        sound->play();
+        arc::ArcG::sound->list->add(sound);
+        sound->recording = true;
+        return sound;
+    }
+
     int count(const std::string& entry) const {
         return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
     }
 
+    /// The engine save "arc" is bound here, away from the user's own.
+    TempStorage                    storage;
     int64_t                        now = 1000;
     std::unique_ptr<HeadlessStage> window;
     std::shared_ptr<arc::ArcGame>  game;

@@ -1,0 +1,117 @@
+#include "keel/audio/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "keel/audio/AudioBuffer.h"
+#include "keel/audio/AudioVoice.h"
+
+namespace keel {
+namespace {
+
+bool environmentIs(const char* name, const char* value) {
+    const char* set = std::getenv(name);
+    return set != nullptr && std::strcmp(set, value) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> AudioDevice::shared() {
+    // Never destroyed: sounds kept by other statics release their voices and buffers on it at exit.
+    static auto* device = new std::shared_ptr<AudioDevice>(open(Output::Automatic));
+    return *device;
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
+    return arc::make<AudioDevice>(output);
+}
+
+void AudioDevice::construct(Output output) {
+    if (output == Output::Automatic) {
+        bool noOutputWanted = environmentIs("ALSOFT_DRIVERS", "null") || environmentIs("SDL_AUDIODRIVER", "dummy");
+        output = noOutputWanted ? Output::Silent : Output::OpenAL;
+    }
+    if (output == Output::OpenAL) openOpenAL();
+}
+
+void AudioDevice::openOpenAL() {
+    device_ = alcOpenDevice(nullptr);
+    if (!device_) {
+        std::cerr << "keel: no sound device; sound stays silent\n";
+        return;
+    }
+    context_ = alcCreateContext(device_, nullptr);
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        std::cerr << "keel: the sound device gives no context; sound stays silent\n";
+        if (context_) alcDestroyContext(context_);
+        alcCloseDevice(device_);
+        context_ = nullptr;
+        device_ = nullptr;
+        return;
+    }
+    const ALCchar* deviceName = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+    name_ = deviceName ? deviceName : "OpenAL";
+}
+
+AudioDevice::~AudioDevice() {
+    if (!context_) return;
+    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+std::string AudioDevice::name() const {
+    return name_;
+}
+
+bool AudioDevice::makeCurrent() const {
+    if (!context_) return false;
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    return true;
+}
+
+std::shared_ptr<AudioBuffer> AudioDevice::upload(PcmData pcm) {
+    if (pcm.frames() == 0 || pcm.sampleRate <= 0 || pcm.channels < 1 || pcm.channels > 2) return nullptr;
+    std::shared_ptr<AudioBuffer> buffer(new AudioBuffer(self<AudioDevice>(), std::move(pcm)));
+    if (!makeCurrent()) return buffer;
+    const PcmData& data = buffer->pcm();
+    alGetError();
+    alGenBuffers(1, &buffer->alBuffer_);
+    if (alGetError() != AL_NO_ERROR) {
+        buffer->alBuffer_ = 0;
+        return nullptr;
+    }
+    alBufferData(buffer->alBuffer_, data.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, data.samples.data(),
+                 static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)), data.sampleRate);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    return buffer;
+}
+
+std::shared_ptr<AudioVoice> AudioDevice::play(const std::shared_ptr<AudioBuffer>& buffer, double startMs, int loops,
+                                              double volume, double pan) {
+    if (!buffer || buffer->device_.get() != this || busyVoices() >= MAX_VOICES) return nullptr;
+    std::shared_ptr<AudioVoice> voice(new AudioVoice(self<AudioDevice>(), buffer, startMs, loops, volume, pan));
+    if (!voice->start()) return nullptr;
+    return voice;
+}
+
+int AudioDevice::busyVoices() const {
+    int busy = 0;
+    for (AudioVoice* voice : voices_) {
+        if (voice->busy()) ++busy;
+    }
+    return busy;
+}
+
+AudioBuffer::AudioBuffer(std::shared_ptr<AudioDevice> device, PcmData pcm)
+    : device_(std::move(device)), pcm_(std::move(pcm)) {}
+
+AudioBuffer::~AudioBuffer() {
+    if (alBuffer_ != 0 && device_->makeCurrent()) alDeleteBuffers(1, &alBuffer_);
+}
+
+}  // namespace keel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/lang/Object.h"
+#include "keel/audio/PcmData.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace keel {
+
+class AudioBuffer;
+class AudioVoice;
+
+/// The sound output: OpenAL's default device, or a silent device when there is none (or the environment asks
+/// for no output, as the tests do). The silent device plays by the installed `Clock`: positions advance and
+/// playbacks end exactly as they would be heard, so a test steps sound time with a `ManualClock`.
+class AudioDevice : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "keel.AudioDevice";
+    enum class Output { Automatic, OpenAL, Silent };
+    /// Voices that may play at once; `play` gives none beyond that.
+    static constexpr int MAX_VOICES = 32;
+
+    /// The program's device, opened with `Automatic` on first use.
+    static std::shared_ptr<AudioDevice> shared();
+    /// A device of its own. `Automatic` is silent when ALSOFT_DRIVERS is "null" or SDL_AUDIODRIVER is "dummy",
+    /// else OpenAL's; OpenAL falls back to silent when no device opens.
+    static std::shared_ptr<AudioDevice> open(Output output = Output::Automatic);
+    ~AudioDevice() override;
+
+    bool        silent() const { return context_ == nullptr; }
+    std::string name() const;
+    /// Null for data without samples or a layout other than mono and stereo, or when the device refuses it.
+    std::shared_ptr<AudioBuffer> upload(PcmData pcm);
+    /// A new voice playing the buffer; null when MAX_VOICES are busy or the device has no source left.
+    std::shared_ptr<AudioVoice> play(const std::shared_ptr<AudioBuffer>& buffer, double startMs = 0, int loops = 0,
+                                     double volume = 1, double pan = 0);
+    /// Voices neither stopped nor finished.
+    int busyVoices() const;
+
+    void construct(Output output);
+
+private:
+    friend class AudioBuffer;
+    friend class AudioVoice;
+    void openOpenAL();
+    /// Makes this device's context OpenAL's current one; false on the silent device.
+    bool makeCurrent() const;
+
+    ALCdevice_struct*        device_ = nullptr;
+    ALCcontext_struct*       context_ = nullptr;
+    std::string              name_ = "silent";
+    std::vector<AudioVoice*> voices_;
+};
+
+}  // namespace keel

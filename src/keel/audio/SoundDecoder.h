@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "keel/audio/PcmData.h"
+
+namespace keel {
+
+/// A decoded sound file: its samples and its text tags (Vorbis comments by upper-case name, e.g. "TITLE").
+struct DecodedSound {
+    PcmData                            pcm;
+    std::map<std::string, std::string> tags;
+};
+
+/// Turns sound files into samples: Ogg Vorbis through vorbisfile, RIFF WAVE through SDL (any format SDL reads,
+/// converted to 16 bits). Data that cannot be decoded, or holds no sample, gives null; the reason goes to stderr.
+class SoundDecoder {
+public:
+    SoundDecoder() = delete;
+
+    /// Chooses the decoder by the data's signature ("OggS" or "RIFF....WAVE").
+    static std::optional<DecodedSound> decode(std::string_view bytes);
+    static std::optional<DecodedSound> decodeOgg(std::string_view bytes);
+    static std::optional<DecodedSound> decodeWav(std::string_view bytes);
+
+    /// Longest sound accepted, so a damaged header cannot ask for unbounded memory: one hour.
+    static constexpr double MAX_SECONDS = 3600;
+};
+
+}  // namespace keel
