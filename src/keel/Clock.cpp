@@ -12,8 +12,9 @@ uint64_t monotonicMs() {
 }
 
 std::shared_ptr<Clock>& installed() {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
+    // Never destroyed: sounds still read the clock when they stop while the program's statics are destroyed.
+    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    return *clock;
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ struct Mixer {
 };
 
 Mixer& mixer() {
-    static Mixer instance;
-    return instance;
+    // Never destroyed: a sound held by another static stops its channel here while the statics are destroyed.
+    static auto* instance = new Mixer;
+    return *instance;
 }
 
 }  // namespace

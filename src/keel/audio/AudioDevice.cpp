@@ -21,8 +21,9 @@ bool environmentIs(const char* name, const char* value) {
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::shared() {
-    static std::shared_ptr<AudioDevice> device = open(Output::Automatic);
-    return device;
+    // Never destroyed: sounds kept by other statics release their voices and buffers on it at exit.
+    static auto* device = new std::shared_ptr<AudioDevice>(open(Output::Automatic));
+    return *device;
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {

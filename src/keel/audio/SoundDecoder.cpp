@@ -119,17 +119,18 @@ std::optional<DecodedSound> SoundDecoder::decodeOgg(std::string_view bytes) {
 std::optional<DecodedSound> SoundDecoder::decodeWav(std::string_view bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return refuse("WAVE", SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8*        data = nullptr;
     Uint32        length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) return refuse("WAVE", SDL_GetError());
+    if (!SDL_LoadWAV_RW(source, 1, &layout, &data, &length)) return refuse("WAVE", SDL_GetError());
 
-    Uint8        channels = std::min<Uint8>(spec.channels, 2);
+    Uint8        channels = std::min<Uint8>(layout.channels, 2);
     SDL_AudioCVT convert;
-    int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq);
+    int          built =
+        SDL_BuildAudioCVT(&convert, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, channels, layout.freq);
     DecodedSound sound;
     std::string  failure;
-    if (built < 0 || channels == 0 || spec.freq <= 0) {
+    if (built < 0 || channels == 0 || layout.freq <= 0) {
         failure = built < 0 ? SDL_GetError() : "no channel";
     } else {
         std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(convert.len_mult, 1));
@@ -141,7 +142,7 @@ std::optional<DecodedSound> SoundDecoder::decodeWav(std::string_view bytes) {
         } else {
             size_t converted = built == 1 ? static_cast<size_t>(convert.len_cvt) : length;
             sound.pcm.channels = channels;
-            sound.pcm.sampleRate = spec.freq;
+            sound.pcm.sampleRate = layout.freq;
             sound.pcm.samples.resize(converted / sizeof(int16_t));
             if (!sound.pcm.samples.empty()) {
                 std::memcpy(sound.pcm.samples.data(), buffer.data(), sound.pcm.samples.size() * sizeof(int16_t));

@@ -315,4 +315,19 @@ TEST_F(SoundFrontEndTest, CacheDecodesSoundAssetsAhead) {
     EXPECT_TRUE(dais::Assets::cache.hasSound("assets/sounds/zap.wav"));
 }
 
+// The program ends with std::exit while the music plays: the sound front end is destroyed with the statics, after
+// the ones its sounds stop through (clock, mixer, device) were first used.
+TEST(SoundAtExit, MusicStillPlayingWhenTheProgramEndsStopsCleanly) {
+    EXPECT_EXIT(
+        {
+            keel::Clock::install(std::make_shared<keel::ManualClock>(0));
+            ArcG::save = make<arc::ArcSave>();
+            ArcG::sound = make<SoundFrontEnd>();
+            ArcG::sound->playMusic(flatSound(60000));
+            ArcG::sound->load(flatSound(1000), 1, false, nullptr, false, true);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
