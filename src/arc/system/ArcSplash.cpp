@@ -12,11 +12,9 @@
 #include "arc/tweens/ArcEase.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/util/ArcTimer.h"
-#include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "dais/text/TextField.h"
-#include "dais/utils/Assets.h"
 
 namespace arc {
 
@@ -67,7 +65,7 @@ void ArcSplash::create() {
 
     onResize(stageWidth, stageHeight);
 
-    if (auto sound = ArcG::sound->load(dais::Assets::getSound(std::string(SOUND_ID) + ".ogg"))) sound->play();
+    if (auto sound = ArcG::sound->load(ArcAssets::getSound(SOUND_ID))) sound->play();
 }
 
 void ArcSplash::onResize(int width, int height) {
@@ -126,37 +124,25 @@ void ArcSplash::destroy() {
     ArcState::destroy();
 }
 
-void ArcSplash::fillPolygon(uint32_t color, std::initializer_list<std::pair<double, double>> points) {
-    _gfx->beginFill(color, 1.0);
-    bool first = true;
-    for (auto [x, y] : points) {
-        if (first)
-            _gfx->moveTo(x, y);
-        else
-            _gfx->lineTo(x, y);
-        first = false;
-    }
-    _gfx->endFill();
-}
-
+// The logo's drawing spans 0..100; the splash centres it on the sprite's origin.
 void ArcSplash::drawGreen() {
-    fillPolygon(0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+    ArcAssets::drawLogoPiece(*_gfx, 0, -50, -50);
 }
 
 void ArcSplash::drawYellow() {
-    fillPolygon(0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
+    ArcAssets::drawLogoPiece(*_gfx, 1, -50, -50);
 }
 
 void ArcSplash::drawRed() {
-    fillPolygon(0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}});
+    ArcAssets::drawLogoPiece(*_gfx, 2, -50, -50);
 }
 
 void ArcSplash::drawBlue() {
-    fillPolygon(0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}});
+    ArcAssets::drawLogoPiece(*_gfx, 3, -50, -50);
 }
 
 void ArcSplash::drawLightBlue() {
-    fillPolygon(0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
+    ArcAssets::drawLogoPiece(*_gfx, 4, -50, -50);
 }
 
 }  // namespace arc

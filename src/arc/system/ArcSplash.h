@@ -56,9 +56,6 @@ public:
     int                                     get_curPart() const { return _curPart; }
 
 private:
-    /// Fills one closed polygon of (x, y) pairs, fully opaque.
-    void fillPolygon(uint32_t color, std::initializer_list<std::pair<double, double>> points);
-
     std::shared_ptr<dais::Sprite>      _sprite;
     dais::Graphics*                    _gfx = nullptr;
     std::shared_ptr<dais::TextField>   _text;
