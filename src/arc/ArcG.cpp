@@ -15,6 +15,7 @@
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/ArcQuadTree.h"
+#include "arc/system/ArcSplash.h"
 #include "arc/system/ArcVersion.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/BitmapLogFrontEnd.h"
@@ -58,6 +59,7 @@ void ArcG::staticInit() {
     keys = nullptr;
     mouse = nullptr;
     gamepads = nullptr;
+    ArcSplash::nextState = nullptr;
 
     VERSION = make<ArcVersion>(4, 6, 2);
     scaleMode = make<RatioScaleMode>();

@@ -57,9 +57,9 @@ public:
     /// scale mode, world rectangle, save, random generator, swipe list, inputs, console, log, bitmap log, watch,
     /// debugger, cameras, signals. Run once by the process entry (tests run it again to start afresh).
     static void staticInit();
-    /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the keyboard and the
-    /// mouse (registered with `inputs` in that order), the engine save slot "arc", plugins, replay front end, and
-    /// last the sound front end (which reads the saved volume and mute).
+    /// Once, from the game root's constructor: sizes, render method, zoom, first measurement, the keyboard, the
+    /// mouse and the gamepads (registered with `inputs` in that order), the engine save slot "arc", plugins, replay
+    /// front end, and last the sound front end (which reads the saved volume and mute).
     static void init(const std::shared_ptr<ArcGame>& game, int width, int height, double zoom);
     /// Chooses the render method from the window's context type.
     static void initRenderMethod();

@@ -6,6 +6,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcState.h"
 #include "arc/lang/Class.h"
+#include "arc/system/ArcSplash.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
@@ -199,8 +200,15 @@ void ArcGame::gameStart() {
 
 void ArcGame::resetGame() {
     ArcG::signals->preGameReset->dispatch();
-    _requestedState = _initialState->createAs<ArcState>();
-    _gameJustStarted = true;
+    if (_skipSplash || ArcSplash::nextState) {
+        _requestedState = _initialState->createAs<ArcState>();
+        // Also after a splash: a reset leaves it behind, and the new first state starts the game again.
+        _gameJustStarted = true;
+    } else {
+        ArcSplash::nextState = _initialState;
+        _requestedState = make<ArcSplash>();
+        _skipSplash = true;
+    }
     ArcG::reset();
     ArcG::signals->postGameReset->dispatch();
 }

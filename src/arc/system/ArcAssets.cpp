@@ -9,6 +9,7 @@
 #include "arc/system/EmbeddedBitmaps.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
+#include "dais/media/Sound.h"
 #include "dais/utils/Assets.h"
 #include "dais/utils/EmbeddedResources.h"
 
@@ -32,23 +33,30 @@ const LogoPiece LOGO[] = {
 }  // namespace
 
 void ArcAssets::drawLogo(dais::Graphics& graphics) {
-    for (const auto& piece : LOGO) {
-        graphics.beginFill(piece.color);
-        bool first = true;
-        for (const auto& [x, y] : piece.points) {
-            if (first)
-                graphics.moveTo(x, y);
-            else
-                graphics.lineTo(x, y);
-            first = false;
-        }
-        graphics.endFill();
+    for (int piece = 0; piece < LOGO_PIECES; ++piece) drawLogoPiece(graphics, piece);
+}
+
+void ArcAssets::drawLogoPiece(dais::Graphics& graphics, int piece, double offsetX, double offsetY) {
+    const LogoPiece& logoPiece = LOGO[piece];
+    graphics.beginFill(logoPiece.color);
+    bool first = true;
+    for (const auto& [x, y] : logoPiece.points) {
+        if (first)
+            graphics.moveTo(x + offsetX, y + offsetY);
+        else
+            graphics.lineTo(x + offsetX, y + offsetY);
+        first = false;
     }
+    graphics.endFill();
 }
 
 std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapData(const std::string& id) {
     if (!dais::Assets::exists(id)) return nullptr;
     return dais::Assets::getBitmapData(id, false);
+}
+
+std::shared_ptr<dais::Sound> ArcAssets::getSound(const std::string& id) {
+    return dais::Assets::getSound(id + ".ogg");
 }
 
 std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapFromClass(const Class& type) {

@@ -7,6 +7,7 @@
 namespace dais {
 class BitmapData;
 class Graphics;
+class Sound;
 }  // namespace dais
 
 namespace arc {
@@ -16,7 +17,7 @@ class ArcGraphicSource;
 class Class;
 
 /// The engine's font names, its logo drawing and the lookups through which it turns an asset id or a bitmap
-/// class into a bitmap.
+/// class into a bitmap, and an engine sound id into a sound.
 class ArcAssets {
 public:
     ArcAssets() = delete;
@@ -26,8 +27,15 @@ public:
     /// Family of the embedded font of the debugger overlay.
     static constexpr const char* FONT_DEBUGGER = "Monsterrat";
 
+    /// Filled pieces of the engine logo: the centre diamond, then the corners top-left, top-right, bottom-left and
+    /// bottom-right.
+    static constexpr int LOGO_PIECES = 5;
     /// Adds the five filled pieces of the engine logo, a 100 x 100 drawing, to what the graphics hold.
     static void drawLogo(dais::Graphics& graphics);
+    /// Adds one piece (0 to LOGO_PIECES - 1) of the logo, moved by the offset.
+    static void drawLogoPiece(dais::Graphics& graphics, int piece, double offsetX = 0, double offsetY = 0);
+    /// The engine sound of that id, which is written without extension ("arc/sounds/beep"); null when unknown.
+    static std::shared_ptr<dais::Sound> getSound(const std::string& id);
     /// The image asset of that id, bypassing the platform's bitmap cache; null for an unknown id.
     static std::shared_ptr<dais::BitmapData> getBitmapData(const std::string& id);
     /// A new instance of the class when it is a bitmap, else null.

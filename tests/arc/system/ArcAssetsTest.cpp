@@ -10,6 +10,7 @@
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedBitmaps.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "dais/media/Sound.h"
 
 namespace arc {
 namespace {
@@ -35,6 +36,15 @@ TEST(ArcAssets, BitmapsOfGraphicSources) {
     EXPECT_GT(bg->get_width(), 0);
     EXPECT_FALSE(ArcAssets::resolveBitmapData("assets/images/BG.png")) << "ids are case-sensitive";
     EXPECT_FALSE(ArcAssets::resolveBitmapData(nullptr));
+}
+
+TEST(ArcAssets, EngineSoundIdsAreWrittenWithoutTheirExtension) {
+    auto beep = ArcAssets::getSound("arc/sounds/beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_GT(beep->get_length(), 0);
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/beep"), beep) << "the platform's cache serves it again";
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/beep.ogg"), nullptr) << "an extension given is doubled";
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/none"), nullptr);
 }
 
 TEST(ArcAssets, TheVirtualInputSheetIsCutIntoElevenNamedFrames) {

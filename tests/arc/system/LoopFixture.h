@@ -126,9 +126,10 @@ protected:
         journal.clear();
         arc::ArcG::staticInit();
         window = std::make_unique<HeadlessStage>(832, 480);
-        game = arc::make<arc::ArcGame>(416, 240, &arc::Class::of<JournalState>(), 2.0, 60, 60, true);
+        game = arc::make<arc::ArcGame>(416, 240, &arc::Class::of<JournalState>(), 2.0, 60, 60, skipSplash);
         game->getTimer = [this] { return now; };
         watchSignals();
+        if (beforeStart) beforeStart();
         window->stage->get_root()->addChild(game);
     }
 
@@ -185,6 +186,10 @@ protected:
         return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
     }
 
+    /// Set before SetUp runs to let the engine's splash come first.
+    bool skipSplash = true;
+    /// Runs once the engine is set up, before the game is on stage and starts.
+    std::function<void()> beforeStart;
     /// The engine save "arc" is bound here, away from the user's own.
     TempStorage                    storage;
     int64_t                        now = 1000;

@@ -81,7 +81,8 @@ TEST(ArcEase, EveryFunctionRunsFromZeroToOneExceptTheExponentialEnds) {
 
 TEST(ArcEase, EveryInOutFunctionIsHalfWayAtTheMiddle) {
     for (const Named& f : all()) {
-        if (std::string(f.name).ends_with("InOut")) EXPECT_NEAR(f.ease(0.5), 0.5, 1e-12) << f.name;
+        if (!std::string(f.name).ends_with("InOut")) continue;
+        EXPECT_NEAR(f.ease(0.5), 0.5, 1e-12) << f.name;
     }
 }
 

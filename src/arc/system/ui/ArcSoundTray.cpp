@@ -15,13 +15,11 @@
 #include "dais/media/Sound.h"
 #include "dais/text/TextField.h"
 #include "dais/text/TextFormat.h"
-#include "dais/utils/Assets.h"
 
 namespace arc {
 namespace {
 
-/// The beep: the engine's sound id with the extension its file has.
-const char* const BEEP = "arc/sounds/beep.ogg";
+const char* const BEEP = "arc/sounds/beep";
 
 }  // namespace
 
@@ -72,7 +70,7 @@ void ArcSoundTray::construct() {
 
 void ArcSoundTray::show(bool silent) {
     if (!silent && ArcG::sound) {
-        if (auto beep = dais::Assets::getSound(BEEP, true)) ArcG::sound->load(beep)->play();
+        if (auto beep = ArcAssets::getSound(BEEP)) ArcG::sound->load(beep)->play();
     }
     _timer = 1.0;
     set_y(0);
