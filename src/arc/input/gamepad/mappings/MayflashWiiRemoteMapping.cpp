@@ -10,30 +10,6 @@ void MayflashWiiRemoteMapping::initValues() {
     supportsPointer = true;
 }
 
-int MayflashWiiRemoteMapping::getID(int rawID) const {
-    switch (get_attachment()) {
-        case ArcGamepadAttachment::WII_NUNCHUCK:
-            return getIDNunchuk(rawID);
-        case ArcGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            return getIDClassicController(rawID);
-        case ArcGamepadAttachment::NONE:
-            break;
-    }
-    return getIDDefault(rawID);
-}
-
-int MayflashWiiRemoteMapping::getRawID(int inputID) const {
-    switch (get_attachment()) {
-        case ArcGamepadAttachment::WII_NUNCHUCK:
-            return getRawNunchuk(inputID);
-        case ArcGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            return getRawClassicController(inputID);
-        case ArcGamepadAttachment::NONE:
-            break;
-    }
-    return getRawDefault(inputID);
-}
-
 ArcGamepadAttachment MayflashWiiRemoteMapping::set_attachment(ArcGamepadAttachment attachment) {
     switch (attachment) {
         case ArcGamepadAttachment::NONE:

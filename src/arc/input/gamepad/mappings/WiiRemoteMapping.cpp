@@ -10,30 +10,6 @@ void WiiRemoteMapping::initValues() {
     supportsMotion = true;
 }
 
-int WiiRemoteMapping::getID(int rawID) const {
-    switch (get_attachment()) {
-        case ArcGamepadAttachment::WII_NUNCHUCK:
-            return getIDNunchuk(rawID);
-        case ArcGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            return getIDClassicController(rawID);
-        case ArcGamepadAttachment::NONE:
-            break;
-    }
-    return getIDDefault(rawID);
-}
-
-int WiiRemoteMapping::getRawID(int inputID) const {
-    switch (get_attachment()) {
-        case ArcGamepadAttachment::WII_NUNCHUCK:
-            return getRawNunchuk(inputID);
-        case ArcGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            return getRawClassicController(inputID);
-        case ArcGamepadAttachment::NONE:
-            break;
-    }
-    return getRawDefault(inputID);
-}
-
 bool WiiRemoteMapping::isAxisFlipped(int axisID) const {
     return axisID == WiiRemoteID::REMOTE_NULL_AXIS;
 }

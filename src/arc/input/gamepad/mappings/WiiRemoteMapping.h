@@ -1,20 +1,17 @@
 #pragma once
 
-#include "arc/input/gamepad/mappings/ArcGamepadMapping.h"
+#include "arc/input/gamepad/mappings/WiiAttachmentMapping.h"
 
 namespace arc {
 
 /// A Wii Remote; its tables, sticks and tilt axes follow the attachment. A lone remote's d-pad arrives as two axes that
 /// the digital-only REMOTE_DPAD stick turns into the d-pad buttons.
-class WiiRemoteMapping : public ArcGamepadMapping {
+class WiiRemoteMapping : public WiiAttachmentMapping {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.WiiRemoteMapping";
 
     /// Sets `supportsMotion`. The sticks come with the attachment.
     void initValues() override;
-    /// The table of the current attachment.
-    int getID(int rawID) const override;
-    int getRawID(int inputID) const override;
     /// True for axis 4 only, whatever the attachment.
     bool isAxisFlipped(int axisID) const override;
     /// Axes 2 and 3 carry tilt, except with the classic controller.
@@ -23,13 +20,12 @@ public:
     /// with the classic controller), then stores it.
     ArcGamepadAttachment set_attachment(ArcGamepadAttachment attachment) override;
 
-    // the tables of each attachment, usable whatever the current one
-    int getIDDefault(int rawID) const;
-    int getIDNunchuk(int rawID) const;
-    int getIDClassicController(int rawID) const;
-    int getRawDefault(int inputID) const;
-    int getRawNunchuk(int inputID) const;
-    int getRawClassicController(int inputID) const;
+    int getIDDefault(int rawID) const override;
+    int getIDNunchuk(int rawID) const override;
+    int getIDClassicController(int rawID) const override;
+    int getRawDefault(int inputID) const override;
+    int getRawNunchuk(int inputID) const override;
+    int getRawClassicController(int inputID) const override;
 };
 
 }  // namespace arc
