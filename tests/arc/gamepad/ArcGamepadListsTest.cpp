@@ -94,7 +94,7 @@ TEST_F(ListsTest, CheckOfAnyAndNoneAsksTheListsOwnState) {
     EXPECT_FALSE(odd->get_ALL());
 }
 
-TEST_F(ListsTest, StickStatesJudgeBothAxes) {
+TEST_F(ListsTest, StickStatesJudgeEachAxisAndTheOther) {
     // Left stick: x is raw 0, y raw 1. JM: the justMoved list (state 2), JR: the analog justReleased list (-1).
     struct Case {
         const char* what;
