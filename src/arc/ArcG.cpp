@@ -59,6 +59,9 @@ void ArcG::staticInit() {
     keys = nullptr;
     mouse = nullptr;
     gamepads = nullptr;
+    // An earlier run's sounds stop with it.
+    if (sound) sound->destroy(true);
+    sound = nullptr;
     ArcSplash::nextState = nullptr;
 
     VERSION = make<ArcVersion>(4, 6, 2);
