@@ -2,7 +2,7 @@
 
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 namespace dais {
 class AssetLibrary;

@@ -1,7 +1,7 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 

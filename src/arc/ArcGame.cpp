@@ -5,7 +5,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcState.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/system/ArcSplash.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"

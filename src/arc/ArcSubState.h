@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arc/ArcState.h"
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 

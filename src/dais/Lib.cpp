@@ -1,6 +1,6 @@
 #include "dais/Lib.h"
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/Stage.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "keel/Clock.h"
 #include "keel/input/GameInputDevices.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "keel/Window.h"
 
 namespace keel {

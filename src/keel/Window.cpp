@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "keel/KeyMap.h"
 #include "keel/System.h"
 #include "keel/gl/GL.h"

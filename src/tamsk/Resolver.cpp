@@ -1,6 +1,6 @@
 #include "tamsk/Resolver.h"
 
-#include "arc/lang/Enum.h"
+#include "lang/Enum.h"
 
 namespace tamsk {
 

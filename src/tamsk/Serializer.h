@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 namespace tamsk {
 

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string_view>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
-#include "arc/lang/Error.h"
-#include "arc/lang/Num.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 #include "tamsk/ISerializable.h"
 #include "tamsk/Resolver.h"
 

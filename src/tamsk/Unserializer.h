@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 namespace arc {
 class Enum;

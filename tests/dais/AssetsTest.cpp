@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/Assets.h"

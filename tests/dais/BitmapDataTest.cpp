@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
 

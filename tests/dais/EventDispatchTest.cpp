@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "keel/Application.h"

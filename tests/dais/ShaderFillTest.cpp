@@ -2,7 +2,7 @@
 
 #include "HeadlessStage.h"
 #include "ShaderFixture.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
 #include "dais/display/Shape.h"

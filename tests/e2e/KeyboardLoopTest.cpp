@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arc/input/keyboard/ArcKeyboard.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "keel/Application.h"

@@ -11,7 +11,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"

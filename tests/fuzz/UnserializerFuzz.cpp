@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
 #include "keel/KeyMap.h"

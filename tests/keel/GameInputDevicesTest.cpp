@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "keel/Application.h"
 #include "keel/input/GameInputDevice.h"
 #include "keel/input/GameInputListener.h"

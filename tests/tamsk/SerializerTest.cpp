@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
-#include "arc/lang/Error.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Error.h"
 #include "tamsk/Unserializer.h"
 
 using arc::Dynamic;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <ctime>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
-#include "arc/lang/Error.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Error.h"
 #include "tamsk/ISerializable.h"
 #include "tamsk/Resolver.h"
 #include "tamsk/Serializer.h"

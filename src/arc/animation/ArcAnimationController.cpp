@@ -8,7 +8,7 @@
 #include "arc/animation/IArcAnimatedSprite.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcDestroyUtil.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "arc/animation/ArcAnimation.h"
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace arc {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace arc {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "arc/animation/ArcAnimationController.h"
-#include "arc/lang/Error.h"
-#include "arc/lang/Num.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -5,7 +5,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcPool.h"
 #include "arc/util/ArcSignal.h"

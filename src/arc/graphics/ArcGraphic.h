@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "arc/graphics/frames/ArcFrameCollectionType.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcColor.h"
 #include "arc/util/IArcDestroyable.h"
 

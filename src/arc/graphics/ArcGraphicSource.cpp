@@ -1,7 +1,7 @@
 #include "arc/graphics/ArcGraphicSource.h"
 
 #include "arc/graphics/ArcGraphic.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/Assets.h"
 

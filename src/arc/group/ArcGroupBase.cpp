@@ -4,7 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcArrayUtil.h"
 

@@ -7,7 +7,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/IArcSpriteGroup.h"
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 

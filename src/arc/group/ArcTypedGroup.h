@@ -6,8 +6,8 @@
 
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/ArcTypedGroupIterator.h"
-#include "arc/lang/Class.h"
-#include "arc/lang/Delegate.h"
+#include "lang/Class.h"
+#include "lang/Delegate.h"
 #include "arc/util/ArcSort.h"
 
 namespace arc {

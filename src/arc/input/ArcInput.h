@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arc/input/IArcInput.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

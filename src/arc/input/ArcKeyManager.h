@@ -9,7 +9,7 @@
 
 #include "arc/input/ArcInput.h"
 #include "arc/input/IArcInputManager.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"

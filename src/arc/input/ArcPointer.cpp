@@ -6,7 +6,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/util/ArcDebugText.h"

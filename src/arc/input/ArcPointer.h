@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/math/ArcPointerPosition.h"
 
 namespace arc {

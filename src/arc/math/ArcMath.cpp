@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "arc/lang/Error.h"
-#include "arc/lang/Num.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"
 #include "arc/math/ArcRect.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "arc/lang/Num.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVector.h"

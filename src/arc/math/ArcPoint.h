@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcPool.h"
 #include "arc/util/IArcPooled.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <unordered_set>
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 
 namespace arc {
 

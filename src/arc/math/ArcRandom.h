@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcColor.h"
 
 namespace arc {

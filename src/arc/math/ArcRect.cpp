@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDebugText.h"

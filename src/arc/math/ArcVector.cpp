@@ -4,7 +4,7 @@
 #include <memory>
 #include <numbers>
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcAngle.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"

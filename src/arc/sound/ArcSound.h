@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arc/ArcBasic.h"
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 #include "arc/sound/ArcSoundAsset.h"
 #include "arc/tweens/TweenOptions.h"
 

@@ -1,6 +1,6 @@
 #include "arc/sound/ArcSoundAsset.h"
 
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "dais/media/Sound.h"
 #include "dais/utils/Assets.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -5,7 +5,7 @@
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/system/EmbeddedBitmaps.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"

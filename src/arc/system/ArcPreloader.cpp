@@ -3,7 +3,7 @@
 #include <random>
 
 #include "arc/ArcG.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/system/ArcAssets.h"
 #include "arc/system/ArcVersion.h"
 #include "arc/system/EmbeddedBitmaps.h"

@@ -4,7 +4,7 @@
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/ArcLinkedList.h"
 #include "arc/util/ArcDestroyUtil.h"

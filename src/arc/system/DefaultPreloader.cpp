@@ -1,6 +1,6 @@
 #include "arc/system/DefaultPreloader.h"
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "dais/events/ProgressEvent.h"
 
 namespace arc {

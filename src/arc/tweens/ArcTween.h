@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/IArcDestroyable.h"
 

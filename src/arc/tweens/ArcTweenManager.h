@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arc/ArcBasic.h"
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/ArcSignal.h"
 

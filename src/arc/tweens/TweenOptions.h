@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 #include "arc/tweens/ArcEase.h"
 
 namespace arc {

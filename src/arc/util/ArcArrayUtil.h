@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 namespace arc {
 

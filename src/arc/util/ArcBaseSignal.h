@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "arc/lang/Error.h"
-#include "arc/lang/Object.h"
+#include "lang/Error.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSignalHandler.h"
 #include "arc/util/IArcSignal.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/Num.h"
-#include "arc/lang/Object.h"
+#include "lang/Num.h"
+#include "lang/Object.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "dais/display/BitmapData.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 
 namespace arc {
 

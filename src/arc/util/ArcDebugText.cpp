@@ -1,6 +1,6 @@
 #include "arc/util/ArcDebugText.h"
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
 
 namespace arc {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 #include "arc/util/IArcPath.h"
 

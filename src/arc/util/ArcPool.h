@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/IArcPool.h"
 
 namespace arc {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSaveStatus.h"
 #include "arc/util/IArcDestroyable.h"
 

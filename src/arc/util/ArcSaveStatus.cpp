@@ -1,6 +1,6 @@
 #include "arc/util/ArcSaveStatus.h"
 
-#include "arc/lang/Enum.h"
+#include "lang/Enum.h"
 
 namespace arc {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <memory>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
-#include "arc/lang/Num.h"
-#include "arc/lang/Strings.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Num.h"
+#include "lang/Strings.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"

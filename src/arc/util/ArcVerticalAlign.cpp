@@ -1,6 +1,6 @@
 #include "arc/util/ArcVerticalAlign.h"
 
-#include "arc/lang/Enum.h"
+#include "lang/Enum.h"
 
 namespace arc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace arc {

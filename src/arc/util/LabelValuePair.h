@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace arc {

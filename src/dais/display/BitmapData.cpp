@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/DrawSettings.h"
 #include "dais/display/Graphics.h"

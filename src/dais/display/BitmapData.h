@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Matrix.h"

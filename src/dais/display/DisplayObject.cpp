@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 #include "dais/Lib.h"
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/Stage.h"

@@ -1,6 +1,6 @@
 #include "dais/display/DisplayObjectContainer.h"
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/Stage.h"
 
 namespace dais {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
 #include "dais/display/GraphicsBatch.h"
 #include "dais/display/TriangleCulling.h"

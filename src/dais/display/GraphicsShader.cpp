@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/ShaderInput.h"
 #include "dais/display/ShaderParameter.h"
 #include "keel/gl/GLHandles.h"

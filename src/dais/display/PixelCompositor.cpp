@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace dais {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 
 namespace dais {
 

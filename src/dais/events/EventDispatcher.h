@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 #include "dais/events/Event.h"
 
 namespace dais {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Error.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Error.h"
+#include "lang/Object.h"
 
 namespace dais {
 

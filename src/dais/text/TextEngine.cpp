@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/display/PixelCompositor.h"
 #include "dais/text/Font.h"
 

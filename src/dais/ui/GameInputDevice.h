@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace keel {
 class GameInputDevice;

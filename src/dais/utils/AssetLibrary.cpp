@@ -1,6 +1,6 @@
 #include "dais/utils/AssetLibrary.h"
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/utils/AssetManifest.h"
 #include "dais/utils/EmbeddedResources.h"
 

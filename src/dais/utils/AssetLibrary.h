@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/utils/AssetType.h"
 
 namespace dais {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Error.h"
+#include "lang/Dynamic.h"
+#include "lang/Error.h"
 #include "tamsk/Unserializer.h"
 
 namespace dais {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 
 namespace dais {
 

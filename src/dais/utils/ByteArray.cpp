@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace dais {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace dais {
 

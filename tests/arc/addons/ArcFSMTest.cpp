@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arc/addons/util/ArcFSMStack.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

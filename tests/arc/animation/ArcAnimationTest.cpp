@@ -2,7 +2,7 @@
 
 #include "AnimationFixture.h"
 #include "arc/animation/ArcPrerotatedAnimation.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

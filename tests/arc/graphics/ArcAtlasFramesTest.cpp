@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GraphicsFixture.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

@@ -1,7 +1,7 @@
 #include "arc/graphics/frames/ArcFramesCollection.h"
 
 #include "GraphicsFixture.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

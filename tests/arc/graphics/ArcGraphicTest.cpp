@@ -5,7 +5,7 @@
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
 #include "arc/graphics/tile/ArcGraphicsShader.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "dais/utils/Assets.h"
 
 using namespace arc;

@@ -7,7 +7,7 @@
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -7,7 +7,7 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
 

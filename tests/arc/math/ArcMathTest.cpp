@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"
 #include "arc/math/ArcRect.h"

@@ -9,7 +9,7 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcBitmapDataUtil.h"

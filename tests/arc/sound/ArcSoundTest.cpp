@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arc/ArcObject.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/sound/SoundFixture.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"

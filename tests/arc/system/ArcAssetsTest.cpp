@@ -6,7 +6,7 @@
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedBitmaps.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "arc/ArcRenderMethod.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/system/ArcVersion.h"
 #include "arc/system/frontEnds/DebuggerFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"

@@ -10,7 +10,7 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
 #include "arc/ArcSubState.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/SoundFixture.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"

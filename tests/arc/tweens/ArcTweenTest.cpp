@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "arc/lang/Num.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"
 

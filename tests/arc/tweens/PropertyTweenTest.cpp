@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcCamera.h"
-#include "arc/lang/Error.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/AngleTween.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcSprite.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Error.h"
+#include "lang/Class.h"
+#include "lang/Error.h"
 #include "dais/net/SharedObject.h"
 #include "support/TempStorage.h"
 

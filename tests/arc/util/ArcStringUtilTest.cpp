@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
 #include "arc/util/ArcHorizontalAlign.h"
 #include "arc/util/ArcVerticalAlign.h"
 #include "arc/util/LabelValuePair.h"

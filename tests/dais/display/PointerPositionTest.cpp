@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "keel/WindowHandler.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"

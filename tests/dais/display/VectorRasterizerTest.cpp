@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "dais/text/Font.h"
 

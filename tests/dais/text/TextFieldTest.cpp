@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "dais/HeadlessStage.h"
 #include "dais/display/BitmapData.h"
 #include "dais/text/EmbeddedFonts.h"

@@ -8,7 +8,7 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcCallbackPoint.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -7,7 +7,7 @@
 
 #include "arc/addons/util/ArcFSMState.h"
 #include "arc/addons/util/ArcFSMTransitionTable.h"
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 #include "arc/util/ArcPool.h"
 
 namespace arc {

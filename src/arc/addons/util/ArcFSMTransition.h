@@ -1,8 +1,8 @@
 #pragma once
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Class.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 
 namespace arc {
 

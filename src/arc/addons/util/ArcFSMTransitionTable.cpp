@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace arc {
 namespace {

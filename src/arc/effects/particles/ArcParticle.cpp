@@ -1,6 +1,6 @@
 #include "arc/effects/particles/ArcParticle.h"
 
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/util/ArcDestroyUtil.h"
 
 namespace arc {

@@ -15,7 +15,7 @@
 #include "arc/effects/particles/ArcParticle.h"
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/group/ArcTypedGroup.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcColor.h"

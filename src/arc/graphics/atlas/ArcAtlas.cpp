@@ -9,7 +9,7 @@
 #include "arc/graphics/atlas/ArcNode.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "arc/graphics/ArcGraphicSource.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
 #include "arc/util/IArcDestroyable.h"
 

@@ -4,7 +4,7 @@
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDestroyUtil.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace arc {

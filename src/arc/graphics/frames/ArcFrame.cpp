@@ -4,7 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDebugText.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/math/ArcMatrix.h"
 #include "arc/util/IArcDestroyable.h"
 #include "dais/geom/Point.h"

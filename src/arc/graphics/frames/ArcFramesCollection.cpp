@@ -2,7 +2,7 @@
 
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"

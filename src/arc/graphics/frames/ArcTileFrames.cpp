@@ -6,7 +6,7 @@
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "arc/graphics/tile/ArcDrawItemType.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
 
 namespace dais {

@@ -8,7 +8,7 @@
 #include "arc/input/gamepad/ArcGamepadAttachment.h"
 #include "arc/input/gamepad/ArcGamepadDeadZoneMode.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
 
 namespace dais {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "arc/input/gamepad/ArcAnalogToDigitalMode.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -7,7 +7,7 @@
 
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
 
 namespace dais {

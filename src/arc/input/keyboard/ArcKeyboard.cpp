@@ -1,6 +1,6 @@
 #include "arc/input/keyboard/ArcKeyboard.h"
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -3,7 +3,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/input/mouse/GraphicCursor.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/Lib.h"

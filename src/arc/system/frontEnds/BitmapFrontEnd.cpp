@@ -2,8 +2,8 @@
 
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
-#include "arc/lang/Class.h"
-#include "arc/lang/Num.h"
+#include "lang/Class.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "dais/display/BitmapData.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arc/graphics/ArcGraphicSource.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcColor.h"
 
 namespace dais {

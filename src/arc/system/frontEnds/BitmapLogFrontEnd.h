@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace dais {
 class BitmapData;

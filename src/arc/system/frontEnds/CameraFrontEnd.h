@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcAxes.h"
 #include "arc/util/ArcSignal.h"
 

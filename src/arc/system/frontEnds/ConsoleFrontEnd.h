@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 
 namespace arc {
 

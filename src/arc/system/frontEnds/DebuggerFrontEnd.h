@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
 
 namespace dais {

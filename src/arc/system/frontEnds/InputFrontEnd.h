@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arc/input/IArcInputManager.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

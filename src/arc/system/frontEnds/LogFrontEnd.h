@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "arc/ArcBasic.h"
-#include "arc/lang/Class.h"
-#include "arc/lang/Object.h"
+#include "lang/Class.h"
+#include "lang/Object.h"
 
 namespace arc {
 

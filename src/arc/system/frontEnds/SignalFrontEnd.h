@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
 
 namespace arc {

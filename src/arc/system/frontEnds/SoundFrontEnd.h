@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "arc/group/ArcTypedGroup.h"
-#include "arc/lang/Delegate.h"
-#include "arc/lang/Object.h"
+#include "lang/Delegate.h"
+#include "lang/Object.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/ArcSoundAsset.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

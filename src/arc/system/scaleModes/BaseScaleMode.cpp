@@ -4,7 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 
 namespace arc {

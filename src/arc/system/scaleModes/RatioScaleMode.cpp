@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "arc/ArcG.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 
 namespace arc {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "arc/ArcG.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/ArcAssets.h"
 #include "arc/system/scaleModes/BaseScaleMode.h"

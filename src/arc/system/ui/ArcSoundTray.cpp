@@ -4,7 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/system/ArcAssets.h"
 #include "arc/system/frontEnds/SoundFrontEnd.h"

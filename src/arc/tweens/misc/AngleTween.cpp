@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "arc/ArcSprite.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 

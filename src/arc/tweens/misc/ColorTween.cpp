@@ -1,7 +1,7 @@
 #include "arc/tweens/misc/ColorTween.h"
 
 #include "arc/ArcSprite.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 #include "arc/util/ArcColor.h"
 
 namespace arc {

@@ -1,6 +1,6 @@
 #include "arc/tweens/misc/NumTween.h"
 
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 

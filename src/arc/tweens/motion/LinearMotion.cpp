@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 

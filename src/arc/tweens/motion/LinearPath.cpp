@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "arc/lang/Error.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDestroyUtil.h"
 

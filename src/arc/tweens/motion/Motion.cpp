@@ -1,7 +1,7 @@
 #include "arc/tweens/motion/Motion.h"
 
 #include "arc/ArcObject.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 

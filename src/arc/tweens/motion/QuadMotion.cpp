@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 
 namespace arc {

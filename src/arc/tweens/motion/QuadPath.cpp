@@ -1,7 +1,7 @@
 #include "arc/tweens/motion/QuadPath.h"
 
-#include "arc/lang/Error.h"
-#include "arc/lang/PropertyTable.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/motion/QuadMotion.h"
 #include "arc/util/ArcDestroyUtil.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -5,7 +5,7 @@
 
 #include "arc/input/gamepad/ArcGamepadAttachment.h"
 #include "arc/input/gamepad/mappings/Manufacturer.h"
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

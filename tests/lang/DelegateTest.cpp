@@ -1,4 +1,4 @@
-#include "arc/lang/Delegate.h"
+#include "lang/Delegate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

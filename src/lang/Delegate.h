@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace arc {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "arc/lang/Dynamic.h"
-#include "arc/lang/Num.h"
-#include "arc/lang/Object.h"
+#include "lang/Dynamic.h"
+#include "lang/Num.h"
+#include "lang/Object.h"
 
 namespace arc {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeindex>
 
-#include "arc/lang/Object.h"
+#include "lang/Object.h"
 
 namespace arc {
 

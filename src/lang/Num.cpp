@@ -1,9 +1,9 @@
-#include "arc/lang/Num.h"
+#include "lang/Num.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace arc::num {
 

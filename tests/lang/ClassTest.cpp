@@ -1,8 +1,8 @@
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 
 #include <gtest/gtest.h>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 using namespace arc;
 

@@ -1,4 +1,4 @@
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 #include <algorithm>
 

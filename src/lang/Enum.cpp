@@ -1,4 +1,4 @@
-#include "arc/lang/Enum.h"
+#include "lang/Enum.h"
 
 #include <algorithm>
 #include <deque>

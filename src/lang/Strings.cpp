@@ -1,4 +1,4 @@
-#include "arc/lang/Strings.h"
+#include "lang/Strings.h"
 
 namespace arc::strings {
 namespace {

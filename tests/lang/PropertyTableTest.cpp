@@ -1,10 +1,10 @@
-#include "arc/lang/PropertyTable.h"
+#include "lang/PropertyTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace arc {
 namespace {

@@ -1,12 +1,12 @@
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 #include <cmath>
 #include <ctime>
 
-#include "arc/lang/Class.h"
-#include "arc/lang/Enum.h"
-#include "arc/lang/Error.h"
-#include "arc/lang/Num.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace arc {
 namespace {

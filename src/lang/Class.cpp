@@ -1,9 +1,9 @@
-#include "arc/lang/Class.h"
+#include "lang/Class.h"
 
 #include <deque>
 #include <unordered_map>
 
-#include "arc/lang/Error.h"
+#include "lang/Error.h"
 
 namespace arc {
 namespace {

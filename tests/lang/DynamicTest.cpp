@@ -1,11 +1,11 @@
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "arc/lang/Enum.h"
-#include "arc/lang/Error.h"
+#include "lang/Enum.h"
+#include "lang/Error.h"
 
 using arc::Dynamic;
 using Kind = Dynamic::Kind;

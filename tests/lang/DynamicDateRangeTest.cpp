@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arc/lang/Dynamic.h"
+#include "lang/Dynamic.h"
 
 namespace {
 
