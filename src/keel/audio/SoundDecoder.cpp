@@ -7,13 +7,15 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
-#include <iostream>
+#include <string>
+
+#include "keel/Log.h"
 
 namespace keel {
 namespace {
 
 std::optional<DecodedSound> refuse(const char* kind, const std::string& reason) {
-    std::cerr << "keel: cannot decode " << kind << " sound data: " << reason << "\n";
+    log("audio", std::string("cannot decode ") + kind + " sound data: " + reason);
     return std::nullopt;
 }
 
