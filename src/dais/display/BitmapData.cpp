@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/Error.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/DrawSettings.h"
 #include "dais/display/Graphics.h"
@@ -13,6 +12,7 @@
 #include "dais/display/Shape.h"
 #include "dais/display/Sprite.h"
 #include "dais/text/TextField.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {
@@ -49,6 +49,13 @@ uint32_t over(uint32_t src, uint32_t dst, bool opaqueTarget) {
     double ao = as + ad * (1 - as);
     auto   mix = [&](double cs, double cd) { return (cs * as + cd * ad * (1 - as)) / ao; };
     return pack({ao * 255.0, mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b)});
+}
+
+/// A coordinate in whole pixels, floored; far beyond any bitmap it is held at a bound that still leaves room to
+/// add two of them, so no later sum can overflow. Not for NaN.
+int wholePixels(double value) {
+    constexpr double FAR = 1 << 29;
+    return static_cast<int>(std::floor(std::clamp(value, -FAR, FAR)));
 }
 
 /// The part of `rect` inside 0..w x 0..h, in whole pixels.
@@ -206,11 +213,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     source.check();
     if (alphaBitmapData != nullptr) alphaBitmapData->check();
     // Whole pixels, as the source is not resampled; the source area is cut to both bitmaps.
-    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
-    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
-    int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
-    int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
+    double alphaX = alphaPoint ? alphaPoint->x : 0, alphaY = alphaPoint ? alphaPoint->y : 0;
+    for (double v :
+         {sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height, destPoint.x, destPoint.y, alphaX, alphaY}) {
+        if (std::isnan(v)) return;
+    }
+    int sx = wholePixels(sourceRect.x), sy = wholePixels(sourceRect.y);
+    int w = wholePixels(sourceRect.width), h = wholePixels(sourceRect.height);
+    int dx = wholePixels(destPoint.x), dy = wholePixels(destPoint.y);
+    int ax = wholePixels(alphaX), ay = wholePixels(alphaY);
     if (sx < 0) w += sx, dx -= sx, ax -= sx, sx = 0;
     if (sy < 0) h += sy, dy -= sy, ay -= sy, sy = 0;
     if (dx < 0) w += dx, sx -= dx, ax -= dx, dx = 0;

@@ -32,12 +32,22 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
     return {Assets::getLibrary("default"), id};
 }
 
+/// Whether a PNG of `fileBytes` bytes can hold an image of the declared size, checked before anything is
+/// allocated. Deflate packs at most about 1032 bytes into one, and every row holds at least a filter byte and one
+/// bit per pixel, so a short file declaring a huge image is damaged or hostile.
+bool plausibleImageSize(uint64_t width, uint64_t height, size_t fileBytes) {
+    if (width == 0 || height == 0 || width > Assets::MAX_IMAGE_SIDE || height > Assets::MAX_IMAGE_SIDE) return false;
+    if (width * height > Assets::MAX_IMAGE_PIXELS) return false;
+    uint64_t leastImageData = height * (1 + (width + 7) / 8);
+    return leastImageData <= uint64_t(fileBytes) * 1032;
+}
+
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
     image.format = PNG_FORMAT_BGRA;  // in memory: 0xAARRGGBB words on a little-endian machine
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    if (!plausibleImageSize(image.width, image.height, bytes.size())) {
         png_image_free(&image);
         return nullptr;
     }
