@@ -1,7 +1,10 @@
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,13 +13,13 @@
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "lang/Error.h"
-#include "lang/Num.h"
-#include "lang/Strings.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/utils/Assets.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
+#include "lang/Strings.h"
 
 namespace arc {
 
@@ -46,8 +49,57 @@ namespace {
 using strings::split;
 using strings::trim;
 
-int readInt(std::string_view text) {
-    return num::parseInt(text).value_or(0);
+/// The whole number at the start of the text, 0 when there is none. A number beyond 32 bits keeps its size (no
+/// wrapping into a plausible one), so the frame checks refuse it.
+double readWhole(std::string_view text) {
+    std::optional<int> whole = num::parseInt(text);
+    if (!whole) return 0;
+    double written = num::parseFloat(text);
+    return std::isfinite(written) && std::fabs(written) > INT_MAX ? written : *whole;
+}
+
+/// One frame as a description gives it.
+struct FrameEntry {
+    std::optional<std::string> name;
+    double                     x = 0, y = 0, width = 0, height = 0;  ///< the region in the graphic
+    double                     sourceWidth = 0, sourceHeight = 0;    ///< the untrimmed size
+    double                     offsetX = 0, offsetY = 0;
+    int                        angle = 0;
+    bool                       flipX = false, flipY = false;
+};
+
+/// What is wrong with the frame, or null. The graphic clamps a region that reaches past its edge, but a region
+/// that is not a number, negative, or larger than the graphic, and a source size that painting could not
+/// allocate, are damage.
+const char* frameProblem(const FrameEntry& e, const ArcGraphic& graphic) {
+    auto finite = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (!finite({e.x, e.y, e.width, e.height}) || e.x < 0 || e.y < 0 || e.width < 0 || e.height < 0) {
+        return "has no valid region";
+    }
+    if (e.x > graphic.width || e.y > graphic.height || e.width > graphic.width || e.height > graphic.height) {
+        return "lies outside the graphic";
+    }
+    constexpr double SIDE = static_cast<double>(dais::Assets::MAX_IMAGE_SIDE);
+    if (!finite({e.sourceWidth, e.sourceHeight}) || e.sourceWidth < 0 || e.sourceHeight < 0 || e.sourceWidth > SIDE ||
+        e.sourceHeight > SIDE || e.sourceWidth * e.sourceHeight > static_cast<double>(dais::Assets::MAX_IMAGE_PIXELS)) {
+        return "has no valid source size";
+    }
+    if (!finite({e.offsetX, e.offsetY}) || std::fabs(e.offsetX) > SIDE || std::fabs(e.offsetY) > SIDE) {
+        return "has no valid offset";
+    }
+    return nullptr;
+}
+
+/// Adds the frame, or refuses it with the reader's error text ("Invalid <reader>: frame ...").
+void addFrame(ArcAtlasFrames& frames, const char* reader, const FrameEntry& e) {
+    if (const char* problem = frameProblem(e, *frames.parent)) {
+        std::string name = e.name ? "\"" + *e.name + "\"" : "(unnamed)";
+        throw Error(std::string("Invalid ") + reader + ": frame " + name + " " + problem);
+    }
+    frames.addAtlasFrame(ArcRect::get(e.x, e.y, e.width, e.height), ArcPoint::get(e.sourceWidth, e.sourceHeight),
+                         ArcPoint::get(e.offsetX, e.offsetY), e.name, e.angle, e.flipX, e.flipY);
 }
 
 /// The description text: the text asset of that id when there is one, else the string itself.
@@ -112,14 +164,14 @@ void readSparrowEntry(ArcAtlasFrames& frames, const pugi::xml_node& texture) {
 
     double left = 0, top = 0, sizeWidth = width, sizeHeight = height;
     if (trimmed) {
-        left = readInt(requiredAttribute(texture, "frameX"));
-        top = readInt(requiredAttribute(texture, "frameY"));
-        sizeWidth = readInt(requiredAttribute(texture, "frameWidth"));
-        sizeHeight = readInt(requiredAttribute(texture, "frameHeight"));
+        left = readWhole(requiredAttribute(texture, "frameX"));
+        top = readWhole(requiredAttribute(texture, "frameY"));
+        sizeWidth = readWhole(requiredAttribute(texture, "frameWidth"));
+        sizeHeight = readWhole(requiredAttribute(texture, "frameHeight"));
     }
     if (rotated && !trimmed) std::swap(sizeWidth, sizeHeight);
-    frames.addAtlasFrame(ArcRect::get(x, y, width, height), ArcPoint::get(sizeWidth, sizeHeight),
-                         ArcPoint::get(0 - left, 0 - top), name, rotated ? -90 : 0, flipX, flipY);
+    addFrame(frames, "Sparrow XML",
+             {name, x, y, width, height, sizeWidth, sizeHeight, 0 - left, 0 - top, rotated ? -90 : 0, flipX, flipY});
 }
 
 double jsonNumber(const Json& object, const char* member) {
@@ -145,10 +197,10 @@ void texturePackerHelper(const std::optional<std::string>& name, const Json& dat
     const Json& frame = jsonMember(data, "frame");
     double      x = jsonNumber(frame, "x"), y = jsonNumber(frame, "y");
     double      w = jsonNumber(frame, "w"), h = jsonNumber(frame, "h");
-    ArcRect*    rect = rotated ? ArcRect::get(x, y, h, w) : ArcRect::get(x, y, w, h);
-    frames.addAtlasFrame(rect, ArcPoint::get(jsonNumber(sourceSize, "w"), jsonNumber(sourceSize, "h")),
-                         ArcPoint::get(jsonNumber(spriteSourceSize, "x"), jsonNumber(spriteSourceSize, "y")), name,
-                         rotated ? -90 : 0);
+    if (rotated) std::swap(w, h);
+    addFrame(frames, "TexturePacker JSON",
+             {name, x, y, w, h, jsonNumber(sourceSize, "w"), jsonNumber(sourceSize, "h"),
+              jsonNumber(spriteSourceSize, "x"), jsonNumber(spriteSourceSize, "y"), rotated ? -90 : 0});
 }
 
 void readTexturePackerJson(ArcAtlasFrames& frames, const Json& description) {
@@ -171,13 +223,13 @@ void readTexturePackerJson(ArcAtlasFrames& frames, const Json& description) {
 }
 
 /// The two numbers of a "key: a, b" line.
-std::pair<int, int> getDimensions(const std::string& line) {
+std::pair<double, double> getDimensions(const std::string& line) {
     size_t colon = line.find(':'), comma = line.find(',');
     size_t from = colon == std::string::npos ? 0 : colon + 1;
     size_t to = comma == std::string::npos ? 0 : comma;
     if (to < from) std::swap(from, to);
-    int first = readInt(std::string_view(line).substr(from, to - from));
-    int second = readInt(std::string_view(line).substr(comma == std::string::npos ? 0 : comma + 1));
+    double first = readWhole(std::string_view(line).substr(from, to - from));
+    double second = readWhole(std::string_view(line).substr(comma == std::string::npos ? 0 : comma + 1));
     return {first, second};
 }
 
@@ -192,10 +244,10 @@ void readLibGdx(ArcAtlasFrames& frames, const std::string& text) {
         auto [width, height] = getDimensions(lines[record + 3]);
         auto [origWidth, origHeight] = getDimensions(lines[record + 4]);
         auto [offsetX, offsetY] = getDimensions(lines[record + 5]);
-        ArcRect* rect = rotated ? ArcRect::get(x, y, height, width) : ArcRect::get(x, y, width, height);
         // The offset's y counts from the bottom of the untrimmed frame.
-        frames.addAtlasFrame(rect, ArcPoint::get(origWidth, origHeight),
-                             ArcPoint::get(offsetX, origHeight - offsetY - height), name, rotated ? 90 : 0);
+        addFrame(frames, "LibGDX atlas",
+                 {name, x, y, rotated ? height : width, rotated ? width : height, origWidth, origHeight, offsetX,
+                  origHeight - offsetY - height, rotated ? 90 : 0});
     }
 }
 
@@ -207,10 +259,9 @@ void readSpriteSheetPacker(ArcAtlasFrames& frames, const std::string& text) {
         std::string              name = trim(line.substr(0, equals));
         std::vector<std::string> rest = split(line.substr(equals + 1), '=');
         std::vector<std::string> numbers = split(trim(rest[0]), ' ');
-        auto                     at = [&](size_t i) { return i < numbers.size() ? readInt(numbers[i]) : 0; };
-        int                      width = at(2), height = at(3);
-        frames.addAtlasFrame(ArcRect::get(at(0), at(1), width, height), ArcPoint::get(width, height),
-                             ArcPoint::get(0, 0), name);
+        auto                     at = [&](size_t i) { return i < numbers.size() ? readWhole(numbers[i]) : 0.0; };
+        double                   width = at(2), height = at(3);
+        addFrame(frames, "SpriteSheetPacker text", {name, at(0), at(1), width, height, width, height});
     }
 }
 
@@ -244,14 +295,13 @@ ArcAtlasFrames::Ptr ArcAtlasFrames::fromTexturePackerXml(const ArcGraphicSource&
             if (sprite.type() != pugi::node_element) continue;
             std::optional<std::string> name;
             if (auto n = sprite.attribute("n")) name = n.value();
-            auto number = [&](const char* attribute) { return readInt(sprite.attribute(attribute).as_string()); };
-            int  w = number("w"), h = number("h");
-            bool trimmed = sprite.attribute("oX") || sprite.attribute("oY");
-            bool rotated = std::string(sprite.attribute("r").as_string()) == "y";
-            frames.addAtlasFrame(ArcRect::get(number("x"), number("y"), w, h),
-                                 trimmed ? ArcPoint::get(number("oW"), number("oH")) : ArcPoint::get(w, h),
-                                 trimmed ? ArcPoint::get(number("oX"), number("oY")) : ArcPoint::get(0, 0), name,
-                                 rotated ? -90 : 0);
+            auto   number = [&](const char* attribute) { return readWhole(sprite.attribute(attribute).as_string()); };
+            double w = number("w"), h = number("h");
+            bool   trimmed = sprite.attribute("oX") || sprite.attribute("oY");
+            bool   rotated = std::string(sprite.attribute("r").as_string()) == "y";
+            addFrame(frames, "TexturePacker XML",
+                     {name, number("x"), number("y"), w, h, trimmed ? number("oW") : w, trimmed ? number("oH") : h,
+                      trimmed ? number("oX") : 0, trimmed ? number("oY") : 0, rotated ? -90 : 0});
         }
     });
 }
