@@ -1,7 +1,5 @@
 #include "dais/utils/Assets.h"
 
-#include <png.h>
-
 #include <map>
 
 #include "dais/display/BitmapData.h"
@@ -9,6 +7,7 @@
 #include "dais/text/Font.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/ByteArray.h"
+#include "dais/utils/PngDecoder.h"
 
 namespace dais {
 namespace {
@@ -32,32 +31,11 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
     return {Assets::getLibrary("default"), id};
 }
 
-/// Whether a PNG of `fileBytes` bytes can hold an image of the declared size, checked before anything is
-/// allocated. Deflate packs at most about 1032 bytes into one, and every row holds at least a filter byte and one
-/// bit per pixel, so a short file declaring a huge image is damaged or hostile.
-bool plausibleImageSize(uint64_t width, uint64_t height, size_t fileBytes) {
-    if (width == 0 || height == 0 || width > Assets::MAX_IMAGE_SIDE || height > Assets::MAX_IMAGE_SIDE) return false;
-    if (width * height > Assets::MAX_IMAGE_PIXELS) return false;
-    uint64_t leastImageData = height * (1 + (width + 7) / 8);
-    return leastImageData <= uint64_t(fileBytes) * 1032;
-}
-
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-    image.format = PNG_FORMAT_BGRA;  // in memory: 0xAARRGGBB words on a little-endian machine
-    if (!plausibleImageSize(image.width, image.height, bytes.size())) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    auto                  bitmap = arc::make<BitmapData>(int(image.width), int(image.height), true, 0);
-    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    bitmap->setVector(bitmap->get_rect(), pixels);
+    auto image = PngDecoder::decode(bytes);
+    if (!image) return nullptr;
+    auto bitmap = arc::make<BitmapData>(image->width, image->height, true, 0);
+    bitmap->setVector(bitmap->get_rect(), image->pixels);
     return bitmap;
 }
 

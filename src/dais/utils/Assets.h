@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,16 +23,12 @@ class Sound;
 /// Unknown ids and undecodable data give null or false and log nothing.
 class Assets {
 public:
-    /// The largest image decoded: a side of at most MAX_IMAGE_SIDE and at most MAX_IMAGE_PIXELS pixels (64 MB).
-    /// A PNG declaring more, or more than its data could hold, is refused before anything is allocated.
-    static constexpr uint64_t MAX_IMAGE_SIDE = 16384;
-    static constexpr uint64_t MAX_IMAGE_PIXELS = uint64_t(4096) * 4096;
-    static bool               exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
+    static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
     /// The decoded PNG image; null for an unknown id or data that is not a valid PNG. With `useCache` the bitmap
     /// is kept in (and served from) `cache`.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::optional<std::string>  getText(const std::string& id);
-    /// A PNG image from its bytes; null for data that is not a valid PNG or is too large (above).
+    /// A PNG image from its bytes; null for data that is not a valid PNG or is too large (PngDecoder).
     static std::shared_ptr<BitmapData> decodeImage(std::string_view bytes);
     static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
     /// The font of a FONT asset: the registered font of that asset id (the embedded fonts are registered at
