@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
     }
     // The first fifth warms the caches up (shaders, glyphs, pools) and is left out of the fit.
     size_t              skip = minutes.size() / 5;
-    std::vector<double> x(minutes.begin() + long(skip), minutes.end()), y(megabytes.begin() + long(skip), megabytes.end());
-    double              perMinute = slope(x, y);
+    std::vector<double> x(minutes.begin() + long(skip), minutes.end()),
+        y(megabytes.begin() + long(skip), megabytes.end());
+    double perMinute = slope(x, y);
     std::printf("slope after warm-up: %.3f MB per minute of game time over %zu samples\n", perMinute, x.size());
     if (options.maxSlope >= 0 && perMinute > options.maxSlope) {
         std::printf("above the bound of %.3f MB per minute\n", options.maxSlope);

@@ -30,7 +30,7 @@ public:
     /// Longest sound accepted, so a damaged header cannot ask for unbounded memory: one hour.
     static constexpr double MAX_SECONDS = 3600;
     /// Sample rates played; a header declaring another is damaged (a rate of 1 would stretch a click to minutes).
-    static constexpr long MIN_SAMPLE_RATE = 4000;
+    static constexpr long MIN_SAMPLE_RATE = 1000;
     static constexpr long MAX_SAMPLE_RATE = 384000;
 };
 

@@ -119,7 +119,7 @@ std::string withOggRate(std::string ogg, uint32_t rate) {
 TEST_F(SoundTest, AnOggSampleRateOutsideWhatIsPlayedIsRefused) {
     std::string beep = assetBytes(BEEP);
     ASSERT_TRUE(keel::SoundDecoder::decode(withOggRate(beep, 22050))) << "the checksum is made right";
-    for (uint32_t rate : {1u, 100u, 1000000u})
+    for (uint32_t rate : {1u, 100u, 999u, 1000000u})
         EXPECT_FALSE(keel::SoundDecoder::decode(withOggRate(beep, rate))) << rate;
     EXPECT_TRUE(keel::SoundDecoder::decode(withOggRate(beep, 8000)));
 }
