@@ -1,11 +1,10 @@
 #include "dais/display/GraphicsShader.h"
 
-#include <map>
-
 #include <cctype>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "lang/Error.h"
 
