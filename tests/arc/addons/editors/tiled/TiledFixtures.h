@@ -25,7 +25,7 @@ inline std::string failureOf(const std::function<void()>& action) {
     return "no failure";
 }
 
-/// Level documents and tilesets served as assets of the library "tiled" ("tiled:levels/a.tmx").
+/// Level documents and tilesets served as assets of the library "tiled" ("tiled:data/levels/a.tmx").
 inline std::shared_ptr<dais::AssetLibrary> library() {
     static std::shared_ptr<dais::AssetLibrary> files = [] {
         auto made = arc::make<dais::AssetLibrary>();
@@ -39,10 +39,10 @@ inline void addFile(const std::string& path, const std::string& text) {
     library()->addAsset(path, dais::AssetType::TEXT, text);
 }
 
-/// A map read from document text filed under "tiled:levels/test.tmx" (its root path "tiled:levels/").
+/// A map read from document text filed under "tiled:data/levels/test.tmx" (its root path "tiled:data/levels/").
 inline std::shared_ptr<arc::TiledMap> loadMap(const std::string& text) {
-    addFile("levels/test.tmx", text);
-    return arc::make<arc::TiledMap>(std::string("tiled:levels/test.tmx"));
+    addFile("data/levels/test.tmx", text);
+    return arc::make<arc::TiledMap>(std::string("tiled:data/levels/test.tmx"));
 }
 
 /// A map document of `body` inside a 4 x 2 map of 16-pixel tiles.

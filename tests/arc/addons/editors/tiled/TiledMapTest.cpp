@@ -105,7 +105,7 @@ TEST(TiledMapTest, NoLoadListKeepsNamedTilesetsAndLayersOut) {
 }
 
 TEST(TiledMapTest, EmptyNoLoadPieceKeepsOutUnnamedTilesetReferences) {
-    addFile("tilesets/ext.tsx", R"(<tileset name="ext"><image source="e.png"/></tileset>)");
+    addFile("data/tilesets/ext.tsx", R"(<tileset name="ext"><image source="e.png"/></tileset>)");
     std::string body = R"(<properties><property name="noload" value="a,,b"/></properties>
       <tileset firstgid="1" source="../tilesets/ext.tsx"/>)";
     auto        map = loadMap(mapText(body));
