@@ -71,7 +71,7 @@ const std::string& TiledTileLayer::get_csvData() {
     return *_csvData;
 }
 
-const std::vector<int32_t>& TiledTileLayer::get_tileArray() {
+std::vector<int32_t>& TiledTileLayer::get_tileArray() {
     if (!_tileArray) {
         if (get_encoding() == "csv") {
             _tileArray = decodeCsv();

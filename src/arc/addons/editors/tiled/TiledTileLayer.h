@@ -41,9 +41,9 @@ public:
     /// The CSV text without leading white space, kept after the first read; throws "Must use CSV encoding in order
     /// to get CSV data." for other data.
     const std::string& get_csvData();
-    /// The decoded ids, kept after the first successful read; a failed read keeps nothing, so the next read fails
-    /// the same way.
-    const std::vector<int32_t>& get_tileArray();
+    /// The decoded ids, kept after the first successful read (callers may change them in place); a failed read
+    /// keeps nothing, so the next read fails the same way.
+    std::vector<int32_t>& get_tileArray();
     /// The decoded (and decompressed) bytes of base64 data, little-endian, read position 0.
     std::shared_ptr<dais::ByteArray> getByteArrayData() const;
     /// Decodes base64 text, skipping white space anywhere; throws "TiledLayer - data is not valid base64" for any
