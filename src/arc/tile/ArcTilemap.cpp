@@ -94,9 +94,13 @@ void ArcTilemap::cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGr
         set_frames(tileGraphic.frames);
         return;
     }
-    std::shared_ptr<ArcGraphic> graph = ArcG::bitmap ? ArcG::bitmap->add(tileGraphic.source) : nullptr;
+    // The built-in sheets are bitmap classes, which the graphic cache files under their class names.
+    const ArcGraphicSource&     source = tileGraphic.source;
+    std::shared_ptr<ArcGraphic> graph = source.bitmapClass() ? ArcGraphic::fromClass(source.bitmapClass())
+                                        : ArcG::bitmap      ? ArcG::bitmap->add(source)
+                                                            : nullptr;
     // A map without its sheet would load silently and show nothing: refuse it.
-    if (!graph) throw Error("Tile sheet \"" + tileGraphic.source.text().value_or("null") + "\" could not be loaded");
+    if (!graph) throw Error("Tile sheet \"" + source.text().value_or("null") + "\" could not be loaded");
     _tileWidth = tileWidth > 0 ? tileWidth : graph->height;
     _tileHeight = tileHeight > 0 ? tileHeight : _tileWidth;
     set_frames(ArcTileFrames::fromGraphic(graph, ArcPoint::get(_tileWidth, _tileHeight)));
