@@ -43,9 +43,9 @@ std::vector<std::string> splitRows(const std::string& text) {
     static const char* pattern = "[ \\t]*((\\r\\n)|\\r|\\n)[ \\t]*";
     int                error = 0;
     PCRE2_SIZE         errorOffset = 0;
-    auto* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &errorOffset,
-                               nullptr);
-    auto* match = pcre2_match_data_create_from_pattern(code, nullptr);
+    auto*              code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &errorOffset, nullptr);
+    auto*                    match = pcre2_match_data_create_from_pattern(code, nullptr);
     std::vector<std::string> rows;
     size_t                   start = 0;
     size_t                   from = 0;
@@ -65,7 +65,8 @@ std::vector<std::string> splitRows(const std::string& text) {
 
 // A cell of map text: decimal with optional blanks and sign, or hexadecimal after a leading "0x".
 std::optional<int> parseCell(const std::string& cell) {
-    if (cell.size() >= 2 && cell[0] == '0' && (cell[1] == 'x' || cell[1] == 'X')) return num::parseInt(cell).value_or(0);
+    if (cell.size() >= 2 && cell[0] == '0' && (cell[1] == 'x' || cell[1] == 'X'))
+        return num::parseInt(cell).value_or(0);
     return num::parseInt(cell);
 }
 
@@ -180,19 +181,18 @@ ArcBaseTilemap* ArcBaseTilemap::loadMapFromCSV(const std::string& mapData, const
 
 ArcBaseTilemap* ArcBaseTilemap::loadMapFromGraphic(const ArcGraphicSource& mapGraphic, bool invert, int scale,
                                                    std::optional<std::vector<uint32_t>> colorMap,
-                                                   const ArcTilemapGraphic& tileGraphic, int tileWidth,
-                                                   int tileHeight, Autotile autoTile, int startingIndex,
-                                                   int drawIndex, int collideIndex) {
+                                                   const ArcTilemapGraphic& tileGraphic, int tileWidth, int tileHeight,
+                                                   Autotile autoTile, int startingIndex, int drawIndex,
+                                                   int collideIndex) {
     auto        bitmap = ArcAssets::resolveBitmapData(mapGraphic);
     std::string text = ArcStringUtil::bitmapToCSV(bitmap, invert, scale, colorMap ? &*colorMap : nullptr);
-    return loadMapFromCSV(text, tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
-                          collideIndex);
+    return loadMapFromCSV(text, tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);
 }
 
 ArcBaseTilemap* ArcBaseTilemap::loadMapFrom2DArray(const std::vector<std::vector<int>>& mapData,
-                                                   const ArcTilemapGraphic& tileGraphic, int tileWidth,
-                                                   int tileHeight, Autotile autoTile, int startingIndex,
-                                                   int drawIndex, int collideIndex) {
+                                                   const ArcTilemapGraphic& tileGraphic, int tileWidth, int tileHeight,
+                                                   Autotile autoTile, int startingIndex, int drawIndex,
+                                                   int collideIndex) {
     // No rows: an empty map.
     int              width = mapData.empty() ? 0 : int(mapData[0].size());
     std::vector<int> flat = ArcArrayUtil::flatten2DArray(mapData);
@@ -403,7 +403,8 @@ bool ArcBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
     return true;
 }
 
-void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions, std::function<void(ArcObject*, ArcObject*)> callback,
+void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions,
+                                       std::function<void(ArcObject*, ArcObject*)> callback,
                                        const Class* callbackFilter, int range) {
     if (range < 1) range = 1;
     int end = tile + range;
@@ -511,7 +512,7 @@ std::array<int, 8> ArcBaseTilemap::neighbours(int cell) const {
 }
 
 std::optional<std::vector<ArcPoint*>> ArcBaseTilemap::findPath(ArcPoint* start, ArcPoint* end, bool simplify,
-                                                                bool raySimplify, int diagonalPolicy) {
+                                                               bool raySimplify, int diagonalPolicy) {
     double startX = start->get_x(), startY = start->get_y();
     double endX = end->get_x(), endY = end->get_y();
     start->putWeak();
@@ -536,13 +537,13 @@ std::optional<std::vector<ArcPoint*>> ArcBaseTilemap::findPath(ArcPoint* start, 
 }
 
 std::optional<std::vector<int>> ArcBaseTilemap::computePathDistance(int startIndex, int endIndex, int diagonalPolicy,
-                                                                     bool stopOnEnd) {
+                                                                    bool stopOnEnd) {
     int              cells = std::min(heightInTiles * widthInTiles, int(_data->size()));
     std::vector<int> distances(cells);
     for (int i = 0; i < cells; ++i) distances[i] = isWall(i) ? -2 : -1;
     if (startIndex < 0 || startIndex >= cells) return std::nullopt;
     distances[startIndex] = 0;
-    auto open = [&](int cell) { return cell >= 0 && cell < cells && distances[cell] == -1; };
+    auto             open = [&](int cell) { return cell >= 0 && cell < cells && distances[cell] == -1; };
     int              distance = 1;
     std::vector<int> neighbourList{startIndex};
     bool             foundEnd = false;

@@ -69,8 +69,8 @@ public:
     virtual ArcPoint* getTileCoordsByIndex(int index, bool midpoint = true);
     /// True when the segment crosses no colliding tile; else the entry point goes into `result` (map-relative).
     virtual bool ray(ArcPoint* start, ArcPoint* end, ArcPoint* result = nullptr, double resolution = 1);
-    bool         overlapsWithCallback(ArcObject* object, const PairCallback& callback = nullptr, bool flipCallbackParams = false,
-                                      ArcPoint* position = nullptr) override;
+    bool         overlapsWithCallback(ArcObject* object, const PairCallback& callback = nullptr,
+                                      bool flipCallbackParams = false, ArcPoint* position = nullptr) override;
     /// Marks the drawn picture of the map as stale.
     virtual void setDirty(bool dirty = true);
 
@@ -80,9 +80,9 @@ public:
                                      Autotile autoTile = std::nullopt, int startingIndex = 0, int drawIndex = 1,
                                      int collideIndex = 1);
     /// Rows split at line breaks, cells at ","; `mapData` may also name a text asset holding that text.
-    ArcBaseTilemap* loadMapFromCSV(const std::string& mapData, const ArcTilemapGraphic& tileGraphic,
-                                   int tileWidth = 0, int tileHeight = 0, Autotile autoTile = std::nullopt,
-                                   int startingIndex = 0, int drawIndex = 1, int collideIndex = 1);
+    ArcBaseTilemap* loadMapFromCSV(const std::string& mapData, const ArcTilemapGraphic& tileGraphic, int tileWidth = 0,
+                                   int tileHeight = 0, Autotile autoTile = std::nullopt, int startingIndex = 0,
+                                   int drawIndex = 1, int collideIndex = 1);
     /// One cell per pixel: its position in `colorMap`, or 1 for black and 0 otherwise (swapped by `invert`).
     ArcBaseTilemap* loadMapFromGraphic(const ArcGraphicSource& mapGraphic, bool invert, int scale,
                                        std::optional<std::vector<uint32_t>> colorMap,
@@ -126,10 +126,11 @@ public:
     /// With `simple`: a new array with 1 for each colliding cell and 0 elsewhere; else the map's own array (not a
     /// copy: writes into it bypass every hook).
     std::shared_ptr<std::vector<int>> getData(bool simple = false) const;
-    bool setTile(int x, int y, int tile, bool updateGraphics = true);
-    bool setTileByIndex(int index, int tile, bool updateGraphics = true);
+    bool                              setTile(int x, int y, int tile, bool updateGraphics = true);
+    bool                              setTileByIndex(int index, int tile, bool updateGraphics = true);
     /// Gives `range` consecutive tile types the collision sides, callback and filter; throws past the last type.
-    void setTileProperties(int tile, int allowCollisions = ANY, std::function<void(ArcObject*, ArcObject*)> callback = nullptr,
+    void setTileProperties(int tile, int allowCollisions = ANY,
+                           std::function<void(ArcObject*, ArcObject*)> callback = nullptr,
                            const Class* callbackFilter = nullptr, int range = 1);
     /// The tile type of a value; null when the value has none.
     ArcTile* tileAt(int value) const;
@@ -142,8 +143,7 @@ public:
     bool overlapsPoint(ArcPoint* point, bool inScreenSpace = false, ArcCamera* camera = nullptr) override;
     bool tileAtPointAllowsCollisions(ArcPoint* point);
     bool tilemapOverlapsCallback(ArcBasic* objectOrGroup, double x, double y, bool inScreenSpace, ArcCamera* camera);
-    bool tilemapOverlapsAtCallback(ArcBasic* objectOrGroup, double x, double y, bool inScreenSpace,
-                                   ArcCamera* camera);
+    bool tilemapOverlapsAtCallback(ArcBasic* objectOrGroup, double x, double y, bool inScreenSpace, ArcCamera* camera);
 
     // path finding over the cells whose type does not collide
     /// Start first, end last, cell centres between; null when there is no path. The caller owns the points.

@@ -4,8 +4,7 @@
 
 namespace arc {
 
-void ArcTile::construct(ArcTilemap* owner, int value, double width, double height, bool visible,
-                        int allowCollisions) {
+void ArcTile::construct(ArcTilemap* owner, int value, double width, double height, bool visible, int allowCollisions) {
     ArcObject::construct(0, 0, width, height);
     set_immovable(true);
     set_moves(false);

@@ -24,11 +24,10 @@ void ArcTileblock::construct(int x, int y, int width, int height) {
     set_moves(false);
 }
 
-ArcTileblock* ArcTileblock::loadTiles(const ArcGraphicSource& tileGraphic, int tileWidth, int tileHeight,
-                                      int empties) {
+ArcTileblock* ArcTileblock::loadTiles(const ArcGraphicSource& tileGraphic, int tileWidth, int tileHeight, int empties) {
     if (tileGraphic.isNull() || !ArcG::bitmap) return this;
-    std::shared_ptr<ArcGraphic> graph = tileGraphic.bitmapClass() ? ArcGraphic::fromClass(tileGraphic.bitmapClass())
-                                                                  : ArcG::bitmap->add(tileGraphic);
+    std::shared_ptr<ArcGraphic> graph =
+        tileGraphic.bitmapClass() ? ArcGraphic::fromClass(tileGraphic.bitmapClass()) : ArcG::bitmap->add(tileGraphic);
     if (!graph) return this;
     if (tileWidth == 0) tileWidth = std::min(graph->height, graph->width);
     if (tileHeight == 0) tileHeight = std::min(tileWidth, graph->height);

@@ -97,8 +97,8 @@ void ArcTilemap::cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGr
     // The built-in sheets are bitmap classes, which the graphic cache files under their class names.
     const ArcGraphicSource&     source = tileGraphic.source;
     std::shared_ptr<ArcGraphic> graph = source.bitmapClass() ? ArcGraphic::fromClass(source.bitmapClass())
-                                        : ArcG::bitmap      ? ArcG::bitmap->add(source)
-                                                            : nullptr;
+                                        : ArcG::bitmap       ? ArcG::bitmap->add(source)
+                                                             : nullptr;
     // A map without its sheet would load silently and show nothing: refuse it.
     if (!graph) throw Error("Tile sheet \"" + source.text().value_or("null") + "\" could not be loaded");
     _tileWidth = tileWidth > 0 ? tileWidth : graph->height;

@@ -67,14 +67,14 @@ public:
     /// New pooled points, one per cell holding the value, in cell order; null when none does.
     std::optional<std::vector<ArcPoint*>> getTileCoords(int index, bool midpoint = true);
     /// A sprite with the cell's look at the cell's place; then the cell takes `newTile` unless it is negative.
-    std::shared_ptr<ArcSprite> tileToSprite(int tileX, int tileY, int newTile = 0,
-                                            const SpriteFactory& spriteFactory = nullptr);
+    std::shared_ptr<ArcSprite>        tileToSprite(int tileX, int tileY, int newTile = 0,
+                                                   const SpriteFactory& spriteFactory = nullptr);
     static std::shared_ptr<ArcSprite> defaultTileToSprite(ArcTileSpriteProperties& properties);
 
     // drawing
-    void draw() override;
-    bool isOnScreen(ArcCamera* camera = nullptr) override;
-    void drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera);
+    void                              draw() override;
+    bool                              isOnScreen(ArcCamera* camera = nullptr) override;
+    void                              drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera);
     std::shared_ptr<ArcTilemapBuffer> createBuffer(ArcCamera* camera);
     /// Resizes (or creates) the buffer of every camera of the map.
     void refreshBuffers();
@@ -142,7 +142,7 @@ private:
     std::optional<dais::BlendMode>       _blend;
     bool                                 _antialiasing = false;
     /// The signals listened to; they may go before the map does (at the end of the program).
-    std::weak_ptr<ArcSignal2<int, int>>                   _gameResized;
+    std::weak_ptr<ArcSignal2<int, int>>                                _gameResized;
     std::vector<std::weak_ptr<ArcSignal1<std::shared_ptr<ArcCamera>>>> _cameraSignals;
 };
 

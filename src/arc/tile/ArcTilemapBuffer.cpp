@@ -63,19 +63,19 @@ void ArcTilemapBuffer::updateRows(int tileHeight, int heightInTiles, double scal
 }
 
 bool ArcTilemapBuffer::isDirty(ArcTilemap* tilemap, ArcCamera* camera) {
-    double now[] = {tilemap->get_x(),
-                    tilemap->get_y(),
-                    tilemap->scale->get_x(),
-                    tilemap->scale->get_y(),
-                    tilemap->scrollFactor->get_x(),
-                    tilemap->scrollFactor->get_y(),
-                    camera->scroll->get_x(),
-                    camera->scroll->get_y(),
-                    camera->scaleX,
-                    camera->scaleY,
-                    double(camera->get_width()),
-                    double(camera->get_height())};
-    double* remembered[] = {&_prevTilemapX,      &_prevTilemapY,      &_prevTilemapScaleX, &_prevTilemapScaleY,
+    double  now[] = {tilemap->get_x(),
+                     tilemap->get_y(),
+                     tilemap->scale->get_x(),
+                     tilemap->scale->get_y(),
+                     tilemap->scrollFactor->get_x(),
+                     tilemap->scrollFactor->get_y(),
+                     camera->scroll->get_x(),
+                     camera->scroll->get_y(),
+                     camera->scaleX,
+                     camera->scaleY,
+                     double(camera->get_width()),
+                     double(camera->get_height())};
+    double* remembered[] = {&_prevTilemapX,       &_prevTilemapY,       &_prevTilemapScaleX, &_prevTilemapScaleY,
                             &_prevTilemapScrollX, &_prevTilemapScrollY, &_prevCameraScrollX, &_prevCameraScrollY,
                             &_prevCameraScaleX,   &_prevCameraScaleY};
     for (int i = 0; i < 10; ++i) dirty = dirty || *remembered[i] != now[i];

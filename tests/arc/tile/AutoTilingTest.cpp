@@ -33,22 +33,22 @@ TEST_F(AutoTilingTest, ShapesOfSmallMaps) {
     const std::vector<int> lone{0, 0, 0, 0, 5, 0, 0, 0, 0};
     const std::vector<int> corner{1, 0, 0, 0, 0, 0, 0, 0, 0};
     const Case             cases[] = {
-        {"a lone cell is 1 under AUTO", Mode::AUTO, 3, 3, lone, {{4, 1}, {3, 0}, {5, 0}}},
-        {"a lone cell is 1 under ALT", Mode::ALT, 3, 3, lone, {{4, 1}}},
-        {"a lone cell is 1 under FULL", Mode::FULL, 3, 3, lone, {{4, 1}}},
-        {"a full map is the interior under AUTO", Mode::AUTO, 2, 2, {1, 1, 1, 1}, {{0, 16}, {3, 16}}},
-        {"a full map is the interior under ALT", Mode::ALT, 2, 2, {1, 1, 1, 1}, {{0, 16}, {3, 16}}},
-        {"a full map is the interior under FULL", Mode::FULL, 2, 2, {1, 1, 1, 1}, {{0, 47}, {3, 47}}},
-        // The map's edges count as filled: up 1 and left 8 give 10; FULL mask 1 + 64 + 128 = 193 gives 35.
-        {"top-left corner under AUTO", Mode::AUTO, 3, 3, corner, {{0, 10}, {1, 0}}},
-        {"top-left corner under FULL", Mode::FULL, 3, 3, corner, {{0, 35}}},
-        // Surrounded with only the lower-left diagonal empty: 1 + 1; with the upper-right empty too, 4 wins: 5.
-        {"ALT inner corner lower left", Mode::ALT, 3, 3, {1, 1, 1, 1, 1, 1, 0, 1, 1}, {{4, 2}}},
-        {"ALT later diagonal wins", Mode::ALT, 3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}, {{4, 5}}},
-        {"AUTO ignores diagonals", Mode::AUTO, 3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}, {{4, 16}}},
-        // Bottom row, surrounded, up-left empty: 2 + 1; its missing lower diagonals do not count.
-        {"ALT bottom row", Mode::ALT, 3, 2, {0, 1, 1, 1, 1, 1}, {{4, 3}}},
-        {"OFF leaves values alone", Mode::OFF, 2, 1, {3, -2}, {{0, 3}, {1, -2}}},
+                    {"a lone cell is 1 under AUTO", Mode::AUTO, 3, 3, lone, {{4, 1}, {3, 0}, {5, 0}}},
+                    {"a lone cell is 1 under ALT", Mode::ALT, 3, 3, lone, {{4, 1}}},
+                    {"a lone cell is 1 under FULL", Mode::FULL, 3, 3, lone, {{4, 1}}},
+                    {"a full map is the interior under AUTO", Mode::AUTO, 2, 2, {1, 1, 1, 1}, {{0, 16}, {3, 16}}},
+                    {"a full map is the interior under ALT", Mode::ALT, 2, 2, {1, 1, 1, 1}, {{0, 16}, {3, 16}}},
+                    {"a full map is the interior under FULL", Mode::FULL, 2, 2, {1, 1, 1, 1}, {{0, 47}, {3, 47}}},
+                    // The map's edges count as filled: up 1 and left 8 give 10; FULL mask 1 + 64 + 128 = 193 gives 35.
+                    {"top-left corner under AUTO", Mode::AUTO, 3, 3, corner, {{0, 10}, {1, 0}}},
+                    {"top-left corner under FULL", Mode::FULL, 3, 3, corner, {{0, 35}}},
+                    // Surrounded with only the lower-left diagonal empty: 1 + 1; with the upper-right empty too, 4 wins: 5.
+                    {"ALT inner corner lower left", Mode::ALT, 3, 3, {1, 1, 1, 1, 1, 1, 0, 1, 1}, {{4, 2}}},
+                    {"ALT later diagonal wins", Mode::ALT, 3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}, {{4, 5}}},
+                    {"AUTO ignores diagonals", Mode::AUTO, 3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}, {{4, 16}}},
+                    // Bottom row, surrounded, up-left empty: 2 + 1; its missing lower diagonals do not count.
+                    {"ALT bottom row", Mode::ALT, 3, 2, {0, 1, 1, 1, 1, 1}, {{4, 3}}},
+                    {"OFF leaves values alone", Mode::OFF, 2, 1, {3, -2}, {{0, 3}, {1, -2}}},
     };
     for (const Case& c : cases) {
         std::vector<int> got = shaped(c.data, c.width, c.height, c.mode);
@@ -83,7 +83,7 @@ TEST_F(AutoTilingTest, OffsetTableMatchesThe47Shapes) {
         EXPECT_EQ(table[16 + i], row1[i]) << i;
         EXPECT_EQ(table[240 + i], row15[i]) << i;
     }
-    const std::vector<std::pair<int, int>> shapes{{0, 1},   {4, 3},   {7, 5},   {28, 11}, {64, 14}, {92, 24},
+    const std::vector<std::pair<int, int>> shapes{{0, 1},    {4, 3},    {7, 5},    {28, 11},  {64, 14}, {92, 24},
                                                   {127, 34}, {193, 35}, {213, 39}, {253, 46}, {255, 47}};
     for (auto [mask, value] : shapes) EXPECT_EQ(mask - table[mask] + 1, value) << mask;
     // Masks 0 and 1 are the two possible ones whose entry is 0; the 47 shapes are numbered 1 to 47 once each.

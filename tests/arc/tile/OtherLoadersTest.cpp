@@ -28,11 +28,7 @@ protected:
 
 TEST_F(OtherLoadersTest, CsvTextInItsAcceptedForms) {
     const char* texts[] = {
-        "1,2,3\n4,5,6",
-        "1,2,3\n4,5,6\n",
-        "1,2,3,\r\n4,5,6",
-        "1,2,3  \t\r\n\t 4,5,6\n\n",
-        "1, 2, 3\r4, 5, 6",
+        "1,2,3\n4,5,6", "1,2,3\n4,5,6\n", "1,2,3,\r\n4,5,6", "1,2,3  \t\r\n\t 4,5,6\n\n", "1, 2, 3\r4, 5, 6",
     };
     for (const char* text : texts) {
         auto m = blank();

@@ -88,9 +88,9 @@ TEST_F(TileCollisionTest, OneWayTilesHoldFromAboveOnly) {
 }
 
 TEST_F(TileCollisionTest, TileCallbacksFireOnOverlapAndHonourTheFilter) {
-    auto                                       m = map({0, 3, 4, 0}, 4, 1);
-    std::vector<std::pair<int, ArcObject*>>    calls;
-    auto record = [&](ArcObject* tile, ArcObject* object) {
+    auto                                    m = map({0, 3, 4, 0}, 4, 1);
+    std::vector<std::pair<int, ArcObject*>> calls;
+    auto                                    record = [&](ArcObject* tile, ArcObject* object) {
         calls.emplace_back(static_cast<ArcTile*>(tile)->mapIndex, object);
     };
     // Type 3 does not collide but reports; type 4 collides and reports only crates.
@@ -112,7 +112,7 @@ TEST_F(TileCollisionTest, PairCallbackTakesTheMapsArgumentPosition) {
     auto                     m = map({1}, 1, 1);
     auto                     crate = body(2, 2);
     std::vector<std::string> order;
-    auto who = [&](ArcObject* first, ArcObject* second) {
+    auto                     who = [&](ArcObject* first, ArcObject* second) {
         order.push_back(first == crate.get() ? "object" : "tile");
         order.push_back(second == crate.get() ? "object" : "tile");
         return true;
@@ -135,7 +135,7 @@ TEST_F(TileCollisionTest, CellsTestedAreThoseUnderTheObjectPlusOneColumnAndRow) 
 TEST_F(TileCollisionTest, MovingMapMovesItsTilesLastPositions) {
     auto m = map({1}, 1, 1);
     m->last->set(-5, 0);
-    auto crate = body(2, 2);
+    auto     crate = body(2, 2);
     ArcTile* tile = m->_tileObjects[1].get();
     m->overlapsWithCallback(crate.get());
     EXPECT_EQ(tile->last->get_x(), tile->get_x() - 5);
