@@ -11,6 +11,7 @@
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemapBuffer.h"
 #include "dais/HeadlessStage.h"
+#include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
 
@@ -202,6 +203,28 @@ TEST_F(TileDrawTest, PixelPerfectCameraFloorsTheCornerUnlessTheMapSaysOtherwise)
     m->pixelPerfectPosition = false;
     show(*m);
     EXPECT_DOUBLE_EQ(m->_helperPoint.x, 2.5);
+}
+
+TEST_F(TileDrawTest, BitmapMethodPaintsTheWindowIntoTheBuffer) {
+    ArcG::renderBlit = true;
+    ArcG::renderTile = false;
+    auto m = small({1, 0, 2, 3}, 2, 2);
+    m->set_alpha(0.5);
+    auto buffer = m->createBuffer(view.get());
+    ASSERT_TRUE(buffer->pixels);
+    EXPECT_EQ(buffer->pixels->get_width(), 16);
+    EXPECT_TRUE(buffer->isDirty(m.get(), view.get()));
+    m->drawTilemap(buffer.get(), view.get());
+    EXPECT_EQ(buffer->pixels->getPixel32(8, 0), 0u);
+    EXPECT_EQ(buffer->pixels->getPixel32(15, 15) & 0xFFFFFF, frameColor(3) & 0xFFFFFF);
+    EXPECT_NEAR(int(buffer->pixels->getPixel32(0, 8) >> 24), 0x80, 1) << "coloured after painting";
+    EXPECT_FALSE(buffer->isDirty(m.get(), view.get()));
+    m->setPosition(1, 0);
+    EXPECT_TRUE(buffer->isDirty(m.get(), view.get()));
+    buffer->destroy();
+    EXPECT_FALSE(buffer->pixels);
+    ArcG::renderBlit = false;
+    ArcG::renderTile = true;
 }
 
 TEST_F(TileDrawTest, EmptyMapDrawsNothing) {
