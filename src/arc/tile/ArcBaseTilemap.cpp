@@ -293,13 +293,9 @@ void ArcBaseTilemap::autoTile(int index) {
         autoTileFull(index);
         return;
     }
-    int  w = widthInTiles;
-    int  column = num::mod(index, w);
-    bool top = index - w < 0;
-    bool bottom = index + w >= totalTiles;
-    bool first = column == 0;
-    bool last = column >= w - 1;
-    int  sum = 0;
+    int w = widthInTiles;
+    auto [top, bottom, first, last] = edgesOf(index);
+    int sum = 0;
     if (top || filledAt(index - w)) sum += 1;
     if (last || filledAt(index + 1)) sum += 2;
     if (bottom || filledAt(index + w)) sum += 4;
@@ -314,13 +310,14 @@ void ArcBaseTilemap::autoTile(int index) {
     (*_data)[index] = sum + 1;
 }
 
+ArcBaseTilemap::Edges ArcBaseTilemap::edgesOf(int index) const {
+    int column = num::mod(index, widthInTiles);
+    return {index - widthInTiles < 0, index + widthInTiles >= totalTiles, column == 0, column >= widthInTiles - 1};
+}
+
 void ArcBaseTilemap::autoTileFull(int index) {
-    int  w = widthInTiles;
-    int  column = num::mod(index, w);
-    bool top = index - w < 0;
-    bool bottom = index + w >= totalTiles;
-    bool first = column == 0;
-    bool last = column >= w - 1;
+    int w = widthInTiles;
+    auto [top, bottom, first, last] = edgesOf(index);
     bool up = top || filledAt(index - w);
     bool upRight = top || last || filledAt(index - w + 1);
     bool right = last || filledAt(index + 1);

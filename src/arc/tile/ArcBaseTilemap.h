@@ -181,6 +181,11 @@ public:
     int _collideIndex = 0;
 
 private:
+    /// Whether a cell lies in the top row, the bottom row, the first column, the last column.
+    struct Edges {
+        bool top, bottom, first, last;
+    };
+    Edges       edgesOf(int index) const;
     static void checkSize(size_t length, int widthInTiles, int heightInTiles);
     bool        isWall(int index) const;
     /// Cell indices of the neighbours in the order up, right, down, left, up-right, right-down, down-left,
