@@ -77,6 +77,20 @@ TEST_F(ArcTilemapTest, BuiltInAutoTileSheetsHaveTheirLayout) {
     }
 }
 
+TEST_F(ArcTilemapTest, GameTileSheetLoadsFromTheAssetLibrary) {
+    // A level-sized layer under ALT, as the level builder loads one.
+    std::vector<int> data(26 * 15, 0);
+    for (int c = 0; c < 26; ++c) data[14 * 26 + c] = 1;
+    auto m = blank();
+    m->loadMapFromArray(data, 26, 15, "assets/images/tilesets/altset1.png", 16, 16, ArcTilemapAutoTiling::ALT);
+    EXPECT_EQ(m->get_frames()->get_numFrames(), 48);
+    EXPECT_EQ(m->get_width(), 416);
+    EXPECT_EQ(m->get_height(), 240);
+    // The floor row against the map's left, right and lower edges: up empty, so bits right, down and left.
+    EXPECT_EQ(m->getTile(5, 14), 1 + 2 + 4 + 8);
+    EXPECT_EQ(m->getTile(5, 13), 0);
+}
+
 TEST_F(ArcTilemapTest, ScaleResizesTheMap) {
     std::vector<int> data(26 * 15, 1);
     auto             m = map(data, 26, 15);
