@@ -519,22 +519,31 @@ int ArcTilemap::set_allowCollisions(int value) {
 }
 
 void ArcTilemap::setScaleXCallback(ArcPoint* point) {
-    _scaledTileWidth = _tileWidth * point->get_x();
-    set_width(_scaledTileWidth * widthInTiles);
-    const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
-    if (!cameras) return;
-    for (size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
-        if (_buffers[i]) _buffers[i]->updateColumns(_tileWidth, widthInTiles, point->get_x(), (*cameras)[i].get());
-    }
+    rescaleAxis(true, point->get_x());
 }
 
 void ArcTilemap::setScaleYCallback(ArcPoint* point) {
-    _scaledTileHeight = _tileHeight * point->get_y();
-    set_height(_scaledTileHeight * heightInTiles);
+    rescaleAxis(false, point->get_y());
+}
+
+void ArcTilemap::rescaleAxis(bool horizontal, double factor) {
+    if (horizontal) {
+        _scaledTileWidth = _tileWidth * factor;
+        set_width(_scaledTileWidth * widthInTiles);
+    } else {
+        _scaledTileHeight = _tileHeight * factor;
+        set_height(_scaledTileHeight * heightInTiles);
+    }
     const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
     if (!cameras) return;
     for (size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
-        if (_buffers[i]) _buffers[i]->updateRows(_tileHeight, heightInTiles, point->get_y(), (*cameras)[i].get());
+        if (!_buffers[i]) continue;
+        ArcCamera* camera = (*cameras)[i].get();
+        if (horizontal) {
+            _buffers[i]->updateColumns(_tileWidth, widthInTiles, factor, camera);
+        } else {
+            _buffers[i]->updateRows(_tileHeight, heightInTiles, factor, camera);
+        }
     }
 }
 

@@ -132,6 +132,8 @@ private:
     void setScaleXCallback(ArcPoint* scale);
     void setScaleYCallback(ArcPoint* scale);
     void setScaleXYCallback(ArcPoint* scale);
+    /// Tile size, map size and buffer windows along one axis after a scale change.
+    void rescaleAxis(bool horizontal, double factor);
     void listen(bool on);
     void drawTilesBlit(ArcTilemapBuffer* buffer, int offsetX, int offsetY, int columns, int rows);
 

@@ -158,6 +158,19 @@ TEST_F(TileDrawTest, WindowStaysInsideTheMapWhenScrolled) {
     EXPECT_EQ(buffer->x, (40 - 5) * 8) << "the last columns, not cells past the end";
 }
 
+TEST_F(TileDrawTest, ScaleChangeResizesTheWindows) {
+    auto m = small(std::vector<int>(40 * 40, 1), 40, 40);
+    show(*m);
+    ArcTilemapBuffer* buffer = m->_buffers[0].get();
+    EXPECT_EQ(buffer->columns, 5);
+    m->scale->set(2, 1);
+    EXPECT_EQ(buffer->columns, 3);
+    EXPECT_EQ(buffer->rows, 5);
+    m->scale->set_y(4);
+    EXPECT_EQ(buffer->rows, 2);
+    EXPECT_EQ(buffer->height, 2 * 8 * 4);
+}
+
 TEST_F(TileDrawTest, ScaleHackWidensEachTileByAScreenPixel) {
     auto m = small({1}, 1, 1);
     show(*m);
