@@ -51,7 +51,9 @@ public:
     void destroy() override;
 
     // the base's hooks
-    void      updateTile(int index) override;
+    void updateTile(int index) override;
+    /// A frame collection is taken as it is; any other source is cut into tiles (width 0: the sheet's height,
+    /// height 0: the width). A source that yields no graphic throws arc::Error.
     void      cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGraphic& tileGraphic) override;
     void      initTileObjects() override;
     void      updateMap() override;
