@@ -47,18 +47,20 @@ void ArcTilemapBuffer::resize(int tileWidth, int tileHeight, int widthInTiles, i
 }
 
 void ArcTilemapBuffer::updateColumns(int tileWidth, int widthInTiles, double scaleX, ArcCamera* camera) {
-    if (!camera) camera = ArcG::camera.get();
-    double view = camera ? camera->viewWidth : 0;
-    columns = visibleTiles(view, tileWidth, scaleX, widthInTiles);
-    width = num::toInt(columns * tileWidth * scaleX);
-    dirty = true;
+    fitAxis(true, tileWidth, widthInTiles, scaleX, camera);
 }
 
 void ArcTilemapBuffer::updateRows(int tileHeight, int heightInTiles, double scaleY, ArcCamera* camera) {
+    fitAxis(false, tileHeight, heightInTiles, scaleY, camera);
+}
+
+void ArcTilemapBuffer::fitAxis(bool horizontal, int tileSize, int tilesInMap, double scale, ArcCamera* camera) {
     if (!camera) camera = ArcG::camera.get();
-    double view = camera ? camera->viewHeight : 0;
-    rows = visibleTiles(view, tileHeight, scaleY, heightInTiles);
-    height = num::toInt(rows * tileHeight * scaleY);
+    double view = camera ? (horizontal ? camera->viewWidth : camera->viewHeight) : 0;
+    int    tiles = visibleTiles(view, tileSize, scale, tilesInMap);
+    double extent = num::toInt(tiles * tileSize * scale);
+    (horizontal ? columns : rows) = tiles;
+    (horizontal ? width : height) = extent;
     dirty = true;
 }
 

@@ -57,6 +57,9 @@ public:
     bool                              antialiasing = false;
 
 private:
+    /// Tiles and pixels of the window along one axis.
+    void fitAxis(bool horizontal, int tileSize, int tilesInMap, double scale, ArcCamera* camera);
+
     dais::Rectangle _flashRect;
     ArcMatrix       _matrix;
     double          _prevTilemapX = 0, _prevTilemapY = 0;
