@@ -342,7 +342,7 @@ ArcTile* ArcBaseTilemap::tileAt(int value) const {
 }
 
 int ArcBaseTilemap::getTile(int x, int y) const {
-    return getTileByIndex(y * widthInTiles + x);
+    return getTileByIndex(num::addWrap(num::mulWrap(y, widthInTiles), x));
 }
 
 int ArcBaseTilemap::getTileByIndex(int index) const {

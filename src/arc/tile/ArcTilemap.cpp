@@ -179,14 +179,15 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double cornerY = position ? position->get_y() : get_y();
     if (position) position->putWeak();
     if (!_data || !(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
-    auto clampTo = [](int value, int limit) { return std::clamp(value, 0, limit); };
-    int  firstColumn = num::floorInt((object->get_x() - cornerX) / _scaledTileWidth);
-    int  firstRow = num::floorInt((object->get_y() - cornerY) / _scaledTileHeight);
+    // Worked out in doubles and limited to the map, so no object size or position can overflow an index.
+    auto   cellBound = [](double value, int limit) { return value >= limit ? limit : value > 0 ? int(value) : 0; };
+    double left = std::floor((object->get_x() - cornerX) / _scaledTileWidth);
+    double top = std::floor((object->get_y() - cornerY) / _scaledTileHeight);
     // One column and one row more than the object covers.
-    int endColumn = clampTo(firstColumn + num::ceilInt(object->get_width() / _scaledTileWidth) + 1, widthInTiles);
-    int endRow = clampTo(firstRow + num::ceilInt(object->get_height() / _scaledTileHeight) + 1, heightInTiles);
-    firstColumn = clampTo(firstColumn, widthInTiles);
-    firstRow = clampTo(firstRow, heightInTiles);
+    int    endColumn = cellBound(left + std::ceil(object->get_width() / _scaledTileWidth) + 1, widthInTiles);
+    int    endRow = cellBound(top + std::ceil(object->get_height() / _scaledTileHeight) + 1, heightInTiles);
+    int    firstColumn = cellBound(left, widthInTiles);
+    int    firstRow = cellBound(top, heightInTiles);
     double deltaX = cornerX - last->get_x();
     double deltaY = cornerY - last->get_y();
     bool   result = false;
@@ -265,7 +266,7 @@ bool ArcTilemap::ray(ArcPoint* start, ArcPoint* end, ArcPoint* result, double re
 
 std::shared_ptr<ArcSprite> ArcTilemap::tileToSprite(int tileX, int tileY, int newTile,
                                                     const SpriteFactory& spriteFactory) {
-    ArcTile*                       tile = tileAt(getTileByIndex(tileX + tileY * widthInTiles));
+    ArcTile* tile = tileAt(getTileByIndex(num::addWrap(tileX, num::mulWrap(tileY, widthInTiles))));
     std::shared_ptr<ArcImageFrame> image;
     if (tile && tile->get_visible() && tile->frame) {
         image = ArcImageFrame::fromFrame(tile->frame);

@@ -28,6 +28,7 @@ TEST_F(TileAccessTest, ReadsWrapIntoTheNextRowAndGiveZeroOutsideTheData) {
     EXPECT_EQ(m->getTile(4, 1), 30 % 8);
     EXPECT_EQ(m->getTile(0, 15), 0);
     EXPECT_EQ(m->getTileByIndex(-1), 0);
+    EXPECT_EQ(m->getTile(INT32_MAX, INT32_MAX), 0);
 }
 
 TEST_F(TileAccessTest, WritesOutsideTheMapChangeNothing) {

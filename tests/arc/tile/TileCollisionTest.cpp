@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,8 @@ TEST_F(TileCollisionTest, CellsTestedAreThoseUnderTheObjectPlusOneColumnAndRow) 
     EXPECT_TRUE(offered(*m, *body(-20, 0, 16, 1)).empty());
     EXPECT_TRUE(offered(*m, *body(80, 0, 16, 16)).empty());
     EXPECT_FALSE(m->overlapsWithCallback(body(80, 0, 16, 16).get()));
+    EXPECT_EQ(offered(*m, *body(-1e12, -1e12, 3e12, 3e12)).size(), 25u) << "a huge object covers the map";
+    EXPECT_TRUE(offered(*m, *body(std::nan(""), 0, 16, 16)).empty());
 }
 
 TEST_F(TileCollisionTest, MovingMapMovesItsTilesLastPositions) {
