@@ -180,8 +180,10 @@ ArcText* ArcText::applyMarkup(const std::string& input, const std::vector<ArcTex
     clearFormats();
     std::u32string          text = strings::toCodePoints(input);
     std::vector<MarkupSpan> spans;
+    // Spans of a rule without a format are found too, only so that the positions after its markers move with them;
+    // they get no range.
     for (const ArcTextFormatMarkerPair& rule : rules) {
-        if (hasMarker(rule) && rule.format) scanSpans(text, rule, spans);
+        if (hasMarker(rule)) scanSpans(text, rule, spans);
     }
     for (const ArcTextFormatMarkerPair& rule : rules) {
         if (hasMarker(rule)) removeAll(text, strings::toCodePoints(*rule.marker));
@@ -193,6 +195,7 @@ ArcText* ArcText::applyMarkup(const std::string& input, const std::vector<ArcTex
     }
     set_text(strings::fromCodePoints(text));
     for (const MarkupSpan& span : spans) {
+        if (!span.rule->format) continue;
         addFormat(span.rule->format, span.start, span.closed ? span.end : static_cast<int>(text.size()));
     }
     return this;

@@ -44,10 +44,11 @@ protected:
         texts.push_back(t);
         return t;
     }
-    /// A text in "Arcade N" at that size, white, sized to its text.
+    /// A text in "Arcade N" at that size, white, sized to its text, its bitmap up to date.
     std::shared_ptr<ArcText> arcade(const std::string& content, int size = 8) {
         auto t = text(0, 0, 0, content);
         t->setFormat(ARCADE_N, size);
+        t->regenGraphic();
         return t;
     }
 
@@ -60,9 +61,18 @@ protected:
             return pixels[static_cast<size_t>(y) * width + x];
         }
         bool inked(int x, int y) const { return (at(x, y) >> 24) != 0; }
-        int  inkCount() const {
-             int n = 0;
-             for (uint32_t p : pixels) n += (p >> 24) != 0;
+        /// The rightmost column holding that colour; -1 when none does.
+        int rightmost(uint32_t colour) const {
+            for (int x = width - 1; x >= 0; --x) {
+                for (int y = 0; y < height; ++y) {
+                    if (at(x, y) == colour) return x;
+                }
+            }
+            return -1;
+        }
+        int inkCount() const {
+            int n = 0;
+            for (uint32_t p : pixels) n += (p >> 24) != 0;
             return n;
         }
     };
