@@ -34,6 +34,13 @@ TEST_F(ArcButtonTest, TheLabelSitsOneLeftAndThreeDownAndOneLowerWhenPressed) {
     expectLabelLook(*label);
     EXPECT_DOUBLE_EQ(label->get_alpha(), 0.8);
     EXPECT_FALSE(label->isMarked());
+    // The default font is a pixel font too: its glyphs are drawn without antialiasing.
+    int ink = 0;
+    for (uint32_t pixel : label->get_graphic()->get_bitmap()->pixels()) {
+        EXPECT_TRUE(pixel == 0 || pixel == 0xFF333333u) << std::hex << pixel;
+        ink += pixel != 0;
+    }
+    EXPECT_GT(ink, 10);
 
     moveTo(5, 5);
     down();
