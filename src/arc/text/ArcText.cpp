@@ -412,7 +412,8 @@ double ArcText::get_height() const {
 uint32_t ArcText::set_color(uint32_t value) {
     if (_defaultFormat.color == (value & 0xFFFFFF)) return value;
     _defaultFormat.color = value & 0xFFFFFF;
-    _color = value;
+    // The sprite keeps the colour as given; through `updateColorTransform` it does not tint the text.
+    ArcSprite::set_color(value);
     updateDefaultFormat();
     return value;
 }
