@@ -15,14 +15,7 @@
 namespace arc {
 namespace {
 
-class ArcTilemapTest : public test::TileFixture {
-protected:
-    std::shared_ptr<ArcTilemap> blank() {
-        auto m = make<ArcTilemap>();
-        maps.push_back(m);
-        return m;
-    }
-};
+using ArcTilemapTest = test::TileFixture;
 
 TEST_F(ArcTilemapTest, SheetOfOneRowGivesSquareTilesAndOneTypePerFrame) {
     auto m = blank();

@@ -15,8 +15,7 @@ class AutoTilingTest : public test::TileFixture {
 protected:
     /// The values after loading under the mode (a 47-frame sheet covers every shape).
     std::vector<int> shaped(const std::vector<int>& data, int width, int height, Mode mode) {
-        auto tilemap = make<ArcTilemap>();
-        maps.push_back(tilemap);
+        auto tilemap = blank();
         tilemap->loadMapFromArray(data, width, height, sheet(48, 4), 4, 4, mode);
         return *tilemap->getData();
     }
@@ -97,8 +96,7 @@ TEST_F(AutoTilingTest, OffsetTableMatchesThe47Shapes) {
 }
 
 TEST_F(AutoTilingTest, EditUnderAutoTilingReshapesTheBlockAroundTheCell) {
-    auto tilemap = make<ArcTilemap>();
-    maps.push_back(tilemap);
+    auto             tilemap = blank();
     std::vector<int> empty(25, 0);
     tilemap->loadMapFromArray(empty, 5, 5, sheet(16, 4), 4, 4, Mode::AUTO);
     // Any non-zero value only means filled: it takes its shape, its empty neighbours stay 0.
@@ -118,8 +116,7 @@ TEST_F(AutoTilingTest, EditUnderAutoTilingReshapesTheBlockAroundTheCell) {
 }
 
 TEST_F(AutoTilingTest, EditInTheCornerTouchesOnlyCellsInsideTheMap) {
-    auto tilemap = make<ArcTilemap>();
-    maps.push_back(tilemap);
+    auto tilemap = blank();
     tilemap->loadMapFromArray({0, 0, 0, 0}, 2, 2, sheet(16, 4), 4, 4, Mode::AUTO);
     tilemap->setTile(0, 0, 1);
     // Edges count as filled: up and left.

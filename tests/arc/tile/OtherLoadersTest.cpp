@@ -11,11 +11,6 @@ namespace {
 
 class OtherLoadersTest : public test::TileFixture {
 protected:
-    std::shared_ptr<ArcTilemap> blank() {
-        auto m = make<ArcTilemap>();
-        maps.push_back(m);
-        return m;
-    }
     std::string csvError(const std::string& text) {
         try {
             blank()->loadMapFromCSV(text, sheet(8), 16, 16);

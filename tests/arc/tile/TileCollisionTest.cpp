@@ -183,8 +183,7 @@ TEST_F(TileCollisionTest, RayStopsAtTheSideOfTheFirstSolidCell) {
 }
 
 TEST_F(TileCollisionTest, TileToSpriteTakesTheCellsLookAndEmptiesIt) {
-    auto m = make<ArcTilemap>();
-    maps.push_back(m);
+    auto m = blank();
     m->loadMapFromArray({2, 2}, 2, 1, sheet(4), 16, 16, std::nullopt, 0, 2, 1);
     m->setPosition(100, 50);
     auto shown = m->tileToSprite(0, 0);

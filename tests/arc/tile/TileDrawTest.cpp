@@ -44,9 +44,8 @@ protected:
     }
     /// A map of 8-pixel tiles from a 4-frame sheet (frame k coloured `frameColor(k)`).
     std::shared_ptr<ArcTilemap> small(const std::vector<int>& data, int width, int height) {
-        auto m = make<ArcTilemap>();
+        auto m = blank();
         m->loadMapFromArray(data, width, height, sheet(4, 8), 8, 8);
-        maps.push_back(m);
         return m;
     }
     /// The colour a map at (mapX, mapY) of 8-pixel tiles should show at screen pixel (px, py) at zoom 2, each tile
@@ -119,8 +118,7 @@ TEST_F(TileDrawTest, BatchIsColouredOnlyWhenTheMapIsTinted) {
 }
 
 TEST_F(TileDrawTest, InvisibleTypesAndUnknownValuesLeaveTheirCellsUndrawn) {
-    auto m = make<ArcTilemap>();
-    maps.push_back(m);
+    auto m = blank();
     m->loadMapFromArray({1, 2, 3, 99}, 4, 1, sheet(4, 8), 8, 8, std::nullopt, 0, 2, 1);
     show(*m);
     ASSERT_TRUE(view->_headTiles);
@@ -241,8 +239,7 @@ TEST_F(TileDrawTest, BitmapMethodPaintsTheWindowIntoTheBuffer) {
 }
 
 TEST_F(TileDrawTest, EmptyMapDrawsNothing) {
-    auto m = make<ArcTilemap>();
-    maps.push_back(m);
+    auto m = blank();
     show(*m);
     EXPECT_FALSE(view->_headTiles);
     EXPECT_TRUE(m->_buffers.empty());

@@ -42,11 +42,16 @@ protected:
         return ArcGraphic::fromBitmapData(bitmap, false, key);
     }
 
+    /// An empty map, destroyed after the test.
+    std::shared_ptr<ArcTilemap> blank() {
+        auto m = make<ArcTilemap>();
+        maps.push_back(m);
+        return m;
+    }
     /// A map of 16-pixel tiles loaded from the values with an 8-frame sheet and the default indices.
     std::shared_ptr<ArcTilemap> map(const std::vector<int>& data, int width, int height, int frames = 8) {
-        auto tilemap = make<ArcTilemap>();
+        auto tilemap = blank();
         tilemap->loadMapFromArray(data, width, height, sheet(frames), 16, 16);
-        maps.push_back(tilemap);
         return tilemap;
     }
 
