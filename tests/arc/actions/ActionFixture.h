@@ -8,6 +8,7 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
 #include "arc/input/ArcInput.h"
+#include "arc/input/ArcSwipe.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/input/mouse/ArcMouseButton.h"
@@ -29,6 +30,8 @@ struct ActionFixture : testing::Test {
         window.stage->get_root()->addChild(game);
     }
     void TearDown() override {
+        // A mouse button released in a step leaves a swipe, whose pooled points must go back before the pools do.
+        arc::ArcG::swipes.clear();
         if (auto state = arc::ArcG::get_state()) state->destroy();
         arc::ArcG::cameras->reset();
         arc::ArcG::bitmap->reset();

@@ -3,6 +3,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/input/mouse/GraphicCursor.h"
+#include "lang/Num.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/Lib.h"
@@ -13,7 +14,6 @@
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"
 #include "dais/utils/Assets.h"
-#include "lang/Num.h"
 
 namespace arc {
 
@@ -245,19 +245,6 @@ void ArcMouse::playback(const MouseRecord& record) {
     _globalScreenX = record.x;
     _globalScreenY = record.y;
     updatePositions();
-}
-
-ArcMouseButton* ArcMouse::getButtonByID(int buttonID) const {
-    switch (buttonID) {
-        case ArcMouseButton::LEFT:
-            return _leftButton.get();
-        case ArcMouseButton::MIDDLE:
-            return _middleButton.get();
-        case ArcMouseButton::RIGHT:
-            return _rightButton.get();
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace arc

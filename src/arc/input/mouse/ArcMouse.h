@@ -106,8 +106,6 @@ public:
     int  get_justPressedTimeInTicks() const { return _leftButton ? _leftButton->justPressedTimeInTicks : -1; }
     int  get_justPressedTimeInTicksMiddle() const { return _middleButton ? _middleButton->justPressedTimeInTicks : -1; }
     int  get_justPressedTimeInTicksRight() const { return _rightButton ? _rightButton->justPressedTimeInTicks : -1; }
-    /// The button of an id (ArcMouseButton::LEFT, MIDDLE or RIGHT); null for any other id.
-    ArcMouseButton* getButtonByID(int buttonID) const;
 
 private:
     void listen(bool add);
