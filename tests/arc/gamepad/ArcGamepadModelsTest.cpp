@@ -70,15 +70,26 @@ const Model MODELS[] = {
      ArcGamepadAttachment::WII_CLASSIC_CONTROLLER, false},
 };
 
+std::string describe(const Model& model) {
+    return std::string(model.name) + " / " + toString(model.attachment);
+}
+
+/// A virtual pad of the model, arrived, with the model's attachment; null when no gamepad follows it.
+std::shared_ptr<arc::ArcGamepad> plug(GamepadModels& test, const Model& model, std::unique_ptr<VirtualGamepad>& pad) {
+    pad = std::make_unique<VirtualGamepad>(model.name);
+    test.app->pumpEvents();
+    auto gamepad = test.manager->lastActive;
+    if (gamepad) gamepad->set_attachment(model.attachment);
+    return gamepad;
+}
+
 TEST_F(GamepadModels, EachModelReadsTheButtonAndTheStickThePlayerMoved) {
     for (const Model& model : MODELS) {
-        std::string what = std::string(model.name) + " / " + toString(model.attachment);
-        auto        pad = std::make_unique<VirtualGamepad>(model.name);
-        app->pumpEvents();
-        auto gamepad = manager->lastActive;
+        std::string                     what = describe(model);
+        std::unique_ptr<VirtualGamepad> pad;
+        auto                            gamepad = plug(*this, model, pad);
         ASSERT_TRUE(gamepad) << what;
         EXPECT_EQ(gamepad->detectedModel, model.detected) << what;
-        gamepad->set_attachment(model.attachment);
         EXPECT_EQ(gamepad->get_model(), model.readAs) << what;
 
         pad->setButton(SDL_CONTROLLER_BUTTON_A, true);
@@ -108,11 +119,10 @@ TEST_F(GamepadModels, EachModelReadsTheButtonAndTheStickThePlayerMoved) {
 
 TEST_F(GamepadModels, TheDPadAndTheStartButtonReachTheirLogicalInputsOnEveryModelThatHasThem) {
     for (const Model& model : MODELS) {
-        std::string what = std::string(model.name) + " / " + toString(model.attachment);
-        auto        pad = std::make_unique<VirtualGamepad>(model.name);
-        app->pumpEvents();
-        auto gamepad = manager->lastActive;
-        gamepad->set_attachment(model.attachment);
+        std::string                     what = describe(model);
+        std::unique_ptr<VirtualGamepad> pad;
+        auto                            gamepad = plug(*this, model, pad);
+        ASSERT_TRUE(gamepad) << what;
         pad->setButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
         pad->setButton(SDL_CONTROLLER_BUTTON_START, true);
         step();

@@ -68,6 +68,16 @@ public:
 protected:
     ArcAction() = default;
     void initAction(ArcInputType inputType, const std::optional<std::string>& actionName);
+    /// The base `check`, then the callback with this action when the answer is true. The callback may take the
+    /// action out of its set, which destroys it and clears the callback: a copy is called, with the action held.
+    template <class Self, class Callback>
+    bool checkAndCall(const Callback& callback) {
+        bool answer = ArcAction::check();
+        if (!answer || !callback) return answer;
+        Callback call = callback;
+        call(self<Self>());
+        return answer;
+    }
 };
 
 }  // namespace arc

@@ -52,12 +52,7 @@ void ArcActionAnalog::update() {
 }
 
 bool ArcActionAnalog::check() {
-    bool answer = ArcAction::check();
-    if (!answer || !callback) return answer;
-    // As for digital actions: the callback may destroy the action, which clears `callback`.
-    Callback call = callback;
-    call(self<ArcActionAnalog>());
-    return answer;
+    return checkAndCall<ArcActionAnalog>(callback);
 }
 
 void ArcActionAnalog::destroy() {

@@ -39,13 +39,7 @@ std::shared_ptr<ArcActionDigital> ArcActionDigital::addInput(const std::shared_p
 }
 
 bool ArcActionDigital::check() {
-    bool answer = ArcAction::check();
-    if (!answer || !callback) return answer;
-    // The callback may take the action out of its set, which destroys it and clears `callback`: call a copy, and
-    // keep the action alive until it returns.
-    Callback call = callback;
-    call(self<ArcActionDigital>());
-    return answer;
+    return checkAndCall<ArcActionDigital>(callback);
 }
 
 void ArcActionDigital::destroy() {
