@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "ActionFixture.h"
+#include "arc/input/actions/ActionSetRegister.h"
 #include "arc/input/actions/ArcActionAnalog.h"
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/actions/ArcActionInputAnalog.h"
 #include "arc/input/actions/ArcActionInputDigitalGamepad.h"
+#include "arc/input/actions/ArcActionManager.h"
+#include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadInputID.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
@@ -130,6 +133,49 @@ TEST_F(GamepadActions, AnalogInputsFollowTheStickAndTheDPad) {
     auto input = std::static_pointer_cast<arc::ArcActionInputAnalog>(stick->inputs->front());
     EXPECT_EQ(input->xMoved->current, -1) << "the pad went: its stick just stopped";
     EXPECT_EQ(input->x, 0);
+}
+
+TEST_F(GamepadActions, TheManagerReannouncesPadsWithTheirKindIdAndModel) {
+    auto                     manager = make<arc::ArcActionManager>();
+    std::vector<std::string> heard;
+    auto                     note = [&](const char* sign) {
+        return [&heard, sign](arc::ArcInputDevice device, int id, std::string model) {
+            heard.push_back(sign + arc::toString(device) + " " + std::to_string(id) + " " + model);
+        };
+    };
+    manager->deviceConnected->add(note("+"));
+    manager->deviceDisconnected->add(note("-"));
+    plug("Xbox 360 Wireless Receiver");
+    plug("Logitech Dual Action");
+    pads.erase(pads.begin());
+    window.application->pumpEvents();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+GAMEPAD 0 xinput", "+GAMEPAD 1 xinput"}))
+        << "the Logitech pad is read, and announced, as XInput; no set serves the pad that went";
+    int index = manager->addSet(make<arc::ArcActionSet>("gameplay"));
+    manager->activateSet(index, arc::ArcInputDevice::GAMEPAD, arc::ArcInputDeviceID::ALL);
+    pads.clear();
+    window.application->pumpEvents();
+    EXPECT_EQ(heard.back(), "-GAMEPAD 1 xinput");
+    manager->destroy();
+}
+
+TEST_F(GamepadActions, AFirstActiveSelectionIsResolvedWhenItIsMade) {
+    auto manager = make<arc::ArcActionManager>();
+    for (const char* name : {"s0", "s1", "s2"}) manager->addSet(make<arc::ArcActionSet>(name));
+    plug("First Pad");
+    auto& second = plug("Second Pad");
+    second.setButton(SDL_CONTROLLER_BUTTON_A, true);
+    padStep();
+    manager->activateSet(2, arc::ArcInputDevice::GAMEPAD, arc::ArcInputDeviceID::FIRST_ACTIVE);
+    EXPECT_EQ(*manager->register_->gamepadSets, (std::vector<int>{-1, 2}));
+    manager->activateSet(0, arc::ArcInputDevice::GAMEPAD, arc::ArcInputDeviceID::ALL);
+    manager->activateSet(2, arc::ArcInputDevice::GAMEPAD, 1);
+    EXPECT_EQ(manager->getSetActivatedForDevice(arc::ArcInputDevice::GAMEPAD, 1), manager->getSet(0));
+    EXPECT_EQ(manager->getSetActivatedForDevice(arc::ArcInputDevice::GAMEPAD, arc::ArcInputDeviceID::FIRST_ACTIVE),
+              manager->getSet(2))
+        << "the first active pad's own slot, ignoring the all-gamepads choice";
+    EXPECT_FALSE(manager->getSet(2)->active);
+    manager->destroy();
 }
 
 }  // namespace
