@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/addons/editors/tiled/TiledMap.h"
+#include "arc/addons/editors/tiled/TiledPropertySet.h"
+#include "arc/addons/editors/tiled/TiledTileLayer.h"
+#include "arc/addons/editors/tiled/TiledTilePropertySet.h"
+#include "arc/addons/editors/tiled/TiledTileSet.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/tile/ArcTile.h"
+#include "arc/tile/ArcTilemap.h"
+#include "dais/HeadlessStage.h"
+#include "dais/display/BitmapData.h"
+#include "dais/display/Sprite.h"
+#include "dais/utils/Assets.h"
+#include "support/EngineFixture.h"
+
+namespace arc {
+namespace {
+
+const std::filesystem::path kReference =
+    std::filesystem::path(VELTRANE_SOURCE_DIR) / "tests/arc/addons/editors/tiled/level10-main-zoom2.png";
+
+/// A level's tile layer "Main" drawn as the game draws it: its sheet under "assets/images/tilesets/", ids from the
+/// tileset's first id on, and the tileset's one-way tiles colliding from above only.
+std::shared_ptr<ArcTilemap> tilemapOf(TiledMap& level) {
+    auto layer = std::dynamic_pointer_cast<TiledTileLayer>(level.getLayer("Main"));
+    auto tileset = level.getTileSet(*layer->properties->get("tileset"));
+    auto sheet = "assets/images/tilesets/" + std::filesystem::path(tileset->imageSource).filename().string();
+    auto tilemap = make<ArcTilemap>();
+    tilemap->loadMapFromArray(layer->get_tileArray(), level.width, level.height, sheet, tileset->tileWidth,
+                              tileset->tileHeight, std::nullopt, tileset->firstGID, 1, 1);
+    for (const auto& [id, properties] : tileset->tileProps) {
+        if (properties->contains("oneway")) tilemap->setTileProperties(tileset->toGid(id), ArcObject::UP);
+    }
+    return tilemap;
+}
+
+std::vector<std::string> levelIds() {
+    std::vector<std::string> ids;
+    for (const auto& id : dais::Assets::list()) {
+        if (id.rfind("assets/data/levels/", 0) == 0 && id.size() > 4 && id.substr(id.size() - 4) == ".tmx") {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void writePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (uint32_t pixel : argb) {
+        for (int shift : {16, 8, 0, 24}) rgba.push_back(uint8_t(pixel >> shift));
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+}
+
+class TiledLevelTilemapTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ArcG::bitmap = make<BitmapFrontEnd>();
+    }
+    void TearDown() override {
+        ArcG::bitmap->reset();
+        ArcG::bitmap = nullptr;
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(TiledLevelTilemapTest, EveryLevelLoadsIntoATilemap) {
+    auto ids = levelIds();
+    EXPECT_EQ(ids.size(), 57u);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        auto level = make<TiledMap>(id);
+        auto tilemap = tilemapOf(*level);
+        EXPECT_EQ(tilemap->widthInTiles, level->width);
+        EXPECT_EQ(tilemap->heightInTiles, level->height);
+        EXPECT_EQ(tilemap->get_width(), level->fullWidth);
+        EXPECT_EQ(tilemap->get_height(), level->fullHeight);
+        const auto& cells = std::dynamic_pointer_cast<TiledTileLayer>(level->getLayer("Main"))->get_tileArray();
+        for (int i = 0; i < int(cells.size()); ++i) {
+            ASSERT_EQ(tilemap->getTileByIndex(i), cells[i]) << "cell " << i;
+        }
+        ASSERT_TRUE(tilemap->tileAt(17));
+        EXPECT_EQ(tilemap->tileAt(17)->get_allowCollisions(), ArcObject::UP);
+        EXPECT_EQ(tilemap->tileAt(16)->get_allowCollisions(), ArcObject::ANY);
+        tilemap->destroy();
+    }
+}
+
+TEST_F(TiledLevelTilemapTest, LevelTenMainLayerDrawsLikeItsReference) {
+    HeadlessStage window(832, 480);
+    auto          view = make<ArcCamera>(0, 0, 416, 240, 2);
+    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+    ArcG::camera = view;
+    window.stage->addChild(view->flashSprite);
+    auto level = make<TiledMap>(std::string("assets/data/levels/level10.tmx"));
+    auto tilemap = tilemapOf(*level);
+    tilemap->useScaleHack = false;
+    view->fill(0xFF000000, true, 1);
+    tilemap->draw();
+    view->render();
+    auto pixels = window.frame();
+    // VELTRANE_WRITE_REFERENCES=1 writes a new reference instead of comparing.
+    if (std::getenv("VELTRANE_WRITE_REFERENCES")) {
+        writePng(kReference, pixels, window.width, window.height);
+        ADD_FAILURE() << "reference written to " << kReference << "; look at it before keeping it";
+    } else {
+        std::ifstream      file(kReference, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        auto reference = dais::Assets::decodeImage(bytes.str());
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(reference->get_width(), window.width);
+        ASSERT_EQ(reference->get_height(), window.height);
+        int mismatches = 0;
+        for (int y = 0; y < window.height; ++y) {
+            for (int x = 0; x < window.width; ++x) {
+                uint32_t want = reference->getPixel32(x, y);
+                if (window.at(pixels, x, y) != want && mismatches++ < 5) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << window.at(pixels, x, y) << " want "
+                                  << want;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+    tilemap->destroy();
+    view->destroy();
+}
+
+}  // namespace
+}  // namespace arc
