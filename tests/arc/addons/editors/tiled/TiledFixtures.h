@@ -39,6 +39,17 @@ inline void addFile(const std::string& path, const std::string& text) {
     library()->addAsset(path, dais::AssetType::TEXT, text);
 }
 
+/// The ids of every level file built into the program.
+inline std::vector<std::string> levelIds() {
+    std::vector<std::string> ids;
+    for (const auto& id : dais::Assets::list()) {
+        if (id.rfind("assets/data/levels/", 0) == 0 && id.size() > 4 && id.substr(id.size() - 4) == ".tmx") {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 /// A map read from document text filed under "tiled:data/levels/test.tmx" (its root path "tiled:data/levels/").
 inline std::shared_ptr<arc::TiledMap> loadMap(const std::string& text) {
     addFile("data/levels/test.tmx", text);

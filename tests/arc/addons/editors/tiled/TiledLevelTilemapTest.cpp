@@ -8,6 +8,7 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/addons/editors/tiled/TiledFixtures.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/addons/editors/tiled/TiledPropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
@@ -43,16 +44,6 @@ std::shared_ptr<ArcTilemap> tilemapOf(TiledMap& level) {
     return tilemap;
 }
 
-std::vector<std::string> levelIds() {
-    std::vector<std::string> ids;
-    for (const auto& id : dais::Assets::list()) {
-        if (id.rfind("assets/data/levels/", 0) == 0 && id.size() > 4 && id.substr(id.size() - 4) == ".tmx") {
-            ids.push_back(id);
-        }
-    }
-    return ids;
-}
-
 void writePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, int width, int height) {
     std::vector<uint8_t> rgba;
     for (uint32_t pixel : argb) {
@@ -80,7 +71,7 @@ protected:
 };
 
 TEST_F(TiledLevelTilemapTest, EveryLevelLoadsIntoATilemap) {
-    auto ids = levelIds();
+    auto ids = tiledtest::levelIds();
     EXPECT_EQ(ids.size(), 57u);
     for (const auto& id : ids) {
         SCOPED_TRACE(id);

@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "arc/addons/editors/tiled/TiledFixtures.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/addons/editors/tiled/TiledObject.h"
 #include "arc/addons/editors/tiled/TiledObjectLayer.h"
 #include "arc/addons/editors/tiled/TiledPropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
-#include "dais/utils/AssetType.h"
-#include "dais/utils/Assets.h"
 
 using namespace arc;
 
-namespace {
-
-std::vector<std::string> levelIds() {
-    std::vector<std::string> ids;
-    for (const auto& id : dais::Assets::list()) {
-        if (id.rfind("assets/data/levels/", 0) == 0 && id.size() > 4 && id.substr(id.size() - 4) == ".tmx") {
-            ids.push_back(id);
-        }
-    }
-    return ids;
-}
-
-}  // namespace
-
 TEST(TiledLevelsTest, EveryLevelFileReads) {
-    auto ids = levelIds();
+    auto ids = tiledtest::levelIds();
     EXPECT_EQ(ids.size(), 57u);
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
@@ -37,9 +22,9 @@ TEST(TiledLevelsTest, EveryLevelFileReads) {
         auto main = std::dynamic_pointer_cast<TiledTileLayer>(map->getLayer("Main"));
         ASSERT_TRUE(main);
         EXPECT_EQ(main->properties->get("tileset"), "altset");
-        const auto& ids = main->get_tileArray();
-        ASSERT_EQ(ids.size(), size_t(map->width * map->height));
-        for (int32_t id : ids) EXPECT_TRUE(id == 0 || map->getGidOwner(id) == tileset) << id;
+        const auto& cells = main->get_tileArray();
+        ASSERT_EQ(cells.size(), size_t(map->width * map->height));
+        for (int32_t cell : cells) EXPECT_TRUE(cell == 0 || map->getGidOwner(cell) == tileset) << cell;
         auto entities = std::dynamic_pointer_cast<TiledObjectLayer>(map->getLayer("Entities"));
         ASSERT_TRUE(entities);
         int starts = 0;
