@@ -5,6 +5,7 @@
 #include "arc/addons/editors/tiled/TiledLayer.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/addons/editors/tiled/TiledPropertySet.h"
+#include "arc/addons/editors/tiled/TiledTile.h"
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
 #include "arc/addons/editors/tiled/TiledXml.h"
@@ -38,7 +39,8 @@ void TiledObject::readGid(const std::string& text) {
     int64_t value = TiledXml::parseInt64(text);
     flippedHorizontally = value >= int64_t(0x80000000u);
     flippedVertically = (value & FLIPPED_VERTICALLY_FLAG) != 0;
-    gid = static_cast<int32_t>(value & GID_MASK);
+    // The same three flag bits as a tile layer's cells are cleared, so an object's tile is the cell's tile.
+    gid = static_cast<int32_t>(value & TiledTile::ID_MASK);
     if (layer != nullptr && layer->map != nullptr) {
         for (const auto& [tilesetName, tileset] : layer->map->tilesets) {
             if (auto set = tileset->getPropertiesByGid(gid)) {

@@ -22,8 +22,6 @@ class TiledObject : public Object {
 public:
     static constexpr int32_t FLIPPED_VERTICALLY_FLAG = 0x40000000;
     static constexpr int32_t FLIPPED_HORIZONTALLY_FLAG = INT32_MIN;
-    /// The flag bits a tile id carries, the same three bits tile layers clear.
-    static constexpr int64_t GID_MASK = 0x1FFFFFFF;
     static constexpr int32_t RECTANGLE = 0;
     static constexpr int32_t ELLIPSE = 1;
     static constexpr int32_t POLYGON = 2;
