@@ -9,6 +9,7 @@
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/addons/editors/tiled/TiledTile.h"
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
+#include "arc/addons/editors/tiled/TiledTileSet.h"
 #include "arc/addons/editors/tiled/TiledXml.h"
 #include "dais/utils/Assets.h"
 #include "lang/Error.h"
@@ -58,6 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto document = arc::TiledXml::parse(input.substr(0, split));
         map = arc::make<arc::TiledMap>(pugi::xml_node(*document), std::string());
+        for (const auto& tileset : map->tilesetArray) {
+            for (int32_t id : {0, tileset->numTiles - 1, INT32_MIN, INT32_MAX}) {
+                try {
+                    tileset->getRect(id);
+                } catch (const arc::Error&) {
+                }
+                tileset->getPropertiesByGid(id);
+                tileset->getImageSourceByGid(id);
+            }
+        }
         for (const auto& layer : map->layers) {
             if (auto tiles = std::dynamic_pointer_cast<arc::TiledTileLayer>(layer)) checkTileLayer(*map, *tiles);
         }

@@ -109,7 +109,7 @@ bool TiledTileSet::hasGid(int32_t gid) const {
 
 dais::Rectangle TiledTileSet::getRect(int32_t id) const {
     int32_t column = num::mod(id, numCols);
-    int32_t row = id / numCols;
+    int64_t row = int64_t(id) / numCols;  // 64 bits: the lowest id over -1 columns does not fit 32
     return dais::Rectangle(double(column) * tileWidth, double(row) * tileHeight, 0, 0);
 }
 
