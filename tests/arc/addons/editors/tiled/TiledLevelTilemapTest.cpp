@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "dais/display/Sprite.h"
 #include "dais/utils/Assets.h"
 #include "support/EngineFixture.h"
+#include "support/PngFile.h"
 
 namespace arc {
 namespace {
@@ -42,19 +41,6 @@ std::shared_ptr<ArcTilemap> tilemapOf(TiledMap& level) {
         if (properties->contains("oneway")) tilemap->setTileProperties(tileset->toGid(id), ArcObject::UP);
     }
     return tilemap;
-}
-
-void writePng(const std::filesystem::path& path, const std::vector<uint32_t>& argb, int width, int height) {
-    std::vector<uint8_t> rgba;
-    for (uint32_t pixel : argb) {
-        for (int shift : {16, 8, 0, 24}) rgba.push_back(uint8_t(pixel >> shift));
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
 }
 
 class TiledLevelTilemapTest : public test::EngineFixture {
@@ -105,30 +91,26 @@ TEST_F(TiledLevelTilemapTest, LevelTenMainLayerDrawsLikeItsReference) {
     tilemap->draw();
     view->render();
     auto pixels = window.frame();
-    // VELTRANE_WRITE_REFERENCES=1 writes a new reference instead of comparing.
-    if (std::getenv("VELTRANE_WRITE_REFERENCES")) {
-        writePng(kReference, pixels, window.width, window.height);
-        ADD_FAILURE() << "reference written to " << kReference << "; look at it before keeping it";
-    } else {
-        std::ifstream      file(kReference, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        auto reference = dais::Assets::decodeImage(bytes.str());
-        ASSERT_TRUE(reference);
-        ASSERT_EQ(reference->get_width(), window.width);
-        ASSERT_EQ(reference->get_height(), window.height);
-        int mismatches = 0;
-        for (int y = 0; y < window.height; ++y) {
-            for (int x = 0; x < window.width; ++x) {
-                uint32_t want = reference->getPixel32(x, y);
-                if (window.at(pixels, x, y) != want && mismatches++ < 5) {
-                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << window.at(pixels, x, y) << " want "
-                                  << want;
-                }
+    // A new reference: run with VELTRANE_RENDER_DIR set, look at the picture written there and copy it over.
+    EXPECT_TRUE(::test::saveRender("level10-main-zoom2", window.width, window.height, pixels));
+    std::ifstream      file(kReference, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    auto reference = dais::Assets::decodeImage(bytes.str());
+    ASSERT_TRUE(reference) << kReference;
+    ASSERT_EQ(reference->get_width(), window.width);
+    ASSERT_EQ(reference->get_height(), window.height);
+    int mismatches = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            uint32_t want = reference->getPixel32(x, y);
+            if (window.at(pixels, x, y) != want && mismatches++ < 5) {
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << window.at(pixels, x, y) << " want "
+                              << want;
             }
         }
-        EXPECT_EQ(mismatches, 0);
     }
+    EXPECT_EQ(mismatches, 0);
     tilemap->destroy();
     view->destroy();
 }
