@@ -8,6 +8,8 @@
 #include "arc/ArcG.h"
 #include "arc/addons/editors/tiled/TiledFixtures.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
+#include "arc/addons/editors/tiled/TiledObject.h"
+#include "arc/addons/editors/tiled/TiledObjectLayer.h"
 #include "arc/addons/editors/tiled/TiledPropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
@@ -56,21 +58,32 @@ protected:
     }
 };
 
-TEST_F(TiledLevelTilemapTest, EveryLevelLoadsIntoATilemap) {
+TEST_F(TiledLevelTilemapTest, EveryLevelReadsAndLoadsIntoATilemap) {
     auto ids = tiledtest::levelIds();
     EXPECT_EQ(ids.size(), 57u);
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
         auto level = make<TiledMap>(id);
+        ASSERT_EQ(level->tilesetArray.size(), 1u);
+        auto tileset = level->tilesetArray[0];
+        EXPECT_EQ(tileset->numTiles, 48);
+        auto main = std::dynamic_pointer_cast<TiledTileLayer>(level->getLayer("Main"));
+        ASSERT_TRUE(main);
+        const auto& cells = main->get_tileArray();
+        ASSERT_EQ(cells.size(), size_t(level->width * level->height));
+        for (int32_t cell : cells) EXPECT_TRUE(cell == 0 || level->getGidOwner(cell) == tileset) << cell;
+        auto entities = std::dynamic_pointer_cast<TiledObjectLayer>(level->getLayer("Entities"));
+        ASSERT_TRUE(entities);
+        int starts = 0;
+        for (const auto& object : entities->objects) starts += object->type == "player_start";
+        EXPECT_EQ(starts, 1);
+
         auto tilemap = tilemapOf(*level);
         EXPECT_EQ(tilemap->widthInTiles, level->width);
         EXPECT_EQ(tilemap->heightInTiles, level->height);
         EXPECT_EQ(tilemap->get_width(), level->fullWidth);
         EXPECT_EQ(tilemap->get_height(), level->fullHeight);
-        const auto& cells = std::dynamic_pointer_cast<TiledTileLayer>(level->getLayer("Main"))->get_tileArray();
-        for (int i = 0; i < int(cells.size()); ++i) {
-            ASSERT_EQ(tilemap->getTileByIndex(i), cells[i]) << "cell " << i;
-        }
+        for (int i = 0; i < int(cells.size()); ++i) ASSERT_EQ(tilemap->getTileByIndex(i), cells[i]) << "cell " << i;
         ASSERT_TRUE(tilemap->tileAt(17));
         EXPECT_EQ(tilemap->tileAt(17)->get_allowCollisions(), ArcObject::UP);
         EXPECT_EQ(tilemap->tileAt(16)->get_allowCollisions(), ArcObject::ANY);
