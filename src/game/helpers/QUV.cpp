@@ -44,6 +44,26 @@ bool withImmovable(arc::ArcObject& b, bool immovable, F separate) {
     return moved;
 }
 
+/// A new bitmap of the size, opaque white where no tile will cover it.
+std::shared_ptr<dais::BitmapData> whiteBitmap(int width, int height) {
+    return arc::make<dais::BitmapData>(width, height, true, 0xFFFFFFFF);
+}
+
+/// Replaces the target pixels (alpha included) with the source region.
+void copyRegion(dais::BitmapData& target, const dais::BitmapData& source, double x, double y, double width,
+                double height, double destX, double destY) {
+    target.copyPixels(source, dais::Rectangle(x, y, width, height), dais::Point(destX, destY));
+}
+
+/// The ends and middles of one strip frame: tiles of the source from `sourceX`, to the target from `destX`.
+void endpointStrip(dais::BitmapData& target, const dais::BitmapData& source, int sourceX, int destX, int tiles,
+                   int tileWidth, int height) {
+    copyRegion(target, source, sourceX, 0, tileWidth, height, destX, 0);
+    for (int k = 1; k <= tiles - 2; ++k)
+        copyRegion(target, source, sourceX + tileWidth, 0, tileWidth, height, destX + k * tileWidth, 0);
+    copyRegion(target, source, sourceX + 2 * tileWidth, 0, tileWidth, height, destX + (tiles - 1) * tileWidth, 0);
+}
+
 }  // namespace
 
 double QUV::approach(double start, double target, double step) {
@@ -145,21 +165,82 @@ bool QUV::forceSeparateSecond(arc::ArcObject& a, arc::ArcObject& b) {
 std::shared_ptr<dais::BitmapData> QUV::createAnimatedTiledGraphicWithEndpoints(const std::string& path, int width,
                                                                                int height, int tileWidth, int frames) {
     auto source = dais::Assets::getBitmapData(path);
-    int  tiles = arc::num::floorInt(double(width) / tileWidth);
-    auto result = arc::make<dais::BitmapData>(width * frames, height, true, 0xFFFFFFFF);
+    auto result = whiteBitmap(width * frames, height);
     if (!source) return result;
-    auto copyTile = [&](int sourceX, int destX) {
-        result->copyPixels(*source, dais::Rectangle(sourceX, 0, tileWidth, height), dais::Point(destX, 0));
-    };
+    int tiles = arc::num::floorInt(double(width) / tileWidth);
     // The game's strips always have two frames, whatever `frames` says.
     for (int frame = 0; frame < 2; ++frame) {
-        int sourceX = 3 * tileWidth * frame;
-        int destX = frame * width;
-        copyTile(sourceX, destX);
-        for (int k = 1; k <= tiles - 2; ++k) copyTile(sourceX + tileWidth, destX + k * tileWidth);
-        copyTile(sourceX + 2 * tileWidth, destX + (tiles - 1) * tileWidth);
+        endpointStrip(*result, *source, 3 * tileWidth * frame, frame * width, tiles, tileWidth, height);
     }
     return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::createTiledGraphicWithEndpoints(const std::string& path, int width, int height,
+                                                                       int tileWidth) {
+    auto source = dais::Assets::getBitmapData(path);
+    auto result = whiteBitmap(width, height);
+    if (!source) return result;
+    int tiles = arc::num::floorInt(double(width) / tileWidth);
+    endpointStrip(*result, *source, 0, 0, tiles, tileWidth, source->get_height());
+    return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadTiledGraphic(int width, int height, const std::string& path) {
+    auto source = dais::Assets::getBitmapData(path);
+    auto result = whiteBitmap(width, height);
+    if (!source) return result;
+    int w = source->get_width();
+    for (int i = 0; i < width / w; ++i) copyRegion(*result, *source, 0, 0, w, source->get_height(), w * i, 0);
+    return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadTiledGraphicOld(int width, int height, const std::string& path) {
+    return loadTiledGraphic(width, height, path);
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadTiledGraphicVertical(int width, int height, const std::string& path) {
+    auto source = dais::Assets::getBitmapData(path);
+    auto result = whiteBitmap(width, height);
+    if (!source) return result;
+    int h = source->get_height();
+    for (int i = 0; i < height / h; ++i) copyRegion(*result, *source, 0, 0, source->get_width(), h, 0, h * i);
+    return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadTiledAnimatedGraphicHorizontal(int width, int height,
+                                                                          const std::string& path, int frames,
+                                                                          int tileWidth, int tileHeight) {
+    int  tiles = width / tileWidth;
+    auto source = dais::Assets::getBitmapData(path);
+    auto result = whiteBitmap(tileWidth * tiles * frames, height);
+    if (!source) return result;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int i = 0; i < tiles; ++i) {
+            copyRegion(*result, *source, tileWidth * frame, 0, tileWidth, tileHeight,
+                       tileWidth * tiles * frame + tileWidth * i, 0);
+        }
+    }
+    return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadTiledAnimatedGraphicVertical(int, int height, const std::string& path,
+                                                                        int frames, int tileWidth, int tileHeight) {
+    int  tiles = height / tileHeight;
+    auto source = dais::Assets::getBitmapData(path);
+    auto result = whiteBitmap(tileWidth * frames, height);
+    if (!source) return result;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int i = 0; i < tiles; ++i) {
+            copyRegion(*result, *source, tileWidth * frame, 0, tileWidth, tileHeight, tileWidth * frame,
+                       tileHeight * i);
+        }
+    }
+    return result;
+}
+
+std::shared_ptr<dais::BitmapData> QUV::loadWaterFlowGraphicV(int width, int height, const std::string& path,
+                                                             int frames) {
+    return loadTiledAnimatedGraphicVertical(width, height, path, frames, 16, 16);
 }
 
 void QUV::shakeCamera(int level) {

@@ -112,6 +112,29 @@ public:
     static std::shared_ptr<dais::BitmapData> createAnimatedTiledGraphicWithEndpoints(const std::string& path, int width,
                                                                                      int height, int tileWidth,
                                                                                      int frames);
+    /// One frame of the same: the source's left end, middle and right end tiles, as high as the source image.
+    static std::shared_ptr<dais::BitmapData> createTiledGraphicWithEndpoints(const std::string& path, int width,
+                                                                             int height, int tileWidth);
+    /// The whole source image repeated side by side as often as it fits into the width.
+    static std::shared_ptr<dais::BitmapData> loadTiledGraphic(int width, int height, const std::string& path);
+    /// The same picture as `loadTiledGraphic`.
+    static std::shared_ptr<dais::BitmapData> loadTiledGraphicOld(int width, int height, const std::string& path);
+    /// The whole source image repeated downward as often as it fits into the height.
+    static std::shared_ptr<dais::BitmapData> loadTiledGraphicVertical(int width, int height, const std::string& path);
+    /// For each frame f the source tile at (tileWidth * f, 0) repeated across a strip of the width's whole tiles;
+    /// the strips side by side.
+    static std::shared_ptr<dais::BitmapData> loadTiledAnimatedGraphicHorizontal(int width, int height,
+                                                                                const std::string& path, int frames,
+                                                                                int tileWidth = 16,
+                                                                                int tileHeight = 16);
+    /// For each frame f the source tile at (tileWidth * f, 0) repeated down a column of the height's whole tiles;
+    /// the columns side by side. The width is not used.
+    static std::shared_ptr<dais::BitmapData> loadTiledAnimatedGraphicVertical(int width, int height,
+                                                                              const std::string& path, int frames,
+                                                                              int tileWidth = 16, int tileHeight = 16);
+    /// `loadTiledAnimatedGraphicVertical` with 16 x 16 tiles.
+    static std::shared_ptr<dais::BitmapData> loadWaterFlowGraphicV(int width, int height, const std::string& path,
+                                                                   int frames);
 
     // other
     /// Shakes the default camera: level 1 (and any unknown level) 0.01 for 0.1 s, 2 0.03 for 0.1 s, 3 0.06 for

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcObject.h"
@@ -197,6 +200,48 @@ TEST_F(QUVTest, TheSpikeStripIsTwoFramesOfEndsAndMiddles) {
             }
         }
     }
+}
+
+TEST_F(QUVTest, TiledBitmapsRepeatTheSourceAndLeaveTheRestWhite) {
+    const std::string path = "assets/images/spikes.png";  // 96 x 12
+    auto              source = dais::Assets::getBitmapData(path);
+    ASSERT_TRUE(source);
+    const uint32_t WHITE = 0xFFFFFFFF;
+    /// Compares every pixel with what `expected` says (white where it gives none).
+    auto check = [&](const std::shared_ptr<dais::BitmapData>& made, int width, int height,
+                     const std::function<std::optional<std::pair<int, int>>(int, int)>& expected) {
+        ASSERT_EQ(made->get_width(), width);
+        ASSERT_EQ(made->get_height(), height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                auto     from = expected(x, y);
+                uint32_t want = from ? source->getPixel32(from->first, from->second) : WHITE;
+                ASSERT_EQ(made->getPixel32(x, y), want) << x << ", " << y;
+            }
+        }
+    };
+    using From = std::optional<std::pair<int, int>>;
+    check(QUV::loadTiledGraphic(200, 14, path), 200, 14, [](int x, int y) {
+        return x < 192 && y < 12 ? From({{x % 96, y}}) : std::nullopt;
+    });
+    check(QUV::loadTiledGraphicOld(200, 14, path), 200, 14, [](int x, int y) {
+        return x < 192 && y < 12 ? From({{x % 96, y}}) : std::nullopt;
+    });
+    check(QUV::loadTiledGraphicVertical(100, 30, path), 100, 30, [](int x, int y) {
+        return x < 96 && y < 24 ? From({{x, y % 12}}) : std::nullopt;
+    });
+    check(QUV::loadTiledAnimatedGraphicHorizontal(40, 16, path, 2, 16, 12), 64, 16, [](int x, int y) {
+        return y < 12 ? From({{16 * (x / 32) + x % 16, y}}) : std::nullopt;
+    });
+    check(QUV::loadTiledAnimatedGraphicVertical(0, 40, path, 3, 16, 12), 48, 40, [](int x, int y) {
+        return y < 36 ? From({{x, y % 12}}) : std::nullopt;
+    });
+    check(QUV::createTiledGraphicWithEndpoints(path, 56, 12, 16), 56, 12, [](int x, int y) {
+        int tile = x / 16;
+        if (tile >= 3) return From(std::nullopt);
+        int part = tile == 0 ? 0 : tile == 2 ? 2 : 1;
+        return From({{16 * part + x % 16, y}});
+    });
 }
 
 TEST_F(QUVTest, ShakesByLevel) {
