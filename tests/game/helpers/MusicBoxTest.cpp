@@ -7,6 +7,7 @@
 
 #include "arc/math/ArcRandom.h"
 #include "arc/sound/SoundFixture.h"
+#include "dais/utils/Assets.h"
 #include "game/Reg.h"
 
 using arc::ArcG;
@@ -58,6 +59,7 @@ TEST_F(MusicBoxTest, TheGamesBoxStartsWithTheSixTracks) {
                                          "assets/music/Vennick - Turkish March.ogg",
                                          "assets/music/Strauven - Canon in D Major.ogg",
                                      }));
+    for (const std::string& track : first->get_playList()) EXPECT_TRUE(dais::Assets::exists(track)) << track;
     first->play(first->get_playList()[4]);
     EXPECT_EQ(first->currentTrackNum, 5);
     EXPECT_TRUE(ArcG::sound->music->get_playing());
