@@ -63,10 +63,6 @@ const QuvSprite::TileCoords& QuvSprite::get_tileCoords() {
     return tileCoords;
 }
 
-void QuvSprite::update(double elapsed) {
-    ArcSprite::update(elapsed);
-}
-
 void QuvSprite::kill() {
     sigKilled->dispatch(self<QuvSprite>());
     ArcSprite::kill();

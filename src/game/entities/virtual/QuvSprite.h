@@ -67,7 +67,6 @@ public:
     /// The tile under the hitbox centre, refreshed; the same record on every call.
     const TileCoords& get_tileCoords();
 
-    void update(double elapsed) override;
     /// Tells `sigKilled`, then kills.
     void kill() override;
     /// Moves, restores the collision sides and the wrapping.
