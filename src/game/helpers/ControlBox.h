@@ -45,7 +45,7 @@ public:
     void construct();
 
     ActionMap actionMap;
-    /// Told the entry of a binding that `addInputThing` took an input away from another entry to.
+    /// Told, once per removal, the entry that `addInputThing` moved an input to.
     std::shared_ptr<arc::ArcSignal1<std::string>> sigActionMapChanged;
 
     // gameplay actions
@@ -58,8 +58,9 @@ public:
     /// The first active gamepad with its dead zone set to 0.1; null for none.
     std::shared_ptr<arc::ArcGamepad> get_gamepad() const;
 
-    /// Builds new gameplay actions from the map and registers a new set "gameplay", selected for every device
-    /// when `activate`. `reload` loads the controls first.
+    /// Builds new gameplay actions from the map and registers a new set "gameplay" with `manager` (so
+    /// `setupManager` must have run), selected for every device when `activate`. `reload` loads the controls
+    /// first. Sets are never removed: the newest selected set is the one in charge.
     void initGameplaySet(bool activate = true, bool reload = false);
     /// The same for the menu actions and a set "menu".
     void initMenuSet(bool activate = true, bool reload = false);
