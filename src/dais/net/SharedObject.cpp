@@ -310,8 +310,9 @@ SharedObjectFlushStatus SharedObject::flush() {
 
 void SharedObject::setAsideFile() {
     data = arc::Dynamic::makeRecord();
-    std::error_code error;
-    if (fs::exists(filePath(), error)) setAside(filePath());
+    struct stat existing {};
+    if (::lstat(filePath().c_str(), &existing) != 0) return;
+    _keepsUnusableFile = !setAside(filePath(), "its contents cannot be used");
 }
 
 void SharedObject::clear() {
