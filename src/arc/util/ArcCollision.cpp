@@ -121,7 +121,8 @@ bool ArcCollision::pixelPerfectPointCheck(int pointX, int pointY, ArcSprite* tar
     uint32_t pixel = target->framePixels->getPixel32(num::floorInt(pointX - target->get_x()),
                                                      num::floorInt(pointY - target->get_y()));
     int      alpha = int(pixel >> 24);
-    if (ArcG::renderTile) alpha = toInt(target->get_alpha() * alpha);
+    // The sprite's own transparency counts once: frame pixels painted with its colour transform carry it already.
+    if (ArcG::renderTile && !target->useColorTransform) alpha = toInt(target->get_alpha() * alpha);
     return alpha >= alphaTolerance;
 }
 
