@@ -30,24 +30,24 @@ class ArcSprite;
 /// The outline of a shape drawn by `ArcSpriteUtil`. Every field may be left out; applying the style writes the
 /// defaults of `thickness` (1), `pixelHinting` (false) and `miterLimit` (3) into the caller's record.
 struct LineStyle {
-    std::optional<double> thickness;
+    std::optional<double> thickness = std::nullopt;
     /// 0xAARRGGBB; left out: opaque black when applied (`getDefaultLineStyle` writes opaque white).
-    std::optional<uint32_t>            color;
-    std::optional<bool>                pixelHinting;
-    std::optional<dais::LineScaleMode> scaleMode;
-    std::optional<dais::CapsStyle>     capsStyle;
-    std::optional<dais::JointStyle>    jointStyle;
-    std::optional<double>              miterLimit;
+    std::optional<uint32_t>            color = std::nullopt;
+    std::optional<bool>                pixelHinting = std::nullopt;
+    std::optional<dais::LineScaleMode> scaleMode = std::nullopt;
+    std::optional<dais::CapsStyle>     capsStyle = std::nullopt;
+    std::optional<dais::JointStyle>    jointStyle = std::nullopt;
+    std::optional<double>              miterLimit = std::nullopt;
 };
 
 /// How a drawn shape is rasterised into the sprite's bitmap; every field may be left out (`smoothing` is written
 /// as false when it is).
 struct DrawOptions {
-    std::optional<dais::Matrix>         matrix;
-    std::optional<dais::ColorTransform> colorTransform;
-    std::optional<dais::BlendMode>      blendMode;
-    std::optional<dais::Rectangle>      clipRect;
-    std::optional<bool>                 smoothing;
+    std::optional<dais::Matrix>         matrix = std::nullopt;
+    std::optional<dais::ColorTransform> colorTransform = std::nullopt;
+    std::optional<dais::BlendMode>      blendMode = std::nullopt;
+    std::optional<dais::Rectangle>      clipRect = std::nullopt;
+    std::optional<bool>                 smoothing = std::nullopt;
 };
 
 /// Static operations on sprites: vector shapes drawn into a sprite's bitmap (shape coordinates are pixels of the
