@@ -16,6 +16,16 @@
 
 namespace arc::test {
 
+/// One draw pass of the camera: its background, the objects' draws, its batches and effects.
+inline void drawCameraPass(ArcCamera& camera, std::initializer_list<ArcBasic*> objects) {
+    camera.clearDrawStack();
+    camera.canvas->get_graphics()->clear();
+    camera.fill(camera.bgColor & 0xFFFFFF, camera.useBgAlphaBlending, ((camera.bgColor >> 24) & 0xFF) / 255.0);
+    for (ArcBasic* object : objects) object->draw();
+    camera.render();
+    camera.drawFX();
+}
+
 /// A fresh graphic cache and one camera of `viewWidth` x `viewHeight` game pixels at zoom 1 in a hidden window of
 /// that size; `show` runs one draw pass of the camera and reads the picture back.
 class CameraRenderFixture : public EngineFixture {
@@ -38,12 +48,7 @@ protected:
         EngineFixture::TearDown();
     }
     std::vector<uint32_t> show(std::initializer_list<ArcBasic*> objects) {
-        view->clearDrawStack();
-        view->canvas->get_graphics()->clear();
-        view->fill(view->bgColor & 0xFFFFFF, view->useBgAlphaBlending, ((view->bgColor >> 24) & 0xFF) / 255.0);
-        for (ArcBasic* object : objects) object->draw();
-        view->render();
-        view->drawFX();
+        drawCameraPass(*view, objects);
         return window.frame();
     }
     uint32_t at(const std::vector<uint32_t>& pixels, int x, int y) const { return window.at(pixels, x, y); }

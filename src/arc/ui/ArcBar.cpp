@@ -407,9 +407,7 @@ void ArcBar::setEmptyImage(const std::string& key, const ImageMaker& make) {
         updateEmptyBar();
         return;
     }
-    std::shared_ptr<ArcGraphic> graphic = ArcG::bitmap->get(key);
-    if (!graphic) graphic = ArcG::bitmap->add(make(), false, key);
-    set_frames(graphic->get_imageFrame());
+    set_frames(cachedImage(key, make));
 }
 
 void ArcBar::setFilledImage(const std::string& key, const ImageMaker& make) {
@@ -419,9 +417,13 @@ void ArcBar::setFilledImage(const std::string& key, const ImageMaker& make) {
         updateFilledBar();
         return;
     }
+    set_frontFrames(cachedImage(key, make));
+}
+
+std::shared_ptr<ArcImageFrame> ArcBar::cachedImage(const std::string& key, const ImageMaker& make) {
     std::shared_ptr<ArcGraphic> graphic = ArcG::bitmap->get(key);
     if (!graphic) graphic = ArcG::bitmap->add(make(), false, key);
-    set_frontFrames(graphic->get_imageFrame());
+    return graphic->get_imageFrame();
 }
 
 std::shared_ptr<dais::BitmapData> ArcBar::coloredImage(uint32_t color, bool showBorder, uint32_t border) const {

@@ -130,9 +130,11 @@ public:
 protected:
     /// The image for a key: from the cache (tile path) or made now.
     using ImageMaker = std::function<std::shared_ptr<dais::BitmapData>()>;
-    void                              setEmptyImage(const std::string& key, const ImageMaker& make);
-    void                              setFilledImage(const std::string& key, const ImageMaker& make);
-    std::shared_ptr<dais::BitmapData> coloredImage(uint32_t color, bool showBorder, uint32_t border) const;
+    void setEmptyImage(const std::string& key, const ImageMaker& make);
+    void setFilledImage(const std::string& key, const ImageMaker& make);
+    /// The cached graphic under the key (made and cached when missing), as one frame.
+    static std::shared_ptr<ArcImageFrame> cachedImage(const std::string& key, const ImageMaker& make);
+    std::shared_ptr<dais::BitmapData>     coloredImage(uint32_t color, bool showBorder, uint32_t border) const;
     std::shared_ptr<dais::BitmapData> gradientImage(const std::vector<uint32_t>& colors, int chunkSize, int rotation,
                                                     bool showBorder, uint32_t border) const;
     std::string                       sizeKey() const;

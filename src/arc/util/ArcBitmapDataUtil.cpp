@@ -40,35 +40,28 @@ uint32_t differencePixel(uint32_t first, uint32_t second) {
     return uint32_t(ArcBitmapDataUtil::getDiff(channel(first, 24), channel(second, 24))) << 24 | 0xFFFFFF;
 }
 
-/// Clips the area to both bitmaps, moving the point with the rectangle's left and top edges; false when nothing
+/// Clips one axis of the area to both bitmaps, moving the destination with the source's start; false when nothing
 /// is left.
+bool clipMergeAxis(double& source, double& length, double& dest, double sourceSize, double destSize) {
+    if (source < 0) {
+        dest -= source;
+        length += source;
+        source = 0;
+    }
+    if (dest < 0) {
+        source -= dest;
+        length += dest;
+        dest = 0;
+    }
+    length = std::min({length, sourceSize - source, destSize - dest});
+    return length > 0;
+}
+
 bool clipMergeArea(const dais::BitmapData& source, dais::Rectangle& rect, const dais::BitmapData& dest,
                    dais::Point& point) {
-    double sourceWidth = source.get_width(), sourceHeight = source.get_height();
-    double destWidth = dest.get_width(), destHeight = dest.get_height();
-    if (rect.x < 0) {
-        point.x -= rect.x;
-        rect.width += rect.x;
-        rect.x = 0;
-    }
-    if (rect.y < 0) {
-        point.y -= rect.y;
-        rect.height += rect.y;
-        rect.y = 0;
-    }
-    if (point.x < 0) {
-        rect.x -= point.x;
-        rect.width += point.x;
-        point.x = 0;
-    }
-    if (point.y < 0) {
-        rect.y -= point.y;
-        rect.height += point.y;
-        point.y = 0;
-    }
-    rect.width = std::min({rect.width, sourceWidth - rect.x, destWidth - point.x});
-    rect.height = std::min({rect.height, sourceHeight - rect.y, destHeight - point.y});
-    return rect.width > 0 && rect.height > 0;
+    bool across = clipMergeAxis(rect.x, rect.width, point.x, source.get_width(), dest.get_width());
+    bool down = clipMergeAxis(rect.y, rect.height, point.y, source.get_height(), dest.get_height());
+    return across && down;
 }
 
 int nearest(double value) {

@@ -41,10 +41,7 @@ const std::shared_ptr<dais::Graphics>& ArcSpriteUtil::get_flashGfx() {
 
 ArcSprite* ArcSpriteUtil::drawLine(ArcSprite* sprite, double startX, double startY, double endX, double endY,
                                    LineStyle* lineStyle, DrawOptions* drawOptions) {
-    LineStyle own;
-    if (!lineStyle) lineStyle = &own;
-    completeDefaultLineStyle(*lineStyle);
-    beginDraw(0, lineStyle);
+    beginOutlined(0, lineStyle);
     get_flashGfx()->moveTo(startX, startY);
     get_flashGfx()->lineTo(endX, endY);
     return endDraw(sprite, drawOptions);
@@ -53,10 +50,7 @@ ArcSprite* ArcSpriteUtil::drawLine(ArcSprite* sprite, double startX, double star
 ArcSprite* ArcSpriteUtil::drawCurve(ArcSprite* sprite, double startX, double startY, double controlX, double controlY,
                                     double endX, double endY, uint32_t fillColor, LineStyle* lineStyle,
                                     DrawOptions* drawOptions) {
-    LineStyle own;
-    if (!lineStyle) lineStyle = &own;
-    completeDefaultLineStyle(*lineStyle);
-    beginDraw(fillColor, lineStyle);
+    beginOutlined(fillColor, lineStyle);
     get_flashGfx()->moveTo(startX, startY);
     get_flashGfx()->curveTo(controlX, controlY, endX, endY);
     return endDraw(sprite, drawOptions);
@@ -163,6 +157,13 @@ LineStyle ArcSpriteUtil::getDefaultLineStyle(LineStyle* lineStyle) {
     if (!lineStyle) lineStyle = &own;
     completeDefaultLineStyle(*lineStyle);
     return *lineStyle;
+}
+
+void ArcSpriteUtil::beginOutlined(uint32_t fillColor, LineStyle* lineStyle) {
+    LineStyle own;
+    if (!lineStyle) lineStyle = &own;
+    completeDefaultLineStyle(*lineStyle);
+    beginDraw(fillColor, lineStyle);
 }
 
 void ArcSpriteUtil::completeDefaultLineStyle(LineStyle& lineStyle) {

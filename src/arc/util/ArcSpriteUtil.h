@@ -156,6 +156,8 @@ public:
 
 private:
     static void completeDefaultLineStyle(LineStyle& lineStyle);
+    /// `beginDraw` with the style completed by default (so lines and curves always have an outline).
+    static void beginOutlined(uint32_t fillColor, LineStyle* lineStyle);
     static void copyAlpha(ArcSprite* output, const dais::BitmapData& source, const dais::BitmapData& mask,
                           const dais::Rectangle& area);
 };

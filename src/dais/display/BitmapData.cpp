@@ -65,6 +65,26 @@ Span clip(const Rectangle& rect, int w, int h) {
     return {l, t, r, b};
 }
 
+/// The whole-pixel source area and destination of a copy, cut to both bitmaps (width or height 0 or less: nothing).
+struct CopyArea {
+    int sx, sy, w, h, dx, dy;
+};
+
+CopyArea copyArea(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                  const BitmapData& dest) {
+    // Whole pixels, as the source is not resampled.
+    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
+    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
+    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    if (dx < 0) w += dx, sx -= dx, dx = 0;
+    if (dy < 0) h += dy, sy -= dy, dy = 0;
+    w = std::min({w, source.get_width() - sx, dest.get_width() - dx});
+    h = std::min({h, source.get_height() - sy, dest.get_height() - dy});
+    return {sx, sy, w, h, dx, dy};
+}
+
 /// A read-only view of a bitmap's pixels for the compositor (which never writes to its source).
 PixelSpan sourceSpan(const BitmapData& bitmap) {
     auto* pixels = const_cast<uint32_t*>(bitmap.pixels().data());
@@ -205,19 +225,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     check();
     source.check();
     if (alphaBitmapData != nullptr) alphaBitmapData->check();
-    // Whole pixels, as the source is not resampled; the source area is cut to both bitmaps.
-    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
-    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    auto [sx, sy, w, h, dx, dy] = copyArea(source, sourceRect, destPoint, *this);
+    if (w <= 0 || h <= 0) return;
+    // The alpha bitmap moves with the destination when the area is cut at its start.
     int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
     int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
-    if (sx < 0) w += sx, dx -= sx, ax -= sx, sx = 0;
-    if (sy < 0) h += sy, dy -= sy, ay -= sy, sy = 0;
-    if (dx < 0) w += dx, sx -= dx, ax -= dx, dx = 0;
-    if (dy < 0) h += dy, sy -= dy, ay -= dy, dy = 0;
-    w = std::min({w, source.width_ - sx, width_ - dx});
-    h = std::min({h, source.height_ - sy, height_ - dy});
-    if (w <= 0 || h <= 0) return;
+    ax += dx - static_cast<int>(std::floor(destPoint.x));
+    ay += dy - static_cast<int>(std::floor(destPoint.y));
     // A copy within one bitmap may overlap: read from a snapshot.
     std::vector<uint32_t>        snapshot;
     const std::vector<uint32_t>* from = &source.pixels_;
@@ -263,15 +277,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     source.check();
     int from = channelShift(sourceChannel), to = channelShift(destChannel);
     if (from < 0 || to < 0) return;
-    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
-    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
-    if (sx < 0) w += sx, dx -= sx, sx = 0;
-    if (sy < 0) h += sy, dy -= sy, sy = 0;
-    if (dx < 0) w += dx, sx -= dx, dx = 0;
-    if (dy < 0) h += dy, sy -= dy, dy = 0;
-    w = std::min({w, source.width_ - sx, width_ - dx});
-    h = std::min({h, source.height_ - sy, height_ - dy});
+    auto [sx, sy, w, h, dx, dy] = copyArea(source, sourceRect, destPoint, *this);
     if (w <= 0 || h <= 0) return;
     std::vector<uint32_t>        snapshot;
     const std::vector<uint32_t>* pixels = &source.pixels_;
