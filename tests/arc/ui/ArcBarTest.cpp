@@ -13,6 +13,7 @@
 #include "dais/display/BitmapData.h"
 #include "lang/Error.h"
 #include "support/CameraRenderFixture.h"
+#include "support/PngFile.h"
 
 namespace arc {
 namespace {
@@ -225,7 +226,8 @@ TEST_F(ArcBarTest, EachFillDirectionShowsTheFilledPartWhereItBelongs) {
         b->createFilledBar(RED, GREEN);
         b->set_value(30);
         auto px = show({b.get()});
-        int  wrong = 0;
+        EXPECT_TRUE(::test::saveRender("bar-direction-" + std::to_string(int(c.direction)), viewWidth, viewHeight, px));
+        int wrong = 0;
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 40; ++x) {
                 bool     inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;

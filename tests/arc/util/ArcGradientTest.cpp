@@ -8,6 +8,7 @@
 #include "dais/display/BitmapData.h"
 #include "lang/Error.h"
 #include "support/CameraRenderFixture.h"
+#include "support/PngFile.h"
 
 namespace arc {
 namespace {
@@ -104,6 +105,7 @@ TEST_F(GradientTest, AGradientSpriteRendersFromItsFirstColourToItsLast) {
     sprite->set_x(8);
     sprite->set_y(8);
     auto px = show({sprite.get()});
+    EXPECT_TRUE(::test::saveRender("gradient", viewWidth, viewHeight, px));
     EXPECT_TRUE(near(at(px, 8, 10), 0xFFFF0000, 12)) << std::hex << at(px, 8, 10);
     EXPECT_TRUE(near(at(px, 55, 10), 0xFF0000FF, 12)) << std::hex << at(px, 55, 10);
     uint32_t middle = at(px, 32, 10);

@@ -14,6 +14,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "support/CameraRenderFixture.h"
+#include "support/PngFile.h"
 
 namespace arc {
 namespace {
@@ -184,6 +185,7 @@ TEST_F(ArcSpriteUtilTest, ACircleAndAPolygonDrawnOnASpriteShowOnTheCamera) {
     ArcSpriteUtil::drawPolygon(s.get(), vertices, 0xFF00FFFF, &outline);
     for (ArcPoint* p : vertices) p->put();
     auto px = show({s.get()});
+    EXPECT_TRUE(::test::saveRender("sprite-circle-polygon", viewWidth, viewHeight, px));
     EXPECT_EQ(at(px, 30, 30), 0xFFFFFF00u) << "the circle's centre";
     EXPECT_EQ(at(px, 30, 22), 0xFFFFFF00u);
     EXPECT_EQ(at(px, 11, 21), 0xFF202020u) << "outside the circle";
