@@ -9,6 +9,8 @@
 #include "arc/ArcSprite.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/tile/ArcTileblock.h"
 #include "arc/util/ArcBitmapDataPool.h"
 #include "dais/display/BitmapData.h"
 #include "dais/geom/Matrix.h"
@@ -124,6 +126,33 @@ bool ArcCollision::pixelPerfectPointCheck(int pointX, int pointY, ArcSprite* tar
     // The sprite's own transparency counts once: frame pixels painted with its colour transform carry it already.
     if (ArcG::renderTile && !target->useColorTransform) alpha = toInt(target->get_alpha() * alpha);
     return alpha >= alphaTolerance;
+}
+
+std::shared_ptr<ArcGroup> ArcCollision::createCameraWall(ArcCamera* camera, bool placeOutside, int thickness,
+                                                         bool adjustWorldBounds) {
+    struct Wall {
+        double x, y;
+        int    width, height;
+    };
+    double cx = camera->get_x(), cy = camera->get_y();
+    int    w = camera->get_width(), h = camera->get_height(), t = thickness;
+    // Left, right, top, bottom.
+    const Wall outside[4] = {
+        {cx - t, cy, t, h}, {cx + w, cy, t, h}, {cx - t, cy - t, w + 2 * t, t}, {cx - t, cy + h, w + 2 * t, t}};
+    const Wall inside[4] = {
+        {cx, cy + t, t, h - 2 * t}, {cx + w - t, cy + t, t, h - 2 * t}, {cx, cy, w, t}, {cx, cy + h - t, w, t}};
+    auto group = make<ArcGroup>();
+    for (const Wall& wall : placeOutside ? outside : inside) {
+        group->add(make<ArcTileblock>(num::floorInt(wall.x), num::floorInt(wall.y), wall.width, wall.height));
+    }
+    if (adjustWorldBounds) {
+        if (placeOutside) {
+            ArcG::worldBounds->set(cx - t, cy - t, w + 2 * t, h + 2 * t);
+        } else {
+            ArcG::worldBounds->set(cx, cy, w, h);
+        }
+    }
+    return group;
 }
 
 }  // namespace arc

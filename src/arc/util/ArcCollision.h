@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "arc/group/ArcTypedGroup.h"
+
 namespace arc {
 
 class ArcCamera;
@@ -21,6 +25,12 @@ public:
     /// Whether the point lies in the sprite's box (edges included) on a pixel of its current frame whose alpha,
     /// times the sprite's alpha on the tile render path, is at least the tolerance.
     static bool pixelPerfectPointCheck(int pointX, int pointY, ArcSprite* target, int alphaTolerance = 1);
+    /// A new group of four tile-block walls `thickness` thick (left, right, top, bottom): a ring around the
+    /// camera's rectangle (top and bottom covering the corners) or along its inner edge (left and right between top
+    /// and bottom). With `adjustWorldBounds` the world rectangle becomes the ring's outer edge (outside) or the
+    /// camera's rectangle (inside). The walls are added to no state.
+    static std::shared_ptr<ArcGroup> createCameraWall(ArcCamera* camera, bool placeOutside, int thickness,
+                                                      bool adjustWorldBounds = false);
 };
 
 }  // namespace arc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "arc/ArcCamera.h"
@@ -9,6 +10,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/tile/ArcTileblock.h"
 #include "arc/util/ArcBitmapDataPool.h"
 #include "support/EngineFixture.h"
 
@@ -125,6 +127,39 @@ TEST_F(ArcCollisionTest, TheFacadeAsksForFullyOpaquePixelsByDefault) {
     EXPECT_TRUE(ArcG::pixelPerfectOverlap(a, b, 254));
     ArcSprite* c = sprite(4, 4);
     EXPECT_TRUE(ArcG::pixelPerfectOverlap(c, b));
+}
+
+TEST_F(ArcCollisionTest, CameraWallsRingTheCameraOutsideOrInside) {
+    struct Case {
+        bool                            outside;
+        std::vector<std::array<int, 4>> walls;
+        std::array<double, 4>           world;
+    };
+    const Case cases[] = {
+        {true, {{-10, 0, 10, 240}, {416, 0, 10, 240}, {-10, -10, 436, 10}, {-10, 240, 436, 10}}, {-10, -10, 436, 260}},
+        {false, {{0, 10, 10, 220}, {406, 10, 10, 220}, {0, 0, 416, 10}, {0, 230, 416, 10}}, {0, 0, 416, 240}},
+    };
+    auto view = make<ArcCamera>(0, 0, 416, 240, 1);
+    for (const Case& c : cases) {
+        ArcG::worldBounds->set(1, 2, 3, 4);
+        auto group = ArcCollision::createCameraWall(view.get(), c.outside, 10);
+        EXPECT_EQ(ArcG::worldBounds->x, 1) << "the world is left alone unless asked";
+        ASSERT_EQ(group->length, 4);
+        for (int i = 0; i < 4; ++i) {
+            auto wall = std::dynamic_pointer_cast<ArcTileblock>((*group->members)[i]);
+            ASSERT_TRUE(wall);
+            std::array<int, 4> box = {int(wall->get_x()), int(wall->get_y()), int(wall->get_width()),
+                                      int(wall->get_height())};
+            EXPECT_EQ(box, c.walls[i]) << (c.outside ? "outside" : "inside") << " wall " << i;
+        }
+        group->destroy();
+        ArcCollision::createCameraWall(view.get(), c.outside, 10, true)->destroy();
+        EXPECT_EQ(ArcG::worldBounds->x, c.world[0]);
+        EXPECT_EQ(ArcG::worldBounds->y, c.world[1]);
+        EXPECT_EQ(ArcG::worldBounds->width, c.world[2]);
+        EXPECT_EQ(ArcG::worldBounds->height, c.world[3]);
+    }
+    view->destroy();
 }
 
 }  // namespace
