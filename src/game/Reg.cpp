@@ -1,6 +1,7 @@
 #include "game/Reg.h"
 
 #include "arc/util/ArcSave.h"
+#include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/HighScoreBox.h"
 #include "game/helpers/MusicBox.h"
@@ -25,6 +26,7 @@ void registerClasses() {
     arc::Class::of<helpers::SheetBox>();
     arc::Class::of<helpers::Statbox>();
     arc::Class::of<helpers::SoundBank>();
+    arc::Class::of<helpers::ControlBox>();
 }
 
 }  // namespace
@@ -47,6 +49,8 @@ void Reg::staticInit() {
     gameBeaten = false;
 
     helpers::Controller::staticInit();
+    helpers::ControlBox::instance = nullptr;
+    helpers::ControlBox::manager = nullptr;
     helpers::SaveBox::instance = nullptr;
     helpers::HighScoreBox::instance = nullptr;
     helpers::MusicBox::instance = nullptr;
