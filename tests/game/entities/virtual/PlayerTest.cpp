@@ -142,6 +142,42 @@ TEST_F(PlayerTest, RidingAnObjectPutsTheFeetOnePixelIntoItAndDownDropsOnlyWhereA
     platform->destroy();
 }
 
+TEST_F(PlayerTest, OnlyAWallAheadStopsThePlayer) {
+    struct Case {
+        int  dir;
+        int  wall;
+        bool stops;
+    };
+    for (Case c : {Case{1, ArcObject::RIGHT, true}, Case{1, ArcObject::LEFT, false}, Case{-1, ArcObject::LEFT, true},
+                   Case{-1, ArcObject::RIGHT, false}}) {
+        player->setDir(c.dir);
+        player->vel->set(86 * c.dir, 50);
+        player->touching = c.wall;
+        player->updateVelocity();
+        EXPECT_EQ(player->vel->get_x() == 0, c.stops) << c.dir << " " << c.wall;
+        EXPECT_DOUBLE_EQ(player->vel->get_y(), 50) << "no floor or ceiling reported";
+    }
+}
+
+TEST_F(PlayerTest, AfterAHeadHitTheFallAnimationWaitsForTheLanding) {
+    step(true, 2);
+    press({&controls->jump});
+    step();
+    press({});
+    step(false, 3);
+    EXPECT_EQ(current(), &Class::of<Jump>());
+    player->touching = ArcObject::UP;
+    player->updateVelocity();
+    EXPECT_TRUE(player->bonked);
+    EXPECT_DOUBLE_EQ(player->vel->get_y(), 0);
+    step(false, 10);
+    EXPECT_GT(player->vel->get_y(), 0);
+    EXPECT_EQ(player->animation->get_name(), "jump");
+    player->touching = ArcObject::DOWN;
+    player->updateVelocity();
+    EXPECT_FALSE(player->bonked);
+}
+
 TEST_F(PlayerTest, TouchingCeilingAndFloorAtOnceDefeatsAtTheNextStep) {
     step(true, 2);
     player->touching = ArcObject::UP | ArcObject::DOWN;

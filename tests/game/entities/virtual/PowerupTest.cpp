@@ -47,6 +47,8 @@ TEST_F(PowerupTest, ItFadesInForASecondBeforeItCanBeCollected) {
     advance(31);
     EXPECT_DOUBLE_EQ(powerup->get_alpha(), 1);
     EXPECT_TRUE(powerup->collectable);
+    advance(5);
+    EXPECT_EQ(frameName(), "ghost2.png") << "running once collectable";
     powerup->collect();
     EXPECT_EQ(collections, 1);
     EXPECT_TRUE(aliveWhenTold);
