@@ -9,8 +9,6 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
 #include "arc/graphics/tile/ArcDrawTrianglesItem.h"
-#include "lang/Num.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
@@ -25,6 +23,8 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -435,7 +435,10 @@ void ArcCamera::flash(uint32_t color, double duration, Callback onComplete, bool
 void ArcCamera::updateFlash(double elapsed) {
     if (_fxFlashAlpha <= 0) return;
     _fxFlashAlpha -= elapsed / _fxFlashDuration;
-    if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete();
+    if (_fxFlashAlpha > 0) return;
+    // A copy: the callback may start a new flash, which replaces the field.
+    Callback onComplete = _fxFlashComplete;
+    if (onComplete) onComplete();
 }
 
 void ArcCamera::fade(uint32_t color, double duration, bool fadeIn, Callback onComplete, bool force) {
@@ -484,7 +487,9 @@ void ArcCamera::updateShake(double elapsed) {
     if (_fxShakeDuration <= 0) return;
     _fxShakeDuration -= elapsed;
     if (_fxShakeDuration <= 0) {
-        if (_fxShakeComplete) _fxShakeComplete();
+        // A copy: the callback may start a new shake, which replaces the field.
+        Callback onComplete = _fxShakeComplete;
+        if (onComplete) onComplete();
         return;
     }
     if (!flashSprite || !ArcG::random) return;

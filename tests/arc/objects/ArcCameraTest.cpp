@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "arc/ArcObject.h"
 #include "arc/math/ArcPoint.h"
@@ -214,6 +216,27 @@ TEST_F(ArcCameraTest, FadeCallbackMayStartAnotherFade) {
     EXPECT_EQ(second, 1);
 }
 
+// Callbacks that start the next effect of their kind, while the one that runs them is still executing. The
+// captures outnumber a small-buffer callable, so a callback freed under its own feet shows under the sanitizer.
+TEST_F(ArcCameraTest, FlashAndShakeCallbacksMayStartAnotherOfTheirKind) {
+    std::vector<std::string> order;
+    std::string              label = "first";
+    camera->flash(0xFFFFFFFF, 0.1, [&, label] {
+        camera->flash(
+            0xFF00FF00, 0.1, [&] { order.push_back("flash again"); }, true);
+        order.push_back("flash " + label);
+    });
+    camera->shake(0.05, 0.1, [&, label] {
+        camera->shake(0.05, 0.1, [&] { order.push_back("shake again"); });
+        order.push_back("shake " + label);
+    });
+    run(7);
+    EXPECT_EQ(order, (std::vector<std::string>{"flash first", "shake first"}));
+    EXPECT_EQ(camera->_fxFlashColor, 0xFF00FF00u);
+    run(7);
+    EXPECT_EQ(order, (std::vector<std::string>{"flash first", "shake first", "flash again", "shake again"}));
+}
+
 TEST_F(ArcCameraTest, StopFXClearsAFadeThatThenRunsOn) {
     int done = 0;
     camera->fade(0xFF000000, 1, false, [&] { ++done; });
@@ -307,6 +330,27 @@ TEST_F(ArcCameraTest, DestroyReturnsEveryPooledPoint) {
     EXPECT_EQ(ArcPoint::get_pool().get_length(), points);
     EXPECT_EQ(ArcRect::get_pool().get_length(), rects);
     sprite->destroy();
+}
+
+TEST_F(ArcCameraTest, ResetRemovesAndDestroysEveryCameraOnceInOrder) {
+    auto saved = ArcG::cameras;
+    ArcG::cameras = make<CameraFrontEnd>();
+    std::vector<std::shared_ptr<ArcCamera>> cameras{make<ArcCamera>(), make<ArcCamera>(), make<ArcCamera>()};
+    for (const auto& each : cameras) ArcG::cameras->add(each);
+    std::vector<std::shared_ptr<ArcCamera>> removed;
+    ArcG::cameras->cameraRemoved->add([&](std::shared_ptr<ArcCamera> which) {
+        EXPECT_FALSE(which->flashSprite) << "destroyed before it is announced";
+        removed.push_back(which);
+    });
+    auto next = make<ArcCamera>();
+    ArcG::cameras->reset(next);
+    EXPECT_EQ(removed, cameras);
+    ASSERT_EQ(ArcG::cameras->list->size(), 1u);
+    EXPECT_EQ(ArcG::cameras->list->front(), next);
+    EXPECT_EQ(ArcG::camera, next);
+    next->destroy();
+    ArcG::cameras = saved;
+    ArcG::camera = camera;
 }
 
 }  // namespace
