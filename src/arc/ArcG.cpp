@@ -1,6 +1,10 @@
 #include "arc/ArcG.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcGame.h"
@@ -9,8 +13,6 @@
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/input/mouse/ArcMouse.h"
-#include "lang/Class.h"
-#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
@@ -35,8 +37,22 @@
 #include "dais/display/Stage.h"
 #include "keel/System.h"
 #include "keel/Window.h"
+#include "lang/Class.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace arc {
+namespace {
+
+// The C++ name of an object's class, for messages about classes that have no registered name.
+std::string typeName(const Object& object) {
+    const char*                            mangled = typeid(object).name();
+    int                                    status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : mangled;
+}
+
+}  // namespace
 
 void ArcG::staticInit() {
     autoPause = true;
@@ -208,7 +224,9 @@ void ArcG::resetState() {
     auto current = get_state();
     if (!current) return;
     const Class* type = Class::ofInstance(*current);
-    switchState(type ? type->createAs<ArcState>() : nullptr);
+    // A state made only with make<T> has no class handle to make another from.
+    if (!type) throw Error("Cannot reset the state " + typeName(*current) + ": its class is not registered");
+    switchState(type->createAs<ArcState>());
 }
 
 void ArcG::resetGame() {

@@ -10,6 +10,7 @@
 #include "arc/util/ArcTimer.h"
 #include "arc/util/ArcTimerManager.h"
 #include "dais/display/Stage.h"
+#include "lang/Error.h"
 
 using namespace looptest;
 using arc::ArcG;
@@ -18,6 +19,12 @@ using Journal = std::vector<std::string>;
 namespace {
 
 using GameLoop = LoopFixture;
+
+/// A state whose class the program never registers.
+class UnregisteredState : public JournalState {
+public:
+    static constexpr const char* CLASS_NAME = "test.UnregisteredState";
+};
 
 TEST_F(GameLoop, StartUpSendsTheGameSignalsAroundTheFirstStatesCreate) {
     EXPECT_EQ(journal, (Journal{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate",
@@ -191,6 +198,20 @@ TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
     frame(17);
     ASSERT_NE(state(), nullptr);
     EXPECT_NE(state(), first);
+}
+
+TEST_F(GameLoop, ResetStateOfAnUnregisteredClassFailsNamingItAndKeepsTheState) {
+    ArcG::switchState(arc::make<UnregisteredState>());
+    frame(17);
+    auto current = state();
+    try {
+        ArcG::resetState();
+        ADD_FAILURE() << "no error";
+    } catch (const arc::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("UnregisteredState"), std::string::npos) << error.what();
+    }
+    frame(17);
+    EXPECT_EQ(state(), current);
 }
 
 TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
