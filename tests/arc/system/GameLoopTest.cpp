@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcCamera.h"
+#include "arc/ArcSprite.h"
+#include "arc/graphics/tile/ArcDrawBaseItem.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/LoopFixture.h"
@@ -86,6 +88,18 @@ TEST_F(GameLoop, ElapsedIsOneStepScaledOrMeasuredTimeCapped) {
     frame(500);
     EXPECT_DOUBLE_EQ(ArcG::elapsed, 0.1) << "capped at maxElapsed";
     EXPECT_EQ(state()->updates, before + 1) << "one step per frame without the fixed step";
+}
+
+TEST_F(GameLoop, TheDrawCallCounterCountsOneFrame) {
+    for (double x : {10.0, 200.0}) {
+        auto sprite = arc::make<arc::ArcSprite>(x, 10);
+        sprite->makeGraphic(4, 4, x < 100 ? 0xFFFF0000 : 0xFF00FF00);
+        state()->add(sprite);
+    }
+    for (int i = 0; i < 3; ++i) {
+        frame(17);
+        EXPECT_EQ(arc::ArcDrawBaseItem::drawCalls, 2) << "frame " << i;
+    }
 }
 
 TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
