@@ -41,12 +41,16 @@ private:
     void serializeArray(const arc::DynamicArray& items);
     void serializeBytes(const arc::DynamicBytes& bytes);
     void serializeInstance(const arc::Dynamic& value);
+    /// The "c" form's body: every name of the instance's property table and its value, as the table lists them.
+    void serializeInstanceFields(arc::Object& object);
     void serializeEnumValue(const arc::Dynamic& value);
 
     std::string                          buf;
     std::vector<arc::Dynamic>            cache;
     std::unordered_map<std::string, int> shash;
     int                                  scount = 0;
+    /// The instances being written, outermost first.
+    std::vector<const arc::Object*> openInstances;
 };
 
 }  // namespace tamsk

@@ -56,9 +56,11 @@ private:
     arc::Dynamic       readDate();
     arc::Dynamic       readBytes();
     arc::Dynamic       readCustom();
-    const arc::Enum&   readEnumName();
-    arc::Dynamic       unserializeEnum(const arc::Enum& type, const std::string& tag);
-    [[noreturn]] void  invalidChar();
+    /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
+    arc::Dynamic      readFields();
+    const arc::Enum&  readEnumName();
+    arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
+    [[noreturn]] void invalidChar();
 
     std::string               buf;
     int                       pos = 0;
