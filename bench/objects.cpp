@@ -3,20 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "arc/ArcCamera.h"
-#include "arc/ArcG.h"
+#include "HeadlessEngine.h"
 #include "arc/ArcSprite.h"
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/math/ArcRandom.h"
-#include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
-#include "dais/Lib.h"
 #include "dais/display/BitmapData.h"
-#include "dais/display/Graphics.h"
-#include "dais/display/Sprite.h"
-#include "dais/display/Stage.h"
-#include "keel/Application.h"
 
 namespace {
 
@@ -26,30 +17,9 @@ using namespace arc;
 /// `ArcG::collide` of the group with itself, and the draw pass of one camera (lock, draw, render) into a hidden
 /// window, ending when the stage has rendered. Sprites keep moving inside the 416 x 240 world.
 void BM_ObjectFrame(benchmark::State& state) {
-    const int              count = static_cast<int>(state.range(0));
-    auto                   application = make<keel::Application>();
-    keel::WindowAttributes attributes;
-    attributes.width = 832;
-    attributes.height = 480;
-    attributes.hidden = true;
-    attributes.context.vsync = false;
-    auto stage = dais::Lib::createWindow(*application, attributes);
-
-    ArcG::width = 416;
-    ArcG::height = 240;
-    ArcG::set_updateFramerate(60);
-    ArcG::initialZoom = 2;
-    ArcG::renderTile = true;
-    ArcG::renderBlit = false;
-    ArcCamera::defaultZoom = 2;
-    if (!ArcG::worldBounds) ArcG::worldBounds = ArcRect::get();
-    ArcG::worldBounds->set(0, 0, 416, 240);
-    ArcG::random = make<ArcRandom>(1);
-    ArcG::bitmap = make<BitmapFrontEnd>();
-    auto camera = make<ArcCamera>();
-    ArcG::camera = camera;
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
-    stage->addChild(camera->flashSprite);
+    const int      count = static_cast<int>(state.range(0));
+    HeadlessEngine engine;
+    auto&          camera = engine.camera;
 
     auto graphic = ArcG::bitmap->create(8, 8, ArcColor(0xFFFFCC00));
     auto group = make<ArcTypedGroup<ArcSprite>>();
@@ -69,25 +39,12 @@ void BM_ObjectFrame(benchmark::State& state) {
         group->forEach(keepInside);
         ArcG::collide(group.get(), nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
         camera->update(1.0 / 60);
-        camera->clearDrawStack();
-        camera->canvas->get_graphics()->clear();
-        camera->fill(0, false, 1);
-        group->draw();
-        camera->render();
-        camera->drawFX();
-        stage->render();
+        engine.drawFrame([&] { group->draw(); });
     }
     state.counters["sprites"] = count;
     state.counters["pairsPerFrame"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
 
-    stage->removeChild(camera->flashSprite);
     group->destroy();
-    camera->destroy();
-    ArcG::camera = nullptr;
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
-    ArcG::bitmap->reset();
-    ArcG::bitmap = nullptr;
-    application->closeWindow();
 }
 BENCHMARK(BM_ObjectFrame)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
@@ -12,6 +11,7 @@
 #include "dais/display/Stage.h"
 #include "keel/Application.h"
 #include "keel/gl/GL.h"
+#include "lang/Object.h"
 
 namespace {
 

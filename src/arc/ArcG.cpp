@@ -10,6 +10,7 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcObject.h"
 #include "arc/ArcState.h"
+#include "arc/input/actions/ArcSteamController.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/input/mouse/ArcMouse.h"
@@ -79,6 +80,7 @@ void ArcG::staticInit() {
     if (sound) sound->destroy(true);
     sound = nullptr;
     ArcSplash::nextState = nullptr;
+    ArcSteamController::staticInit();
 
     VERSION = make<ArcVersion>(4, 6, 2);
     scaleMode = make<RatioScaleMode>();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "keel/Application.h"
 #include "keel/input/GameInputDevice.h"
 #include "keel/input/GameInputListener.h"
+#include "lang/Object.h"
 #include "support/VirtualGamepad.h"
 
 using namespace keel;
@@ -140,6 +140,41 @@ TEST_F(GameInputDevicesTest, APlainJoystickListsAxesButtonsThenFourButtonsPerHat
     app->pumpEvents();
     EXPECT_EQ(values(*device), (std::vector<double>{0, -1, 0, 0, 1, 1, 0, 1, 0}))
         << "axes, buttons, then the hat as up, down, left, right";
+}
+
+TEST_F(GameInputDevicesTest, AControllerListsItsStandardControlsInAnyOrderAndTheDPadAsTwoAxes) {
+    VirtualGamepad pad;
+    app->pumpEvents();
+    auto device = last();
+    using C = StandardControl;
+    ASSERT_TRUE(device->setControlOrder({C::DPAD_X, C::DPAD_Y, C::NONE, C::B, C::RIGHT_TRIGGER}));
+    ASSERT_EQ(device->numControls(), 5);
+    EXPECT_EQ(device->controlKind(1), GameInputControlKind::Axis);
+    EXPECT_EQ(device->controlKind(3), GameInputControlKind::Button);
+    EXPECT_EQ(device->controlKind(4), GameInputControlKind::Trigger);
+    EXPECT_EQ(device->controlId(1), "AXIS_1");
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    pad.setButton(SDL_CONTROLLER_BUTTON_B, true);
+    pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+    app->pumpEvents();
+    EXPECT_EQ(values(*device), (std::vector<double>{-1, 0, 0, 1, 1})) << "up and down together cancel out";
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    app->pumpEvents();
+    EXPECT_EQ(device->controlValue(1), -1) << "negative y points up";
+    ASSERT_TRUE(device->setControlOrder({}));
+    EXPECT_EQ(device->numControls(), 21) << "an empty order is the standard one";
+    EXPECT_EQ(device->controlValue(7), 1);
+}
+
+TEST_F(GameInputDevicesTest, APlainJoystickKeepsItsOwnOrder) {
+    PlainJoystick stick;
+    app->pumpEvents();
+    auto device = last();
+    EXPECT_FALSE(device->setControlOrder({StandardControl::A}));
+    EXPECT_EQ(device->numControls(), 2 + 3 + 4);
+    EXPECT_TRUE(device->controlOrder().empty());
 }
 
 TEST_F(GameInputDevicesTest, ADepartureLeavesTheListClosesTheDeviceAndMovesTheOthersUp) {

@@ -16,14 +16,32 @@ def default_graphic():
 
 
 def panel(w, h, face, light, dark, edge="n"):
-    img = png.Image(w, h, colour(edge))
-    img.fill_rect(1, 1, w - 2, h - 2, colour(face))
-    img.fill_rect(1, 1, w - 2, 1, colour(light))
-    img.fill_rect(1, 1, 1, h - 2, colour(light))
-    img.fill_rect(1, h - 2, w - 2, 1, colour(dark))
-    img.fill_rect(w - 2, 1, 1, h - 2, colour(dark))
+    return bevel(w, h, colour(face), colour(light), colour(dark), colour(edge))
+
+
+def bevel(w, h, face, light, dark, edge):
+    """A face inside a one-pixel outline, lit along the top and left, shaded along the bottom and right; the four
+    corner pixels transparent. Colours are RGBA tuples."""
+    img = png.Image(w, h, edge)
+    img.fill_rect(1, 1, w - 2, h - 2, face)
+    img.fill_rect(1, 1, w - 2, 1, light)
+    img.fill_rect(1, 1, 1, h - 2, light)
+    img.fill_rect(1, h - 2, w - 2, 1, dark)
+    img.fill_rect(w - 2, 1, 1, h - 2, dark)
     for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
         img.set(x, y, (0, 0, 0, 0))
+    return img
+
+
+def engine_button(w=80, h=20):
+    """The engine's default button: grey faces in a black outline, normal, highlighted and pressed (sunken: the dark
+    edge on top) stacked top to bottom."""
+    grey = lambda v: (v, v, v, 255)
+    black = grey(0)
+    looks = [(0xC0, 0xE8, 0x80), (0xD3, 0xF4, 0x94), (0xA1, 0x68, 0xC0)]
+    img = png.Image(w, h * len(looks))
+    for k, (face, top, bottom) in enumerate(looks):
+        img.blit(bevel(w, h, grey(face), grey(top), grey(bottom), black), 0, k * h)
     return img
 
 
@@ -141,7 +159,7 @@ POPUP_XML = """<?xml version="1.0" encoding="utf-8" ?>
 
 def generate(out):
     out.image("arc/images/logo/default.png", default_graphic())
-    out.image("arc/images/ui/button.png", button_strip(80, 20))
+    out.image("arc/images/ui/button.png", engine_button())
     for name, img in ui_images().items():
         out.image("arc/arc-ui/img/" + name, img)
     out.data("arc/arc-ui/xml/defaults.xml", DEFAULTS_XML.encode("utf-8"))

@@ -43,6 +43,13 @@ bool ArcSave::erase() {
     return true;
 }
 
+bool ArcSave::setAside() {
+    if (!isBound()) return false;
+    _sharedObject->setAsideFile();
+    data = _sharedObject->data;
+    return true;
+}
+
 void ArcSave::destroy() {
     _sharedObject = nullptr;
     name.reset();

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "arc/util/ArcSaveStatus.h"
+#include "arc/util/IArcDestroyable.h"
 #include "lang/Delegate.h"
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
-#include "arc/util/ArcSaveStatus.h"
-#include "arc/util/IArcDestroyable.h"
 
 namespace dais {
 class SharedObject;
@@ -38,6 +38,9 @@ public:
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);
     /// Deletes the file and empties the record; `data` stays the storage object's record. Unbound: false.
     bool erase();
+    /// For a save whose contents the caller cannot use: the file is kept beside under a ".corrupt" name and the
+    /// record starts empty. Unbound: false.
+    bool setAside();
     /// Unbinds without writing; the storage object keeps its values for the run.
     void destroy() override;
     bool isBound() const { return _sharedObject != nullptr; }

@@ -176,6 +176,12 @@ SharedObjectFlushStatus SharedObject::flush() {
     return writeAtomically(filePath(), text) ? SharedObjectFlushStatus::FLUSHED : SharedObjectFlushStatus::PENDING;
 }
 
+void SharedObject::setAsideFile() {
+    data = arc::Dynamic::makeRecord();
+    std::error_code error;
+    if (fs::exists(filePath(), error)) setAside(filePath());
+}
+
 void SharedObject::clear() {
     data = arc::Dynamic::makeRecord();
     std::error_code ignored;

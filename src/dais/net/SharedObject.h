@@ -43,6 +43,9 @@ public:
     SharedObjectFlushStatus flush();
     /// The record becomes a new empty record and the file is deleted; a failure to delete is ignored.
     void clear();
+    /// For a file whose contents the caller cannot use: the file is kept beside under a ".corrupt" name, as an
+    /// unreadable file is at load, and the record becomes a new empty record.
+    void setAsideFile();
 
     const std::string& get_name() const { return _name; }
     const std::string& get_localPath() const { return _localPath; }

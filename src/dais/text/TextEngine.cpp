@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/Error.h"
 #include "dais/display/PixelCompositor.h"
 #include "dais/text/Font.h"
+#include "lang/Error.h"
+#include "lang/Strings.h"
 
 namespace dais {
 
@@ -42,46 +43,6 @@ struct TextEngine::Layout {
 namespace {
 
 constexpr double DEFAULT_SIZE = 12;
-
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        auto     byte = static_cast<unsigned char>(text[i]);
-        int      extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-        char32_t code = extra == 0 ? byte : extra == 1 ? byte & 0x1F : extra == 2 ? byte & 0x0F : byte & 0x07;
-        bool     valid = extra >= 0 && i + extra < text.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; valid && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next >> 6) == 2;
-            code = code << 6 | (next & 0x3F);
-        }
-        out.push_back(valid ? code : U'\uFFFD');
-        i += valid ? extra + 1 : 1;
-    }
-    return out;
-}
-
-std::string encodeUtf8(const std::u32string& chars) {
-    std::string out;
-    for (char32_t c : chars) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -118,16 +79,16 @@ TextEngine::TextEngine() : defaultFormat_(completeDefault()) {}
 TextEngine::~TextEngine() = default;
 
 void TextEngine::set_text(const std::string& text) {
-    chars_ = decodeUtf8(text);
-    text_ = encodeUtf8(chars_);
+    chars_ = arc::strings::toCodePoints(text);
+    text_ = arc::strings::fromCodePoints(chars_);
     formats_.assign(chars_.size(), defaultFormat_);
     changed();
 }
 
 void TextEngine::appendText(const std::string& text) {
-    std::u32string added = decodeUtf8(text);
+    std::u32string added = arc::strings::toCodePoints(text);
     chars_ += added;
-    text_ = encodeUtf8(chars_);
+    text_ = arc::strings::fromCodePoints(chars_);
     formats_.resize(chars_.size(), defaultFormat_);
     changed();
 }

@@ -7,8 +7,19 @@ namespace dais {
 
 void GameInputDevice::construct(std::shared_ptr<keel::GameInputDevice> device) {
     device_ = std::move(device);
-    // Made once, so reading the controls every frame allocates nothing.
+    makeControls();
+}
+
+void GameInputDevice::makeControls() {
+    // Made once per layout, so reading the controls every frame allocates nothing.
+    controls_.clear();
     for (int i = 0; i < device_->numControls(); ++i) controls_.push_back(arc::make<GameInputControl>(this, i));
+}
+
+bool GameInputDevice::setControlOrder(std::vector<keel::StandardControl> order) {
+    if (!device_->setControlOrder(std::move(order))) return false;
+    makeControls();
+    return true;
 }
 
 const std::optional<std::string>& GameInputDevice::get_name() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keel/input/StandardControl.h"
 #include "lang/Object.h"
 
 namespace keel {
@@ -16,7 +17,8 @@ namespace dais {
 class GameInputControl;
 
 /// A game controller or joystick in the game-input service's list, with its controls in the platform's fixed
-/// order (for a game controller: six axes, then fifteen buttons; see keel::GameInputDevice).
+/// order (for a game controller: six axes, then fifteen buttons, unless its reader asks for another order with
+/// `setControlOrder`; see keel::GameInputDevice).
 class GameInputDevice : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.ui.GameInputDevice";
@@ -36,10 +38,16 @@ public:
     /// The control at that place of the list; null outside it.
     std::shared_ptr<GameInputControl> getControlAt(int index) const;
 
+    /// A game controller's standard controls in another order: control i reads `order[i]` (an empty order: the
+    /// standard one). False, and nothing changed, for a device that is not a game controller.
+    bool setControlOrder(std::vector<keel::StandardControl> order);
+
     /// The platform's device.
     const keel::GameInputDevice& get_native() const { return *device_; }
 
 private:
+    void makeControls();
+
     std::shared_ptr<keel::GameInputDevice>         device_;
     std::vector<std::shared_ptr<GameInputControl>> controls_;
 };

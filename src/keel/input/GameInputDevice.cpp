@@ -10,6 +10,18 @@ namespace {
 constexpr int CONTROLLER_AXES = SDL_CONTROLLER_AXIS_MAX;  // left x, left y, right x, right y, triggers
 constexpr int CONTROLLER_BUTTONS = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
 constexpr int HAT_DIRECTIONS = 4;
+static_assert(CONTROLLER_AXES + CONTROLLER_BUTTONS == STANDARD_CONTROL_COUNT);
+
+std::vector<StandardControl> standardOrder() {
+    std::vector<StandardControl> order;
+    for (int i = 0; i < STANDARD_CONTROL_COUNT; ++i) order.push_back(static_cast<StandardControl>(i));
+    return order;
+}
+
+bool isAxis(StandardControl control) {
+    return control <= StandardControl::RIGHT_Y || control == StandardControl::DPAD_X ||
+           control == StandardControl::DPAD_Y;
+}
 
 /// SDL's axis range is -32768 to 32767; the one extra step below is clamped so both ends read 1 in size.
 double axisValue(Sint16 raw) {
@@ -30,7 +42,8 @@ std::unique_ptr<GameInputDevice> GameInputDevice::open(int deviceIndex) {
         device->controller_ = SDL_GameControllerOpen(deviceIndex);
         if (!device->controller_) return nullptr;
         device->joystick_ = SDL_GameControllerGetJoystick(device->controller_);
-        device->numControls_ = CONTROLLER_AXES + CONTROLLER_BUTTONS;
+        device->order_ = standardOrder();
+        device->numControls_ = STANDARD_CONTROL_COUNT;
     } else {
         device->joystick_ = SDL_JoystickOpen(deviceIndex);
         if (!device->joystick_) return nullptr;
@@ -60,12 +73,21 @@ void GameInputDevice::close() {
     joystick_ = nullptr;
 }
 
+bool GameInputDevice::setControlOrder(std::vector<StandardControl> order) {
+    if (order_.empty()) return false;
+    order_ = order.empty() ? standardOrder() : std::move(order);
+    numControls_ = static_cast<int>(order_.size());
+    return true;
+}
+
 GameInputControlKind GameInputDevice::controlKind(int index) const {
-    if (controller_) {
-        if (index == SDL_CONTROLLER_AXIS_TRIGGERLEFT || index == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+    if (!order_.empty()) {
+        if (index < 0 || index >= numControls_) return GameInputControlKind::Button;
+        StandardControl control = order_[static_cast<size_t>(index)];
+        if (control == StandardControl::LEFT_TRIGGER || control == StandardControl::RIGHT_TRIGGER) {
             return GameInputControlKind::Trigger;
         }
-        return index >= 0 && index < CONTROLLER_AXES ? GameInputControlKind::Axis : GameInputControlKind::Button;
+        return isAxis(control) ? GameInputControlKind::Axis : GameInputControlKind::Button;
     }
     return index >= 0 && index < numAxes_ ? GameInputControlKind::Axis : GameInputControlKind::Button;
 }
@@ -73,11 +95,28 @@ GameInputControlKind GameInputDevice::controlKind(int index) const {
 double GameInputDevice::controlValue(int index) const {
     if (!joystick_ || index < 0 || index >= numControls_) return 0;
     if (!controller_) return joystickControlValue(index);
+    return standardControlValue(order_[static_cast<size_t>(index)]);
+}
+
+double GameInputDevice::standardControlValue(StandardControl control) const {
+    auto button = [this](SDL_GameControllerButton which) {
+        return SDL_GameControllerGetButton(controller_, which) != 0 ? 1.0 : 0.0;
+    };
+    switch (control) {
+        case StandardControl::DPAD_X:
+            return button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        case StandardControl::DPAD_Y:
+            return button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) - button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        case StandardControl::NONE:
+            return 0;
+        default:
+            break;
+    }
+    int index = static_cast<int>(control);
     if (index < CONTROLLER_AXES) {
         return axisValue(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(index)));
     }
-    auto button = static_cast<SDL_GameControllerButton>(index - CONTROLLER_AXES);
-    return SDL_GameControllerGetButton(controller_, button) != 0 ? 1 : 0;
+    return button(static_cast<SDL_GameControllerButton>(index - CONTROLLER_AXES));
 }
 
 double GameInputDevice::joystickControlValue(int index) const {

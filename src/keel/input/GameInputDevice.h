@@ -3,6 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "keel/input/StandardControl.h"
 
 struct _SDL_GameController;
 struct _SDL_Joystick;
@@ -17,6 +20,9 @@ enum class GameInputControlKind { Axis, Trigger, Button };
 /// x, right stick y, left trigger, right trigger), then the fifteen buttons (A, B, X, Y, back, guide, start, left
 /// stick, right stick, left shoulder, right shoulder, d-pad up, down, left, right). Any other joystick lists its
 /// axes, then its buttons, then four buttons (up, down, left, right) per hat.
+///
+/// A game controller can list its standard controls in another order (`setControlOrder`), for readers whose
+/// control tables expect a controller model's own order.
 ///
 /// Values are read live: SDL takes the device's state while the application pumps its events.
 class GameInputDevice {
@@ -45,22 +51,30 @@ public:
     /// "AXIS_0", "BUTTON_6", ... by the control's place in the list.
     std::string controlId(int index) const;
 
+    /// Lists the controls in this order: control i reads `order[i]`. Only a game controller can (false and nothing
+    /// changed otherwise); an empty order restores the standard one.
+    bool setControlOrder(std::vector<StandardControl> order);
+    /// The standard control at each place of the list; empty for a device that is not a game controller.
+    const std::vector<StandardControl>& controlOrder() const { return order_; }
+
     /// Closes the SDL handles; called when SDL reports the device gone.
     void close();
 
 private:
     GameInputDevice() = default;
     double joystickControlValue(int index) const;
+    double standardControlValue(StandardControl control) const;
 
-    _SDL_GameController*       controller_ = nullptr;
-    _SDL_Joystick*             joystick_ = nullptr;
-    int                        instanceId_ = -1;
-    std::optional<std::string> name_;
-    std::string                guid_;
-    int                        numAxes_ = 0;
-    int                        numButtons_ = 0;
-    int                        numHats_ = 0;
-    int                        numControls_ = 0;
+    _SDL_GameController*         controller_ = nullptr;
+    _SDL_Joystick*               joystick_ = nullptr;
+    int                          instanceId_ = -1;
+    std::optional<std::string>   name_;
+    std::string                  guid_;
+    int                          numAxes_ = 0;
+    int                          numButtons_ = 0;
+    int                          numHats_ = 0;
+    int                          numControls_ = 0;
+    std::vector<StandardControl> order_;
 };
 
 }  // namespace keel

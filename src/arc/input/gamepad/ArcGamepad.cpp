@@ -5,6 +5,7 @@
 #include "arc/input/gamepad/ArcGamepadAnalogStick.h"
 #include "arc/input/gamepad/ArcGamepadButton.h"
 #include "arc/input/gamepad/ArcGamepadInputID.h"
+#include "arc/input/gamepad/ArcGamepadLayout.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/gamepad/lists/ArcGamepadAnalogList.h"
 #include "arc/input/gamepad/lists/ArcGamepadButtonList.h"
@@ -23,6 +24,7 @@
 #include "arc/util/LabelValuePair.h"
 #include "dais/ui/GameInputControl.h"
 #include "dais/ui/GameInputDevice.h"
+#include "keel/input/GameInputDevice.h"
 
 namespace arc {
 namespace {
@@ -58,13 +60,22 @@ void ArcGamepad::construct(int index, ArcGamepadManager* owner, ArcGamepadModel 
 ArcGamepadModel ArcGamepad::set_model(ArcGamepadModel model) {
     model_ = model;
     mapping = createMappingForModel(model);
+    layOutDevice();
     return model;
 }
 
 ArcGamepadAttachment ArcGamepad::set_attachment(ArcGamepadAttachment attachment) {
     attachment_ = attachment;
     if (mapping) mapping->set_attachment(attachment);
+    layOutDevice();
     return attachment;
+}
+
+bool ArcGamepad::layOutDevice() {
+    if (!_device || !mapping || !_device->get_native().isGameController()) return true;
+    auto order = ArcGamepadLayout::forMapping(*mapping);
+    _device->setControlOrder(order.value_or(std::vector<keel::StandardControl>{}));
+    return order.has_value();
 }
 
 double ArcGamepad::get_deadZone() const {

@@ -8,8 +8,8 @@
 #include "arc/input/gamepad/ArcGamepadAttachment.h"
 #include "arc/input/gamepad/ArcGamepadDeadZoneMode.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
-#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace dais {
 class GameInputDevice;
@@ -52,11 +52,16 @@ public:
     bool                   connected = true;
     ArcGamepadDeadZoneMode deadZoneMode = ArcGamepadDeadZoneMode::INDEPENDENT_AXES;
     ArcGamepadModel        get_model() const { return model_; }
-    /// Replaces the mapping with a new one for the model (and the current attachment); the buttons keep their states.
+    /// Replaces the mapping with a new one for the model (and the current attachment) and lays the device out for
+    /// it; the buttons keep their states.
     ArcGamepadModel      set_model(ArcGamepadModel model);
     ArcGamepadAttachment get_attachment() const { return attachment_; }
-    /// Stores the attachment and hands it to the current mapping.
+    /// Stores the attachment, hands it to the current mapping and lays the device out for it.
     ArcGamepadAttachment set_attachment(ArcGamepadAttachment attachment);
+    /// Has a device the platform presents in its standard controller layout list its controls in the raw order
+    /// the mapping expects (ArcGamepadLayout). False, with the standard order kept, when no single order fits the
+    /// mapping; true otherwise, also for a device with a raw order of its own (a plain joystick) or none.
+    bool layOutDevice();
     /// The manager's global dead zone when it has one, else the gamepad's own (0.15 at start).
     double get_deadZone() const;
     /// Sets the gamepad's own dead zone, which a global one hides.

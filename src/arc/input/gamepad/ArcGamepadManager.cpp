@@ -89,6 +89,9 @@ void ArcGamepadManager::addGamepad(const std::shared_ptr<dais::GameInputDevice>&
     if (position < 0) return;
     auto gamepad = createByID(idFor(device, position), getModelFromDeviceName(device->get_name()));
     gamepad->_device = device;
+    // A model whose table no order of the platform's standard layout fits is read through the default table,
+    // which that layout matches; `detectedModel` keeps what the name said.
+    if (!gamepad->layOutDevice()) gamepad->set_model(ArcGamepadModel::XINPUT);
     deviceConnected->dispatch(gamepad);
 }
 

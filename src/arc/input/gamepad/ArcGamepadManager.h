@@ -7,8 +7,8 @@
 
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
-#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Object.h"
 
 namespace dais {
 class GameInput;
@@ -61,6 +61,8 @@ public:
     /// Enables the device and gives it the gamepad at its list position, then announces it. The gamepad there is
     /// reused when it follows this device or one no longer listed; when it follows another connected device, the
     /// newcomer gets the lowest free id. A device the platform does not list gets no gamepad.
+    /// The device is laid out for the model's table; when no order fits that table, the gamepad takes the XINPUT
+    /// model instead.
     void addGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
     /// Removes every gamepad following the device.
     void removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device);

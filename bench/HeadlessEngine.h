@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/math/ArcRandom.h"
+#include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "dais/Lib.h"
+#include "dais/display/Graphics.h"
+#include "dais/display/Sprite.h"
+#include "dais/display/Stage.h"
+#include "keel/Application.h"
+
+/// The engine's statics as start-up leaves them for this game (416 x 240 at zoom 2 on the tile path) with a graphic
+/// cache and one camera in a hidden 832 x 480 window without vsync; all undone when it goes.
+struct HeadlessEngine {
+    std::shared_ptr<keel::Application> application = arc::make<keel::Application>();
+    std::shared_ptr<dais::Stage>       stage;
+    std::shared_ptr<arc::ArcCamera>    camera;
+
+    HeadlessEngine() {
+        keel::WindowAttributes attributes;
+        attributes.width = 832;
+        attributes.height = 480;
+        attributes.hidden = true;
+        attributes.context.vsync = false;
+        stage = dais::Lib::createWindow(*application, attributes);
+        using arc::ArcG;
+        ArcG::width = 416;
+        ArcG::height = 240;
+        ArcG::set_updateFramerate(60);
+        ArcG::initialZoom = 2;
+        ArcG::renderTile = true;
+        ArcG::renderBlit = false;
+        arc::ArcCamera::defaultZoom = 2;
+        if (!ArcG::worldBounds) ArcG::worldBounds = arc::ArcRect::get();
+        ArcG::worldBounds->set(0, 0, 416, 240);
+        ArcG::random = arc::make<arc::ArcRandom>(1);
+        ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
+        camera = arc::make<arc::ArcCamera>();
+        ArcG::camera = camera;
+        arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{camera});
+        stage->addChild(camera->flashSprite);
+    }
+    ~HeadlessEngine() {
+        stage->removeChild(camera->flashSprite);
+        camera->destroy();
+        arc::ArcG::camera = nullptr;
+        arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>();
+        arc::ArcG::bitmap->reset();
+        arc::ArcG::bitmap = nullptr;
+        application->closeWindow();
+    }
+
+    /// One draw pass of the camera over a black screen, ending when the stage has rendered.
+    template <class Draw>
+    void drawFrame(Draw draw) {
+        camera->clearDrawStack();
+        camera->canvas->get_graphics()->clear();
+        camera->fill(0, false, 1);
+        draw();
+        camera->render();
+        camera->drawFX();
+        stage->render();
+    }
+};

@@ -1,0 +1,96 @@
+#include "arc/input/actions/ArcAction.h"
+
+#include <algorithm>
+
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
+#include "arc/input/actions/ArcActionInput.h"
+#include "arc/util/ArcDestroyUtil.h"
+
+namespace arc {
+namespace {
+
+int currentTicks() {
+    return ArcG::game ? ArcG::game->ticks : 0;
+}
+
+}  // namespace
+
+void ArcAction::initAction(ArcInputType inputType, const std::optional<std::string>& actionName) {
+    type = inputType;
+    name = actionName.value_or("");
+    steamHandle = -1;
+    triggered = false;
+    inputs.emplace();
+    _x.reset();
+    _y.reset();
+    _timestamp = 0;
+    _checked = false;
+    steamOriginsChanged = false;
+}
+
+bool ArcAction::check() {
+    _x.reset();
+    _y.reset();
+    int ticks = currentTicks();
+    if (_timestamp == ticks) {
+        triggered = _checked;
+        return _checked;
+    }
+    _timestamp = ticks;
+    _checked = false;
+    // Last added first; every input is updated, also after a match, because some keep their own press state.
+    for (size_t i = inputs ? inputs->size() : 0; i-- > 0;) {
+        if (!inputs || i >= inputs->size()) continue;
+        std::shared_ptr<ArcActionInput> input = (*inputs)[i];
+        if (input->destroyed) {
+            inputs->erase(inputs->begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        input->update();
+        if (input->check(*this)) _checked = true;
+    }
+    triggered = _checked;
+    return _checked;
+}
+
+void ArcAction::update() {
+    check();
+}
+
+void ArcAction::destroy() {
+    if (inputs) ArcDestroyUtil::destroyArray(&*inputs);
+    inputs.reset();
+}
+
+bool ArcAction::match(const ArcAction& other) const {
+    return name == other.name && steamHandle == other.steamHandle;
+}
+
+void ArcAction::remove(const std::shared_ptr<ArcActionInput>& input, bool destroy) {
+    if (!input) return;
+    if (inputs) {
+        auto found = std::find(inputs->begin(), inputs->end(), input);
+        if (found != inputs->end()) inputs->erase(found);
+    }
+    if (destroy) input->destroy();
+}
+
+void ArcAction::removeAll(bool destroy) {
+    while (inputs && !inputs->empty()) remove(inputs->back(), destroy);
+}
+
+void ArcAction::addGenericInput(const std::shared_ptr<ArcActionInput>& input) {
+    if (!inputs) inputs.emplace();
+    if (!checkExists(input)) inputs->push_back(input);
+}
+
+bool ArcAction::checkExists(const std::shared_ptr<ArcActionInput>& input) const {
+    return inputs && std::find(inputs->begin(), inputs->end(), input) != inputs->end();
+}
+
+std::string ArcAction::toString() const {
+    return "ArcAction(" + arc::toString(type) + ") name:" + name;
+}
+
+}  // namespace arc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/input/actions/ArcActionInputDigital.h"
+
+namespace arc {
+
+class IArcInput;
+
+/// Any object with a press state (an on-screen button, a key): read, never advanced; its owner advances it.
+class ArcActionInputDigitalIArcInput : public ArcActionInputDigital {
+public:
+    static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalIArcInput";
+
+    ArcActionInputDigitalIArcInput() = default;
+    void construct(std::shared_ptr<IArcInput> watched, int triggerState);
+
+    /// Shared, not owned; null after `destroy`.
+    std::shared_ptr<IArcInput> input;
+
+    bool check(ArcAction& action) override;
+    /// Lets go of the watched object without destroying it.
+    void destroy() override;
+};
+
+}  // namespace arc

@@ -1,0 +1,11 @@
+#include "arc/input/actions/ArcSteamControllerMetadata.h"
+
+#include "arc/input/ArcInput.h"
+
+namespace arc {
+
+void ArcSteamControllerMetadata::construct() {
+    connected = make<ArcInput>(0);
+}
+
+}  // namespace arc

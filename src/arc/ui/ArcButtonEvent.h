@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
+
+namespace arc {
+
+class ArcSound;
+
+/// What a button does when one of its events happens: a callback, then a sound from its beginning.
+class ArcButtonEvent : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.ui._ArcButton.ArcButtonEvent";
+
+    ArcButtonEvent() = default;
+    void construct(std::function<void()> callback = nullptr, std::shared_ptr<ArcSound> sound = nullptr);
+
+    /// Calls the callback, then restarts the sound; either may be missing. The callback may destroy the event or
+    /// the button that owns it.
+    void fire();
+    /// Drops the callback and destroys the sound.
+    void destroy() override;
+
+    std::function<void()>     callback;
+    std::shared_ptr<ArcSound> sound;
+};
+
+}  // namespace arc

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace arc {
+class Enum;
+}
+
+namespace game {
+
+/// The playable character kinds; `Health` is the default character.
+enum class PlayerTypes { Health = 0, Power = 1, None = 2 };
+
+/// The enum as data, "PlayerTypes".
+const arc::Enum& enumType(PlayerTypes);
+/// "Health", "Power" or "None".
+std::string toString(PlayerTypes type);
+/// None for a name that is not a constructor (names are case-sensitive).
+std::optional<PlayerTypes> playerTypeFromName(const std::string& name);
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "game/Reg.h"
+
+#include "arc/util/ArcSave.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/Controller.h"
+#include "game/helpers/HighScoreBox.h"
+#include "game/helpers/MusicBox.h"
+#include "game/helpers/SaveBox.h"
+#include "game/helpers/SheetBox.h"
+#include "game/helpers/SoundBank.h"
+#include "game/helpers/Statbox.h"
+#include "game/helpers/levelstuff/CollisionArray.h"
+#include "game/helpers/macrostuff/QuvMacros.h"
+#include "lang/Class.h"
+#include "lang/Object.h"
+
+namespace game {
+
+namespace {
+
+/// The game's classes known by their dotted names from the start.
+void registerClasses() {
+    arc::Class::of<helpers::SaveBox>();
+    arc::Class::of<helpers::HighScoreBox>();
+    arc::Class::of<helpers::MusicBox>();
+    arc::Class::of<helpers::SheetBox>();
+    arc::Class::of<helpers::Statbox>();
+    arc::Class::of<helpers::SoundBank>();
+    arc::Class::of<helpers::ControlBox>();
+}
+
+}  // namespace
+
+void Reg::staticInit() {
+    playState = nullptr;
+    collisionArray = nullptr;
+    saveInitialized = false;
+    save = nullptr;
+    optionsSave = nullptr;
+    saveBox = nullptr;
+    locale = "en-EN";
+    soundEnabled = true;
+    soundBank = nullptr;
+    controlBox = nullptr;
+    totalScore = 0;
+    biggestCombo = 0;
+    highScore = 0;
+    lives = 0;
+    gameBeaten = false;
+
+    helpers::Controller::staticInit();
+    helpers::ControlBox::instance = nullptr;
+    helpers::ControlBox::manager = nullptr;
+    helpers::SaveBox::instance = nullptr;
+    helpers::HighScoreBox::instance = nullptr;
+    helpers::MusicBox::instance = nullptr;
+    helpers::SheetBox::instance = nullptr;
+    helpers::Statbox::instance = nullptr;
+    helpers::macrostuff::QuvMacros::staticInit();
+    registerClasses();
+}
+
+void Reg::init() {
+    helpers::Controller::checkForGamepad();
+    if (!soundBank) soundBank = arc::make<helpers::SoundBank>();
+    saveBox = helpers::SaveBox::get_instance();
+}
+
+void Reg::loadGame() {
+    saveBox->setSaveSlot(helpers::SaveSlots::game);
+    if (saveBox->load()) return;
+    // The failed load kept the slot selected. One retry only: it reads back what this save wrote, and when the
+    // slot cannot be written the game goes on with what is in memory.
+    saveBox->save();
+    saveBox->setSaveSlot(helpers::SaveSlots::game);
+    saveBox->load();
+}
+
+void Reg::initSave(const std::string& name) {
+    if (saveInitialized && save) return;
+    save = arc::make<arc::ArcSave>();
+    save->bind(name.empty() ? GAME_ID : name);
+    saveInitialized = true;
+}
+
+void Reg::saveGame() {
+    saveBox->setSaveSlot(helpers::SaveSlots::game);
+    saveBox->save();
+}
+
+}  // namespace game

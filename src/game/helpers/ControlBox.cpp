@@ -1,0 +1,227 @@
+#include "game/helpers/ControlBox.h"
+
+#include <algorithm>
+
+#include "arc/ArcG.h"
+#include "arc/input/ArcInput.h"
+#include "arc/input/actions/ArcActionDigital.h"
+#include "arc/input/actions/ArcActionManager.h"
+#include "arc/input/actions/ArcActionSet.h"
+#include "arc/input/actions/ArcInputDevice.h"
+#include "arc/input/actions/ArcInputDeviceID.h"
+#include "arc/input/gamepad/ArcGamepad.h"
+#include "arc/input/gamepad/ArcGamepadManager.h"
+#include "arc/input/keyboard/ArcKey.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
+#include "game/helpers/SaveBox.h"
+
+namespace game::helpers {
+
+namespace {
+
+constexpr int JUST_RELEASED = arc::ArcInput::JUST_RELEASED;
+constexpr int PRESSED = arc::ArcInput::PRESSED;
+constexpr int JUST_PRESSED = arc::ArcInput::JUST_PRESSED;
+
+const char* const SAVE_KEY = "actionMap";
+
+/// The default key of each entry, in the entries' order.
+const std::vector<std::pair<std::string, int>>& defaultKeys() {
+    static const std::vector<std::pair<std::string, int>> keys = {
+        {"left", arc::ArcKey::LEFT},    {"right", arc::ArcKey::RIGHT}, {"up", arc::ArcKey::UP},
+        {"down", arc::ArcKey::DOWN},    {"jump", arc::ArcKey::C},      {"shoot", arc::ArcKey::X},
+        {"pause", arc::ArcKey::ESCAPE},
+    };
+    return keys;
+}
+
+bool holds(const ControlBox::InputList& list, const InputThing& record) {
+    return std::any_of(list.begin(), list.end(), [&](const InputThing& bound) { return bound.isSameInput(record); });
+}
+
+}  // namespace
+
+const std::vector<std::string>& ControlBox::entryNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const auto& [entry, key] : defaultKeys()) list.push_back(entry);
+        return list;
+    }();
+    return names;
+}
+
+bool ControlBox::isRequired(const std::string& entry) {
+    return entry == "up" || entry == "down" || entry == "jump" || entry == "shoot";
+}
+
+std::shared_ptr<ControlBox> ControlBox::get_instance() {
+    if (!instance) instance = arc::make<ControlBox>();
+    return instance;
+}
+
+void ControlBox::setupManager() {
+    if (manager) return;
+    manager = arc::make<arc::ArcActionManager>();
+    get_instance()->loadControls();
+    arc::ArcG::inputs->add(manager);
+}
+
+void ControlBox::construct() {
+    for (const std::string& entry : entryNames()) actionMap.emplace_back(entry, InputList());
+    sigActionMapChanged = arc::make<arc::ArcSignal1<std::string>>();
+    restoreDefaultControls();
+}
+
+ControlBox::InputList* ControlBox::inputsOf(const std::string& entry) {
+    for (auto& [name, list] : actionMap) {
+        if (name == entry) return &list;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<arc::ArcGamepad> ControlBox::get_gamepad() const {
+    auto pad = arc::ArcG::gamepads ? arc::ArcG::gamepads->getFirstActiveGamepad() : nullptr;
+    if (pad) pad->set_deadZone(0.1);
+    return pad;
+}
+
+void ControlBox::initGameplaySet(bool activate, bool reload) {
+    if (reload) loadControls();
+    moveLeft = makeAction("left", "left", PRESSED);
+    moveRight = makeAction("right", "right", PRESSED);
+    jump = makeAction("jump", "jump", JUST_PRESSED);
+    shoot = makeAction("shoot", "shoot", JUST_PRESSED);
+    pause = makeAction("pause", "pause", JUST_PRESSED);
+    shootPressed = makeAction("shootPressed", "shoot", PRESSED);
+    shootReleased = makeAction("shootReleased", "shoot", JUST_RELEASED);
+    jumpReleased = makeAction("jumpReleased", "jump", JUST_RELEASED);
+    // The gameplay set shares the latest menu set's "down"; the screens build a menu set first.
+    if (!down) down = makeAction("down", "down", JUST_PRESSED);
+    registerSet("gameplay", {jump, jumpReleased, shoot, moveLeft, moveRight, shootReleased, down, pause, shootPressed},
+                activate);
+}
+
+void ControlBox::initMenuSet(bool activate, bool reload) {
+    if (reload) loadControls();
+    up = makeAction("up", "up", JUST_PRESSED);
+    down = makeAction("down", "down", JUST_PRESSED);
+    confirm = makeAction("confirm", "jump", JUST_PRESSED);
+    cancel = makeAction("cancel", "shoot", JUST_PRESSED);
+    registerSet("menu", {up, down, confirm, cancel}, activate);
+}
+
+bool ControlBox::addInputThing(const InputThing& record) {
+    for (auto& [entry, list] : actionMap) {
+        if (entry == record.action || !isRequired(entry)) continue;
+        bool onlyInput = !list.empty() && std::all_of(list.begin(), list.end(), [&](const InputThing& bound) {
+            return bound.isSameInput(record);
+        });
+        if (onlyInput) return false;
+    }
+    InputList* target = inputsOf(record.action);
+    if (target && !holds(*target, record)) target->push_back(record);
+    for (auto& [entry, list] : actionMap) {
+        if (entry == record.action) continue;
+        for (auto bound = list.begin(); bound != list.end();) {
+            if (!bound->isSameInput(record)) {
+                ++bound;
+                continue;
+            }
+            bound = list.erase(bound);
+            sigActionMapChanged->dispatch(record.action);
+        }
+    }
+    return true;
+}
+
+void ControlBox::addInputThingToAction(const InputThing& record, const Action& action, int trigger) {
+    if (record.isGamepad) {
+        action->addGamepad(record.inputID, trigger);
+    } else {
+        action->addKey(record.inputID, trigger);
+    }
+}
+
+void ControlBox::restoreDefaultControls() {
+    for (const auto& [entry, key] : defaultKeys()) *inputsOf(entry) = {InputThing{entry, key, false}};
+}
+
+void ControlBox::loadControls() {
+    auto saves = SaveBox::get_instance();
+    saves->setSaveSlot(SaveSlots::controls);
+    if (saves->load()) {
+        if (std::optional<ActionMap> stored = actionMapFromDynamic(saves->getSaveObject(SAVE_KEY))) {
+            actionMap = std::move(*stored);
+            return;
+        }
+    }
+    // A first start, or a map no longer usable: the defaults, written once.
+    restoreDefaultControls();
+    saveControls();
+}
+
+void ControlBox::saveControls() {
+    auto saves = SaveBox::get_instance();
+    saves->setSaveSlot(SaveSlots::controls);
+    saves->addSaveObject(SAVE_KEY, actionMapToDynamic());
+    saves->save();
+}
+
+void ControlBox::addToManager(const Action& action) {
+    manager->addAction(action);
+}
+
+arc::Dynamic ControlBox::actionMapToDynamic() const {
+    arc::Dynamic map = arc::Dynamic::makeStringMap();
+    for (const auto& [entry, list] : actionMap) {
+        arc::Dynamic records = arc::Dynamic::makeArray();
+        for (const InputThing& record : list) records.array().push_back(record.toDynamic());
+        map.set(entry, records);
+    }
+    return map;
+}
+
+std::optional<ControlBox::ActionMap> ControlBox::actionMapFromDynamic(const arc::Dynamic& value) {
+    if (value.kind() != arc::Dynamic::Kind::StringMap) return std::nullopt;
+    ActionMap map;
+    InputList bound;  // every input taken so far: an input drives one entry only
+    for (const auto& [entry, key] : defaultKeys()) {
+        InputList    list;
+        arc::Dynamic stored = value.get(entry);
+        if (stored.kind() == arc::Dynamic::Kind::Array) {
+            for (const arc::Dynamic& item : stored.array()) {
+                std::optional<InputThing> record = InputThing::fromDynamic(item, entry);
+                if (record && !holds(bound, *record)) {
+                    list.push_back(*record);
+                    bound.push_back(*record);
+                }
+            }
+        } else {
+            // An entry the file lacks keeps its default key, unless another entry took it.
+            InputThing fallback{entry, key, false};
+            if (!holds(bound, fallback)) {
+                list.push_back(fallback);
+                bound.push_back(fallback);
+            }
+        }
+        if (list.empty() && isRequired(entry)) return std::nullopt;
+        map.emplace_back(entry, std::move(list));
+    }
+    return map;
+}
+
+ControlBox::Action ControlBox::makeAction(const std::string& name, const std::string& entry, int trigger) {
+    auto action = arc::make<arc::ArcActionDigital>(name);
+    if (const InputList* list = inputsOf(entry)) {
+        for (const InputThing& record : *list) addInputThingToAction(record, action, trigger);
+    }
+    return action;
+}
+
+void ControlBox::registerSet(const std::string& name, const std::vector<Action>& actions, bool activate) {
+    auto set = arc::make<arc::ArcActionSet>(name, std::optional<arc::ArcActionSet::DigitalList>(actions));
+    int  index = manager->addSet(set);
+    if (activate) manager->activateSet(index, arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
+}
+
+}  // namespace game::helpers

@@ -1,0 +1,21 @@
+#include "game/helpers/InputThing.h"
+
+#include <cmath>
+
+namespace game::helpers {
+
+arc::Dynamic InputThing::toDynamic() const {
+    return arc::Dynamic::makeRecord({{"action", action}, {"inputID", inputID}, {"isGamepad", isGamepad}});
+}
+
+std::optional<InputThing> InputThing::fromDynamic(const arc::Dynamic& value, const std::string& action) {
+    if (!value.hasNamedEntries()) return std::nullopt;
+    arc::Dynamic id = value.get("inputID");
+    arc::Dynamic gamepad = value.get("isGamepad");
+    if (!id.isNumber() || gamepad.kind() != arc::Dynamic::Kind::Bool) return std::nullopt;
+    double number = id.asFloat();
+    if (number != std::trunc(number) || std::abs(number) > 2147483647.0) return std::nullopt;
+    return InputThing{action, static_cast<int>(number), gamepad.asBool()};
+}
+
+}  // namespace game::helpers

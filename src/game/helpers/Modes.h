@@ -1,0 +1,16 @@
+#pragma once
+
+namespace arc {
+class Enum;
+}
+
+namespace game::helpers {
+
+/// What the music play list does when a track ends: `single` and `loopAll` stop the music, `normal` plays the
+/// next track (after the last, the first), `shuffle` lets it end, `loop` starts tracks looped.
+enum class Modes { single = 0, normal = 1, shuffle = 2, loop = 3, loopAll = 4 };
+
+/// The enum as data, "helpers.Modes".
+const arc::Enum& enumType(Modes);
+
+}  // namespace game::helpers

@@ -1,0 +1,89 @@
+#include "game/helpers/SaveBox.h"
+
+#include "arc/util/ArcSave.h"
+#include "lang/Error.h"
+#include "lang/Object.h"
+#include "tamsk/Serializer.h"
+#include "tamsk/Unserializer.h"
+
+namespace game::helpers {
+
+std::shared_ptr<SaveBox> SaveBox::get_instance() {
+    if (!instance) instance = arc::make<SaveBox>();
+    return instance;
+}
+
+SaveBox::SaveBox() : _saveMap(arc::Dynamic::makeStringMap()) {}
+
+void SaveBox::setSaveSlot(SaveSlots slot) {
+    _slot = slot;
+}
+
+void SaveBox::addSaveObject(const std::string& key, arc::Dynamic value) {
+    _saveMap.set(key, std::move(value));
+}
+
+arc::Dynamic SaveBox::getSaveObject(const std::string& key) const {
+    return _saveMap.get(key);
+}
+
+bool SaveBox::load() {
+    if (!initSave()) return false;
+    std::optional<arc::Dynamic> stored = readStoredMap();
+    if (!stored) {
+        _saveGame->close();
+        return false;
+    }
+    for (const auto& [key, value] : stored->stringMap()) {
+        if (belongsHere(key)) _saveMap.set(key, value);
+    }
+    _saveGame->close();
+    _slot = SaveSlots::NONE;
+    return true;
+}
+
+void SaveBox::save() {
+    if (_slot == SaveSlots::NONE) throw arc::Error("No Save Slot specified!");
+    if (initSave()) {
+        arc::Dynamic entries = arc::Dynamic::makeStringMap();
+        for (const auto& [key, value] : _saveMap.stringMap()) {
+            if (belongsHere(key)) entries.set(key, value);
+        }
+        _saveGame->data.set("s", tamsk::Serializer::run(entries));
+        _saveGame->close();
+    }
+    _slot = SaveSlots::NONE;
+}
+
+std::optional<SaveSlots> SaveBox::slotOf(const std::string& key) {
+    if (key == "beat" || key == "scorelist") return SaveSlots::game;
+    if (key == "actionMap") return SaveSlots::controls;
+    return std::nullopt;
+}
+
+bool SaveBox::initSave() {
+    _saveGame = arc::make<arc::ArcSave>();
+    return _slot != SaveSlots::NONE && _saveGame->bind(saveName(_slot));
+}
+
+bool SaveBox::belongsHere(const std::string& key) const {
+    std::optional<SaveSlots> owner = slotOf(key);
+    return !owner || *owner == _slot;
+}
+
+std::optional<arc::Dynamic> SaveBox::readStoredMap() {
+    arc::Dynamic text = _saveGame->data.get("s");
+    if (text.isNull()) return std::nullopt;
+    try {
+        if (text.kind() == arc::Dynamic::Kind::String) {
+            arc::Dynamic stored = tamsk::Unserializer::run(text.asString());
+            if (stored.kind() == arc::Dynamic::Kind::StringMap) return stored;
+        }
+    } catch (const arc::Error&) {
+        // Unreadable text is treated below like any other unusable slot.
+    }
+    _saveGame->setAside();
+    return std::nullopt;
+}
+
+}  // namespace game::helpers

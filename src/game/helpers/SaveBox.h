@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/helpers/SaveSlots.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
+
+namespace arc {
+class ArcSave;
+}
+
+namespace game::helpers {
+
+/// The single gateway to the game's save slots: one in-memory key/value map; a caller selects a slot, then loads
+/// it (its stored entries are copied into the map) or saves it. A slot is the engine save of the slot's name whose
+/// one field "s" holds the slot's entries in the save-data text format.
+///
+/// Each key the game stores belongs to one slot ("beat" and "scorelist" to "game", "actionMap" to "controls"), and
+/// a slot writes and reads only its own keys and keys that belong to no slot, so a slot's file never carries a
+/// stale copy of the other slot's data.
+class SaveBox : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "helpers.SaveBox";
+
+    static inline std::shared_ptr<SaveBox> instance;
+    static std::shared_ptr<SaveBox>        get_instance();
+
+    SaveBox();
+
+    /// Selects the slot for the next `load` or `save`, which both clear the selection again (a failed load keeps
+    /// it). The map is left unchanged.
+    void      setSaveSlot(SaveSlots slot);
+    SaveSlots get_slot() const { return _slot; }
+    /// Stores the value itself, not a copy, so later changes to a stored container are written by the next save.
+    void addSaveObject(const std::string& key, arc::Dynamic value);
+    /// Null when the map has no such key.
+    arc::Dynamic getSaveObject(const std::string& key) const;
+
+    /// Copies the selected slot's stored entries into the map; true when the slot held data. A slot whose text
+    /// cannot be read, or is not a key/value map, is set aside (its file kept under a ".corrupt" name) and counts
+    /// as holding nothing, so the caller's defaults are used and written afresh.
+    bool load();
+    /// Writes the slot's keys of the map into the selected slot. Throws "No Save Slot specified!" when no slot is
+    /// selected.
+    void save();
+
+    /// The slot a key belongs to; none for a key the game does not store.
+    static std::optional<SaveSlots> slotOf(const std::string& key);
+
+private:
+    /// A new engine save bound to the selected slot's name; false when it cannot be bound.
+    bool initSave();
+    /// Whether the key may be written to or read from the selected slot.
+    bool belongsHere(const std::string& key) const;
+    /// The stored map of a bound slot; none when the slot holds nothing usable (a bad one is set aside).
+    std::optional<arc::Dynamic> readStoredMap();
+
+    std::shared_ptr<arc::ArcSave> _saveGame;
+    SaveSlots                     _slot = SaveSlots::NONE;
+    arc::Dynamic                  _saveMap;
+};
+
+}  // namespace game::helpers

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace arc {
+class Enum;
+}
+
+namespace game::helpers {
+
+/// The game's save slots; a slot's save name is the constructor's name ("game", "controls"). `NONE` selects
+/// nothing, and saving with it is refused.
+enum class SaveSlots { game = 0, controls = 1, NONE = 2 };
+
+/// The enum as data, "helpers.SaveSlots".
+const arc::Enum& enumType(SaveSlots);
+/// "game", "controls" or "NONE".
+std::string saveName(SaveSlots slot);
+
+}  // namespace game::helpers

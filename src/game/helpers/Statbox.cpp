@@ -1,0 +1,33 @@
+#include "game/helpers/Statbox.h"
+
+namespace game::helpers {
+
+std::shared_ptr<Statbox> Statbox::get_instance() {
+    if (!instance) instance = arc::make<Statbox>();
+    return instance;
+}
+
+Statbox::Statbox() {
+    for (const char* name : {"totalKilled", "totalCombos", "stagesCompleted"}) _sessionStats[name] = 0;
+}
+
+double Statbox::getSessionStat(const std::string& name) const {
+    auto found = _sessionStats.find(name);
+    return found == _sessionStats.end() ? -1 : found->second;
+}
+
+void Statbox::setSessionStat(const std::string& name, double value) {
+    auto found = _sessionStats.find(name);
+    if (found != _sessionStats.end()) found->second = value;
+}
+
+void Statbox::addToSessionStat(const std::string& name, double amount) {
+    auto found = _sessionStats.find(name);
+    if (found != _sessionStats.end()) found->second += amount;
+}
+
+void Statbox::clearSessionStats() {
+    for (auto& entry : _sessionStats) entry.second = 0;
+}
+
+}  // namespace game::helpers

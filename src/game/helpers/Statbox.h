@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "lang/Object.h"
+
+namespace game::helpers {
+
+/// The counts of the game in progress: robots defeated ("totalKilled"), combos of two or more ("totalCombos") and
+/// stages finished ("stagesCompleted"). In memory only; cleared when a new game starts.
+class Statbox : public arc::Object {
+public:
+    static constexpr const char* CLASS_NAME = "helpers.Statbox";
+
+    static inline std::shared_ptr<Statbox> instance;
+    static std::shared_ptr<Statbox>        get_instance();
+
+    /// The three statistics at 0.
+    Statbox();
+
+    /// -1 for a name that is not one of the three.
+    double getSessionStat(const std::string& name) const;
+    /// An unknown name is ignored.
+    void setSessionStat(const std::string& name, double value);
+    /// An unknown name is ignored.
+    void addToSessionStat(const std::string& name, double amount);
+    void clearSessionStats();
+
+private:
+    std::map<std::string, double> _sessionStats;
+};
+
+}  // namespace game::helpers

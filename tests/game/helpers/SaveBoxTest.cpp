@@ -1,0 +1,159 @@
+#include "game/helpers/SaveBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "arc/util/ArcSave.h"
+#include "game/GameFixture.h"
+#include "lang/Error.h"
+#include "tamsk/Serializer.h"
+#include "tamsk/Unserializer.h"
+
+using arc::Dynamic;
+using game::helpers::SaveBox;
+using game::helpers::SaveSlots;
+
+namespace {
+
+class SaveBoxTest : public gametest::GameFixture {
+protected:
+    /// The keys stored in a slot's file, read as a new start would read them.
+    std::vector<std::string> storedKeys(const std::string& slot) {
+        dais::SharedObject::unloadAll();
+        auto save = arc::make<arc::ArcSave>();
+        save->bind(slot);
+        std::vector<std::string> keys;
+        Dynamic                  text = save->data.get("s");
+        if (text.isNull()) return keys;
+        Dynamic stored = tamsk::Unserializer::run(text.asString());
+        for (const auto& [key, value] : stored.stringMap()) keys.push_back(key);
+        return keys;
+    }
+    /// A slot file whose field "s" holds `text`.
+    void writeSlot(const std::string& slot, const Dynamic& text) {
+        storage.write(slot + ".sol", tamsk::Serializer::run(Dynamic::makeRecord({{"s", text}})));
+    }
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        box = SaveBox::get_instance();
+    }
+
+    std::shared_ptr<SaveBox> box;
+};
+
+}  // namespace
+
+TEST_F(SaveBoxTest, OneInstanceAndSlotNames) {
+    EXPECT_EQ(SaveBox::get_instance(), box);
+    EXPECT_EQ(game::helpers::saveName(SaveSlots::game), "game");
+    EXPECT_EQ(game::helpers::saveName(SaveSlots::controls), "controls");
+    EXPECT_EQ(box->get_slot(), SaveSlots::NONE);
+}
+
+TEST_F(SaveBoxTest, SaveWritesTheSlotAndALaterStartLoadsIt) {
+    Dynamic list = Dynamic::makeArray({1, 2});
+    box->setSaveSlot(SaveSlots::game);
+    box->addSaveObject("beat", true);
+    box->addSaveObject("scorelist", list);
+    box->save();
+    EXPECT_EQ(box->get_slot(), SaveSlots::NONE);
+    EXPECT_TRUE(storage.exists("game.sol"));
+
+    restart();
+    auto fresh = SaveBox::get_instance();
+    EXPECT_TRUE(fresh->getSaveObject("beat").isNull());
+    fresh->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(fresh->load());
+    EXPECT_EQ(fresh->get_slot(), SaveSlots::NONE);
+    EXPECT_EQ(fresh->getSaveObject("beat"), Dynamic(true));
+    EXPECT_EQ(fresh->getSaveObject("scorelist"), list);
+}
+
+TEST_F(SaveBoxTest, TheMapKeepsTheStoredObjectItself) {
+    Dynamic list = Dynamic::makeArray({1});
+    box->addSaveObject("scorelist", list);
+    list.array().push_back(2);
+    box->setSaveSlot(SaveSlots::game);
+    box->save();
+    restart();
+    auto fresh = SaveBox::get_instance();
+    fresh->setSaveSlot(SaveSlots::game);
+    fresh->load();
+    EXPECT_EQ(fresh->getSaveObject("scorelist"), Dynamic::makeArray({1, 2}));
+}
+
+TEST_F(SaveBoxTest, SavingNeedsASelectedSlotEveryTime) {
+    box->setSaveSlot(SaveSlots::game);
+    box->save();
+    try {
+        box->save();
+        FAIL() << "a second save without a slot was accepted";
+    } catch (const arc::Error& error) {
+        EXPECT_STREQ(error.what(), "No Save Slot specified!");
+    }
+    box->setSaveSlot(SaveSlots::NONE);
+    EXPECT_THROW(box->save(), arc::Error);
+}
+
+TEST_F(SaveBoxTest, LoadingAnEmptySlotKeepsItSelectedAndWritesNothing) {
+    box->setSaveSlot(SaveSlots::controls);
+    EXPECT_FALSE(box->load());
+    EXPECT_FALSE(storage.exists("controls.sol"));
+    EXPECT_EQ(box->get_slot(), SaveSlots::controls);
+    box->save();
+    EXPECT_TRUE(storage.exists("controls.sol"));
+}
+
+TEST_F(SaveBoxTest, AnEmptyMapStillMakesALoadableSlot) {
+    box->setSaveSlot(SaveSlots::game);
+    box->save();
+    box->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(box->load());
+}
+
+TEST_F(SaveBoxTest, EachSlotStoresOnlyItsOwnKeys) {
+    box->addSaveObject("beat", true);
+    box->addSaveObject("scorelist", Dynamic::makeArray());
+    box->addSaveObject("actionMap", Dynamic::makeStringMap());
+    box->setSaveSlot(SaveSlots::controls);
+    box->save();
+    box->setSaveSlot(SaveSlots::game);
+    box->save();
+    EXPECT_EQ(storedKeys("controls"), (std::vector<std::string>{"actionMap"}));
+    EXPECT_EQ(storedKeys("game"), (std::vector<std::string>{"beat", "scorelist"}));
+}
+
+TEST_F(SaveBoxTest, AStaleCopyOfAnotherSlotsKeyInAFileIsNotLoaded) {
+    // As an earlier version wrote it: the slot "game" also held the controls.
+    writeSlot("game", tamsk::Serializer::run(Dynamic::makeStringMap({{"beat", true}, {"actionMap", 1}})));
+    Dynamic current = Dynamic::makeStringMap();
+    box->addSaveObject("actionMap", current);
+    box->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(box->load());
+    EXPECT_TRUE(box->getSaveObject("actionMap").same(current));
+    EXPECT_EQ(box->getSaveObject("beat"), Dynamic(true));
+}
+
+TEST_F(SaveBoxTest, AnUnusableSlotIsSetAsideAndCountsAsEmpty) {
+    const std::vector<Dynamic> bad = {Dynamic("not the save-data text"), Dynamic(12),
+                                      Dynamic(tamsk::Serializer::run(Dynamic::makeArray({1})))};
+    for (const Dynamic& text : bad) {
+        SCOPED_TRACE(text.toString());
+        restart();
+        std::filesystem::remove_all(storage.dir);
+        writeSlot("game", text);
+        auto fresh = SaveBox::get_instance();
+        fresh->setSaveSlot(SaveSlots::game);
+        EXPECT_FALSE(fresh->load());
+        EXPECT_TRUE(storage.exists("game.sol.corrupt"));
+        EXPECT_FALSE(storage.exists("game.sol"));
+        // The caller's defaults are then written afresh.
+        fresh->addSaveObject("beat", false);
+        fresh->save();
+        EXPECT_EQ(storedKeys("game"), (std::vector<std::string>{"beat"}));
+    }
+}

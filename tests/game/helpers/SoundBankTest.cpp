@@ -1,0 +1,123 @@
+#include "game/helpers/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "arc/sound/SoundFixture.h"
+#include "dais/utils/Assets.h"
+#include "game/Reg.h"
+
+using arc::ArcG;
+using game::Reg;
+using game::helpers::SoundBank;
+
+namespace {
+
+class SoundBankTest : public soundtest::SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        Reg::staticInit();
+        bank = arc::make<SoundBank>();
+    }
+    void TearDown() override {
+        Reg::staticInit();
+        SoundFixture::TearDown();
+    }
+
+    std::shared_ptr<SoundBank> bank;
+};
+
+struct Effect {
+    const char* name;
+    double      volume;
+};
+
+const Effect EFFECTS[] = {
+    {"jump", 0.6},  {"zap", 0.1},       {"pull", 1},     {"hurt", 1},      {"points", 1},   {"land", 1},
+    {"combo", 1},   {"tick", 1},        {"go", 1},       {"explosion", 1}, {"select", 0.2}, {"blip", 0.2},
+    {"1up", 1},     {"powershot", 0.6}, {"charge", 0.6}, {"powerup", 1},   {"ghost", 1},    {"gameover", 1},
+    {"boxdrop", 1}, {"spawnin", 1},     {"respawn", 1},
+};
+
+}  // namespace
+
+TEST_F(SoundBankTest, LoadsTheTwentyOneEffectsFromTheirAssetsAtTheirVolumes) {
+    EXPECT_EQ(bank->getSound("jump"), nullptr) << "nothing is loaded before loadSounds";
+    bank->loadSounds();
+    for (const Effect& effect : EFFECTS) {
+        SCOPED_TRACE(effect.name);
+        std::string path = std::string("assets/sounds/") + effect.name + ".wav";
+        auto        sound = bank->getSound(effect.name);
+        ASSERT_TRUE(sound);
+        EXPECT_DOUBLE_EQ(sound->get_volume(), effect.volume);
+        EXPECT_EQ(sound->get_sound(), dais::Assets::getSound(path)) << "loaded from " << path;
+        EXPECT_FALSE(sound->get_playing());
+    }
+    for (const char* missing : {"combo2", "combo3", "Jump", "kill"}) EXPECT_EQ(bank->getSound(missing), nullptr);
+}
+
+TEST_F(SoundBankTest, TheBankVolumeScalesEveryEffectAtTheNextLoad) {
+    bank->soundVolume = 0.5;
+    bank->loadSounds();
+    EXPECT_DOUBLE_EQ(bank->getSound("jump")->get_volume(), 0.3);
+    EXPECT_DOUBLE_EQ(bank->getSound("land")->get_volume(), 0.5);
+}
+
+TEST_F(SoundBankTest, PlayingAgainRestartsUnlessToldNotTo) {
+    bank->loadSounds();
+    auto jump = bank->getSound("jump");
+    bank->playSound("jump");
+    frame(50);
+    EXPECT_EQ(jump->get_time(), 50);
+    bank->playSound("jump", false);
+    EXPECT_EQ(jump->get_time(), 50);
+    bank->playSound("jump");
+    EXPECT_EQ(jump->get_time(), 0);
+    EXPECT_TRUE(jump->get_playing());
+    bank->stopSound("jump");
+    EXPECT_FALSE(jump->get_playing());
+    bank->playSound("kill");
+}
+
+TEST_F(SoundBankTest, TheSoundOptionGatesPlayAndStop) {
+    bank->loadSounds();
+    auto charge = bank->getSound("charge");
+    bank->playSound("charge");
+    Reg::soundEnabled = false;
+    EXPECT_FALSE(bank->get_soundOn());
+    bank->stopSound("charge");
+    EXPECT_TRUE(charge->get_playing()) << "a sound started before the option went off keeps playing";
+    bank->playSound("zap");
+    EXPECT_FALSE(bank->getSound("zap")->get_playing());
+}
+
+TEST_F(SoundBankTest, EffectsDestroyedOrReusedByTheFrontEndStaySilent) {
+    bank->loadSounds();
+    auto jump = bank->getSound("jump");
+    ArcG::sound->destroy();  // a state switch
+    EXPECT_EQ(bank->getSound("jump"), nullptr);
+    bank->playSound("jump");
+    EXPECT_FALSE(jump->get_playing());
+
+    // The front end hands the destroyed objects out again for other sounds.
+    for (int i = 0; i < 21; ++i) ArcG::sound->load("assets/sounds/combo2.wav");
+    EXPECT_TRUE(jump->get_exists());
+    bank->playSound("jump");
+    EXPECT_FALSE(jump->get_playing()) << "combo2 played in jump's place";
+
+    bank->loadSounds();
+    bank->playSound("jump");
+    EXPECT_TRUE(bank->getSound("jump")->get_playing());
+}
+
+TEST_F(SoundBankTest, MusicPauseAndResumeNeedMusic) {
+    bank->pauseMusic();
+    bank->resumeMusic();
+    ArcG::sound->playMusic("assets/sounds/land.wav");
+    bank->pauseMusic();
+    EXPECT_TRUE(ArcG::sound->music->get_paused());
+    bank->resumeMusic();
+    EXPECT_TRUE(ArcG::sound->music->get_playing());
+}
