@@ -33,6 +33,7 @@
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/frontEnds/WatchFrontEnd.h"
 #include "arc/system/scaleModes/RatioScaleMode.h"
+#include "arc/util/ArcCollision.h"
 #include "arc/util/ArcSave.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
@@ -273,6 +274,10 @@ bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const Ove
 
 bool ArcG::collide(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify) {
     return overlap(objectOrGroup1, objectOrGroup2, notify, ArcObject::separate);
+}
+
+bool ArcG::pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance, ArcCamera* camera) {
+    return ArcCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 }  // namespace arc
