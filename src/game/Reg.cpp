@@ -10,6 +10,7 @@
 #include "game/helpers/SoundBank.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/macrostuff/QuvMacros.h"
 #include "lang/Class.h"
 #include "lang/Object.h"
@@ -56,6 +57,7 @@ void Reg::staticInit() {
     helpers::MusicBox::instance = nullptr;
     helpers::SheetBox::instance = nullptr;
     helpers::Statbox::instance = nullptr;
+    helpers::levelstuff::LevelManager::instance = nullptr;
     helpers::macrostuff::QuvMacros::staticInit();
     registerClasses();
 }
