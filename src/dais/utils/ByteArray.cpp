@@ -104,7 +104,7 @@ void ByteArray::writeUTFBytes(const std::string& text) {
     writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void ByteArray::uncompress() {
+void ByteArray::uncompress(uint32_t maxLength) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw arc::Error("There was an error decompressing the data.");
     std::vector<uint8_t> out;
@@ -117,10 +117,12 @@ void ByteArray::uncompress() {
         stream.avail_out = sizeof chunk;
         status = inflate(&stream, Z_NO_FLUSH);
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (out.size() > maxLength) break;
         if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // input ended before the stream did
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END) throw arc::Error("There was an error decompressing the data.");
+    if (status != Z_STREAM_END || out.size() > maxLength)
+        throw arc::Error("There was an error decompressing the data.");
     data = std::move(out);
     position = 0;
 }

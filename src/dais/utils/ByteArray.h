@@ -50,8 +50,9 @@ public:
     void writeBytes(const uint8_t* bytes, size_t length);
 
     /// Replaces the bytes with their zlib inflation and rewinds; throws arc::Error("There was an error
-    /// decompressing the data.") and leaves the bytes unchanged when they are not a valid zlib stream.
-    void uncompress();
+    /// decompressing the data.") and leaves the bytes unchanged when they are not a valid zlib stream or would
+    /// inflate to more than `maxLength` bytes.
+    void uncompress(uint32_t maxLength = UINT32_MAX);
     /// Replaces the bytes with their zlib deflation and moves the position to the end.
     void        compress();
     std::string toString() const { return std::string(data.begin(), data.end()); }

@@ -75,7 +75,8 @@ void MusicBox::playFromBeginning() {
 }
 
 void MusicBox::playNextTrack() {
-    currentTrackNum = static_cast<size_t>(currentTrackNum) < length() && currentTrackNum >= 0 ? currentTrackNum + 1 : 1;
+    bool beforeTheLast = currentTrackNum >= 0 && static_cast<size_t>(currentTrackNum) < length();
+    currentTrackNum = beforeTheLast ? currentTrackNum + 1 : 1;
     playCurrentTrack();
 }
 

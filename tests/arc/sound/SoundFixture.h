@@ -49,25 +49,32 @@ inline std::shared_ptr<dais::Sound> flatSound(int ms, int16_t level = 16384) {
     return dais::Sound::fromBytes(waveBytes(ms, level));
 }
 
+/// Installs the clock, binds the engine save "arc" (in the current storage directory) and makes a sound front end
+/// of its own in `ArcG::sound`.
+inline void startSound(const std::shared_ptr<keel::ManualClock>& clock) {
+    keel::Clock::install(clock);
+    dais::SoundMixer::stopAll();
+    arc::ArcG::save = arc::make<arc::ArcSave>();
+    arc::ArcG::save->bind("arc");
+    arc::ArcG::sound = arc::make<arc::SoundFrontEnd>();
+}
+
+/// Undoes `startSound`: every sound stopped, no front end, an unbound save, the platform's clock.
+inline void stopSound() {
+    arc::ArcG::sound->destroy(true);
+    arc::ArcG::sound = nullptr;
+    arc::ArcG::save = arc::make<arc::ArcSave>();
+    dais::SoundMixer::stopAll();
+    dais::SoundMixer::dispatchEvents();
+    keel::Clock::install(nullptr);
+}
+
 /// A sound front end of its own in `ArcG::sound`, the engine save "arc" bound in a temporary directory, and a test
 /// clock that moves sound time only when told.
 class SoundFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        keel::Clock::install(clock);
-        dais::SoundMixer::stopAll();
-        arc::ArcG::save = arc::make<arc::ArcSave>();
-        arc::ArcG::save->bind("arc");
-        arc::ArcG::sound = arc::make<arc::SoundFrontEnd>();
-    }
-    void TearDown() override {
-        arc::ArcG::sound->destroy(true);
-        arc::ArcG::sound = nullptr;
-        arc::ArcG::save = arc::make<arc::ArcSave>();
-        dais::SoundMixer::stopAll();
-        dais::SoundMixer::dispatchEvents();
-        keel::Clock::install(nullptr);
-    }
+    void SetUp() override { startSound(clock); }
+    void TearDown() override { stopSound(); }
 
     /// `ms` of sound time: channels that ended report it, then the front end steps its sounds.
     void frame(int ms) {

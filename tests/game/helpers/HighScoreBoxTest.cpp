@@ -7,6 +7,7 @@
 
 #include "game/GameFixture.h"
 #include "game/helpers/SaveBox.h"
+#include "tamsk/Serializer.h"
 
 using arc::Dynamic;
 using game::helpers::HighScoreBox;
@@ -135,4 +136,14 @@ TEST_F(HighScoreBoxTest, TheDisplayListIsReadAgainOnlyAfterASubmission) {
     Dynamic second = box->get_highScoreArray();
     EXPECT_EQ(scores(second)[0], 300);
     EXPECT_TRUE(box->get_highScoreArray().same(second));
+}
+
+TEST_F(HighScoreBoxTest, AnUnreadableGameSlotGivesTheDefaultListAndIsKeptAside) {
+    const std::string bad = tamsk::Serializer::run(Dynamic::makeRecord({{"s", "y3:abc"}}));
+    storage.write("game.sol", bad);
+    restart();
+    EXPECT_EQ(HighScoreBox::get_instance()->getTopScoreValue(), 0);
+    EXPECT_EQ(storage.read("game.sol.corrupt"), bad);
+    restart();
+    EXPECT_EQ(scores(HighScoreBox::get_instance()->loadList()), std::vector<int>(10, 0));
 }

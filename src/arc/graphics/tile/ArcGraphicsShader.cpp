@@ -1,5 +1,8 @@
 #include "arc/graphics/tile/ArcGraphicsShader.h"
 
+#include <array>
+#include <cstddef>
+
 namespace arc {
 
 const char* const ArcGraphicsShader::VERTEX_SOURCE = R"(attribute float dais_Alpha;
@@ -37,7 +40,19 @@ void main(void) {
 }
 )";
 
-const char* const ArcGraphicsShader::FRAGMENT_SOURCE = R"(varying float dais_Alphav;
+namespace {
+
+/// The two texts joined at compile time, so both constants stay plain C strings.
+template <size_t A, size_t B>
+constexpr std::array<char, A + B - 1> join(const char (&first)[A], const char (&second)[B]) {
+    std::array<char, A + B - 1> joined{};
+    for (size_t i = 0; i + 1 < A; ++i) joined[i] = first[i];
+    for (size_t i = 0; i < B; ++i) joined[A - 1 + i] = second[i];
+    return joined;
+}
+
+// The header is shared with subclasses that write their own main around `arc_texture2D`.
+constexpr char FRAGMENT_HEADER_TEXT[] = R"(varying float dais_Alphav;
 varying vec4 dais_ColorMultiplierv;
 varying vec4 dais_ColorOffsetv;
 varying vec2 dais_TextureCoordv;
@@ -72,10 +87,19 @@ vec4 arc_texture2D(sampler2D bitmap, vec2 coord) {
     return vec4(0.0, 0.0, 0.0, 0.0);
 }
 
-void main(void) {
+)";
+
+constexpr char FRAGMENT_MAIN_TEXT[] = R"(void main(void) {
     gl_FragColor = arc_texture2D(bitmap, dais_TextureCoordv);
 }
 )";
+
+constexpr auto FRAGMENT_SOURCE_TEXT = join(FRAGMENT_HEADER_TEXT, FRAGMENT_MAIN_TEXT);
+
+}  // namespace
+
+const char* const ArcGraphicsShader::FRAGMENT_HEADER = FRAGMENT_HEADER_TEXT;
+const char* const ArcGraphicsShader::FRAGMENT_SOURCE = FRAGMENT_SOURCE_TEXT.data();
 
 void ArcGraphicsShader::construct() {
     if (glFragmentSource.empty()) glFragmentSource = FRAGMENT_SOURCE;

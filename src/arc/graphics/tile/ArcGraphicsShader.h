@@ -15,6 +15,8 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcGraphicsShader";
     static const char* const     VERTEX_SOURCE;
     static const char* const     FRAGMENT_SOURCE;
+    /// FRAGMENT_SOURCE without its main: the declarations and `arc_texture2D`.
+    static const char* const FRAGMENT_HEADER;
 
     /// Fills empty sources with this class's, parses them and binds the members below.
     void construct();

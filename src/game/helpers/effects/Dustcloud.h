@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "arc/ArcSprite.h"
+
+namespace game::helpers::effects {
+
+/// One puff of dust: plays one of its four animations once with its bottom centre at the spawn point, then
+/// kills itself. Made dead.
+class Dustcloud : public arc::ArcSprite {
+public:
+    static constexpr const char* CLASS_NAME = "helpers.effects.Dustcloud";
+
+    void construct(double x = 0, double y = 0);
+    /// Kind 0 "default" (jump), 1 "land", `DustBox::RIGHT` "right", anything else "left".
+    void spawn(double x, double y, int type = 0);
+    /// Kills the cloud at the end of any animation.
+    void onAnimEnd(const std::optional<std::string>& name);
+};
+
+}  // namespace game::helpers::effects

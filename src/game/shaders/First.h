@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/graphics/tile/ArcGraphicsShader.h"
+
+namespace game::shaders {
+
+/// Draws a white silhouette: every texel becomes white scaled by its own coverage.
+class First : public arc::ArcGraphicsShader {
+public:
+    static constexpr const char* CLASS_NAME = "shaders.First";
+    void                         construct();
+
+    /// Declared by the program but read by nothing; null value until someone sets it.
+    std::shared_ptr<dais::ShaderParameter<double>> u_time;
+};
+
+}  // namespace game::shaders
