@@ -1,6 +1,8 @@
 #pragma once
 
+#include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/system/LoopFixture.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "game/Reg.h"
 
@@ -16,6 +18,9 @@ protected:
     }
     void TearDown() override {
         LoopFixture::TearDown();
+        // The game's action manager listens to engine signals; it goes with this run, not at program exit.
+        arc::ArcG::inputs->destroy();
+        arc::ArcG::inputs->list.clear();
         arc::ArcTween::globalManager = nullptr;
         game::Reg::staticInit();
     }
@@ -23,6 +28,22 @@ protected:
     void step() { frame(17); }
     void steps(int count) {
         for (int i = 0; i < count; ++i) step();
+    }
+    /// A key edge as the stage's key event applies it (at once, before the next step).
+    static void key(int code, bool down) {
+        auto input = arc::ArcG::keys->getKey(code);
+        if (down) {
+            input->press();
+        } else {
+            input->release();
+        }
+    }
+    /// Pressed in one step, released in the next.
+    void tap(int code) {
+        key(code, true);
+        step();
+        key(code, false);
+        step();
     }
 };
 
