@@ -72,11 +72,14 @@ protected:
         double timer = 3.0;
         int    steps = 0;
         while (timer > 0) {
-            timer -= arc::ArcG::elapsed;
+            timer -= STEP;
             ++steps;
         }
         return steps;
     }
+
+    /// The seconds of one update step, as the game computes them at 60 steps per second.
+    static constexpr double STEP = 1000.0 / 60 / 1000;
 
     std::vector<std::string> told;
 };
