@@ -10,8 +10,6 @@
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
 #include "arc/input/mouse/ArcMouse.h"
-#include "lang/Class.h"
-#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
@@ -31,11 +29,14 @@
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/frontEnds/WatchFrontEnd.h"
 #include "arc/system/scaleModes/RatioScaleMode.h"
+#include "arc/util/ArcCollision.h"
 #include "arc/util/ArcSave.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "keel/System.h"
 #include "keel/Window.h"
+#include "lang/Class.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -255,6 +256,10 @@ bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const Ove
 
 bool ArcG::collide(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify) {
     return overlap(objectOrGroup1, objectOrGroup2, notify, ArcObject::separate);
+}
+
+bool ArcG::pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance, ArcCamera* camera) {
+    return ArcCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 }  // namespace arc

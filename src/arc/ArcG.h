@@ -41,6 +41,7 @@ class ArcVersion;
 class Class;
 class ArcBasic;
 class ArcObject;
+class ArcSprite;
 class PostProcess;
 
 /// The engine's static access point: the game root, the logical game size, the loop's timing settings, the world
@@ -157,6 +158,10 @@ public:
     /// `overlap` with `ArcObject::separate` as the process callback.
     static bool collide(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
                         const OverlapNotify& notify = nullptr);
+    /// Whether the two sprites overlap, on the camera (null: the default one), in a pixel whose alpha is at least
+    /// the tolerance in both (`ArcCollision::pixelPerfectCheck`).
+    static bool pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance = 255,
+                                    ArcCamera* camera = nullptr);
 
     // state and game requests, applied at the start of the game root's next update step
     /// Requests the switch when the current state's switchTo agrees; a later request in the step wins.

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "dais/geom/Matrix.h"
 
 namespace dais {
 class BitmapData;
-}
+class Point;
+class Rectangle;
+}  // namespace dais
 
 namespace arc {
 
@@ -16,6 +24,40 @@ class ArcRect;
 class ArcBitmapDataUtil {
 public:
     ArcBitmapDataUtil() = delete;
+
+    /// Either a code (0: no difference, -3: widths differ, -4: heights differ) or a new bitmap of the differences.
+    using Comparison = std::variant<int, std::shared_ptr<dais::BitmapData>>;
+
+    /// Scratch transform of `generateRotations`, reset for every cell.
+    static inline dais::Matrix matrix;
+
+    // pixel arithmetic
+    /// Mixes the source's part `rect` into the destination at `point`, channel by channel: multiplier 256 takes the
+    /// source, 0 keeps the destination. The area is first clipped to both bitmaps and rounded to whole pixels, and
+    /// the caller's rectangle and point carry that clipping afterwards; nothing outside either bitmap is read or
+    /// written.
+    static void merge(const dais::BitmapData& source, dais::Rectangle& rect, dais::BitmapData& dest, dais::Point& point,
+                      int redMultiplier, int greenMultiplier, int blueMultiplier, int alphaMultiplier);
+    /// (source x multiplier + dest x (256 - multiplier)) / 256, truncated.
+    static int mergeColorComponent(int source, int dest, int multiplier);
+    /// 0 for the same object or equal pixels; -3 for other widths, -4 for other heights; else a bitmap that is 0
+    /// where the pixels agree, opaque with the colour differences where colours differ, and white with the alpha
+    /// difference where only alpha differs.
+    static Comparison compare(const std::shared_ptr<dais::BitmapData>& first,
+                              const std::shared_ptr<dais::BitmapData>& second);
+    /// first - second, wrapped into 0..255.
+    static int getDiff(int first, int second);
+    /// Bytes of the pixels (4 per pixel).
+    static double getMemorySize(const dais::BitmapData& bitmap);
+    /// Replaces every pixel exactly equal to `color` inside the region (whole bitmap without one; only the part of
+    /// the region inside the bitmap is scanned). With `fetchPositions` the replaced positions in row order (pooled
+    /// points the caller puts back); without it an empty list when something changed. Null when nothing matched
+    /// and positions were not asked for.
+    static std::optional<std::vector<ArcPoint*>> replaceColor(dais::BitmapData& bitmap, uint32_t color,
+                                                              uint32_t newColor, bool fetchPositions = false,
+                                                              const ArcRect* region = nullptr);
+
+    // frame sheets
 
     /// A new transparent bitmap holding the region's frames (the whole region is one frame without a frame size)
     /// with `spacing` between them and `border` columns and rows of repeated edge pixels around each. The source

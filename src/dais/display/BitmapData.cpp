@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/Error.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/DrawSettings.h"
 #include "dais/display/Graphics.h"
@@ -13,6 +12,7 @@
 #include "dais/display/Shape.h"
 #include "dais/display/Sprite.h"
 #include "dais/text/TextField.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {
@@ -63,6 +63,26 @@ Span clip(const Rectangle& rect, int w, int h) {
     auto r = static_cast<int>(std::min(double(w), std::floor(rect.x + rect.width)));
     auto b = static_cast<int>(std::min(double(h), std::floor(rect.y + rect.height)));
     return {l, t, r, b};
+}
+
+/// The whole-pixel source area and destination of a copy, cut to both bitmaps (width or height 0 or less: nothing).
+struct CopyArea {
+    int sx, sy, w, h, dx, dy;
+};
+
+CopyArea copyArea(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                  const BitmapData& dest) {
+    // Whole pixels, as the source is not resampled.
+    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
+    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
+    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    if (dx < 0) w += dx, sx -= dx, dx = 0;
+    if (dy < 0) h += dy, sy -= dy, dy = 0;
+    w = std::min({w, source.get_width() - sx, dest.get_width() - dx});
+    h = std::min({h, source.get_height() - sy, dest.get_height() - dy});
+    return {sx, sy, w, h, dx, dy};
 }
 
 /// A read-only view of a bitmap's pixels for the compositor (which never writes to its source).
@@ -205,19 +225,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     check();
     source.check();
     if (alphaBitmapData != nullptr) alphaBitmapData->check();
-    // Whole pixels, as the source is not resampled; the source area is cut to both bitmaps.
-    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
-    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    auto [sx, sy, w, h, dx, dy] = copyArea(source, sourceRect, destPoint, *this);
+    if (w <= 0 || h <= 0) return;
+    // The alpha bitmap moves with the destination when the area is cut at its start.
     int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
     int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
-    if (sx < 0) w += sx, dx -= sx, ax -= sx, sx = 0;
-    if (sy < 0) h += sy, dy -= sy, ay -= sy, sy = 0;
-    if (dx < 0) w += dx, sx -= dx, ax -= dx, dx = 0;
-    if (dy < 0) h += dy, sy -= dy, ay -= dy, dy = 0;
-    w = std::min({w, source.width_ - sx, width_ - dx});
-    h = std::min({h, source.height_ - sy, height_ - dy});
-    if (w <= 0 || h <= 0) return;
+    ax += dx - static_cast<int>(std::floor(destPoint.x));
+    ay += dy - static_cast<int>(std::floor(destPoint.y));
     // A copy within one bitmap may overlap: read from a snapshot.
     std::vector<uint32_t>        snapshot;
     const std::vector<uint32_t>* from = &source.pixels_;
@@ -232,6 +246,49 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             }
             uint32_t& d = at(dx + col, dy + row);
             d = fixAlpha(mergeAlpha ? over(c, d, !transparent_) : c);
+        }
+    }
+    changed();
+}
+
+namespace {
+
+/// The bit position of a channel flag (1 red, 2 green, 4 blue, 8 alpha); -1 for anything else.
+int channelShift(uint32_t channel) {
+    switch (channel) {
+        case 1:
+            return 16;
+        case 2:
+            return 8;
+        case 4:
+            return 0;
+        case 8:
+            return 24;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             uint32_t sourceChannel, uint32_t destChannel) {
+    check();
+    source.check();
+    int from = channelShift(sourceChannel), to = channelShift(destChannel);
+    if (from < 0 || to < 0) return;
+    auto [sx, sy, w, h, dx, dy] = copyArea(source, sourceRect, destPoint, *this);
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t>        snapshot;
+    const std::vector<uint32_t>* pixels = &source.pixels_;
+    if (&source == this) pixels = &(snapshot = pixels_);
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            uint32_t c = (*pixels)[static_cast<size_t>(sy + row) * source.width_ + sx + col];
+            if (!source.transparent_) c |= 0xFF000000u;
+            uint32_t  value = (c >> from) & 0xFF;
+            uint32_t& d = at(dx + col, dy + row);
+            d = fixAlpha((d & ~(0xFFu << to)) | value << to);
         }
     }
     changed();

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
 #include "keel/gl/GLHandles.h"
+#include "lang/Object.h"
 
 namespace dais {
 
@@ -55,6 +55,10 @@ public:
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmapData = nullptr, const Point* alphaPoint = nullptr,
                     bool mergeAlpha = false);
+    /// Copies one channel of a part of `source` into one channel of this bitmap at `destPoint`; channels are 1 red,
+    /// 2 green, 4 blue, 8 alpha. Only the part inside both bitmaps is touched; an opaque bitmap keeps alpha 0xFF.
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     uint32_t sourceChannel, uint32_t destChannel);
     /// Lays `source` over this bitmap through `matrix`, with the colour transform, inside `clipRect`; with
     /// `smoothing` the source is sampled bilinearly, otherwise at the nearest pixel.
     void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,

@@ -16,6 +16,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
+#include "support/CameraRenderFixture.h"
 #include "support/EngineFixture.h"
 
 namespace arc {
@@ -53,14 +54,7 @@ protected:
         sprites.push_back(s);
         return s;
     }
-    void pass(std::initializer_list<ArcBasic*> objects) {
-        view->clearDrawStack();
-        view->canvas->get_graphics()->clear();
-        view->fill(view->bgColor & 0xFFFFFF, view->useBgAlphaBlending, ((view->bgColor >> 24) & 0xFF) / 255.0);
-        for (ArcBasic* object : objects) object->draw();
-        view->render();
-        view->drawFX();
-    }
+    void                  pass(std::initializer_list<ArcBasic*> objects) { test::drawCameraPass(*view, objects); }
     std::vector<uint32_t> show(std::initializer_list<ArcBasic*> objects) {
         pass(objects);
         return window.frame();

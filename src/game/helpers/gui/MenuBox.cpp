@@ -62,11 +62,11 @@ void MenuBox::setControls(const Control& up, const Control& down, const Control&
     _pressedCancel = cancel;
 }
 
-MenuItem* MenuBox::addItem(const std::string& label, const MenuItem::Callback& callback, const std::string& prefix,
-                           const std::string& suffix) {
+std::shared_ptr<MenuItem> MenuBox::addItem(const std::string& label, const MenuItem::Callback& callback,
+                                           const std::string& prefix, const std::string& suffix) {
     auto item = arc::make<MenuItem>(std::vector<arc::Dynamic>{arc::Dynamic(label)}, callback, prefix, suffix, 0);
     handleNewItem(item);
-    return item.get();
+    return item;
 }
 
 void MenuBox::addValueItem(const std::vector<arc::Dynamic>& values, const MenuItem::Callback& callback,

@@ -36,9 +36,9 @@ public:
     void update(double elapsed) override;
     void destroy() override;
 
-    void      setControls(const Control& up, const Control& down, const Control& confirm, const Control& cancel);
-    MenuItem* addItem(const std::string& label, const MenuItem::Callback& callback, const std::string& prefix = "",
-                      const std::string& suffix = "");
+    void setControls(const Control& up, const Control& down, const Control& confirm, const Control& cancel);
+    std::shared_ptr<MenuItem> addItem(const std::string& label, const MenuItem::Callback& callback,
+                                      const std::string& prefix = "", const std::string& suffix = "");
     /// Throws "DefaultIndex out of bounds!" for an index outside the values; nothing is added then.
     void addValueItem(const std::vector<arc::Dynamic>& values, const MenuItem::Callback& callback,
                       const std::string& prefix = "", const std::string& suffix = "", int defaultIndex = 0);

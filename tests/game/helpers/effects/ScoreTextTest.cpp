@@ -64,6 +64,21 @@ TEST_F(ScoreTextTest, ATextRisesForItsLifetimeAndDiesOneUpdateAfterIt) {
     EXPECT_EQ(text->get__lifeTimer(), 2.0) << "a lifespan not above 0 is the default";
 }
 
+TEST_F(ScoreTextTest, ASpawnOverALivingTextRestartsItsLifeButNotItsFlashing) {
+    box = arc::make<ScoreStringBox>(1);
+    box->spawnScoreText(100, 50, 100);
+    auto text = member(0);
+    for (int i = 0; i < 7; ++i) box->update(FRAME);
+    uint32_t colour = text->get_color();
+    EXPECT_EQ(colour, 0xFFFFA500u) << "orange after the first 0.08 s";
+    box->spawnScoreText(40, 30, 200);
+    EXPECT_EQ(text->get_text(), "200");
+    EXPECT_EQ(text->get__lifeTimer(), 2.0);
+    EXPECT_EQ(text->get_color(), colour);
+    for (int i = 0; i < 3; ++i) box->update(FRAME);
+    EXPECT_EQ(text->get_color(), 0xFFFFFFFFu) << "the switch comes on the phase it had reached";
+}
+
 TEST_F(ScoreTextTest, AScoreTextShowsWhiteDigitsWithABlackShadowDownAndRight) {
     box = arc::make<ScoreStringBox>(1);
     view->bgColor = 0xFF4060A0;

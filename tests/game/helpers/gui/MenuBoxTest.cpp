@@ -201,6 +201,17 @@ TEST_F(MenuBoxTest, LeftAndRightKeysStepTheSelectedValue) {
     EXPECT_EQ(applied, (std::vector<std::string>{"ON", "OFF", "ON", "OFF"}));
 }
 
+TEST_F(MenuBoxTest, AMenuWithoutControlsFailsOnItsFirstUpdate) {
+    auto bare = arc::make<MenuBox>(state.get());
+    try {
+        bare->update(1 / 60.0);
+        FAIL() << "no throw";
+    } catch (const arc::Error& e) {
+        EXPECT_STREQ(e.what(), "Null Function Pointer");
+    }
+    bare->destroy();
+}
+
 TEST_F(MenuBoxTest, AValueItemsDefaultIndexMustNameAValue) {
     for (int index : {2, -1}) {
         try {
