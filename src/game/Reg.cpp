@@ -1,6 +1,7 @@
 #include "game/Reg.h"
 
 #include "arc/util/ArcSave.h"
+#include "game/PlayState.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/HighScoreBox.h"
@@ -28,6 +29,7 @@ void registerClasses() {
     arc::Class::of<helpers::Statbox>();
     arc::Class::of<helpers::SoundBank>();
     arc::Class::of<helpers::ControlBox>();
+    arc::Class::of<PlayState>();
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ void Reg::staticInit() {
     helpers::SheetBox::instance = nullptr;
     helpers::Statbox::instance = nullptr;
     helpers::levelstuff::LevelManager::instance = nullptr;
+    PlayState::staticInit();
     helpers::macrostuff::QuvMacros::staticInit();
     registerClasses();
 }

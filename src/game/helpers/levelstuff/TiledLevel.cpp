@@ -13,6 +13,15 @@
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
 #include "arc/tile/ArcTilemap.h"
+#include "game/PlayState.h"
+#include "game/entities/hazards/Spikes.h"
+#include "game/entities/invisible/PlayerSpawn.h"
+#include "game/entities/magnetics/BigBox.h"
+#include "game/entities/magnetics/enemies/BasicEnemy.h"
+#include "game/entities/magnetics/enemies/FlyerEnemy.h"
+#include "game/entities/magnetics/enemies/HardFlyerEnemy.h"
+#include "game/entities/magnetics/enemies/HeavyEnemy.h"
+#include "game/entities/magnetics/enemies/JumperBot.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 #include "lang/Error.h"
 
@@ -227,6 +236,34 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
         if (arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate)) return true;
     }
     return false;
+}
+
+void TiledLevel::loadEntities(arc::ArcGroup& group) {
+    namespace robots = entities::magnetics::enemies;
+    for (const auto& object : entityLayer->objects) {
+        const double                   x = object->x;
+        const double                   y = entityY(*object);
+        const std::string              type = lower(object->type);
+        std::shared_ptr<arc::ArcBasic> entity;
+        if (type == "player_start") {
+            entity = arc::make<entities::invisible::PlayerSpawn>(x, y);
+        } else if (type == "enemy") {
+            entity = arc::make<robots::BasicEnemy>(state, x, y);
+        } else if (type == "jumper") {
+            entity = arc::make<robots::JumperBot>(state, x, y);
+        } else if (type == "flyer") {
+            entity = arc::make<robots::FlyerEnemy>(state, x, y);
+        } else if (type == "hardflyer") {
+            entity = arc::make<robots::HardFlyerEnemy>(state, x, y);
+        } else if (type == "heavy") {
+            entity = arc::make<robots::HeavyEnemy>(state, x, y);
+        } else if (type == "bigbox") {
+            entity = arc::make<entities::magnetics::BigBox>(x, y, getBoundsData(*object));
+        } else if (type == "spikes") {
+            entity = arc::make<entities::hazards::Spikes>(x, y, object->width);
+        }
+        if (entity) group.add(entity);
+    }
 }
 
 std::shared_ptr<arc::TiledObjectLayer> TiledLevel::getEntityLayer() const {

@@ -67,6 +67,9 @@ public:
                           const OverlapProcess& process = nullptr);
 
     // object layers
+    /// Makes the entities of the entity layer in file order (the player start, robots, boxes, spikes) and adds
+    /// them to the group; other object types are passed over.
+    void loadEntities(arc::ArcGroup& group);
     /// The last object layer named "entities" in any letter case; throws "Entities layer not found".
     std::shared_ptr<arc::TiledObjectLayer> getEntityLayer() const;
     /// The last object layer named exactly "enemies"; null when there is none.
