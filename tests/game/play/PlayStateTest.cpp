@@ -21,6 +21,7 @@
 #include "game/helpers/Statbox.h"
 #include "game/helpers/effects/ScoreText.h"
 #include "game/helpers/levelstuff/LevelManager.h"
+#include "game/substates/CountDownSubState.h"
 #include "game/substates/PauseSubState.h"
 #include "game/substates/SummarySubState.h"
 
@@ -76,6 +77,27 @@ TEST_F(PlayStateTest, ANewGameBuildsLevelOneAndPlaysAfterTheCountDown) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(dynamic_cast<game::entities::virtual_::Powerup*>(play->get_entityArray()[i].get())) << i;
     }
+}
+
+TEST_F(PlayStateTest, EveryLevelBuildsAStageWithItsPlayerRobotsAndPalette) {
+    startGame();
+    auto levels = game::helpers::levelstuff::LevelManager::get_instance();
+    for (int index = 0; index < game::helpers::levelstuff::LevelManager::LEVEL_COUNT; ++index) {
+        SCOPED_TRACE(index + 1);
+        levels->setLevelNumber(index);
+        step();
+        auto play = current();
+        ASSERT_NE(play, nullptr);
+        ASSERT_NE(play->get_player(), nullptr);
+        EXPECT_GE(play->totalEnemies, 2);
+        EXPECT_LE(play->totalEnemies, 12);
+        EXPECT_EQ(play->palette, PlayState::paletteOfStage(index + 1));
+        EXPECT_EQ(play->subState, play->get_countDown());
+    }
+    struct Case {
+        int stage, palette;
+    } cases[] = {{1, 1}, {10, 1}, {11, 2}, {19, 2}, {20, 3}, {30, 4}, {39, 4}, {40, 1}, {50, 1}};
+    for (const auto& c : cases) EXPECT_EQ(PlayState::paletteOfStage(c.stage), c.palette) << c.stage;
 }
 
 TEST_F(PlayStateTest, EachCharacterStartsWithItsOwnLivesAndTheFourthDefeatEndsTheDefaultGame) {
