@@ -1,0 +1,43 @@
+#include "game/entities/virtual/Bullet.h"
+
+#include "arc/ArcG.h"
+#include "arc/math/ArcPoint.h"
+
+namespace game::entities::virtual_ {
+
+void Bullet::construct(double x, double y, Gun* gun) {
+    QuvSprite::construct(x, y);
+    _gun = gun;
+    collidesWithWorld = true;
+    sigHit = arc::make<HitSignal>();
+    makeGraphic(2, 2, 0xFFFFFF00);
+}
+
+void Bullet::destroy() {
+    if (sigHit) sigHit->removeAll();
+    _gun = nullptr;
+    QuvSprite::destroy();
+}
+
+void Bullet::update(double elapsed) {
+    QuvSprite::update(elapsed);
+    // A shot that hits nothing would otherwise fly on for ever and hold its place in the gun's pool.
+    if (get_alive() && isOffScreen()) kill();
+}
+
+void Bullet::launch(double speed) {
+    velocity->set_x(speed);
+    set__dir(speed < 0 ? -1 : speed == 0 ? 0 : 1);
+}
+
+void Bullet::handleHit(arc::ArcObject* target) {
+    sigHit->dispatch(self<Bullet>(), target);
+    kill();
+}
+
+bool Bullet::isOffScreen() const {
+    return get_x() + get_width() < 0 || get_x() > arc::ArcG::width || get_y() + get_height() < 0 ||
+           get_y() > arc::ArcG::height;
+}
+
+}  // namespace game::entities::virtual_

@@ -1,0 +1,97 @@
+#include "game/entities/virtual/Gun.h"
+
+#include "arc/math/ArcPoint.h"
+#include "game/Reg.h"
+#include "game/entities/MagnetBullet.h"
+#include "game/entities/virtual/Player.h"
+#include "game/helpers/SoundBank.h"
+
+namespace game::entities::virtual_ {
+
+namespace {
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t RED = 0xFFFF0000;
+constexpr double   RED_CHARGE = 1.7;
+constexpr double   POWERSHOT_CHARGE = 1.8;
+constexpr int      UNLIMITED_CLIP_START = 10;
+}  // namespace
+
+void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY) {
+    ArcObject::construct(0, 0);
+    owner = gunOwner;
+    _clipSize = clipSize;
+    _offsetX = offsetX;
+    _offsetY = offsetY;
+    _ownerPlayer = dynamic_cast<Player*>(gunOwner);
+    sigAddedNewBullet = arc::make<BulletSignal>();
+    sigFired = arc::make<Signal>();
+}
+
+void Gun::destroy() {
+    if (sigAddedNewBullet) sigAddedNewBullet->removeAll();
+    if (sigFired) sigFired->removeAll();
+    if (ammoPool) ammoPool->destroy();
+    ammoPool = nullptr;
+    _currentBullet = nullptr;
+    owner = nullptr;
+    _ownerPlayer = nullptr;
+    ArcObject::destroy();
+}
+
+void Gun::update(double elapsed) {
+    followOwner();
+    ArcObject::update(elapsed);
+}
+
+void Gun::followOwner() {
+    _dir = owner->get__dir();
+    set_x(owner->get_x() + owner->get_width() * 0.5 + _offsetX * _dir);
+    set_y(owner->get_y() + owner->get_height() * 0.5 + _offsetY);
+    _placed = true;
+}
+
+void Gun::updatePosition() {
+    set_x(owner->get_x() + owner->get_width() * 0.5 + _offsetX);
+    set_y(owner->get_y() + owner->get_height() * 0.5 + _offsetY);
+}
+
+void Gun::loadGun(const BulletType& bulletType) {
+    _bulletType = bulletType;
+    if (!ammoPool) ammoPool = arc::make<Pool>(_clipSize);
+    int count = _clipSize > 0 ? _clipSize : UNLIMITED_CLIP_START;
+    for (int i = 0; i < count; ++i) {
+        auto bullet = _bulletType.make(get_x(), get_y());
+        bullet->sigHit->add(this, &Gun::onBulletHit);
+        bullet->kill();
+        ammoPool->add(bullet);
+    }
+}
+
+std::shared_ptr<Bullet> Gun::makeBasicBullet() {
+    auto bullet = _bulletType.make(get_x(), get_y());
+    sigAddedNewBullet->dispatch(bullet);
+    return bullet;
+}
+
+void Gun::onBulletHit(std::shared_ptr<Bullet> bullet, arc::ArcObject* /*target*/) {
+    if (bullet == _currentBullet) _currentBullet = nullptr;
+}
+
+void Gun::fire(double charge) {
+    std::shared_ptr<Bullet> bullet = _clipSize != 0
+                                         ? ammoPool->getFirstDead()
+                                         : ammoPool->recycle(
+                                               _bulletType.kind, [this] { return makeBasicBullet(); }, false, true);
+    if (!bullet) return;
+    // Fired before its first update, the muzzle would still stand at (0, 0) with no direction.
+    if (!_placed) followOwner();
+    sigFired->dispatch(self<Gun>());
+    bullet->set_color(charge >= RED_CHARGE ? RED : WHITE);
+    Reg::soundBank->playSound(charge >= POWERSHOT_CHARGE ? "powershot" : "zap");
+    if (auto magnet = std::dynamic_pointer_cast<MagnetBullet>(bullet)) magnet->setCharge(_bulletStrength * charge);
+    _currentBullet = bullet;
+    bullet->reset(get_x() - bullet->get_width() * 0.5, get_y());
+    bullet->launch(_launchForce * _dir);
+}
+
+}  // namespace game::entities::virtual_

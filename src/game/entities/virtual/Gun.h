@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "arc/ArcObject.h"
+#include "arc/group/ArcTypedGroup.h"
+#include "arc/util/ArcSignal.h"
+#include "lang/Class.h"
+
+namespace game::entities::virtual_ {
+
+class Bullet;
+class Player;
+class QuvSprite;
+
+/// The kind of bullet a pool is made of: its class and how one is made at a position.
+struct BulletType {
+    const arc::Class*                                      kind = nullptr;
+    std::function<std::shared_ptr<Bullet>(double, double)> make;
+
+    template <class T>
+    static BulletType of() {
+        return {&arc::Class::of<T>(), [](double x, double y) { return arc::make<T>(x, y); }};
+    }
+};
+
+/// An invisible muzzle point that rides on its owner and fires bullets out of its pool. Only its owner updates
+/// it; it is never added to a group.
+class Gun : public arc::ArcObject {
+public:
+    static constexpr const char* CLASS_NAME = "entities.virtual.Gun";
+    using Pool = arc::ArcTypedGroup<Bullet>;
+    using Signal = arc::ArcSignal1<std::shared_ptr<Gun>>;
+    using BulletSignal = arc::ArcSignal1<std::shared_ptr<Bullet>>;
+
+    /// `owner` is not owned: it outlives its gun. A clip of 0 makes a pool of 10 that grows on demand. The
+    /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
+    void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
+    void destroy() override;
+
+    /// Follows the owner, then the engine's update.
+    void update(double elapsed) override;
+    /// The muzzle point without taking the owner's facing.
+    void updatePosition();
+
+    /// Fills the pool with dead bullets of the type; must run before the first shot.
+    void   loadGun(const BulletType& bulletType);
+    void   setBulletStrength(double value) { _bulletStrength = value; }
+    double get_bulletStrength() const { return _bulletStrength; }
+    /// One shot at the charge, from the first free bullet; dropped silently when none is free.
+    void fire(double charge = 1);
+    /// The pool's factory when it must grow: tells `sigAddedNewBullet`.
+    std::shared_ptr<Bullet> makeBasicBullet();
+    void                    onBulletHit(std::shared_ptr<Bullet> bullet, arc::ArcObject* target);
+
+    // trigger; the plain gun fires on the pull
+    virtual void pullTrigger() { fire(); }
+    virtual void holdTrigger() {}
+    virtual void releaseTrigger() {}
+
+    int get__dir() const { return _dir; }
+
+    /// Not owned.
+    QuvSprite*            owner = nullptr;
+    std::shared_ptr<Pool> ammoPool;
+    /// The last bullet fired until it hits something.
+    std::shared_ptr<Bullet>       _currentBullet;
+    std::shared_ptr<BulletSignal> sigAddedNewBullet;
+    /// Told for every shot before the bullet is tinted, placed and launched.
+    std::shared_ptr<Signal> sigFired;
+    /// The owner when it is a player; not owned.
+    Player* _ownerPlayer = nullptr;
+
+protected:
+    /// Pixels per second.
+    double     _launchForce = 300;
+    int        _clipSize = 0;
+    int        _dir = 0;
+    BulletType _bulletType;
+    int        _offsetX = 0;
+    int        _offsetY = 0;
+    /// Pull speed per unit of charge.
+    double _bulletStrength = 130;
+
+private:
+    void followOwner();
+    /// Whether the muzzle has followed the owner yet.
+    bool _placed = false;
+};
+
+}  // namespace game::entities::virtual_

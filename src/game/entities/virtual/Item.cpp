@@ -1,0 +1,38 @@
+#include "game/entities/virtual/Item.h"
+
+#include "arc/math/ArcPoint.h"
+#include "arc/util/ArcDestroyUtil.h"
+
+namespace game::entities::virtual_ {
+
+void Item::construct(double x, double y) {
+    QuvSprite::construct(x, y);
+    _originalPosition = arc::ArcPoint::get(x, y);
+    makeGraphic(12, 12, 0xFFFFFF00);
+}
+
+void Item::destroy() {
+    _originalPosition = arc::ArcDestroyUtil::put(_originalPosition);
+    owner = nullptr;
+    QuvSprite::destroy();
+}
+
+void Item::pickUp(QuvSprite* newOwner) {
+    set_owner(newOwner);
+    following = true;
+    disableCollisions();
+}
+
+void Item::uncollect() {
+    set_owner(nullptr);
+    following = false;
+    setPosition(_originalPosition->get_x(), _originalPosition->get_y());
+    enableCollisions();
+}
+
+void Item::handleRespawn() {
+    QuvSprite::handleRespawn();
+    uncollect();
+}
+
+}  // namespace game::entities::virtual_

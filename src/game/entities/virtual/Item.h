@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/entities/virtual/QuvSprite.h"
+
+namespace game::entities::virtual_ {
+
+/// A collectable that trails behind its owner once picked up and can be sent back to where it was found.
+/// Nothing in the game makes one.
+class Item : public QuvSprite {
+public:
+    static constexpr const char* CLASS_NAME = "entities.virtual.Item";
+
+    /// A yellow 12 x 12 square; home is (x, y) as given, before the grid snap.
+    void construct(double x = 0, double y = 0);
+    void destroy() override;
+
+    /// Follows `newOwner` (not owned) without collisions.
+    void pickUp(QuvSprite* newOwner);
+    /// Home again, with its default collision sides.
+    void       uncollect();
+    QuvSprite* get_owner() const { return owner; }
+    QuvSprite* set_owner(QuvSprite* value) { return owner = value; }
+    void       handleRespawn() override;
+
+    /// Owned.
+    arc::ArcPoint* _originalPosition = nullptr;
+    bool           following = false;
+
+private:
+    QuvSprite* owner = nullptr;
+};
+
+}  // namespace game::entities::virtual_

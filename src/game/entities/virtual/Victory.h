@@ -1,0 +1,15 @@
+#pragma once
+
+#include "arc/addons/util/ArcFSMState.h"
+
+namespace game::entities::virtual_ {
+
+/// The player at the goal: it stops and falls.
+class Victory : public arc::ArcFSMState {
+public:
+    static constexpr const char* CLASS_NAME = "entities.virtual.Victory";
+
+    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
+};
+
+}  // namespace game::entities::virtual_
