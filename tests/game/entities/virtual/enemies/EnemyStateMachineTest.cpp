@@ -110,3 +110,26 @@ TEST_F(EnemyStateMachineTest, APullDuringTheStunSlidesTheRobotButKeepsItStunnedA
     EXPECT_FALSE(enemy->isDangerous);
     EXPECT_LT(enemy->_stunTimer, timer) << "the pull does not restart the stun";
 }
+
+TEST_F(EnemyStateMachineTest, TheTerrainProbesReadTheTileOfTheCentreAhead) {
+    // Standing on the floor of row 12 with its centre in column 6.
+    frames(20);
+    ASSERT_TRUE(enemy->_onGround) << "read before the engine clears the contacts";
+    enemy->setPosition(97, 180);
+    enemy->pushOutOfWalls();
+    EXPECT_EQ(enemy->get_x(), 100) << "the right side to its column's right boundary";
+    enemy->setPosition(97, 150);
+    enemy->pushOutOfWalls();
+    EXPECT_EQ(enemy->get_x(), 97) << "in the air nothing changes";
+
+    level({"", "", "", "", "", "", "", "", "", "", "", "", "      ##########"});
+    enemy->setPosition(96, 180);
+    enemy->set__dir(-1);
+    EXPECT_TRUE(enemy->isAtLeftEdge()) << "x at the left boundary of its own column, the floor ending below";
+    EXPECT_FALSE(enemy->isAtRightEdge()) << "facing left";
+    enemy->setPosition(97, 180);
+    EXPECT_FALSE(enemy->isAtLeftEdge());
+    enemy->_onGround = false;
+    enemy->setPosition(96, 180);
+    EXPECT_FALSE(enemy->isAtLeftEdge()) << "only on the ground";
+}
