@@ -129,6 +129,7 @@ public:
     const std::shared_ptr<substates::LevelEndSubState>&     get_levelEnd() const { return _levelEndSubState; }
     const std::shared_ptr<substates::GameEndSubState>&      get_gameEnd() const { return _gameEndSubState; }
     const std::vector<std::shared_ptr<arc::ArcSprite>>&     get_entityArray() const { return _entityArray; }
+    const std::shared_ptr<arc::ArcSprite>&                  get_spawnMarker() const { return _spawnMarker; }
     bool                                                    get_frozen() const { return _frozen; }
     bool                                                    get_justResumed() const { return _justResumed; }
 

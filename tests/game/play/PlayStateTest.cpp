@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arc/ArcCamera.h"
+#include "arc/ArcSprite.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
@@ -74,6 +75,9 @@ TEST_F(PlayStateTest, ANewGameBuildsLevelOneAndPlaysAfterTheCountDown) {
     EXPECT_EQ(hudText(*play, 0), "Score: 0");
     EXPECT_EQ(hudText(*play, 1), "Stage: 01");
     EXPECT_EQ(hudText(*play, 2), "Rest:  03");
+    ASSERT_NE(play->get_spawnMarker(), nullptr);
+    EXPECT_FALSE(play->get_spawnMarker()->get_visible()) << "the start marker shows nothing";
+    EXPECT_EQ(play->get_spawnMarker()->get_x(), play->playerSpawnPoint->get_x());
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(dynamic_cast<game::entities::virtual_::Powerup*>(play->get_entityArray()[i].get())) << i;
     }
