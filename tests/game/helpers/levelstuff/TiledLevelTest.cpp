@@ -142,6 +142,25 @@ TEST_F(TiledLevelTest, OneWayValuesFollowTheTilesetsFirstGidAndAreListedOnce) {
     EXPECT_EQ(level->oneWayTiles, std::vector<int>{21});
 }
 
+TEST_F(TiledLevelTest, EachLayerGetsOnlyItsOwnOneWayCellsBack) {
+    auto main = emptyCells();
+    main[5 * W + 3] = 17;
+    auto        text = document(main);
+    std::string second = R"(<layer name="Deco" width="26" height="15"><properties>
+        <property name="tileset" value="altset"/><property name="nocollide" value=""/></properties><data encoding="csv">)";
+    for (int i = 0; i < W * H; ++i) second += (i ? "," : "") + std::string(i == 7 * W + 9 ? "17" : "0");
+    second += "</data></layer>\n <objectgroup name=\"Entities\"";
+    text.replace(text.find(R"(<objectgroup name="Entities")"), std::string(R"(<objectgroup name="Entities")").size(),
+                 second);
+    auto level = build(text);
+    ASSERT_EQ(level->backgroundTiles->length, 1);
+    auto deco = background(*level);
+    EXPECT_EQ(deco->getTile(9, 7), 17) << "its own one-way cell";
+    EXPECT_EQ(deco->getTile(3, 5), 0) << "not the main layer's";
+    EXPECT_EQ(level->mainTileMap->getTile(3, 5), 17);
+    EXPECT_EQ(level->oneWayTiles, std::vector<int>{17}) << "listed once for both layers";
+}
+
 TEST_F(TiledLevelTest, ThePalettePaintsTheBackground) {
     auto cells = emptyCells();
     for (int x = 0; x < W; ++x) cells[(H - 1) * W + x] = 16;
