@@ -54,8 +54,7 @@ std::string EndingState::creditsText(bool gameBeaten) {
                        piece("Music", "Classical pieces, synthesised") +
                        piece(">ARCADE< Font", "Its author\nsee ARCADE_N.LICENSE.txt") +
                        piece("Testing and QA", "The test suite\nEveryone who played") +
-                       piece("Powered by", "The arc engine") +
-                       "<T>Special Thanks<T>" + breaks(2) +
+                       piece("Powered by", "The arc engine") + "<T>Special Thanks<T>" + breaks(2) +
                        "Our families\nMy parents\nThe open source community\nEveryone who wrote a library we use\n"
                        "Our friends\nOur neighbours" +
                        breaks(2) + "...and all of you" + breaks(10) + breaks(2) + "Veltrane, 2026" + breaks(10) +
@@ -115,15 +114,16 @@ void EndingState::create() {
     _lastShip->screenCenter(arc::ArcAxes::X);
 
     const std::string credits = creditsText(Reg::gameBeaten);
-    auto saveBox = helpers::SaveBox::get_instance();
+    auto              saveBox = helpers::SaveBox::get_instance();
     saveBox->setSaveSlot(helpers::SaveSlots::game);
     saveBox->addSaveObject("beat", arc::Dynamic(true));
     saveBox->save();
     _credits = arc::make<arc::ArcText>(0, 0, 0, std::string(""), 8);
     _credits->set_font(std::string(FONT));
     _credits->set_alignment("center");
-    _credits->applyMarkup(credits, {arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_RED), "<T>"),
-                                    arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_ORANGE), "<M>")});
+    _credits->applyMarkup(credits,
+                          {arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_RED), "<T>"),
+                           arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_ORANGE), "<M>")});
     _credits->screenCenter(arc::ArcAxes::X);
     _credits->scrollFactor->set(0, 0);
     _credits->set_y(arc::ArcG::height + 2);
@@ -143,8 +143,8 @@ void EndingState::create() {
     options.onStart = arc::TweenCallback::bind(this, &EndingState::onTweenStart);
     options.ease = arc::ArcEase::cubeInOut;
     options.onComplete = arc::TweenCallback::bind(this, &EndingState::startShowingText);
-    arc::ArcTween::tween(_camTarget,
-                         arc::Dynamic::makeRecord({{"y", arc::ArcG::height + _camTarget->get_y() + 46}}), 6, options);
+    arc::ArcTween::tween(_camTarget, arc::Dynamic::makeRecord({{"y", arc::ArcG::height + _camTarget->get_y() + 46}}), 6,
+                         options);
 }
 
 void EndingState::onTweenStart(arc::ArcTween*) {

@@ -34,8 +34,7 @@ void RemapState::create() {
     _menuMap.clear();
     destroySubStates = false;
     _subRemap = arc::make<RemapSubState>();
-    _subRemap->sigRemapped->add(
-        arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
+    _subRemap->sigRemapped->add(arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
 
     auto controls = ControlBox::get_instance();
     controls->initMenuSet();
@@ -49,9 +48,8 @@ void RemapState::create() {
                        [box] { return box->confirm->triggered; }, [box] { return box->cancel->triggered; });
     for (const char* name : ACTIONS) {
         const std::string action = name;
-        _menuMap[action] = _menu->addItem(labelFor(action, ""), Callback([this, action](const arc::Dynamic&) {
-                                              remapAction(action);
-                                          }));
+        _menuMap[action] = _menu->addItem(labelFor(action, ""),
+                                          Callback([this, action](const arc::Dynamic&) { remapAction(action); }));
     }
     _menu->addItem("Restore Defaults", Callback::bind(this, &RemapState::restoreDefaults));
     _menu->addItem("Save and Exit", Callback::bind(this, &RemapState::saveAndExit));
@@ -65,7 +63,7 @@ std::string RemapState::labelFor(const std::string& action, const std::string& p
     if (const auto* inputs = ControlBox::get_instance()->inputsOf(action)) {
         for (const auto& thing : *inputs) {
             const auto& names = thing.isGamepad ? arc::ArcGamepadInputID::toStringMap() : arc::ArcKey::toStringMap();
-            auto found = names.find(thing.inputID);
+            auto        found = names.find(thing.inputID);
             if (thing.isGamepad && !padPrefix.empty()) {
                 label += padPrefix + (found != names.end() ? found->second : std::to_string(thing.inputID)) + ",";
             } else if (found != names.end()) {

@@ -43,11 +43,11 @@ public:
     const std::shared_ptr<RemapSubState>&         get_subRemap() const { return _subRemap; }
 
 private:
-    double                                                   _inputDelay = 0.1;
-    std::shared_ptr<helpers::gui::MenuBox>                   _menu;
-    std::shared_ptr<RemapSubState>                           _subRemap;
+    double                                                         _inputDelay = 0.1;
+    std::shared_ptr<helpers::gui::MenuBox>                         _menu;
+    std::shared_ptr<RemapSubState>                                 _subRemap;
     std::map<std::string, std::shared_ptr<helpers::gui::MenuItem>> _menuMap;
-    bool                                                     _listening = false;
+    bool                                                           _listening = false;
 };
 
 }  // namespace game

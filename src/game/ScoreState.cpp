@@ -73,8 +73,8 @@ void ScoreState::create() {
         msg1->set_color(0xFFFFFFFF);
         msg1->set_y(msg1->get_y() - 24);
 
-        _nameInput = arc::make<arc::ArcUIInputText>(0, msg1->get_y() + msg1->get_height() + 16, 28, "", 8,
-                                                    0xFFFFFFFF, 0xFF000000);
+        _nameInput = arc::make<arc::ArcUIInputText>(0, msg1->get_y() + msg1->get_height() + 16, 28, "", 8, 0xFFFFFFFF,
+                                                    0xFF000000);
         _nameInput->forceCase = arc::ArcUIInputText::CaseMode::UPPER_CASE;
         _nameInput->filterMode = arc::ArcUIInputText::FilterMode::ONLY_ALPHANUMERIC;
         _nameInput->set_font(std::string(FONT));
@@ -111,9 +111,9 @@ std::string ScoreState::tableRow(int rank, const arc::Dynamic& entry) {
 void ScoreState::generateTable() {
     scoreArray = helpers::HighScoreBox::get_instance()->get_highScoreArray();
     std::string text = "     <h>SCORE   STAGE  NAME<h>\n\n";
-    int i = 0;
+    int         i = 0;
     for (const auto& entry : scoreArray.array()) {
-        std::string row = tableRow(i + 1, entry);
+        std::string  row = tableRow(i + 1, entry);
         const size_t length = row.size();
         if (entry.get("name").toString() == _enteredName && intOf(entry.get("score")) == _score) {
             row = "<r>" + row + "<r>";
@@ -144,7 +144,7 @@ void ScoreState::onInput(const std::string& text, const std::string& action) {
 
 void ScoreState::update(double elapsed) {
     ArcState::update(elapsed);
-    auto controls = helpers::ControlBox::get_instance();
+    auto       controls = helpers::ControlBox::get_instance();
     const bool pressed = controls->pause->triggered || controls->jump->triggered;
     if (_submittingNew) {
         if (_nameInput && _nameInput->get_alive() && !_nameInput->get_hasFocus()) _nameInput->set_hasFocus(true);

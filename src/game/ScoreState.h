@@ -38,15 +38,15 @@ public:
     /// One row of the table (without markers), line break included.
     static std::string tableRow(int rank, const arc::Dynamic& entry);
 
-    std::string                     _enteredName;
-    arc::Dynamic                    scoreArray;
-    std::shared_ptr<arc::ArcUIInputText> _nameInput;
-    std::shared_ptr<arc::ArcText>   _table;
-    bool                            _inputDone = false;
-    bool                            _finished = false;
-    std::shared_ptr<arc::ArcText>   msg1;
-    std::shared_ptr<arc::ArcSprite> bg1;
-    std::shared_ptr<arc::ArcSprite> bg2;
+    std::string                                  _enteredName;
+    arc::Dynamic                                 scoreArray;
+    std::shared_ptr<arc::ArcUIInputText>         _nameInput;
+    std::shared_ptr<arc::ArcText>                _table;
+    bool                                         _inputDone = false;
+    bool                                         _finished = false;
+    std::shared_ptr<arc::ArcText>                msg1;
+    std::shared_ptr<arc::ArcSprite>              bg1;
+    std::shared_ptr<arc::ArcSprite>              bg2;
     std::shared_ptr<helpers::text::FlashingText> flashMsg;
 
 private:

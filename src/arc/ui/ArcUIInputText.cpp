@@ -9,8 +9,8 @@
 
 namespace arc {
 
-void ArcUIInputText::construct(double x, double y, double width, const std::string& text, int size,
-                               uint32_t textColor, uint32_t backgroundColor) {
+void ArcUIInputText::construct(double x, double y, double width, const std::string& text, int size, uint32_t textColor,
+                               uint32_t backgroundColor) {
     ArcText::construct(x, y, width, text, size);
     set_color(textColor);
     _backgroundColor = backgroundColor;

@@ -45,13 +45,13 @@ public:
     void typeText(const std::string& typed);
 
 private:
-    bool        accepts(char c) const;
-    char        forced(char c) const;
-    void        changed(const char* action);
-    void        listen(bool on);
-    bool        _hasFocus = false;
-    bool        _listening = false;
-    uint32_t    _backgroundColor = 0;
+    bool     accepts(char c) const;
+    char     forced(char c) const;
+    void     changed(const char* action);
+    void     listen(bool on);
+    bool     _hasFocus = false;
+    bool     _listening = false;
+    uint32_t _backgroundColor = 0;
 };
 
 }  // namespace arc

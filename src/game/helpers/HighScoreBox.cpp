@@ -19,8 +19,11 @@ double nowMs() {
 }
 
 arc::Dynamic makeRecord(int score, const std::string& name, int stage, int combo = 0) {
-    return arc::Dynamic::makeRecord(
-        {{"score", score}, {"combo", combo}, {"name", name}, {"date", arc::Dynamic::makeDate(nowMs())}, {"stage", stage}});
+    return arc::Dynamic::makeRecord({{"score", score},
+                                     {"combo", combo},
+                                     {"name", name},
+                                     {"date", arc::Dynamic::makeDate(nowMs())},
+                                     {"stage", stage}});
 }
 
 bool isUsable(const arc::Dynamic& record) {

@@ -8,7 +8,7 @@ namespace game::trailer {
 class Space : public arc::ArcState {
 public:
     static constexpr const char* CLASS_NAME = "trailer.Space";
-    void create() override;
+    void                         create() override;
 };
 
 }  // namespace game::trailer
