@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "arc/ArcG.h"
@@ -15,9 +19,11 @@
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "dais/HeadlessStage.h"
+#include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
 #include "game/EndingState.h"
 #include "game/InitState.h"
@@ -37,6 +43,7 @@
 #include "game/helpers/Statbox.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "game/helpers/levelstuff/LevelManager.h"
+#include "support/PngFile.h"
 #include "support/TempStorage.h"
 
 using arc::ArcG;
@@ -193,6 +200,19 @@ TEST_F(ScreenFlow, InitialsTypedAsKeysLandInTheSavedTableWithTheCombo) {
     EXPECT_TRUE(current<game::MenuState>());
 }
 
+TEST_F(ScreenFlow, ANameFromTheSaveCannotColourOtherRows) {
+    // An edited save: the first name carries both markers of the table.
+    game::helpers::HighScoreBox::get_instance()->submitScore(900, std::string("<r>X<h>"), 1);
+    toMenu();
+    choose(1);
+    auto screen = current<game::ScoreState>();
+    ASSERT_TRUE(screen);
+    const std::string shown = screen->_table->get_text();
+    EXPECT_NE(shown.find(" 1   000900     1   rXh\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('<'), std::string::npos);
+    EXPECT_NE(shown.find("SCORE   STAGE  NAME"), std::string::npos);
+}
+
 TEST_F(ScreenFlow, AKeyRemappedIsSavedAndUsedByTheNextGame) {
     toMenu();
     choose(4);
@@ -287,6 +307,57 @@ TEST_F(ScreenFlow, TheEndingRunsToItsOwnRestart) {
     EXPECT_GT(waved, 0);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(ending->_leaving);
+}
+
+/// The window compared with tests/e2e/screens/<name>.png, pixel for pixel. A new reference: run with
+/// VELTRANE_RENDER_DIR set, look at the picture written there and copy it over.
+void expectLooksLike(HeadlessStage& window, const std::string& name) {
+    auto pixels = window.frame();
+    EXPECT_TRUE(::test::saveRender(name, window.width, window.height, pixels));
+    const auto         reference = std::filesystem::path(VELTRANE_SOURCE_DIR) / "tests/e2e/screens" / (name + ".png");
+    std::ifstream      file(reference, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    auto expected = dais::Assets::decodeImage(bytes.str());
+    ASSERT_TRUE(expected) << reference;
+    ASSERT_EQ(expected->get_width(), window.width);
+    ASSERT_EQ(expected->get_height(), window.height);
+    int mismatches = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const uint32_t want = expected->getPixel32(x, y);
+            if (window.at(pixels, x, y) != want && mismatches++ < 5) {
+                ADD_FAILURE() << name << " at " << x << "," << y << ": " << std::hex << window.at(pixels, x, y)
+                              << " want " << want;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << name;
+}
+
+TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
+    step();
+    seconds(1.0);
+    expectLooksLike(*window, "splash");
+    seconds(4.2);
+    ASSERT_TRUE(current<game::MenuState>());
+    expectLooksLike(*window, "menu");
+    choose(1);
+    seconds(0.5);
+    expectLooksLike(*window, "scores");
+    seconds(1.0);
+    tap(ArcKey::C);
+    step();
+    seconds(1.0);
+    choose(4);
+    seconds(0.5);
+    expectLooksLike(*window, "remap");
+    ArcG::switchState(arc::make<game::CharacterSelectState>());
+    seconds(1.5);
+    expectLooksLike(*window, "select");
+    ArcG::switchState(game::helpers::levelstuff::LevelManager::makeEnding(100, 2));
+    seconds(16.0);
+    expectLooksLike(*window, "ending");
 }
 
 TEST_F(ScreenFlow, QuitGameEndsTheProcessWithCodeZero) {
