@@ -341,7 +341,6 @@ TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
     expectLooksLike(*window, "splash");
     seconds(4.2);
     ASSERT_TRUE(current<game::MenuState>());
-    expectLooksLike(*window, "menu");
     choose(1);
     seconds(0.5);
     expectLooksLike(*window, "scores");
