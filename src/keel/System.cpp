@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "keel/Application.h"
+
 namespace keel {
 
 void System::exit(int code) {
+    if (Application* application = Application::current()) application->dispatchExit();
     std::fflush(stdout);
     std::fflush(stderr);
     // The process ends here: static destructors would tear down the engine's statics in an order nobody
