@@ -282,12 +282,17 @@ TEST_F(ScreenFlow, TheEndingSavesBeatAndRestartsAtTheSetUpState) {
     ASSERT_TRUE(ending->_canSkip);
     int resets = 0;
     ArcG::signals->postGameReset->add([&resets] { ++resets; });
+    const size_t beforeCreate = ArcG::signals->preStateCreate->numListeners();
+    const size_t afterReset = ArcG::signals->postGameReset->numListeners();
     tap(ArcKey::C);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(current<game::ZelState>() || current<game::InitState>());
     seconds(4.5);
     ASSERT_TRUE(current<game::MenuState>());
     EXPECT_TRUE(game::Reg::gameBeaten);
+    // The set-up ran again without adding its listeners a second time.
+    EXPECT_EQ(ArcG::signals->preStateCreate->numListeners(), beforeCreate);
+    EXPECT_EQ(ArcG::signals->postGameReset->numListeners(), afterReset);
 }
 
 TEST_F(ScreenFlow, TheEndingRunsToItsOwnRestart) {
