@@ -26,6 +26,10 @@ class Sprite;
 
 namespace arc {
 
+namespace test {
+struct ArcCameraAccess;
+}  // namespace test
+
 class ArcDrawBaseItem;
 class ArcDrawQuadsItem;
 class ArcDrawTrianglesItem;
@@ -213,22 +217,6 @@ public:
     std::shared_ptr<dais::BitmapData> buffer;
     std::shared_ptr<ArcSprite>        screen;
 
-    // effect state
-    uint32_t _fxFlashColor = 0;
-    double   _fxFlashDuration = 0;
-    Callback _fxFlashComplete;
-    double   _fxFlashAlpha = 0;
-    uint32_t _fxFadeColor = 0;
-    double   _fxFadeDuration = 0;
-    bool     _fxFadeIn = false;
-    Callback _fxFadeComplete;
-    bool     _fxFadeCompleted = true;
-    double   _fxFadeAlpha = 0;
-    double   _fxShakeIntensity = 0;
-    double   _fxShakeDuration = 0;
-    Callback _fxShakeComplete;
-    ArcAxes  _fxShakeAxes = ArcAxes::XY;
-
     // draw stack of this frame
     std::shared_ptr<ArcDrawBaseItem>      _currentDrawItem;
     std::shared_ptr<ArcDrawBaseItem>      _headOfDrawStack;
@@ -237,23 +225,6 @@ public:
     /// Free lists of spent batches, shared by all cameras.
     static inline std::shared_ptr<ArcDrawQuadsItem>     _storageTilesHead;
     static inline std::shared_ptr<ArcDrawTrianglesItem> _storageTrianglesHead;
-
-    // scratch and blit state
-    ArcPoint*                         _flashOffset = nullptr;
-    ArcPoint*                         _scrollTarget = nullptr;
-    ArcPoint*                         _lastTargetPosition = nullptr;
-    ArcPoint*                         _point = nullptr;
-    ArcRect*                          _bounds = nullptr;
-    std::shared_ptr<dais::Sprite>     _scrollRect;
-    std::shared_ptr<dais::Bitmap>     _flashBitmap;
-    std::shared_ptr<dais::BitmapData> _fill;
-    std::optional<dais::Rectangle>    _flashRect;
-    std::optional<dais::Point>        _flashPoint;
-    std::optional<ArcMatrix>          _blitMatrix;
-    bool                              _useBlitMatrix = false;
-    std::optional<ArcMatrix>          _helperMatrix;
-    std::optional<dais::Point>        _helperPoint;
-    std::optional<FilterList>         _filters;
 
     // by-name access
     /// x, y, width, height, zoom, alpha, angle, color, followLerp; scroll, targetOffset and followLead as
@@ -284,6 +255,41 @@ private:
     double   _angle = 0;
     uint32_t _color = 0xFFFFFFFF;
     bool     _antialiasing = false;
+
+    // effect state
+    uint32_t _fxFlashColor = 0;
+    double   _fxFlashDuration = 0;
+    Callback _fxFlashComplete;
+    double   _fxFlashAlpha = 0;
+    uint32_t _fxFadeColor = 0;
+    double   _fxFadeDuration = 0;
+    bool     _fxFadeIn = false;
+    Callback _fxFadeComplete;
+    bool     _fxFadeCompleted = true;
+    double   _fxFadeAlpha = 0;
+    double   _fxShakeIntensity = 0;
+    double   _fxShakeDuration = 0;
+    Callback _fxShakeComplete;
+    ArcAxes  _fxShakeAxes = ArcAxes::XY;
+
+    // scratch and blit state
+    ArcPoint*                         _flashOffset = nullptr;
+    ArcPoint*                         _scrollTarget = nullptr;
+    ArcPoint*                         _lastTargetPosition = nullptr;
+    ArcPoint*                         _point = nullptr;
+    ArcRect*                          _bounds = nullptr;
+    std::shared_ptr<dais::Sprite>     _scrollRect;
+    std::shared_ptr<dais::Bitmap>     _flashBitmap;
+    std::shared_ptr<dais::BitmapData> _fill;
+    std::optional<dais::Rectangle>    _flashRect;
+    std::optional<dais::Point>        _flashPoint;
+    std::optional<ArcMatrix>          _blitMatrix;
+    bool                              _useBlitMatrix = false;
+    std::optional<ArcMatrix>          _helperMatrix;
+    std::optional<dais::Point>        _helperPoint;
+    std::optional<FilterList>         _filters;
+
+    friend struct test::ArcCameraAccess;
 };
 
 }  // namespace arc

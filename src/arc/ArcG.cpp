@@ -1,6 +1,10 @@
 #include "arc/ArcG.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcGame.h"
@@ -36,9 +40,21 @@
 #include "keel/System.h"
 #include "keel/Window.h"
 #include "lang/Class.h"
+#include "lang/Error.h"
 #include "lang/Num.h"
 
 namespace arc {
+namespace {
+
+// The C++ name of an object's class, for messages about classes that have no registered name.
+std::string typeName(const Object& object) {
+    const char*                            mangled = typeid(object).name();
+    int                                    status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : mangled;
+}
+
+}  // namespace
 
 void ArcG::staticInit() {
     autoPause = true;
@@ -211,7 +227,9 @@ void ArcG::resetState() {
     auto current = get_state();
     if (!current) return;
     const Class* type = Class::ofInstance(*current);
-    switchState(type ? type->createAs<ArcState>() : nullptr);
+    // A state made only with make<T> has no class handle to make another from.
+    if (!type) throw Error("Cannot reset the state " + typeName(*current) + ": its class is not registered");
+    switchState(type->createAs<ArcState>());
 }
 
 void ArcG::resetGame() {

@@ -166,7 +166,8 @@ public:
     // state and game requests, applied at the start of the game root's next update step
     /// Requests the switch when the current state's switchTo agrees; a later request in the step wins.
     static void switchState(const std::shared_ptr<ArcState>& nextState);
-    /// Requests a new instance of the current state's class, made with no arguments.
+    /// Requests a new instance of the current state's class, made with no arguments; throws when that class was
+    /// never registered (`Class::of`).
     static void resetState();
     /// Requests a restart of the whole game at its initial state.
     static void resetGame();

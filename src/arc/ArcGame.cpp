@@ -5,7 +5,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcState.h"
-#include "lang/Class.h"
+#include "arc/graphics/tile/ArcDrawBaseItem.h"
 #include "arc/system/ArcSplash.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
@@ -20,6 +20,7 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/utils/Assets.h"
+#include "lang/Class.h"
 
 namespace arc {
 
@@ -168,6 +169,7 @@ void ArcGame::updateInput() {
 void ArcGame::draw() {
     if (!_state || !_state->get_visible() || !_state->get_exists()) return;
     ArcG::signals->preDraw->dispatch();
+    if (ArcG::renderTile) ArcDrawBaseItem::drawCalls = 0;
     ArcG::cameras->lock();
     ArcG::plugins->draw();
     _state->draw();

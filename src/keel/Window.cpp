@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "lang/Error.h"
 #include "keel/KeyMap.h"
 #include "keel/System.h"
 #include "keel/gl/GL.h"
 #include "keel/input/GameInputDevices.h"
+#include "lang/Error.h"
 
 namespace keel {
 namespace {
@@ -126,6 +126,13 @@ Window::~Window() {
 
 bool Window::hasContext() {
     return static_cast<bool>(native().context);
+}
+
+int Window::maxTextureSize() {
+    if (!hasContext()) return 0;
+    GLint size = 0;
+    KEEL_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size));
+    return size;
 }
 
 void Window::setTitle(const std::string& title) {

@@ -59,6 +59,8 @@ public:
 
     /// Whether a GL context exists (GL objects may be created and deleted).
     static bool hasContext();
+    /// The largest texture side the GL context accepts, in pixels; 0 without a context.
+    static int maxTextureSize();
 
 private:
     Window() = default;

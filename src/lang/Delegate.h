@@ -16,8 +16,9 @@ template <class Signature>
 class Delegate;
 
 /// A callable with identity, so listener lists can refuse duplicates and remove by identity.
-/// A bound member compares equal to any other binding of the same method to the same object;
-/// a lambda gets a unique handle that its copies share. Calling a null delegate throws "Null Function Pointer".
+/// A bound member compares equal to any other binding of the same method to the same object; a plain function
+/// equals any other delegate of the same function; a lambda gets a unique handle that its copies share. Calling a null
+/// delegate throws "Null Function Pointer".
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -29,6 +30,14 @@ public:
     Delegate(F callable) : function_(std::move(callable)) {
         uint64_t id = nextHandle();
         std::memcpy(key_.data(), &id, sizeof id);
+    }
+
+    /// A plain function: its address is its identity.
+    Delegate(R (*function)(A...)) {
+        if (!function) return;
+        function_ = function;
+        std::memcpy(key_.data(), &function, sizeof function);
+        key_.back() = PLAIN_FUNCTION;
     }
 
     template <class T>
@@ -72,6 +81,8 @@ public:
 
 private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
+    /// Marks a plain function's key, so no lambda handle can equal a function's address.
+    static constexpr unsigned char PLAIN_FUNCTION = 1;
 
     static uint64_t nextHandle() {
         static std::atomic<uint64_t> counter{0};

@@ -14,6 +14,12 @@
 
 namespace arc {
 
+/// A std::vector of anything: read by name as a new array of its items.
+template <class T>
+inline constexpr bool isList = false;
+template <class T, class Allocator>
+inline constexpr bool isList<std::vector<T, Allocator>> = true;
+
 /// The parameter type of a one-argument setter method; only used in unevaluated context.
 template <class T, class R, class A>
 A firstArgument(R (T::*)(A));
@@ -107,8 +113,8 @@ template <class C, class M>
 PropertyTable& PropertyTable::field(const std::string& name, M C::*member) {
     Getter getter = [member](Object& object) { return toDynamic(static_cast<C&>(object).*member); };
     Setter setter;
-    // Object-valued fields are read-only: paths write through them, never into them.
-    if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_constructible_v<M, int>) {
+    // Object-valued fields and lists are read-only: paths write through them, never into them.
+    if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || (std::is_constructible_v<M, int> && !isList<M>)) {
         setter = [member](Object& object, const Dynamic& value) {
             static_cast<C&>(object).*member = fromDynamic<M>(value);
         };
@@ -129,10 +135,19 @@ Dynamic PropertyTable::toDynamic(const V& value) {
         return Dynamic(static_cast<int>(value));
     } else if constexpr (std::is_floating_point_v<V>) {
         return Dynamic(static_cast<double>(value));
+    } else if constexpr (isList<V>) {
+        Dynamic list = Dynamic::makeArray();
+        for (const auto& item : value) list.array().push_back(toDynamic(item));
+        return list;
     } else if constexpr (std::is_pointer_v<V>) {
         return ref(value);
     } else if constexpr (requires { value.get(); }) {
-        return ref(value.get());
+        // A shared list (a tween's chain) reads as a list; a shared object as the object.
+        if constexpr (isList<std::remove_cvref_t<decltype(*value)>>) {
+            return value ? toDynamic(*value) : Dynamic();
+        } else {
+            return ref(value.get());
+        }
     } else {
         // Value classes that convert to int (ArcColor).
         return Dynamic(static_cast<int>(value));

@@ -1,11 +1,14 @@
 #include "tamsk/Serializer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "lang/Class.h"
 #include "lang/Enum.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
+#include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
 
 namespace tamsk {
@@ -295,18 +298,34 @@ void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
 void Serializer::serializeInstance(const Dynamic& value) {
     const auto&       object = value.instance();
     const arc::Class* type = arc::Class::ofInstance(*object);
-    auto*             custom = dynamic_cast<const ISerializable*>(object.get());
-    // Without a custom writer an instance has no field list to write; refuse rather than write a hollow record.
-    if (!type || !custom) throw arc::Error("Cannot serialize " + value.toString());
+    // Without a registered name the reader could never know the class; an instance inside itself would never end.
+    bool inside = std::find(openInstances.begin(), openInstances.end(), object.get()) != openInstances.end();
+    if (!type || inside) throw arc::Error("Cannot serialize " + value.toString());
     if (findCached(value) >= 0) {
         serializeRef(value);
         return;
     }
-    buf += 'C';
+    auto* custom = dynamic_cast<const ISerializable*>(object.get());
+    buf += custom ? 'C' : 'c';
     serializeString(type->name());
     enterCache(value);
-    custom->wqSerialize(*this);
+    openInstances.push_back(object.get());
+    if (custom) {
+        custom->wqSerialize(*this);
+    } else {
+        serializeInstanceFields(*object);
+    }
+    openInstances.pop_back();
     buf += 'g';
+}
+
+void Serializer::serializeInstanceFields(arc::Object& object) {
+    const arc::PropertyTable* table = object.propertyTable();
+    if (!table) return;
+    for (const std::string& name : table->names()) {
+        serializeString(name);
+        serialize(arc::PropertyTable::read(&object, name));
+    }
 }
 
 void Serializer::serializeEnumValue(const Dynamic& value) {

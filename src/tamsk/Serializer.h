@@ -46,6 +46,8 @@ private:
     void serializeArray(const arc::DynamicArray& items);
     void serializeBytes(const arc::DynamicBytes& bytes);
     void serializeInstance(const arc::Dynamic& value);
+    /// The "c" form's body: every name of the instance's property table and its value, as the table lists them.
+    void serializeInstanceFields(arc::Object& object);
     void serializeEnumValue(const arc::Dynamic& value);
 
     std::string buf;
@@ -57,6 +59,8 @@ private:
     std::unordered_map<const void*, int> cacheByIdentity;
     std::unordered_map<std::string, int> shash;
     int                                  scount = 0;
+    /// The instances being written, outermost first.
+    std::vector<const arc::Object*> openInstances;
 };
 
 }  // namespace tamsk

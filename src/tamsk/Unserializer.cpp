@@ -12,6 +12,7 @@
 #include "lang/Enum.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
+#include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
 #include "tamsk/Resolver.h"
 
@@ -207,12 +208,8 @@ Dynamic Unserializer::readValue(int code) {
             leaveOpen();
             return record;
         }
-        case 'c': {
-            std::string name = readName();
-            if (!resolver->resolveClass(name)) throw arc::Error("Class not found " + name);
-            // Instances are only rebuilt through their own reader (the "C" form); there is no field table here.
-            throw arc::Error("Cannot unserialize fields of " + name);
-        }
+        case 'c':
+            return readFields();
         case 'C':
             return readCustom();
         case 'A': {
@@ -472,6 +469,26 @@ Dynamic Unserializer::readCustom() {
     enterOpen(value);
     custom->wqUnserialize(*this);
     if (charAt(pos++) != 'g') throw arc::Error("Invalid custom data");
+    leaveOpen();
+    return value;
+}
+
+Dynamic Unserializer::readFields() {
+    std::string       name = readName();
+    const arc::Class* type = resolver->resolveClass(name);
+    if (!type) throw arc::Error("Class not found " + name);
+    auto    object = type->create();
+    Dynamic value = Dynamic::makeInstance(object);
+    enterOpen(value);
+    while (true) {
+        if (pos >= length) throw arc::Error("Invalid object");
+        if (charAt(pos) == 'g') break;
+        Dynamic key = unserialize();
+        if (key.kind() != Dynamic::Kind::String) throw arc::Error("Invalid object key");
+        // Through the class's setters; a name the class does not answer (or only reads) is passed over.
+        arc::PropertyTable::write(object.get(), key.asString(), unserialize());
+    }
+    ++pos;
     leaveOpen();
     return value;
 }

@@ -66,6 +66,8 @@ private:
     arc::Dynamic      readDate();
     arc::Dynamic      readBytes();
     arc::Dynamic      readCustom();
+    /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
+    arc::Dynamic      readFields();
     const arc::Enum&  readEnumName();
     arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
     [[noreturn]] void invalidChar();

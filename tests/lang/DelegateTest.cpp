@@ -11,6 +11,14 @@ struct Counter {
     void addTwice(int n) { total += 2 * n; }
     int  read() const { return total; }
 };
+
+int  plainTotal = 0;
+void addPlain(int n) {
+    plainTotal += n;
+}
+void subtractPlain(int n) {
+    plainTotal -= n;
+}
 }  // namespace
 
 TEST(Delegate, BoundMethodsCompareByObjectAndMethod) {
@@ -27,14 +35,26 @@ TEST(Delegate, BoundMethodsCompareByObjectAndMethod) {
 }
 
 TEST(Delegate, LambdasHaveUniqueIdentitySharedByCopies) {
-    int                 hits = 0;
-    Delegate<void()>    first([&] { ++hits; });
-    Delegate<void()>    second([&] { ++hits; });
-    Delegate<void()>    copy = first;
+    int              hits = 0;
+    Delegate<void()> first([&] { ++hits; });
+    Delegate<void()> second([&] { ++hits; });
+    Delegate<void()> copy = first;
     EXPECT_NE(first, second);
     EXPECT_EQ(first, copy);
     copy();
     EXPECT_EQ(hits, 1);
+}
+
+TEST(Delegate, PlainFunctionsCompareByAddress) {
+    Delegate<void(int)> first(&addPlain);
+    Delegate<void(int)> second(addPlain);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, Delegate<void(int)>(&subtractPlain));
+    EXPECT_NE(first, Delegate<void(int)>([](int n) { addPlain(n); }));
+    EXPECT_EQ(Delegate<void(int)>(static_cast<void (*)(int)>(nullptr)), nullptr);
+    plainTotal = 0;
+    second(5);
+    EXPECT_EQ(plainTotal, 5);
 }
 
 TEST(Delegate, NullThrowsWhenCalled) {

@@ -7,6 +7,7 @@
 #include "lang/Class.h"
 #include "lang/Enum.h"
 #include "lang/Error.h"
+#include "lang/PropertyTable.h"
 #include "tamsk/Unserializer.h"
 
 using arc::Dynamic;
@@ -16,6 +17,30 @@ namespace {
 
 struct Plain : arc::Object {
     static constexpr const char* CLASS_NAME = "test.Plain";
+};
+
+/// A class whose instances answer their fields by name, written in the "c" form; `next` may hold another one.
+struct Spot : arc::Object {
+    static constexpr const char* CLASS_NAME = "test.Spot";
+    int                          x = 0;
+    std::string                  label;
+    arc::Dynamic                 next;
+
+    static const arc::PropertyTable& properties() {
+        static const arc::PropertyTable table =
+            arc::PropertyTable()
+                .field<Spot>("x", &Spot::x)
+                .add(
+                    "label", [](arc::Object& o) { return arc::Dynamic(static_cast<Spot&>(o).label); },
+                    [](arc::Object& o, const arc::Dynamic& v) { static_cast<Spot&>(o).label = v.asString(); })
+                .field<Spot>("next", &Spot::next);
+        return table;
+    }
+    const arc::PropertyTable* propertyTable() const override { return &properties(); }
+};
+
+struct Unregistered : arc::Object {
+    static constexpr const char* CLASS_NAME = "test.Unregistered";
 };
 
 const arc::Enum& saveStatus() {
@@ -123,7 +148,7 @@ TEST(Serializer, StringCacheSpansValuesOfOneWriter) {
 }
 
 TEST(Serializer, RefusesWhatItCannotWrite) {
-    arc::Class::of<Plain>();
+    arc::Class::of<Spot>();
     auto failure = [](const Dynamic& value) {
         try {
             Serializer::run(value);
@@ -134,6 +159,23 @@ TEST(Serializer, RefusesWhatItCannotWrite) {
     };
     EXPECT_EQ(failure("bad \xC0\x80 text"), "Invalid UTF16");
     EXPECT_EQ(failure("\xED\xA0\x80"), "Invalid UTF16");  // an encoded lone surrogate
-    EXPECT_EQ(failure(Dynamic::makeRecord({{"o", Dynamic::makeInstance(arc::make<Plain>())}})),
-              "Cannot serialize test.Plain");
+    // A class the program never registered has no name to write.
+    EXPECT_EQ(failure(Dynamic::makeRecord({{"o", Dynamic::makeInstance(arc::make<Unregistered>())}})),
+              "Cannot serialize [object]");
+    auto loop = arc::make<Spot>();
+    loop->next = Dynamic::makeInstance(loop);
+    EXPECT_EQ(failure(Dynamic::makeInstance(loop)), "Cannot serialize test.Spot") << "an instance inside itself";
+    loop->next = nullptr;
+}
+
+TEST(Serializer, WritesOtherClassInstancesWithTheirFieldsByName) {
+    arc::Class::of<Plain>();
+    arc::Class::of<Spot>();
+    auto spot = arc::make<Spot>();
+    spot->x = 3;
+    spot->label = "tag";
+    EXPECT_EQ(Serializer::run(Dynamic::makeInstance(spot)), "cy9:test.Spoty1:xi3y5:labely3:tagy4:nextng");
+    spot->next = Dynamic::makeInstance(arc::make<Plain>());
+    EXPECT_EQ(Serializer::run(Dynamic::makeInstance(spot)),
+              "cy9:test.Spoty1:xi3y5:labely3:tagy4:nextcy10:test.Plaingg");
 }

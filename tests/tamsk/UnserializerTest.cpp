@@ -8,6 +8,7 @@
 #include "lang/Class.h"
 #include "lang/Enum.h"
 #include "lang/Error.h"
+#include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
 #include "tamsk/Resolver.h"
 #include "tamsk/Serializer.h"
@@ -50,6 +51,32 @@ struct Tally : arc::Object, tamsk::ISerializable {
 struct TallyResolver : tamsk::DefaultResolver {
     const arc::Class* resolveClass(const std::string& name) const override {
         return name == Tally::CLASS_NAME ? &arc::Class::of<Tally>() : nullptr;
+    }
+};
+
+/// A class read back field by field (the "c" form); `size` is written through a setter that doubles it.
+struct Patch : arc::Object {
+    static constexpr const char* CLASS_NAME = "test.Patch";
+    int                          size = 0;
+    std::string                  name;
+    int                          get_size() const { return size; }
+    int                          set_size(int value) { return size = 2 * value; }
+
+    static const arc::PropertyTable& properties() {
+        static const arc::PropertyTable table =
+            arc::PropertyTable()
+                .property<Patch>("size", &Patch::get_size, &Patch::set_size)
+                .add(
+                    "name", [](arc::Object& o) { return arc::Dynamic(static_cast<Patch&>(o).name); },
+                    [](arc::Object& o, const arc::Dynamic& v) { static_cast<Patch&>(o).name = v.asString(); });
+        return table;
+    }
+    const arc::PropertyTable* propertyTable() const override { return &properties(); }
+};
+
+struct PatchResolver : tamsk::DefaultResolver {
+    const arc::Class* resolveClass(const std::string& name) const override {
+        return name == Patch::CLASS_NAME ? &arc::Class::of<Patch>() : nullptr;
     }
 };
 
@@ -280,4 +307,20 @@ TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
         EXPECT_EQ(back.objectMap().get(keys[i]), Dynamic(static_cast<int>(i))) << keys[i].toString();
     }
     EXPECT_EQ(tamsk::Serializer::run(back), text);
+}
+
+TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
+    arc::Class::of<Patch>();
+    const std::string text = "acy10:test.Patchy4:sizei3y4:namey2:p1y5:extrai9gr1h";
+    EXPECT_EQ(failureOf(text), "Class not found test.Patch") << "the default reader makes no class";
+    PatchResolver resolver;
+    Unserializer  reader(text);
+    reader.setResolver(&resolver);
+    Dynamic list = reader.unserialize();
+    auto    patch = std::dynamic_pointer_cast<Patch>(list.array()[0].instance());
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->size, 6);
+    EXPECT_EQ(patch->name, "p1");
+    EXPECT_TRUE(list.array()[1].same(list.array()[0])) << "the instance enters the object cache";
+    EXPECT_EQ(failureOf("cy10:test.Patchy4:sizei3", &resolver), "Invalid object");
 }

@@ -28,7 +28,10 @@ std::shared_ptr<ArcPoint> ArcSpriteGroupBase::callbackPoint(void (ArcSpriteGroup
 }
 
 void ArcSpriteGroupBase::initVars() {
+    // The object's own set-up, less the points the group replaces with callback points below.
     arcType = ArcType::SPRITEGROUP;
+    last = ArcPoint::get(get_x(), get_y());
+    pixelPerfectPosition = defaultPixelPerfectPosition;
     _offsetPoint = callbackPoint(&ArcSpriteGroupBase::offsetCallback);
     _originPoint = callbackPoint(&ArcSpriteGroupBase::originCallback);
     _scalePoint = callbackPoint(&ArcSpriteGroupBase::scaleCallback);

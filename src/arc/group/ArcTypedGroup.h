@@ -6,9 +6,9 @@
 
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/ArcTypedGroupIterator.h"
+#include "arc/util/ArcSort.h"
 #include "lang/Class.h"
 #include "lang/Delegate.h"
-#include "arc/util/ArcSort.h"
 
 namespace arc {
 
@@ -78,10 +78,13 @@ public:
             recurse);
     }
 
-    /// Sorts every slot, empty ones included (they compare as null); not stable.
+    /// Sorts the members by the comparison; empty slots move to the end and are never compared.
     void sort(const Comparison& comparison, int order = ArcSort::ASCENDING) {
         if (!members) return;
-        std::sort(members->begin(), members->end(), [&](const Member& first, const Member& second) {
+        auto filled = std::stable_partition(members->begin(), members->end(),
+                                            [](const Member& member) { return member != nullptr; });
+        // A merge sort stays inside the list even when the comparison is not a strict weak order.
+        std::stable_sort(members->begin(), filled, [&](const Member& first, const Member& second) {
             return comparison(order, cast(first), cast(second)) < 0;
         });
     }

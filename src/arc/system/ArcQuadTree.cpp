@@ -4,10 +4,10 @@
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/ArcLinkedList.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Num.h"
 
 namespace arc {
 namespace {
@@ -64,6 +64,7 @@ void ArcQuadTree::construct(double x, double y, double width, double height, Arc
 void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuadTree* parent) {
     exists = true;
     set(x, y, width, height);
+    _query = parent ? parent->_query : std::make_shared<Query>();
     _headA = _tailA = ArcLinkedList::recycle();
     _headB = _tailB = ArcLinkedList::recycle();
     if (parent) {
@@ -79,9 +80,9 @@ void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuad
         }
     } else {
         // At least 1: a minimum of 0 (tiny world, no divisions) would let nodes halve without end.
-        _min = std::max(1, num::floorInt((width + height) / (2.0 * divisions)));
+        _query->min = std::max(1, num::floorInt((width + height) / (2.0 * divisions)));
     }
-    _canSubdivide = width > _min || height > _min;
+    _canSubdivide = width > _query->min || height > _query->min;
     _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;
     _leftEdge = x;
     _rightEdge = x + width;
@@ -107,17 +108,21 @@ void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, Notif
     add(objectOrGroup1, A_LIST);
     if (objectOrGroup2) {
         add(objectOrGroup2, B_LIST);
-        _useBothLists = true;
+        _query->useBothLists = true;
     } else {
-        _useBothLists = false;
+        _query->useBothLists = false;
     }
-    _notifyCallback = std::move(notifyCallback);
-    _processingCallback = std::move(processCallback);
+    _query->notifyCallback = std::move(notifyCallback);
+    _query->processingCallback = std::move(processCallback);
+}
+
+int ArcQuadTree::get_min() const {
+    return _query ? _query->min : 1;
 }
 
 void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
     if (!objectOrGroup) return;
-    _list = list;
+    _query->list = list;
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
         int length = group->length;
         for (int i = 0; i < length; ++i) {
@@ -134,11 +139,12 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
     }
     auto* object = dynamic_cast<ArcObject*>(objectOrGroup);
     if (!object || !object->get_exists() || object->get_allowCollisions() == 0) return;
-    _object = object;
-    _objectLeftEdge = object->get_x();
-    _objectTopEdge = object->get_y();
-    _objectRightEdge = object->get_x() + object->get_width();
-    _objectBottomEdge = object->get_y() + object->get_height();
+    Query& query = *_query;
+    query.object = object;
+    query.objectLeftEdge = object->get_x();
+    query.objectTopEdge = object->get_y();
+    query.objectRightEdge = object->get_x() + object->get_width();
+    query.objectBottomEdge = object->get_y() + object->get_height();
     addObject();
 }
 
@@ -148,7 +154,9 @@ void ArcQuadTree::fileInto(std::shared_ptr<ArcQuadTree>& child, double x, double
 }
 
 void ArcQuadTree::addObject() {
-    const double oL = _objectLeftEdge, oT = _objectTopEdge, oR = _objectRightEdge, oB = _objectBottomEdge;
+    const Query& query = *_query;
+    const double oL = query.objectLeftEdge, oT = query.objectTopEdge;
+    const double oR = query.objectRightEdge, oB = query.objectBottomEdge;
     if (!_canSubdivide || (_leftEdge >= oL && oR >= _rightEdge && _topEdge >= oT && oB >= _bottomEdge)) {
         addToList();
         return;
@@ -188,11 +196,7 @@ void ArcQuadTree::addObject() {
 }
 
 void ArcQuadTree::addToList() {
-    if (_list == A_LIST) {
-        appendTo(_tailA, _object);
-    } else {
-        appendTo(_tailB, _object);
-    }
+    appendTo(_query->list == A_LIST ? _tailA : _tailB, _query->object);
     if (!_canSubdivide) return;
     for (auto* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()}) {
         if (child) child->addToList();
@@ -203,9 +207,11 @@ bool ArcQuadTree::execute() {
     bool result = false;
     if (_headA->object) {
         for (ArcLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
-            _object = cell->object;
-            _iterator = _useBothLists ? _headB.get() : cell->next.get();
-            if (_object && takesPart(*_object) && _iterator && _iterator->object && overlapNode()) result = true;
+            ArcObject*     object = cell->object;
+            ArcLinkedList* iterator = _query->useBothLists ? _headB.get() : cell->next.get();
+            if (object && takesPart(*object) && iterator && iterator->object && overlapNode(object, iterator)) {
+                result = true;
+            }
         }
     }
     for (auto* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()}) {
@@ -214,22 +220,19 @@ bool ArcQuadTree::execute() {
     return result;
 }
 
-bool ArcQuadTree::overlapNode() {
-    Hull hull = hullOf(*_object);
-    _objectHullX = hull.x;
-    _objectHullY = hull.y;
-    _objectHullWidth = hull.width;
-    _objectHullHeight = hull.height;
-    bool result = false;
-    for (; _iterator; _iterator = _iterator->next.get()) {
-        ArcObject* checkObject = _iterator->object;
-        if (!checkObject || checkObject == _object || !takesPart(*checkObject)) continue;
+bool ArcQuadTree::overlapNode(ArcObject* object, ArcLinkedList* iterator) {
+    const Query& query = *_query;
+    const Hull   hull = hullOf(*object);
+    bool         result = false;
+    for (; iterator; iterator = iterator->next.get()) {
+        ArcObject* checkObject = iterator->object;
+        if (!checkObject || checkObject == object || !takesPart(*checkObject)) continue;
         Hull check = hullOf(*checkObject);
-        if (_objectHullX + _objectHullWidth > check.x && check.x + check.width > _objectHullX &&
-            _objectHullY + _objectHullHeight > check.y && check.y + check.height > _objectHullY) {
-            if (!_processingCallback || _processingCallback(_object, checkObject)) {
+        if (hull.x + hull.width > check.x && check.x + check.width > hull.x && hull.y + hull.height > check.y &&
+            check.y + check.height > hull.y) {
+            if (!query.processingCallback || query.processingCallback(object, checkObject)) {
                 result = true;
-                if (_notifyCallback) _notifyCallback(_object, checkObject);
+                if (query.notifyCallback) query.notifyCallback(object, checkObject);
             }
         }
     }
@@ -245,9 +248,7 @@ void ArcQuadTree::destroy() {
     _northEastTree = ArcDestroyUtil::destroy(_northEastTree);
     _southWestTree = ArcDestroyUtil::destroy(_southWestTree);
     _southEastTree = ArcDestroyUtil::destroy(_southEastTree);
-    _object = nullptr;
-    _processingCallback = nullptr;
-    _notifyCallback = nullptr;
+    _query = nullptr;
     if (!exists) return;
     exists = false;
     next = _cachedTreesHead;

@@ -13,7 +13,8 @@ class ArcLinkedList;
 
 /// The broad phase of `ArcG::overlap` and `ArcG::collide`: divides the world rectangle into quadrants where
 /// objects need it, files every colliding object into the nodes it occupies, then tests the pairs that share a
-/// node by their swept hulls. Nodes and list cells come from class-wide free lists; one query runs at a time.
+/// node by their swept hulls. Nodes and list cells come from class-wide free lists. Each root keeps its query's state
+/// in an object its nodes share, so a callback may run another query.
 class ArcQuadTree : public ArcRect {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcQuadTree";
@@ -44,10 +45,10 @@ public:
     /// Gives this node, its children and its cells back to the free lists.
     void destroy() override;
 
-    /// The minimum node side of the running query (at least 1).
-    static int get_min() { return _min; }
-    bool       get_canSubdivide() const { return _canSubdivide; }
-    bool       exists = false;
+    /// The minimum node side of this node's query (at least 1).
+    int  get_min() const;
+    bool get_canSubdivide() const { return _canSubdivide; }
+    bool exists = false;
 
     /// The children, null until an object needs them (north-west, north-east, south-east, south-west).
     std::shared_ptr<ArcQuadTree>   _northWestTree;
@@ -61,9 +62,21 @@ public:
     std::shared_ptr<ArcQuadTree>   next;
 
 private:
+    /// What one query is working on; shared by the root and every node below it.
+    struct Query {
+        int             min = 1;
+        int             list = A_LIST;
+        bool            useBothLists = false;
+        ArcObject*      object = nullptr;
+        double          objectLeftEdge = 0, objectTopEdge = 0, objectRightEdge = 0, objectBottomEdge = 0;
+        ProcessCallback processingCallback;
+        NotifyCallback  notifyCallback;
+    };
+
     void addObject();
     void addToList();
-    bool overlapNode();
+    /// Tests the object against every cell from `iterator` on.
+    bool overlapNode(ArcObject* object, ArcLinkedList* iterator);
     void fileInto(std::shared_ptr<ArcQuadTree>& child, double x, double y);
     /// Stores the object in the tail cell, first linking a new tail when the current one is taken.
     static void appendTo(std::shared_ptr<ArcLinkedList>& tail, ArcObject* object);
@@ -73,18 +86,8 @@ private:
     double _halfWidth = 0, _halfHeight = 0;
     double _midpointX = 0, _midpointY = 0;
 
-    // the running query's state
-    static inline int                          _min = 1;
-    static inline int                          _list = A_LIST;
-    static inline bool                         _useBothLists = false;
-    static inline ArcObject*                   _object = nullptr;
-    static inline double                       _objectLeftEdge = 0, _objectTopEdge = 0;
-    static inline double                       _objectRightEdge = 0, _objectBottomEdge = 0;
-    static inline double                       _objectHullX = 0, _objectHullY = 0;
-    static inline double                       _objectHullWidth = 0, _objectHullHeight = 0;
-    static inline ArcLinkedList*               _iterator = nullptr;
-    static inline ProcessCallback              _processingCallback;
-    static inline NotifyCallback               _notifyCallback;
+    std::shared_ptr<Query> _query;
+
     static inline std::shared_ptr<ArcQuadTree> _cachedTreesHead;
     static inline int                          _NUM_CACHED_QUAD_TREES = 0;
 };

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "lang/Error.h"
-#include "lang/PropertyTable.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -304,6 +304,7 @@ double ArcTween::set_loopDelay(double value) {
 const PropertyTable& ArcTween::properties() {
     static const PropertyTable table =
         PropertyTable()
+            .property<ArcTween>("manager", &ArcTween::get_manager)
             .property<ArcTween>("active", &ArcTween::get_active, &ArcTween::set_active)
             .field<ArcTween>("duration", &ArcTween::duration)
             .property<ArcTween>("type", &ArcTween::get_type, &ArcTween::set_type)
@@ -313,7 +314,13 @@ const PropertyTable& ArcTween::properties() {
             .field<ArcTween>("backward", &ArcTween::backward)
             .field<ArcTween>("executions", &ArcTween::executions)
             .property<ArcTween>("startDelay", &ArcTween::get_startDelay, &ArcTween::set_startDelay)
-            .property<ArcTween>("loopDelay", &ArcTween::get_loopDelay, &ArcTween::set_loopDelay);
+            .property<ArcTween>("loopDelay", &ArcTween::get_loopDelay, &ArcTween::set_loopDelay)
+            .field<ArcTween>("_secondsSinceStart", &ArcTween::_secondsSinceStart)
+            .field<ArcTween>("_delayToUse", &ArcTween::_delayToUse)
+            .field<ArcTween>("_running", &ArcTween::_running)
+            .field<ArcTween>("_waitingForRestart", &ArcTween::_waitingForRestart)
+            .field<ArcTween>("_chainedTweens", &ArcTween::_chainedTweens)
+            .field<ArcTween>("_nextTweenInChain", &ArcTween::_nextTweenInChain);
     return table;
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "lang/Error.h"
-#include "lang/Object.h"
 #include "arc/util/ArcSignalHandler.h"
 #include "arc/util/IArcSignal.h"
+#include "lang/Error.h"
+#include "lang/Object.h"
 
 namespace arc {
 
 /// A signal: listeners run synchronously in the order they were first added. A listener added twice is kept once;
-/// bound methods are recognised by object and method. Removals made while a dispatch runs (by any listener, or of
-/// once-listeners after their call) take effect when the outermost dispatch ends; additions take effect at once,
-/// so a listener added during a dispatch is called later in that same dispatch.
+/// bound methods are recognised by object and method, plain functions by address. Removals made while a dispatch
+/// runs (by any listener, or of once-listeners after their call) take effect when that dispatch ends, also when it
+/// is nested in another dispatch of the same signal, whose rest then sees the removals at once. Additions take
+/// effect at once, so a listener added during a dispatch is called later in that same dispatch. A removal never
+/// makes a running dispatch skip or repeat a listener that is still registered.
 template <class... A>
 class ArcBaseSignal : public Object, public IArcSignal<A...> {
 public:
@@ -33,7 +36,7 @@ public:
     void remove(const Listener& listener) override {
         auto handler = getHandler(listener);
         if (!handler) return;
-        if (dispatchDepth_ > 0) {
+        if (processing_) {
             pendingRemove_.push_back(handler);
         } else {
             removeHandler(handler);
@@ -55,10 +58,12 @@ public:
 
     void dispatch(A... args) override {
         if (destroyed_) return;
-        DepthGuard guard(*this);
-        // The length is read on every step: listeners added meanwhile are called too.
-        for (size_t i = 0; !destroyed_ && i < handlers_.size(); ++i) {
-            std::shared_ptr<Handler> handler = handlers_[i];
+        // The position is read again before every step, so listeners added meanwhile are called too; removals
+        // move it back with the handlers behind it (see removeHandler).
+        std::ptrdiff_t position = 0;
+        WalkGuard      guard(*this, position);
+        for (; !destroyed_ && position < static_cast<std::ptrdiff_t>(handlers_.size()); ++position) {
+            std::shared_ptr<Handler> handler = handlers_[static_cast<size_t>(position)];
             Listener                 listener = handler->listener;
             if (!listener) continue;
             listener(args...);
@@ -110,11 +115,17 @@ protected:
     }
 
 private:
-    /// Counts nested dispatches; the outermost one applies the queued removals, even when a listener throws.
-    struct DepthGuard {
-        explicit DepthGuard(ArcBaseSignal& signal) : signal(signal) { ++signal.dispatchDepth_; }
-        ~DepthGuard() {
-            if (--signal.dispatchDepth_ == 0) signal.applyPendingRemovals();
+    /// Marks the signal as dispatching and registers the walk's position; at the end of the walk, even when a
+    /// listener throws, the flag is cleared and the queued removals are applied, also when this walk is nested.
+    struct WalkGuard {
+        WalkGuard(ArcBaseSignal& signal, std::ptrdiff_t& position) : signal(signal) {
+            signal.processing_ = true;
+            signal.walks_.push_back(&position);
+        }
+        ~WalkGuard() {
+            signal.walks_.pop_back();
+            signal.processing_ = false;
+            signal.applyPendingRemovals();
         }
         ArcBaseSignal& signal;
     };
@@ -122,7 +133,13 @@ private:
     void removeHandler(const std::shared_ptr<Handler>& handler) {
         auto found = std::find(handlers_.begin(), handlers_.end(), handler);
         if (found == handlers_.end()) return;
+        const std::ptrdiff_t index = found - handlers_.begin();
         handlers_.erase(found);
+        // A walk at or past the removed slot steps back with the list, so its next step is the handler that
+        // followed the one it last called.
+        for (std::ptrdiff_t* position : walks_) {
+            if (*position >= index) --*position;
+        }
         handler->destroy();
     }
 
@@ -135,8 +152,10 @@ private:
 
     std::vector<std::shared_ptr<Handler>> handlers_;
     std::vector<std::shared_ptr<Handler>> pendingRemove_;
-    int                                   dispatchDepth_ = 0;
-    bool                                  destroyed_ = false;
+    /// The positions of the running walks, innermost last.
+    std::vector<std::ptrdiff_t*> walks_;
+    bool                         processing_ = false;
+    bool                         destroyed_ = false;
 };
 
 }  // namespace arc

@@ -1,7 +1,8 @@
 #include "arc/util/ArcDebugText.h"
 
-#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
+#include "arc/util/ArcStringUtil.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -19,7 +20,7 @@ std::string ArcDebugText::of(std::initializer_list<Pair> pairs) {
 }
 
 std::string ArcDebugText::number(double value) {
-    return num::formatFloat(ArcMath::roundDecimal(value, PRECISION));
+    return num::formatFloat(ArcMath::roundDecimal(value, ArcStringUtil::debugPrecision));
 }
 
 }  // namespace arc

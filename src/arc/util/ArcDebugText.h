@@ -8,18 +8,15 @@
 
 namespace arc {
 
-/// The engine's debug text of label/value pairs, "(x: 1 | y: 2)": numbers rounded to the debugger's precision and
-/// written as "%.15g" writes them.
+/// The engine's debug text of label/value pairs, "(x: 1 | y: 2)": numbers rounded to the debugger's precision
+/// (`ArcStringUtil::debugPrecision`) and written as "%.15g" writes them.
 class ArcDebugText {
 public:
-    /// Decimals of every debug number (the debugger's default precision).
-    static constexpr int PRECISION = 3;
-
     using Pair = std::pair<std::string_view, std::string>;
 
     /// "(" + "label: value" pairs joined by " | " + ")".
     static std::string of(std::initializer_list<Pair> pairs);
-    /// A number rounded to PRECISION decimals, as text.
+    /// A number rounded to the debugger's precision, as text.
     static std::string number(double value);
     /// Booleans as "true"/"false", numbers (colours too) rounded, pointers through their toString ("null" for
     /// none), anything else through its toString.

@@ -16,10 +16,13 @@ public:
         if (first > second) return -order;
         return 0;
     }
-    /// byValues of the objects' y: with ASCENDING the object higher on the screen comes first.
+    /// byValues of the objects' y: with ASCENDING the object higher on the screen comes first. A NaN y goes after
+    /// every number in either order, so a sort by y stays consistent.
     template <class P>
     static int byY(int order, const P& first, const P& second) {
-        return byValues(order, yOf(first), yOf(second));
+        const double firstY = yOf(first), secondY = yOf(second);
+        if (std::isnan(firstY) || std::isnan(secondY)) return std::isnan(firstY) - std::isnan(secondY);
+        return byValues(order, firstY, secondY);
     }
 
 private:

@@ -8,23 +8,18 @@
 #include <cmath>
 #include <memory>
 
-#include "lang/Class.h"
-#include "lang/Enum.h"
-#include "lang/Num.h"
-#include "lang/Strings.h"
+#include "arc/math/ArcMath.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/Assets.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
+#include "lang/Num.h"
+#include "lang/Strings.h"
 
 namespace arc {
 namespace {
-
-double roundDecimal(double value, int precision) {
-    double factor = 1;
-    for (int i = 0; i < precision; ++i) factor *= 10;
-    return std::floor(value * factor + 0.5) / factor;
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -184,7 +179,7 @@ std::string ArcStringUtil::formatBytes(double bytes, int precision) {
         bytes *= 1.0 / 1024;
         ++unit;
     }
-    return num::formatFloat(roundDecimal(bytes, precision)) + units[unit];
+    return num::formatFloat(ArcMath::roundDecimal(bytes, precision)) + units[unit];
 }
 
 std::string ArcStringUtil::filterDigits(const std::string& input) {
@@ -331,7 +326,7 @@ std::string ArcStringUtil::getDebugString(const std::vector<std::shared_ptr<Labe
     for (const auto& pair : pairs) {
         text += pair->label + ": ";
         Dynamic value = pair->value;
-        if (value.isNumber()) value = roundDecimal(value.asFloat(), debugPrecision);
+        if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), debugPrecision);
         text += value.toString() + " | ";
         pair->put();
     }

@@ -24,7 +24,8 @@ class LabelValuePair;
 /// Numbers are written "%.15g" without locale.
 class ArcStringUtil {
 public:
-    /// Decimals to which getDebugString rounds numbers; the debugger front end owns it once it exists.
+    /// Decimals to which every debug text (getDebugString and the value types' toString) rounds numbers; the
+    /// debugger front end reads and writes it.
     static inline int debugPrecision = 3;
 
     // formatting

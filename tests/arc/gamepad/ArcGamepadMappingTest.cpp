@@ -26,6 +26,7 @@
 #include "arc/input/gamepad/mappings/PSVitaMapping.h"
 #include "arc/input/gamepad/mappings/WiiRemoteMapping.h"
 #include "arc/input/gamepad/mappings/XInputMapping.h"
+#include "lang/PropertyTable.h"
 
 using namespace arc;
 using ID = ArcGamepadInputID;
@@ -339,3 +340,23 @@ TEST(GamepadStick, SettingsLeftOutTakeTheirDefaults) {
 }
 
 }  // namespace
+
+TEST(ArcGamepadMappingByName, TheSixFieldsAnswerByNameAndAttachmentGoesThroughItsSetter) {
+    EXPECT_EQ(ArcGamepadMapping::properties().names(),
+              (std::vector<std::string>{"supportsMotion", "supportsPointer", "leftStick", "rightStick", "attachment",
+                                        "manufacturer"}));
+    auto mapping = make<XInputMapping>();
+    EXPECT_EQ(PropertyTable::read(mapping.get(), "supportsMotion"), Dynamic(false));
+    EXPECT_TRUE(PropertyTable::read(mapping.get(), "leftStick").same(PropertyTable::ref(mapping->leftStick.get())));
+    EXPECT_TRUE(PropertyTable::read(mapping.get(), "manufacturer").isNull());
+    EXPECT_EQ(PropertyTable::read(mapping.get(), "attachment"), Dynamic(static_cast<int>(ArcGamepadAttachment::NONE)));
+
+    // The Wii Remote's setter changes its sticks with the attachment.
+    auto wii = make<WiiRemoteMapping>();
+    auto before = wii->leftStick;
+    EXPECT_TRUE(
+        PropertyTable::write(wii.get(), "attachment", Dynamic(static_cast<int>(ArcGamepadAttachment::WII_NUNCHUCK))));
+    EXPECT_EQ(wii->get_attachment(), ArcGamepadAttachment::WII_NUNCHUCK);
+    EXPECT_NE(wii->leftStick, before);
+    EXPECT_FALSE(PropertyTable::write(wii.get(), "leftStick", Dynamic())) << "the sticks are read-only";
+}

@@ -63,6 +63,28 @@ TEST_F(ArcTileFramesCutting, FramesAreCutInTheirSourceSpace) {
     EXPECT_NE(ArcTileFrames::fromFrame(twin, ArcPoint::get(8, 8)), tiles);
 }
 
+TEST_F(ArcTileFramesCutting, ASetFoundAgainPutsBackThePointsAndRegionPassedIn) {
+    // Spare values in the pools, so that every value taken below comes from them and shows in their lengths.
+    ArcPoint::get_pool().preAllocate(64);
+    ArcRect::get_pool().preAllocate(64);
+    auto graphic = numbered(100, 50, "sheet");
+    auto atlas = make<ArcAtlasFrames>(graphic);
+    auto frame = atlas->addAtlasFrame(ArcRect::get(0, 0, 32, 32), ArcPoint::get(32, 32), ArcPoint::get(0, 0), "f");
+    auto tiles =
+        ArcTileFrames::fromGraphic(graphic, ArcPoint::get(16, 16), ArcRect::get(0, 0, 64, 32), ArcPoint::get(2, 2));
+    auto cut = ArcTileFrames::fromFrame(frame, ArcPoint::get(8, 8), ArcPoint::get(1, 1));
+    int  points = ArcPoint::get_pool().get_length();
+    int  rects = ArcRect::get_pool().get_length();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(
+            ArcTileFrames::fromGraphic(graphic, ArcPoint::get(16, 16), ArcRect::get(0, 0, 64, 32), ArcPoint::get(2, 2)),
+            tiles);
+        EXPECT_EQ(ArcTileFrames::fromFrame(frame, ArcPoint::get(8, 8), ArcPoint::get(1, 1)), cut);
+    }
+    EXPECT_EQ(ArcPoint::get_pool().get_length(), points);
+    EXPECT_EQ(ArcRect::get_pool().get_length(), rects);
+}
+
 TEST_F(ArcTileFramesSets, FramesByListAndByNumberedPrefix) {
     auto graphic = numbered(64, 64, "sheet");
     auto other = numbered(16, 16, "other");

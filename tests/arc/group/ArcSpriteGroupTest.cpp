@@ -7,11 +7,11 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
-#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcSort.h"
+#include "lang/Error.h"
 #include "support/EngineFixture.h"
 
 namespace arc {
@@ -263,6 +263,17 @@ TEST_F(ArcSpriteGroupTest, UpdateMovesTheMembersThenTheGroup) {
     g->update(1);
     EXPECT_DOUBLE_EQ(g->get_x(), 10);
     EXPECT_DOUBLE_EQ(s->get_x(), 15);
+}
+
+TEST_F(ArcSpriteGroupTest, AGroupHasAnObjectsSetUpAndCanBeSeparated) {
+    auto g = group(3, 4);
+    ASSERT_NE(g->last, nullptr);
+    EXPECT_EQ(g->last->get_x(), 3);
+    EXPECT_EQ(g->last->get_y(), 4);
+    EXPECT_EQ(g->pixelPerfectPosition, ArcObject::defaultPixelPerfectPosition);
+    auto wall = make<ArcObject>(0, 0, 20, 20);
+    EXPECT_FALSE(ArcObject::separate(g.get(), wall.get())) << "an empty group has no size to separate";
+    wall->destroy();
 }
 
 TEST_F(ArcSpriteGroupTest, DrawingDrawsOnlyTheMembers) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,49 @@ TEST_F(ArcTypedGroupTest, SortOrdersByTheComparison) {
     });
     EXPECT_EQ(g->at(0)->get_y(), 10);
     EXPECT_EQ(g->at(2)->get_y(), 30);
+    g->destroy();
+}
+
+TEST_F(ArcTypedGroupTest, SortKeepsEmptySlotsLastAndPutsNaNPositionsAfterTheNumbers) {
+    // Enough members that the sort partitions rather than only inserting.
+    auto                                    g = make<ArcTypedGroup<ArcObject>>();
+    std::vector<std::shared_ptr<ArcObject>> removed;
+    const double                            nan = std::nan("");
+    for (int i = 0; i < 60; ++i) {
+        auto object = g->add(make<ArcObject>(0, i % 3 == 0 ? nan : (i * 37) % 61));
+        if (i % 7 == 0) removed.push_back(object);
+    }
+    for (const auto& object : removed) g->remove(object);
+    for (int order : {ArcSort::ASCENDING, ArcSort::DESCENDING}) {
+        g->sort([](int o, const std::shared_ptr<ArcObject>& p,
+                   const std::shared_ptr<ArcObject>& q) { return ArcSort::byY(o, p, q); },
+                order);
+        ASSERT_EQ(g->length, 60);
+        std::vector<double> numbers;
+        int                 nans = 0, empty = 0;
+        for (int i = 0; i < g->length; ++i) {
+            auto object = g->at(i);
+            if (!object) {
+                ++empty;
+                continue;
+            }
+            EXPECT_EQ(empty, 0) << "a member after an empty slot at " << i;
+            if (std::isnan(object->get_y())) {
+                ++nans;
+            } else {
+                EXPECT_EQ(nans, 0) << "a number after a NaN at " << i;
+                numbers.push_back(object->get_y());
+            }
+        }
+        EXPECT_EQ(empty, static_cast<int>(removed.size()));
+        EXPECT_EQ(nans, 20 - 3);
+        if (order == ArcSort::ASCENDING) {
+            EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+        } else {
+            EXPECT_TRUE(std::is_sorted(numbers.rbegin(), numbers.rend()));
+        }
+    }
+    for (const auto& object : removed) object->destroy();
     g->destroy();
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "arc/ArcObject.h"
 #include "arc/math/ArcPoint.h"
@@ -12,6 +14,7 @@
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
+#include "support/ArcCameraAccess.h"
 #include "support/EngineFixture.h"
 
 namespace arc {
@@ -184,7 +187,7 @@ TEST_F(ArcCameraTest, FlashAndFadeEndOnTheSixtiethUpdate) {
     EXPECT_EQ(flashed, 1);
     EXPECT_EQ(fadedOut, 1);
     EXPECT_EQ(fadedIn, 1);
-    EXPECT_EQ(camera->_fxFadeAlpha, 1);
+    EXPECT_EQ(test::ArcCameraAccess::fadeAlpha(*camera), 1);
     run(5);
     EXPECT_EQ(flashed, 1);
     second->destroy();
@@ -194,10 +197,10 @@ TEST_F(ArcCameraTest, RunningEffectsIgnoreUnforcedStarts) {
     camera->flash(0xFFFF0000, 1);
     run(30);
     camera->flash(0xFF00FF00, 1);
-    EXPECT_EQ(camera->_fxFlashColor, 0xFFFF0000u);
+    EXPECT_EQ(test::ArcCameraAccess::flashColor(*camera), 0xFFFF0000u);
     camera->flash(0xFF00FF00, 1, nullptr, true);
-    EXPECT_EQ(camera->_fxFlashColor, 0xFF00FF00u);
-    EXPECT_EQ(camera->_fxFlashAlpha, 1);
+    EXPECT_EQ(test::ArcCameraAccess::flashColor(*camera), 0xFF00FF00u);
+    EXPECT_EQ(test::ArcCameraAccess::flashAlpha(*camera), 1);
     int ended = 0;
     camera->flash(
         0xFF0000FF, 0, [&] { ++ended; }, true);
@@ -209,9 +212,30 @@ TEST_F(ArcCameraTest, FadeCallbackMayStartAnotherFade) {
     int second = 0;
     camera->fade(0xFF000000, 0.1, false, [&] { camera->fade(0xFFFFFFFF, 0.1, true, [&] { ++second; }); });
     run(6);
-    EXPECT_EQ(camera->_fxFadeColor, 0xFFFFFFFFu);
+    EXPECT_EQ(test::ArcCameraAccess::fadeColor(*camera), 0xFFFFFFFFu);
     run(6);
     EXPECT_EQ(second, 1);
+}
+
+// Callbacks that start the next effect of their kind, while the one that runs them is still executing. The
+// captures outnumber a small-buffer callable, so a callback freed under its own feet shows under the sanitizer.
+TEST_F(ArcCameraTest, FlashAndShakeCallbacksMayStartAnotherOfTheirKind) {
+    std::vector<std::string> order;
+    std::string              label = "first";
+    camera->flash(0xFFFFFFFF, 0.1, [&, label] {
+        camera->flash(
+            0xFF00FF00, 0.1, [&] { order.push_back("flash again"); }, true);
+        order.push_back("flash " + label);
+    });
+    camera->shake(0.05, 0.1, [&, label] {
+        camera->shake(0.05, 0.1, [&] { order.push_back("shake again"); });
+        order.push_back("shake " + label);
+    });
+    run(7);
+    EXPECT_EQ(order, (std::vector<std::string>{"flash first", "shake first"}));
+    EXPECT_EQ(test::ArcCameraAccess::flashColor(*camera), 0xFF00FF00u);
+    run(7);
+    EXPECT_EQ(order, (std::vector<std::string>{"flash first", "shake first", "flash again", "shake again"}));
 }
 
 TEST_F(ArcCameraTest, StopFXClearsAFadeThatThenRunsOn) {
@@ -219,7 +243,7 @@ TEST_F(ArcCameraTest, StopFXClearsAFadeThatThenRunsOn) {
     camera->fade(0xFF000000, 1, false, [&] { ++done; });
     run(30);
     camera->stopFX();
-    EXPECT_EQ(camera->_fxFadeAlpha, 0);
+    EXPECT_EQ(test::ArcCameraAccess::fadeAlpha(*camera), 0);
     run(59);
     EXPECT_EQ(done, 0);
     run(1);
@@ -228,9 +252,9 @@ TEST_F(ArcCameraTest, StopFXClearsAFadeThatThenRunsOn) {
 
 TEST_F(ArcCameraTest, ShakeDefaultsBoundsAndAxes) {
     camera->shake();
-    EXPECT_EQ(camera->_fxShakeIntensity, 0.05);
-    EXPECT_EQ(camera->_fxShakeDuration, 0.5);
-    EXPECT_EQ(camera->_fxShakeAxes, ArcAxes::XY);
+    EXPECT_EQ(test::ArcCameraAccess::shakeIntensity(*camera), 0.05);
+    EXPECT_EQ(test::ArcCameraAccess::shakeDuration(*camera), 0.5);
+    EXPECT_EQ(test::ArcCameraAccess::shakeAxes(*camera), ArcAxes::XY);
     double restX = 416, restY = 240;
     bool   movedX = false, movedY = false;
     for (int i = 0; i < 29; ++i) {
@@ -284,7 +308,7 @@ TEST_F(ArcCameraTest, EffectColoursWithoutAlphaCountAsOpaque) {
     for (Case c : {Case{0x00FF0000, 0.5}, Case{0x80FF0000, 128 * 0.5 / 255}}) {
         camera->canvas->get_graphics()->clear();
         camera->flash(c.color, 1, nullptr, true);
-        camera->_fxFlashAlpha = 0.5;
+        test::ArcCameraAccess::flashAlpha(*camera) = 0.5;
         camera->drawFX();
         const auto& batches = camera->canvas->get_graphics()->batches();
         ASSERT_EQ(batches.size(), 1u);
@@ -307,6 +331,27 @@ TEST_F(ArcCameraTest, DestroyReturnsEveryPooledPoint) {
     EXPECT_EQ(ArcPoint::get_pool().get_length(), points);
     EXPECT_EQ(ArcRect::get_pool().get_length(), rects);
     sprite->destroy();
+}
+
+TEST_F(ArcCameraTest, ResetRemovesAndDestroysEveryCameraOnceInOrder) {
+    auto saved = ArcG::cameras;
+    ArcG::cameras = make<CameraFrontEnd>();
+    std::vector<std::shared_ptr<ArcCamera>> cameras{make<ArcCamera>(), make<ArcCamera>(), make<ArcCamera>()};
+    for (const auto& each : cameras) ArcG::cameras->add(each);
+    std::vector<std::shared_ptr<ArcCamera>> removed;
+    ArcG::cameras->cameraRemoved->add([&](std::shared_ptr<ArcCamera> which) {
+        EXPECT_FALSE(which->flashSprite) << "destroyed before it is announced";
+        removed.push_back(which);
+    });
+    auto next = make<ArcCamera>();
+    ArcG::cameras->reset(next);
+    EXPECT_EQ(removed, cameras);
+    ASSERT_EQ(ArcG::cameras->list->size(), 1u);
+    EXPECT_EQ(ArcG::cameras->list->front(), next);
+    EXPECT_EQ(ArcG::camera, next);
+    next->destroy();
+    ArcG::cameras = saved;
+    ArcG::camera = camera;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -116,6 +117,30 @@ TEST_F(QuadTreeTest, BoxesSharingOnlyAnEdgeDoNotMeet) {
     EXPECT_FALSE(ArcG::overlap(a.get()));
 }
 
+TEST_F(QuadTreeTest, ACallbackMayRunAnotherQueryWithoutDisturbingTheOuterOne) {
+    add(*a, "p", 10, 10);
+    add(*a, "q", 12, 12);
+    add(*a, "r", 14, 14);
+    add(*b, "X", 300, 200);
+    add(*b, "Y", 302, 202);
+    add(*b, "Z", 400, 20);
+    std::vector<std::string> inner;
+    EXPECT_TRUE(ArcG::overlap(a.get(), nullptr, [&](ArcObject* first, ArcObject* second) {
+        pairs.push_back(names[first] + names[second]);
+        // A two-list query inside a one-list one, with a callback of its own and a different world division.
+        ArcG::worldDivisions = 2;
+        auto z = std::find_if(names.begin(), names.end(), [](const auto& entry) { return entry.second == "Z"; });
+        auto lone = make<ArcGroup>();
+        lone->add(z->first->self<ArcObject>());
+        ArcG::overlap(b.get(), lone.get(),
+                      [&](ArcObject* one, ArcObject* two) { inner.push_back(names[one] + names[two]); });
+        EXPECT_TRUE(ArcG::overlap(b.get(), nullptr,
+                                  [&](ArcObject* one, ArcObject* two) { inner.push_back(names[one] + names[two]); }));
+    }));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"pq", "pr", "qr"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"XY", "XY", "XY"}));
+}
+
 TEST_F(QuadTreeTest, MinimumNodeSizeFromTheRoot) {
     struct Case {
         double w, h;
@@ -124,7 +149,7 @@ TEST_F(QuadTreeTest, MinimumNodeSizeFromTheRoot) {
     for (Case c : {Case{416, 240, 6, 54}, Case{1, 1, 6, 1}, Case{416, 240, 0, 1}, Case{416, 240, -3, 1}}) {
         ArcQuadTree::divisions = c.divisions;
         auto root = ArcQuadTree::recycle(0, 0, c.w, c.h);
-        EXPECT_EQ(ArcQuadTree::get_min(), c.expectedMin) << c.w << " " << c.divisions;
+        EXPECT_EQ(root->get_min(), c.expectedMin) << c.w << " " << c.divisions;
         root->destroy();
     }
     ArcQuadTree::divisions = 6;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "arc/ArcRenderMethod.h"
-#include "lang/Class.h"
+#include "arc/input/ArcSwipe.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
 #include "arc/system/ArcVersion.h"
 #include "arc/system/frontEnds/DebuggerFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
@@ -13,6 +15,11 @@
 #include "arc/system/replay/MouseRecord.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
+#include "arc/util/helpers/ArcBounds.h"
+#include "arc/util/helpers/ArcPointRangeBounds.h"
+#include "arc/util/helpers/ArcRange.h"
+#include "arc/util/helpers/ArcRangeBounds.h"
+#include "lang/Class.h"
 
 using namespace arc;
 
@@ -125,6 +132,39 @@ TEST(DebuggerFrontEnd, PrecisionRulesTheDebugStrings) {
     EXPECT_EQ(ArcStringUtil::getDebugString({LabelValuePair::weak("x", 1.26)}), "(x: 1.3)");
     debugger->set_precision(3);
     EXPECT_EQ(ArcStringUtil::getDebugString({LabelValuePair::weak("x", 1.23456)}), "(x: 1.235)");
+}
+
+TEST(DebuggerFrontEnd, PrecisionRulesTheTextOfEveryValueType) {
+    auto debugger = make<DebuggerFrontEnd>();
+    debugger->set_precision(1);
+    ArcPoint*           point = ArcPoint::get(1.26, -2.04);
+    ArcRect*            rect = ArcRect::get(0.04, 1.26, 2.55, 3);
+    ArcPointRangeBounds pointRange(1.26);
+    auto                swipe = make<ArcSwipe>(1, ArcPoint::get(0, 0), ArcPoint::get(0, 1.26), 0);
+    struct Case {
+        std::string text, expected;
+    };
+    for (const Case& c : {
+             Case{point->toString(), "(x: 1.3 | y: -2)"},
+             Case{rect->toString(), "(x: 0 | y: 1.3 | w: 2.6 | h: 3)"},
+             Case{ArcRange<double>(1.26, 2.04).toString(), "(start: 1.3 | end: 2)"},
+             Case{ArcBounds<double>(1.26, 2.04).toString(), "(min: 1.3 | max: 2)"},
+             Case{ArcRangeBounds<double>(1.26).toString(),
+                  "(start.min: 1.3 | start.max: 1.3 | end.min: 1.3 | "
+                  "end.max: 1.3)"},
+             Case{pointRange.toString(),
+                  "(start.min.x: 1.3 | start.min.y: 1.3 | start.max.x: 1.3 | start.max.y: 1.3 | "
+                  "end.min.x: 1.3 | end.min.y: 1.3 | end.max.x: 1.3 | end.max.y: 1.3)"},
+             Case{swipe->toString(),
+                  "(ID: 1 | start: (x: 0 | y: 0) | end: (x: 0 | y: 1.3) | distance: 1.3 | angle: 180 | duration: 0)"},
+         }) {
+        EXPECT_EQ(c.text, c.expected);
+    }
+    debugger->set_precision(3);
+    EXPECT_EQ(point->toString(), "(x: 1.26 | y: -2.04)");
+    pointRange.destroy();
+    point->put();
+    rect->put();
 }
 
 TEST(LogFrontEnd, RedirectingSilencesTracesAndRestoresTheHookOfItsCreation) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcCamera.h"
+#include "arc/ArcSprite.h"
+#include "arc/graphics/tile/ArcDrawBaseItem.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/LoopFixture.h"
@@ -10,6 +12,7 @@
 #include "arc/util/ArcTimer.h"
 #include "arc/util/ArcTimerManager.h"
 #include "dais/display/Stage.h"
+#include "lang/Error.h"
 
 using namespace looptest;
 using arc::ArcG;
@@ -18,6 +21,12 @@ using Journal = std::vector<std::string>;
 namespace {
 
 using GameLoop = LoopFixture;
+
+/// A state whose class the program never registers.
+class UnregisteredState : public JournalState {
+public:
+    static constexpr const char* CLASS_NAME = "test.UnregisteredState";
+};
 
 TEST_F(GameLoop, StartUpSendsTheGameSignalsAroundTheFirstStatesCreate) {
     EXPECT_EQ(journal, (Journal{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate",
@@ -79,6 +88,18 @@ TEST_F(GameLoop, ElapsedIsOneStepScaledOrMeasuredTimeCapped) {
     frame(500);
     EXPECT_DOUBLE_EQ(ArcG::elapsed, 0.1) << "capped at maxElapsed";
     EXPECT_EQ(state()->updates, before + 1) << "one step per frame without the fixed step";
+}
+
+TEST_F(GameLoop, TheDrawCallCounterCountsOneFrame) {
+    for (double x : {10.0, 200.0}) {
+        auto sprite = arc::make<arc::ArcSprite>(x, 10);
+        sprite->makeGraphic(4, 4, x < 100 ? 0xFFFF0000 : 0xFF00FF00);
+        state()->add(sprite);
+    }
+    for (int i = 0; i < 3; ++i) {
+        frame(17);
+        EXPECT_EQ(arc::ArcDrawBaseItem::drawCalls, 2) << "frame " << i;
+    }
 }
 
 TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
@@ -191,6 +212,20 @@ TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
     frame(17);
     ASSERT_NE(state(), nullptr);
     EXPECT_NE(state(), first);
+}
+
+TEST_F(GameLoop, ResetStateOfAnUnregisteredClassFailsNamingItAndKeepsTheState) {
+    ArcG::switchState(arc::make<UnregisteredState>());
+    frame(17);
+    auto current = state();
+    try {
+        ArcG::resetState();
+        ADD_FAILURE() << "no error";
+    } catch (const arc::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("UnregisteredState"), std::string::npos) << error.what();
+    }
+    frame(17);
+    EXPECT_EQ(state(), current);
 }
 
 TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/Error.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/tweens/motion/LinearPath.h"
+#include "lang/Error.h"
 
 namespace arc {
 namespace {

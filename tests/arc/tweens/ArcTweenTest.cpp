@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/Num.h"
-#include "lang/PropertyTable.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -277,6 +277,28 @@ TEST_F(ArcTweenTest, PropertiesAreReadAndWrittenByNameThroughTheSetters) {
     EXPECT_EQ(t->get_startDelay(), 2);
     EXPECT_EQ(PropertyTable::read(t.get(), "executions"), Dynamic(0));
     EXPECT_TRUE(PropertyTable::read(t.get(), "onComplete").isNull()) << "function fields are not listed";
+}
+
+TEST_F(ArcTweenTest, EveryFieldButTheFunctionsIsListedByNameInItsOrder) {
+    EXPECT_EQ(
+        ArcTween::properties().names(),
+        (std::vector<std::string>{"manager", "active", "duration", "type", "percent", "finished", "scale", "backward",
+                                  "executions", "startDelay", "loopDelay", "_secondsSinceStart", "_delayToUse",
+                                  "_running", "_waitingForRestart", "_chainedTweens", "_nextTweenInChain"}));
+    auto first = ArcTween::num(0, 1, 1);
+    auto second = make<NumTween>(TweenOptions{});
+    first->then(second);
+    step(0.25);
+    EXPECT_TRUE(PropertyTable::read(first.get(), "manager").same(PropertyTable::ref(manager.get())));
+    EXPECT_EQ(PropertyTable::read(first.get(), "_secondsSinceStart"), Dynamic(0.25));
+    EXPECT_EQ(PropertyTable::read(first.get(), "_running"), Dynamic(true));
+    Dynamic chain = PropertyTable::read(first.get(), "_chainedTweens");
+    ASSERT_EQ(chain.array().size(), 1u);
+    EXPECT_TRUE(chain.array()[0].same(PropertyTable::ref(second.get())));
+    EXPECT_TRUE(PropertyTable::read(first.get(), "_nextTweenInChain").isNull());
+    EXPECT_TRUE(PropertyTable::write(first.get(), "_delayToUse", Dynamic(0.5)));
+    EXPECT_EQ(PropertyTable::read(first.get(), "_delayToUse"), Dynamic(0.5));
+    EXPECT_FALSE(PropertyTable::write(first.get(), "manager", Dynamic())) << "the manager is read-only";
 }
 
 }  // namespace

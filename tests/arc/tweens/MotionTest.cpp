@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/motion/CircularMotion.h"
 #include "arc/tweens/motion/CubicMotion.h"
 #include "arc/tweens/motion/LinearMotion.h"
 #include "arc/tweens/motion/QuadMotion.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -106,11 +108,52 @@ TEST_F(MotionTest, AStraightQuadraticCurveGetsTheLengthItTravels) {
 TEST_F(MotionTest, ACubicMotionFollowsItsCurve) {
     auto s = sprite();
     auto m = ArcTween::cubicMotion(s, 0, 0, 0, 100, 100, 100, 100, 0, 1);
-    step(0.5);
+    // A quarter of the way the two control points pull differently (swapped, x would be 43.75).
+    step(0.25);
+    EXPECT_NEAR(m->x, 15.625, 1e-9);
+    EXPECT_NEAR(m->y, 56.25, 1e-9);
+    step(0.25);
     EXPECT_NEAR(m->x, 50, 1e-9);
     EXPECT_NEAR(m->y, 75, 1e-9);
     step(0.5);
     expectAt(s, 100, 0);
+}
+
+TEST_F(MotionTest, EachMotionListsItsFieldsByNameBeforeThoseOfItsBases) {
+    using Names = std::vector<std::string>;
+    const Names motion{"x", "y", "_object", "_wasObjectImmovable"};
+    const Names tween = ArcTween::properties().names();
+    auto        then = [](Names own, const Names& more) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
+    };
+    EXPECT_EQ(Motion::properties().names(), then(motion, tween));
+    struct Case {
+        const PropertyTable& table;
+        Names                own;
+    };
+    for (const Case& c : {
+             Case{LinearMotion::properties(), {"distance", "_fromX", "_fromY", "_moveX", "_moveY", "_distance"}},
+             Case{QuadMotion::properties(),
+                  {"distance", "_distance", "_fromX", "_fromY", "_toX", "_toY", "_controlX", "_controlY"}},
+             Case{CubicMotion::properties(), {"_fromX", "_fromY", "_toX", "_toY", "_aX", "_aY", "_bX", "_bY"}},
+             Case{CircularMotion::properties(),
+                  {"angle", "circumference", "_centerX", "_centerY", "_radius", "_angleStart", "_angleFinish"}},
+         }) {
+        EXPECT_EQ(c.table.names(), then(then(c.own, motion), tween));
+    }
+}
+
+TEST_F(MotionTest, MotionFieldsAreReadAndWrittenByName) {
+    auto s = sprite();
+    auto m = ArcTween::quadMotion(s, 1, 2, 3, 4, 5, 6, 1);
+    EXPECT_EQ(PropertyTable::read(m.get(), "_controlX"), Dynamic(3.0));
+    EXPECT_TRUE(PropertyTable::read(m.get(), "_object").same(PropertyTable::ref(s.get())));
+    EXPECT_TRUE(PropertyTable::write(m.get(), "_toY", Dynamic(60.0)));
+    EXPECT_EQ(PropertyTable::read(m.get(), "_toY"), Dynamic(60.0));
+    EXPECT_FALSE(PropertyTable::write(m.get(), "distance", Dynamic(1.0)));
+    auto c = ArcTween::cubicMotion(s, 0, 0, 7, 8, 9, 10, 11, 12, 1);
+    EXPECT_EQ(PropertyTable::read(c.get(), "_bY"), Dynamic(10.0));
 }
 
 TEST_F(MotionTest, ACircularMotionTurnsOnceInEitherDirection) {

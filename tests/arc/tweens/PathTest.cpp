@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "lang/Error.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/motion/LinearPath.h"
 #include "arc/tweens/motion/QuadPath.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -194,6 +194,26 @@ TEST_F(PathTest, PointsAddedWhileRunningJoinTheRun) {
     step(0.5);
     EXPECT_NEAR(path->x, 100, 1e-9);
     EXPECT_NEAR(path->y, 50, 1e-9);
+}
+
+TEST(PathFields, EachPathListsItsFieldsByNameBeforeMotionsAndTweens) {
+    std::vector<std::string> bases = Motion::properties().names();
+    struct Case {
+        const PropertyTable&     table;
+        std::vector<std::string> own;
+    };
+    for (const Case& c : {
+             Case{
+                 LinearPath::properties(),
+                 {"distance", "points", "_pointD", "_pointT", "_speed", "_index", "_last", "_prevPoint", "_nextPoint"}},
+             Case{QuadPath::properties(),
+                  {"distance", "_points", "_distance", "_speed", "_index", "_numSegs", "_updateCurve", "_curveT",
+                   "_curveD", "_a", "_b", "_c"}},
+         }) {
+        std::vector<std::string> expected = c.own;
+        expected.insert(expected.end(), bases.begin(), bases.end());
+        EXPECT_EQ(c.table.names(), expected);
+    }
 }
 
 }  // namespace

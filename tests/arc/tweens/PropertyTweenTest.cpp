@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcCamera.h"
-#include "lang/Error.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/AngleTween.h"
@@ -10,6 +8,8 @@
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/tweens/misc/VarTween.h"
 #include "dais/display/Sprite.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcSprite.h"
-#include "lang/Class.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/tweens/misc/VarTween.h"
 #include "arc/util/ArcTimerManager.h"
+#include "lang/Class.h"
 
 namespace {
 

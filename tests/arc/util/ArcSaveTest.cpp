@@ -20,6 +20,7 @@ struct Saves : testing::Test {
     TempStorage storage;
 };
 
+/// Never registered, so the writer has no class name to give it.
 struct Unwritable : Object {
     static constexpr const char* CLASS_NAME = "test.Unwritable";
 };
@@ -98,7 +99,6 @@ TEST_F(Saves, AFailedWriteReportsFalseAndCloseStillUnbinds) {
 }
 
 TEST_F(Saves, AValueTheWriterRefusesFailsTheFlushAndKeepsTheBinding) {
-    Class::of<Unwritable>();
     ArcSave save;
     save.bind("odd");
     save.data.set("thing", Dynamic::makeInstance(make<Unwritable>()));

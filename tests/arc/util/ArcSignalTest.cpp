@@ -113,6 +113,27 @@ TEST_F(Signals, LambdasAreRemovedOnlyByTheSameValue) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Signals, APlainFunctionIsOneListenerHoweverOftenItIsPassed) {
+    static int calls;
+    calls = 0;
+    struct Plain {
+        static void count() { ++calls; }
+        static void other() {}
+    };
+    signal.add(&Plain::count);
+    signal.add(Plain::count);
+    signal.add(&Plain::other);
+    EXPECT_EQ(signal.numListeners(), 2u);
+    EXPECT_TRUE(signal.has(&Plain::count));
+    signal.dispatch();
+    EXPECT_EQ(calls, 1);
+    signal.remove(&Plain::count);
+    EXPECT_FALSE(signal.has(&Plain::count));
+    EXPECT_TRUE(signal.has(&Plain::other));
+    signal.dispatch();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Signals, AListenerAddedDuringADispatchRunsInIt) {
     Listener d = logger("D");
     signal.add(doing("A", [&] { signal.add(d); }));
@@ -146,7 +167,7 @@ TEST_F(Signals, RemoveAllInsideADispatchStopsItAtOnce) {
     EXPECT_EQ(signal.numListeners(), 0u);
 }
 
-TEST_F(Signals, NestedDispatchKeepsRemovalsForTheOutermostEnd) {
+TEST_F(Signals, ANestedDispatchAppliesTheQueuedRemovalsWhenItEnds) {
     bool     first = true;
     Listener b = logger("B");
     signal.add(doing("A", [&] {
@@ -158,9 +179,27 @@ TEST_F(Signals, NestedDispatchKeepsRemovalsForTheOutermostEnd) {
     signal.add(b);
     signal.add(logger("C"));
     signal.dispatch();
-    // The inner dispatch must not shift the outer walk: B and C run in both.
-    EXPECT_EQ(log, (std::vector<std::string>{"A", "A", "B", "C", "B", "C"}));
+    // B is still there for the inner dispatch and gone when it ends, so the rest of the outer one skips it.
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A", "B", "C", "C"}));
     EXPECT_FALSE(signal.has(b));
+}
+
+TEST_F(Signals, ARemovalAfterANestedDispatchSkipsNoOtherListener) {
+    bool     first = true;
+    Listener a;
+    a = doing("A", [&] {
+        if (!first) return;
+        first = false;
+        signal.dispatch();
+        // Takes effect at once now that the inner dispatch has ended; B and C must still get their turn.
+        signal.remove(a);
+    });
+    signal.add(a);
+    signal.add(logger("B"));
+    signal.add(logger("C"));
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A", "B", "C", "B", "C"}));
+    EXPECT_FALSE(signal.has(a));
 }
 
 TEST_F(Signals, NullAndUnknownListenersAreIgnored) {

@@ -6,13 +6,13 @@
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcBitmapDataUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -55,6 +55,15 @@ void floorPoint(ArcPoint* point) {
     point->set_y(std::floor(point->get_y()));
 }
 
+/// The values a lookup was given go back to their pools when a set already made is found, unless they are that
+/// set's own.
+ArcTileFrames::Ptr reuse(const ArcTileFrames::Ptr& found, ArcPoint* tileSize, ArcRect* region, ArcPoint* tileSpacing) {
+    if (tileSize != found->tileSize) ArcDestroyUtil::put(tileSize);
+    if (region != found->region) ArcDestroyUtil::put(region);
+    if (tileSpacing != found->tileSpacing) ArcDestroyUtil::put(tileSpacing);
+    return found;
+}
+
 /// Tiles that fit along one axis: one when the tile has no extent, else as many tile-plus-spacing steps as fit.
 int tileCount(double tile, double spacing, double length) {
     if (tile == 0) return 1;
@@ -65,7 +74,9 @@ int tileCount(double tile, double spacing, double length) {
 
 ArcTileFrames::Ptr ArcTileFrames::fromGraphic(const std::shared_ptr<ArcGraphic>& graphic, ArcPoint* tileSize,
                                               ArcRect* region, ArcPoint* tileSpacing) {
-    if (Ptr found = findFrame(graphic, tileSize, region, nullptr, tileSpacing)) return found;
+    if (Ptr found = findFrame(graphic, tileSize, region, nullptr, tileSpacing)) {
+        return reuse(found, tileSize, region, tileSpacing);
+    }
     if (region == nullptr) {
         region = ArcRect::get(0, 0, graphic->width, graphic->height);
     } else {
@@ -106,7 +117,9 @@ ArcTileFrames::Ptr ArcTileFrames::fromRectangle(const ArcGraphicSource& source, 
 ArcTileFrames::Ptr ArcTileFrames::fromFrame(const std::shared_ptr<ArcFrame>& frame, ArcPoint* tileSize,
                                             ArcPoint* tileSpacing) {
     auto graphic = frame->parent;
-    if (Ptr found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing)) return found;
+    if (Ptr found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing)) {
+        return reuse(found, tileSize, nullptr, tileSpacing);
+    }
     if (tileSpacing == nullptr) tileSpacing = ArcPoint::get(0, 0);
     auto     tiles = make<ArcTileFrames>(graphic);
     ArcRect* source = frame->get_frame();
@@ -184,8 +197,6 @@ ArcTileFrames::Ptr ArcTileFrames::fromBitmapAddSpacesAndBorders(const ArcGraphic
     int  bx = border ? toInt(border->get_x()) : 0, by = border ? toInt(border->get_y()) : 0;
     auto size = ArcPoint::get(tileSize->get_x() + 2 * bx, tileSize->get_y() + 2 * by);
     auto tiles = fromGraphic(copy, size, nullptr, tileSpacing);
-    // A set found again keeps its own size point; the one made for the lookup goes back.
-    if (tiles->tileSize != size) size->put();
     if (border == nullptr) return tiles;
     return tiles->addTileBorder(border);
 }

@@ -2,14 +2,13 @@
 
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
-#include "lang/Class.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/Assets.h"
 #include "keel/Window.h"
-#include "keel/gl/GL.h"
+#include "lang/Class.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -193,10 +192,7 @@ std::shared_ptr<ArcFrame> BitmapFrontEnd::get_whitePixel() {
 }
 
 int BitmapFrontEnd::get_maxTextureSize() const {
-    if (!keel::Window::hasContext()) return 0;
-    GLint size = 0;
-    KEEL_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size));
-    return size;
+    return keel::Window::maxTextureSize();
 }
 
 }  // namespace arc

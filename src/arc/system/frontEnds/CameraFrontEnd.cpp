@@ -27,7 +27,9 @@ std::shared_ptr<ArcCamera> CameraFrontEnd::add(const std::shared_ptr<ArcCamera>&
     return camera;
 }
 
-void CameraFrontEnd::remove(const std::shared_ptr<ArcCamera>& camera, bool destroy) {
+void CameraFrontEnd::remove(const std::shared_ptr<ArcCamera>& which, bool destroy) {
+    // Held apart from the argument, which may be a reference into the list erased below.
+    const std::shared_ptr<ArcCamera> camera = which;
     if (!camera) return;
     auto found = std::find(list->begin(), list->end(), camera);
     if (found == list->end()) return;

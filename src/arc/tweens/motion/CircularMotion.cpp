@@ -43,7 +43,12 @@ const PropertyTable& CircularMotion::properties() {
     static const PropertyTable table =
         PropertyTable(&Motion::properties())
             .field<CircularMotion>("angle", &CircularMotion::angle)
-            .property<CircularMotion>("circumference", &CircularMotion::get_circumference);
+            .property<CircularMotion>("circumference", &CircularMotion::get_circumference)
+            .field<CircularMotion>("_centerX", &CircularMotion::_centerX)
+            .field<CircularMotion>("_centerY", &CircularMotion::_centerY)
+            .field<CircularMotion>("_radius", &CircularMotion::_radius)
+            .field<CircularMotion>("_angleStart", &CircularMotion::_angleStart)
+            .field<CircularMotion>("_angleFinish", &CircularMotion::_angleFinish);
     return table;
 }
 

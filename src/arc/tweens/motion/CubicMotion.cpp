@@ -1,5 +1,7 @@
 #include "arc/tweens/motion/CubicMotion.h"
 
+#include "lang/PropertyTable.h"
+
 namespace arc {
 namespace {
 
@@ -30,6 +32,19 @@ void CubicMotion::update(double elapsed) {
     x = cubic(scale, _fromX, _aX, _bX, _toX);
     y = cubic(scale, _fromY, _aY, _bY, _toY);
     if (finished) postUpdate();
+}
+
+const PropertyTable& CubicMotion::properties() {
+    static const PropertyTable table = PropertyTable(&Motion::properties())
+                                           .field<CubicMotion>("_fromX", &CubicMotion::_fromX)
+                                           .field<CubicMotion>("_fromY", &CubicMotion::_fromY)
+                                           .field<CubicMotion>("_toX", &CubicMotion::_toX)
+                                           .field<CubicMotion>("_toY", &CubicMotion::_toY)
+                                           .field<CubicMotion>("_aX", &CubicMotion::_aX)
+                                           .field<CubicMotion>("_aY", &CubicMotion::_aY)
+                                           .field<CubicMotion>("_bX", &CubicMotion::_bX)
+                                           .field<CubicMotion>("_bY", &CubicMotion::_bY);
+    return table;
 }
 
 }  // namespace arc

@@ -22,6 +22,11 @@ public:
                                            double toX, double toY, double duration);
     void                         update(double elapsed) override;
 
+    // by-name access
+    /// The control and end points, then Motion's fields.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 private:
     double _fromX = 0;
     double _fromY = 0;

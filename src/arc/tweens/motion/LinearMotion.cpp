@@ -35,8 +35,13 @@ void LinearMotion::update(double elapsed) {
 }
 
 const PropertyTable& LinearMotion::properties() {
-    static const PropertyTable table =
-        PropertyTable(&Motion::properties()).property<LinearMotion>("distance", &LinearMotion::get_distance);
+    static const PropertyTable table = PropertyTable(&Motion::properties())
+                                           .property<LinearMotion>("distance", &LinearMotion::get_distance)
+                                           .field<LinearMotion>("_fromX", &LinearMotion::_fromX)
+                                           .field<LinearMotion>("_fromY", &LinearMotion::_fromY)
+                                           .field<LinearMotion>("_moveX", &LinearMotion::_moveX)
+                                           .field<LinearMotion>("_moveY", &LinearMotion::_moveY)
+                                           .field<LinearMotion>("_distance", &LinearMotion::_distance);
     return table;
 }
 

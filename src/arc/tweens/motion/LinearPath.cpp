@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "lang/Error.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -110,8 +110,16 @@ void LinearPath::destroy() {
 }
 
 const PropertyTable& LinearPath::properties() {
-    static const PropertyTable table =
-        PropertyTable(&Motion::properties()).field<LinearPath>("distance", &LinearPath::distance);
+    static const PropertyTable table = PropertyTable(&Motion::properties())
+                                           .field<LinearPath>("distance", &LinearPath::distance)
+                                           .field<LinearPath>("points", &LinearPath::points)
+                                           .field<LinearPath>("_pointD", &LinearPath::_pointD)
+                                           .field<LinearPath>("_pointT", &LinearPath::_pointT)
+                                           .field<LinearPath>("_speed", &LinearPath::_speed)
+                                           .field<LinearPath>("_index", &LinearPath::_index)
+                                           .field<LinearPath>("_last", &LinearPath::_last)
+                                           .field<LinearPath>("_prevPoint", &LinearPath::_prevPoint)
+                                           .field<LinearPath>("_nextPoint", &LinearPath::_nextPoint);
     return table;
 }
 

@@ -34,8 +34,11 @@ void Motion::destroy() {
 }
 
 const PropertyTable& Motion::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcTween::properties()).field<Motion>("x", &Motion::x).field<Motion>("y", &Motion::y);
+    static const PropertyTable table = PropertyTable(&ArcTween::properties())
+                                           .field<Motion>("x", &Motion::x)
+                                           .field<Motion>("y", &Motion::y)
+                                           .field<Motion>("_object", &Motion::_object)
+                                           .field<Motion>("_wasObjectImmovable", &Motion::_wasObjectImmovable);
     return table;
 }
 

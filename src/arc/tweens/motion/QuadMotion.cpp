@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -86,8 +86,15 @@ void QuadMotion::update(double elapsed) {
 }
 
 const PropertyTable& QuadMotion::properties() {
-    static const PropertyTable table =
-        PropertyTable(&Motion::properties()).property<QuadMotion>("distance", &QuadMotion::get_distance);
+    static const PropertyTable table = PropertyTable(&Motion::properties())
+                                           .property<QuadMotion>("distance", &QuadMotion::get_distance)
+                                           .field<QuadMotion>("_distance", &QuadMotion::_distance)
+                                           .field<QuadMotion>("_fromX", &QuadMotion::_fromX)
+                                           .field<QuadMotion>("_fromY", &QuadMotion::_fromY)
+                                           .field<QuadMotion>("_toX", &QuadMotion::_toX)
+                                           .field<QuadMotion>("_toY", &QuadMotion::_toY)
+                                           .field<QuadMotion>("_controlX", &QuadMotion::_controlX)
+                                           .field<QuadMotion>("_controlY", &QuadMotion::_controlY);
     return table;
 }
 

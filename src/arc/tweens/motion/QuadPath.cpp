@@ -1,10 +1,10 @@
 #include "arc/tweens/motion/QuadPath.h"
 
-#include "lang/Error.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/motion/QuadMotion.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Error.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -115,8 +115,19 @@ void QuadPath::destroy() {
 }
 
 const PropertyTable& QuadPath::properties() {
-    static const PropertyTable table =
-        PropertyTable(&Motion::properties()).property<QuadPath>("distance", &QuadPath::get_distance);
+    static const PropertyTable table = PropertyTable(&Motion::properties())
+                                           .property<QuadPath>("distance", &QuadPath::get_distance)
+                                           .field<QuadPath>("_points", &QuadPath::_points)
+                                           .field<QuadPath>("_distance", &QuadPath::_distance)
+                                           .field<QuadPath>("_speed", &QuadPath::_speed)
+                                           .field<QuadPath>("_index", &QuadPath::_index)
+                                           .field<QuadPath>("_numSegs", &QuadPath::_numSegs)
+                                           .field<QuadPath>("_updateCurve", &QuadPath::_updateCurve)
+                                           .field<QuadPath>("_curveT", &QuadPath::_curveT)
+                                           .field<QuadPath>("_curveD", &QuadPath::_curveD)
+                                           .field<QuadPath>("_a", &QuadPath::_a)
+                                           .field<QuadPath>("_b", &QuadPath::_b)
+                                           .field<QuadPath>("_c", &QuadPath::_c);
     return table;
 }
 

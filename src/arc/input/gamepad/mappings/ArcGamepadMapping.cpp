@@ -2,6 +2,7 @@
 
 #include "arc/input/gamepad/ArcGamepadAnalogStick.h"
 #include "arc/input/gamepad/ArcGamepadInputID.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -81,6 +82,22 @@ int ArcGamepadMapping::stickDirectionRawID(int inputID, const ArcGamepadAnalogSt
         default:
             return -1;
     }
+}
+
+const PropertyTable& ArcGamepadMapping::properties() {
+    using Mapping = ArcGamepadMapping;
+    static const PropertyTable table =
+        PropertyTable()
+            .field<Mapping>("supportsMotion", &Mapping::supportsMotion)
+            .field<Mapping>("supportsPointer", &Mapping::supportsPointer)
+            .field<Mapping>("leftStick", &Mapping::leftStick)
+            .field<Mapping>("rightStick", &Mapping::rightStick)
+            .property<Mapping>("attachment", &Mapping::get_attachment, &Mapping::set_attachment)
+            .add("manufacturer", [](Object& object) {
+                const auto& manufacturer = static_cast<Mapping&>(object).manufacturer;
+                return manufacturer ? Dynamic(static_cast<int>(*manufacturer)) : Dynamic();
+            });
+    return table;
 }
 
 }  // namespace arc

@@ -47,6 +47,12 @@ public:
     /// `leftStick` for LEFT_ANALOG_STICK, `rightStick` for RIGHT_ANALOG_STICK, null for anything else.
     std::shared_ptr<ArcGamepadAnalogStick> getAnalogStick(int inputID) const;
 
+    // by-name access
+    /// The six fields in declaration order; the sticks are read-only, `attachment` is written through its setter,
+    /// enumerations read as their index and `manufacturer` as null while unset.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
 protected:
     /// The stick-direction input whose pseudo-button is `rawID` on this mapping's own sticks (up, down, left, right
     /// of the left stick, then of the right one); -1 for none.
