@@ -14,7 +14,11 @@ void System::exit(int code) {
     if (Application* application = Application::current()) application->dispatchExit();
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(code);
+    // The process ends here: static destructors would tear down the engine's statics in an order nobody
+    // controls (an input manager unhooking from a hook already destroyed), so they are skipped; SDL gets the
+    // display back to how it found it.
+    if (SDL_WasInit(0) != 0) SDL_Quit();
+    std::quick_exit(code);
 }
 
 bool System::hasDisplay() {

@@ -6,9 +6,11 @@
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
+#include "game/Reg.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
 #include "support/TempStorage.h"
@@ -26,6 +28,10 @@ protected:
     void TearDown() override {
         if (auto state = arc::ArcG::get_state()) state->destroy();
         arc::ArcG::bitmap->reset();
+        // The game's action manager listens to engine signals; it goes with this run, not at program exit.
+        arc::ArcG::inputs->destroy();
+        arc::ArcG::inputs->list.clear();
+        game::Reg::staticInit();
         if (application) application->closeWindow();
         application = nullptr;
         arc::ArcG::game = nullptr;

@@ -18,9 +18,12 @@ double nowMs() {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-arc::Dynamic makeRecord(int score, const std::string& name, int stage) {
-    return arc::Dynamic::makeRecord(
-        {{"score", score}, {"combo", 0}, {"name", name}, {"date", arc::Dynamic::makeDate(nowMs())}, {"stage", stage}});
+arc::Dynamic makeRecord(int score, const std::string& name, int stage, int combo = 0) {
+    return arc::Dynamic::makeRecord({{"score", score},
+                                     {"combo", combo},
+                                     {"name", name},
+                                     {"date", arc::Dynamic::makeDate(nowMs())},
+                                     {"stage", stage}});
 }
 
 bool isUsable(const arc::Dynamic& record) {
@@ -68,13 +71,13 @@ bool HighScoreBox::isScoreViable(int score) {
     return score > scoreOf(loadList().array().back());
 }
 
-bool HighScoreBox::submitScore(int score, const std::optional<std::string>& name, int stage) {
+bool HighScoreBox::submitScore(int score, const std::optional<std::string>& name, int stage, int combo) {
     arc::Dynamic       list = loadList();
     arc::DynamicArray& records = list.array();
     if (!(score > scoreOf(records.back()))) return false;
     auto place = std::find_if(records.begin(), records.end(),
                               [score](const arc::Dynamic& record) { return scoreOf(record) < score; });
-    records.insert(place, makeRecord(score, name.value_or("Harlo"), stage));
+    records.insert(place, makeRecord(score, name.value_or("Harlo"), stage, combo));
     records.pop_back();
     store(list);
     _forceReload = true;

@@ -12,7 +12,7 @@ namespace game::helpers {
 class SaveBox;
 
 /// The top-ten list, best score first, kept under "scorelist" in the slot "game". A record has the fields
-/// `score`, `combo` (always 0), `name`, `date` and `stage` (stages completed).
+/// `score`, `combo` (the run's best combo; 0 in the default records), `name`, `date` and `stage` (stages completed).
 class HighScoreBox : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.HighScoreBox";
@@ -37,7 +37,7 @@ public:
     bool isScoreViable(int score);
     /// Enters a record for a score that beats the last one (after the records with the same score), drops the
     /// last and saves; false when the score does not qualify. A null name is stored as "Harlo".
-    bool submitScore(int score, const std::optional<std::string>& name, int stage);
+    bool submitScore(int score, const std::optional<std::string>& name, int stage, int combo = 0);
 
     /// Ten records {0, 0, "...", now, 0}.
     static arc::Dynamic defaultList();

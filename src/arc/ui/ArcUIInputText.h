@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "arc/text/ArcText.h"
+#include "lang/Delegate.h"
+
+namespace dais {
+class KeyboardEvent;
+}
+
+namespace arc {
+
+/// A one-line text field that takes typed characters while it has the focus. Each change calls `callback` with
+/// the text and what happened: "input", "backspace", "delete", or "enter" for the Enter key.
+class ArcUIInputText : public ArcText {
+public:
+    static constexpr const char* CLASS_NAME = "arc.addons.ui.ArcUIInputText";
+    enum class CaseMode { ALL_CASES, UPPER_CASE, LOWER_CASE };
+    enum class FilterMode { NO_FILTER, ONLY_ALPHA, ONLY_NUMERIC, ONLY_ALPHANUMERIC };
+    using Callback = Delegate<void(const std::string&, const std::string&)>;
+
+    static constexpr const char* INPUT_ACTION = "input";
+    static constexpr const char* BACKSPACE_ACTION = "backspace";
+    static constexpr const char* DELETE_ACTION = "delete";
+    static constexpr const char* ENTER_ACTION = "enter";
+
+    void construct(double x = 0, double y = 0, double width = 150, const std::string& text = "", int size = 8,
+                   uint32_t textColor = 0xFF000000, uint32_t backgroundColor = 0xFFFFFFFF);
+    void destroy() override;
+
+    CaseMode   forceCase = CaseMode::ALL_CASES;
+    FilterMode filterMode = FilterMode::NO_FILTER;
+    /// 0: no limit.
+    int      maxLength = 0;
+    Callback callback;
+
+    bool get_hasFocus() const { return _hasFocus; }
+    bool set_hasFocus(bool value);
+    /// Where the next character goes, 0 .. text length.
+    int caretIndex = 0;
+
+    void onKeyDown(dais::KeyboardEvent& event);
+    /// Takes typed text: filtered, case forced, cut to `maxLength`; "input" when anything was taken.
+    void typeText(const std::string& typed);
+
+private:
+    bool     accepts(char c) const;
+    char     forced(char c) const;
+    void     changed(const char* action);
+    void     listen(bool on);
+    bool     _hasFocus = false;
+    bool     _listening = false;
+    uint32_t _backgroundColor = 0;
+};
+
+}  // namespace arc

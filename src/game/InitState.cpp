@@ -1,0 +1,80 @@
+#include "game/InitState.h"
+
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
+#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/scaleModes/RatioScaleMode.h"
+#include "dais/filters/BlurFilter.h"
+#include "dais/filters/ShaderFilter.h"
+#include "game/EndingState.h"
+#include "game/MenuState.h"
+#include "game/PlayState.h"
+#include "game/Reg.h"
+#include "game/ScoreState.h"
+#include "game/ZelState.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/HighScoreBox.h"
+#include "game/helpers/SheetBox.h"
+#include "game/helpers/SoundBank.h"
+#include "game/helpers/levelstuff/LevelManager.h"
+#include "game/shaders/Scanline.h"
+#include "lang/Class.h"
+
+namespace game {
+namespace {
+
+// One delegate each for the whole program: a signal keeps a listener once by identity, so a game reset that
+// runs this set-up again adds nothing twice.
+const arc::Delegate<void()>& forgetSheets() {
+    static const arc::Delegate<void()> listener([] { helpers::SheetBox::destroyInstance(); });
+    return listener;
+}
+
+const arc::Delegate<void(std::shared_ptr<arc::ArcState>)>& beforeCreate() {
+    static const arc::Delegate<void(std::shared_ptr<arc::ArcState>)> listener(
+        [](std::shared_ptr<arc::ArcState> state) { InitState::preState(state); });
+    return listener;
+}
+
+}  // namespace
+
+void InitState::create() {
+    ArcState::create();
+    installFilters();
+    Reg::init();
+    arc::ArcG::signals->postGameReset->add(forgetSheets());
+    helpers::SheetBox::get_instance();
+    helpers::HighScoreBox::get_instance();
+    arc::ArcG::signals->preStateCreate->add(beforeCreate());
+    helpers::ControlBox::setupManager();
+    installHandOvers();
+    arc::ArcG::switchState(arc::make<ZelState>());
+}
+
+void InitState::preState(const std::shared_ptr<arc::ArcState>& state) {
+    arc::ArcG::set_scaleMode(arc::make<arc::RatioScaleMode>(false));
+    // Exactly the play state: a subclass keeps the sounds it has.
+    if (state && typeid(*state) == typeid(PlayState) && Reg::soundBank) Reg::soundBank->loadSounds();
+}
+
+void InitState::installFilters() {
+    std::vector<std::shared_ptr<dais::BitmapFilter>> filters;
+    filters.push_back(arc::make<dais::ShaderFilter>(arc::make<shaders::Scanline>()));
+    filters.push_back(arc::make<dais::BlurFilter>(1.0, 1.0, 1));
+    arc::ArcG::game->setFilters(filters);
+    arc::ArcG::game->filtersEnabled = false;
+}
+
+void InitState::installHandOvers() {
+    PlayState::makeMenu = [] { return std::static_pointer_cast<arc::ArcState>(arc::make<MenuState>()); };
+    helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, std::function<void()> onDone) {
+        return std::static_pointer_cast<arc::ArcState>(arc::make<ScoreState>(score, combo, true, onDone));
+    };
+    helpers::levelstuff::LevelManager::makeEnding = [](int score, int combo) {
+        return std::static_pointer_cast<arc::ArcState>(arc::make<EndingState>(score, combo));
+    };
+}
+
+}  // namespace game

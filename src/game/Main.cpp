@@ -1,0 +1,14 @@
+#include "game/Main.h"
+
+#include "arc/ArcGame.h"
+#include "game/InitState.h"
+#include "lang/Class.h"
+
+namespace game {
+
+void Main::construct() {
+    addChild(arc::make<arc::ArcGame>(GAME_WIDTH, GAME_HEIGHT, &arc::Class::of<InitState>(), ZOOM, FRAMERATE, FRAMERATE,
+                                     true));
+}
+
+}  // namespace game

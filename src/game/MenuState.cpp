@@ -1,0 +1,138 @@
+#include "game/MenuState.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/addons/display/ArcBackdrop.h"
+#include "arc/input/actions/ArcActionDigital.h"
+#include "arc/input/mouse/ArcMouse.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/text/ArcText.h"
+#include "game/CharacterSelectState.h"
+#include "game/PlayState.h"
+#include "game/Reg.h"
+#include "game/RemapState.h"
+#include "game/ScoreState.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/SaveBox.h"
+#include "game/helpers/SaveSlots.h"
+#include "game/helpers/gui/MenuBox.h"
+#include "keel/System.h"
+
+namespace game {
+
+using Callback = helpers::gui::MenuItem::Callback;
+
+void MenuState::create() {
+    ArcState::create();
+    if (arc::ArcG::get_mouse()) arc::ArcG::get_mouse()->set_visible(false);
+    arc::ArcG::autoPause = false;
+    readCompletionFlag();
+
+    _controlBox = helpers::ControlBox::get_instance();
+    _controlBox->initMenuSet();
+
+    _background = arc::make<arc::ArcBackdrop>(std::string("assets/images/bg.png"), -10, 0);
+    _background->velocity->set_x(-20);
+    _background2 = arc::make<arc::ArcBackdrop>(std::string("assets/images/bg2.png"), -30, 0);
+    _background->set_x(_background->get_x() + 32);
+    _background2->velocity->set_x(-30);
+    add(_background);
+    add(_background2);
+
+    _logo = arc::make<arc::ArcSprite>();
+    _logo->loadGraphic(std::string("assets/images/logo.png"));
+    _logo->set_x(std::floor(arc::ArcG::width / 2.0 - _logo->get_width() / 2.0));
+    _logo->set_y(32);
+    add(_logo);
+
+    _menu = arc::make<helpers::gui::MenuBox>(this);
+    _menu->setCursor(arc::make<arc::ArcText>(0, 0, 0, std::string(">")));
+    auto* controls = _controlBox.get();
+    _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
+                       [controls] { return controls->confirm->triggered; },
+                       [controls] { return controls->cancel->triggered; });
+    _menu->addItem("Start Game", Callback::bind(this, &MenuState::startGame));
+    _menu->addItem("High Scores", Callback::bind(this, &MenuState::showScores));
+    _menu->addValueItem({arc::Dynamic("ON"), arc::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),
+                        "Sound: ", "", Reg::soundEnabled ? 0 : 1);
+    const bool full = arc::ArcG::get_fullscreen();
+    _menu->addValueItem({arc::Dynamic(full ? "ON" : "OFF"), arc::Dynamic(full ? "OFF" : "ON")},
+                        Callback::bind(this, &MenuState::toggleFullscreen), "Fullscreen: ", "", 0);
+    _menu->addItem("Remap Controls", Callback::bind(this, &MenuState::remapControls));
+    _menu->addItem("Quit Game", Callback::bind(this, &MenuState::quitGame));
+    _menu->positionBox(arc::ArcG::width / 2.0, _logo->get_y() + _logo->get_height() + 24);
+    add(_menu);
+    _menu->flyInOptions();
+
+    auto version = arc::make<arc::ArcText>(arc::ArcG::width, arc::ArcG::height, 0, std::string(VERSION));
+    version->set_font(std::string("assets/fonts/ARCADE_N.TTF"));
+    version->set_x(version->get_x() - (version->get_width() + 4));
+    version->set_y(version->get_y() - (version->get_height() + 2));
+    add(version);
+}
+
+void MenuState::readCompletionFlag() {
+    auto saveBox = helpers::SaveBox::get_instance();
+    saveBox->setSaveSlot(helpers::SaveSlots::game);
+    if (saveBox->load()) {
+        const arc::Dynamic beat = saveBox->getSaveObject("beat");
+        if (!beat.isNull()) {
+            Reg::gameBeaten = beat.toString() == "true";
+            return;
+        }
+    }
+    saveBox->setSaveSlot(helpers::SaveSlots::game);
+    saveBox->addSaveObject("beat", arc::Dynamic(false));
+    saveBox->save();
+    Reg::gameBeaten = false;
+}
+
+void MenuState::update(double elapsed) {
+    if (_inputDelay > 0) {
+        _inputDelay -= elapsed;
+        return;
+    }
+    ArcState::update(elapsed);
+}
+
+void MenuState::startGame(const arc::Dynamic&) {
+    if (Reg::gameBeaten) {
+        arc::ArcG::switchState(arc::make<CharacterSelectState>());
+    } else {
+        arc::ArcG::switchState(arc::make<PlayState>(PlayerTypes::Health, true));
+    }
+}
+
+void MenuState::showScores(const arc::Dynamic&) {
+    arc::ArcG::switchState(arc::make<ScoreState>(-1, -1, false, nullptr));
+}
+
+void MenuState::toggleSound(const arc::Dynamic& value) {
+    Reg::soundEnabled = value.toString() == "ON";
+}
+
+void MenuState::toggleFullscreen(const arc::Dynamic& value) {
+    arc::ArcG::set_fullscreen(value.toString() == "ON");
+}
+
+void MenuState::remapControls(const arc::Dynamic&) {
+    arc::ArcG::switchState(arc::make<RemapState>());
+}
+
+void MenuState::quitGame(const arc::Dynamic&) {
+    keel::System::exit(0);
+}
+
+void MenuState::destroy() {
+    _background = nullptr;
+    _background2 = nullptr;
+    _logo = nullptr;
+    _menu = nullptr;
+    _controlBox = nullptr;
+    ArcState::destroy();
+}
+
+}  // namespace game

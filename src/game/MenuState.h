@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/ArcState.h"
+
+namespace arc {
+class ArcBackdrop;
+class ArcSprite;
+class Dynamic;
+}  // namespace arc
+
+namespace game {
+namespace helpers {
+class ControlBox;
+namespace gui {
+class MenuBox;
+}
+}  // namespace helpers
+
+/// The title screen: two scrolling star layers, the logo, the six-entry menu and the version. Reads from the save
+/// whether the game has been finished, which decides whether "Start Game" opens the character choice.
+class MenuState : public arc::ArcState {
+public:
+    static constexpr const char* CLASS_NAME = "MenuState";
+    static constexpr const char* VERSION = "v1.0.2";
+
+    void update(double elapsed) override;
+    void create() override;
+    void destroy() override;
+
+    // menu callbacks, each given the entry's current value
+    void startGame(const arc::Dynamic& value);
+    void showScores(const arc::Dynamic& value);
+    void toggleSound(const arc::Dynamic& value);
+    void toggleFullscreen(const arc::Dynamic& value);
+    void remapControls(const arc::Dynamic& value);
+    void quitGame(const arc::Dynamic& value);
+
+    /// Sets `Reg::gameBeaten` from the "game" save, writing "beat" = false when it is missing.
+    static void readCompletionFlag();
+
+    const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
+
+private:
+    double                                 _inputDelay = 0.2;
+    std::shared_ptr<arc::ArcBackdrop>      _background;
+    std::shared_ptr<arc::ArcBackdrop>      _background2;
+    std::shared_ptr<arc::ArcSprite>        _logo;
+    std::shared_ptr<helpers::gui::MenuBox> _menu;
+    std::shared_ptr<helpers::ControlBox>   _controlBox;
+};
+
+}  // namespace game

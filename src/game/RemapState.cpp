@@ -1,0 +1,129 @@
+#include "game/RemapState.h"
+
+#include "arc/ArcG.h"
+#include "arc/input/actions/ArcActionDigital.h"
+#include "arc/input/gamepad/ArcGamepadInputID.h"
+#include "arc/input/keyboard/ArcKey.h"
+#include "arc/util/ArcSignal.h"
+#include "game/MenuState.h"
+#include "game/Reg.h"
+#include "game/RemapSubState.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/SoundBank.h"
+#include "game/helpers/gui/MenuBox.h"
+
+namespace game {
+namespace {
+
+using helpers::ControlBox;
+using Callback = helpers::gui::MenuItem::Callback;
+
+arc::Delegate<void(std::string)> mapListener(RemapState* state) {
+    return arc::Delegate<void(std::string)>::bind(state, &RemapState::regenerateMenuLabels);
+}
+
+}  // namespace
+
+void RemapState::construct() {
+    ArcState::construct(0);
+    _inputDelay = 0.1;
+}
+
+void RemapState::create() {
+    ArcState::create();
+    _menuMap.clear();
+    destroySubStates = false;
+    _subRemap = arc::make<RemapSubState>();
+    _subRemap->sigRemapped->add(arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
+
+    auto controls = ControlBox::get_instance();
+    controls->initMenuSet();
+    controls->initGameplaySet(false);
+    controls->sigActionMapChanged->add(mapListener(this));
+    _listening = true;
+
+    _menu = arc::make<helpers::gui::MenuBox>(this);
+    auto* box = controls.get();
+    _menu->setControls([box] { return box->up->triggered; }, [box] { return box->down->triggered; },
+                       [box] { return box->confirm->triggered; }, [box] { return box->cancel->triggered; });
+    for (const char* name : ACTIONS) {
+        const std::string action = name;
+        _menuMap[action] = _menu->addItem(labelFor(action, ""),
+                                          Callback([this, action](const arc::Dynamic&) { remapAction(action); }));
+    }
+    _menu->addItem("Restore Defaults", Callback::bind(this, &RemapState::restoreDefaults));
+    _menu->addItem("Save and Exit", Callback::bind(this, &RemapState::saveAndExit));
+    _menu->positionBox(arc::ArcG::width * 0.5, arc::ArcG::height * 0.5 - _menu->get_height() * 0.5);
+    add(_menu);
+}
+
+std::string RemapState::labelFor(const std::string& action, const std::string& padPrefix) {
+    std::string label = action + ": ";
+    // A map read from an old or edited save may lack an action: it shows no inputs.
+    if (const auto* inputs = ControlBox::get_instance()->inputsOf(action)) {
+        for (const auto& thing : *inputs) {
+            const auto& names = thing.isGamepad ? arc::ArcGamepadInputID::toStringMap() : arc::ArcKey::toStringMap();
+            auto        found = names.find(thing.inputID);
+            if (thing.isGamepad && !padPrefix.empty()) {
+                label += padPrefix + (found != names.end() ? found->second : std::to_string(thing.inputID)) + ",";
+            } else if (found != names.end()) {
+                label += found->second + ",";
+            }
+        }
+    }
+    if (!label.empty() && label.back() == ',') label.pop_back();
+    return label;
+}
+
+void RemapState::update(double elapsed) {
+    if (_inputDelay > 0) {
+        _inputDelay -= elapsed;
+        return;
+    }
+    ArcState::update(elapsed);
+}
+
+void RemapState::remapAction(const std::string& action) {
+    _subRemap->currentAction = action;
+    openSubState(_subRemap);
+}
+
+void RemapState::processRemap(std::string action, int inputID, bool isGamepad) {
+    // Refused when it would leave a menu action without any input; the entries stay as they are then.
+    if (!ControlBox::get_instance()->addInputThing({action, inputID, isGamepad})) return;
+    if (Reg::soundBank) Reg::soundBank->playSound("select", true);
+    generateMenuLabelForAction(action);
+}
+
+void RemapState::generateMenuLabelForAction(const std::string& action) {
+    auto entry = _menuMap.find(action);
+    if (entry == _menuMap.end() || !entry->second) return;
+    entry->second->forceValue(arc::Dynamic(labelFor(action, "PAD_")));
+}
+
+void RemapState::regenerateMenuLabels(std::string) {
+    for (const auto& [action, inputs] : ControlBox::get_instance()->actionMap) generateMenuLabelForAction(action);
+}
+
+void RemapState::restoreDefaults(const arc::Dynamic&) {
+    ControlBox::get_instance()->restoreDefaultControls();
+    regenerateMenuLabels("");
+}
+
+void RemapState::saveAndExit(const arc::Dynamic&) {
+    ControlBox::get_instance()->saveControls();
+    arc::ArcG::switchState(arc::make<MenuState>());
+}
+
+void RemapState::destroy() {
+    // The control box outlives every screen: leave no listener of this one behind.
+    if (_listening && ControlBox::instance) ControlBox::instance->sigActionMapChanged->remove(mapListener(this));
+    _listening = false;
+    if (_subRemap) _subRemap->destroy();
+    _subRemap = nullptr;
+    _menu = nullptr;
+    _menuMap.clear();
+    ArcState::destroy();
+}
+
+}  // namespace game

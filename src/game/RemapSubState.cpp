@@ -1,0 +1,107 @@
+#include "game/RemapSubState.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
+#include "arc/input/gamepad/ArcGamepad.h"
+#include "arc/input/gamepad/mappings/ArcGamepadMapping.h"
+#include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/text/ArcText.h"
+#include "arc/text/ArcTextFormat.h"
+#include "game/helpers/ControlBox.h"
+
+namespace game {
+namespace {
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+}  // namespace
+
+void RemapSubState::construct() {
+    ArcSubState::construct(0);
+    sigRemapped = arc::make<arc::ArcSignal3<std::string, int, bool>>();
+    openCallback = arc::Delegate<void()>::bind(this, &RemapSubState::onOpen);
+    closeCallback = arc::Delegate<void()>::bind(this, &RemapSubState::onClose);
+}
+
+void RemapSubState::create() {
+    ArcSubState::create();
+    _bg = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/gui/pausebg.png"));
+    _bg->scrollFactor->set(0, 0);
+    _bg->screenCenter();
+    _msg = arc::make<arc::ArcText>(_bg->get_x() + 8, _bg->get_y() + 8, _bg->get_width() - 16,
+                                   "Press a key for " + upper(currentAction));
+    _msg->set_alignment("center");
+    _msg->set_font(std::string("assets/fonts/ARCADE_N.TTF"));
+    _msg->set_y(_bg->get_y() + _bg->get_height() * 0.5 - _msg->get_height() * 0.5 - 8);
+    add(_bg);
+    add(_msg);
+}
+
+void RemapSubState::onOpen() {
+    _delayTimer = DELAY_TIME;
+    if (_msg) showPrompt();
+}
+
+void RemapSubState::showPrompt() {
+    const std::string text = "Press a key for " + upper(currentAction);
+    _msg->set_color(0xFFDBDBEA);
+    _msg->set_text(text);
+    _msg->addFormat(arc::make<arc::ArcTextFormat>(0xFFFFFFFF), static_cast<int>(text.size() - currentAction.size()),
+                    static_cast<int>(text.size()));
+}
+
+void RemapSubState::onClose() {
+    currentAction = "";
+    _myKey = -1;
+}
+
+void RemapSubState::update(double elapsed) {
+    ArcSubState::update(elapsed);
+    if (_delayTimer > 0) {
+        _delayTimer -= elapsed;
+        return;
+    }
+    auto keys = arc::ArcG::keys;
+    if (keys) {
+        auto escape = keys->getKey(ESCAPE);
+        if (escape && escape->get_justPressed()) {
+            close();
+            return;
+        }
+    }
+    if (_myKey >= 0) return;
+    if (auto pad = helpers::ControlBox::get_instance()->get_gamepad()) {
+        const int raw = pad->firstJustPressedRawID();
+        _myKey = pad->mapping ? pad->mapping->getID(raw) : -1;
+        if (_myKey >= 0) {
+            sigRemapped->dispatch(currentAction, _myKey, true);
+            close();
+            return;
+        }
+    }
+    if (!keys) return;
+    _keyArray.clear();
+    for (const auto& key : keys->_keyListArray) {
+        if (key->get_pressed()) _keyArray.push_back(key->ID);
+    }
+    if (_keyArray.empty()) return;
+    _myKey = _keyArray.front();
+    sigRemapped->dispatch(currentAction, _myKey, false);
+    close();
+}
+
+void RemapSubState::destroy() {
+    if (sigRemapped) sigRemapped->removeAll();
+    _msg = nullptr;
+    _bg = nullptr;
+    ArcSubState::destroy();
+}
+
+}  // namespace game

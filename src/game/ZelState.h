@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "arc/ArcState.h"
+
+namespace arc {
+class ArcSprite;
+class ArcTimer;
+}  // namespace arc
+
+namespace game {
+
+/// The splash: the maker's logo (faded in from black), then the engine's logo, 2 seconds each, then the title
+/// menu. Takes no input.
+class ZelState : public arc::ArcState {
+public:
+    static constexpr const char* CLASS_NAME = "ZelState";
+    static constexpr double      LOGO_TIME = 2.0;
+
+    void update(double elapsed) override;
+    void create() override;
+    void destroy() override;
+    void onTimerUp(arc::ArcTimer* timer);
+
+private:
+    std::vector<std::shared_ptr<arc::ArcSprite>> _logos;
+    std::shared_ptr<arc::ArcSprite>              _zelLogo;
+    std::shared_ptr<arc::ArcSprite>              _pirelLogo;
+    int                                          _current = 1;
+    std::shared_ptr<arc::ArcTimer>               _timer;
+};
+
+}  // namespace game
