@@ -267,22 +267,25 @@ void ApplicationMain::applyArguments(const std::vector<std::string>& args, keel:
 }
 
 std::optional<int> ApplicationMain::parseInteger(const std::string& value) {
-    if (value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+    size_t i = 0, end = value.size();
+    while (i < end && std::isspace(static_cast<unsigned char>(value[i]))) ++i;
+    while (end > i && std::isspace(static_cast<unsigned char>(value[end - 1]))) --end;
+    if (end - i > 2 && value[i] == '0' && (value[i + 1] == 'x' || value[i + 1] == 'X')) {
         long long number = 0;
-        for (size_t i = 2; i < value.size() && std::isxdigit(static_cast<unsigned char>(value[i])); ++i) {
+        for (i += 2; i < end; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(value[i]))) return std::nullopt;
             number = number * 16 + std::stoi(std::string(1, value[i]), nullptr, 16);
             if (number > UINT32_MAX) return std::nullopt;
         }
         // Eight hex digits are a 32-bit pattern, read as signed.
         return static_cast<int>(static_cast<uint32_t>(number));
     }
-    size_t i = 0;
-    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) ++i;
     bool negative = false;
-    if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-    if (i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return std::nullopt;
+    if (i < end && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+    if (i >= end) return std::nullopt;
     long long number = 0;
-    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+    for (; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(value[i]))) return std::nullopt;
         number = number * 10 + (value[i] - '0');
         if (number > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
     }

@@ -45,8 +45,9 @@ public:
     /// key=value arguments: "--window-" keys set window and context attributes, all others become parameters.
     /// Invalid or out-of-range numbers leave the attribute at its default.
     static void applyArguments(const std::vector<std::string>& arguments, keel::WindowAttributes& attributes);
-    /// A number as the command line reads it: "0x" hexadecimal, else decimal after blanks and a sign, text after
-    /// the number ignored; null when no digit can be read ("0x" alone gives 0) or the number exceeds 32 bits.
+    /// A number as the command line reads it: "0x" and hexadecimal digits, else decimal digits after an optional
+    /// sign; blanks around it are allowed. Null unless the whole text is such a number ("1024px", "1e9" and "0x"
+    /// are not) within 32 bits.
     static std::optional<int> parseInteger(const std::string& value);
 
     /// The metadata of the game, also naming the directory of the save files.

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "lang/Error.h"
 #include "keel/Clock.h"
 #include "keel/input/GameInputDevices.h"
+#include "lang/Error.h"
 
 namespace keel {
 namespace {
@@ -36,6 +36,16 @@ Window* Application::createWindow(const WindowAttributes& attributes) {
 
 void Application::closeWindow() {
     window_.reset();
+}
+
+void Application::addExitListener(std::function<void()> listener) {
+    exitListeners_.push_back(std::move(listener));
+}
+
+void Application::dispatchExit() {
+    if (exited_) return;
+    exited_ = true;
+    for (size_t i = 0; i < exitListeners_.size(); ++i) exitListeners_[i]();
 }
 
 void Application::quit(int exitCode) {

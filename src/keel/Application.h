@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "lang/Object.h"
 #include "keel/Window.h"
+#include "lang/Object.h"
 
 namespace keel {
 
@@ -40,6 +42,12 @@ public:
     /// Frames run since the application was made.
     uint64_t frameCount() const { return frames_; }
 
+    /// Runs when the program ends normally (System::exit, which also follows the window closing), in the order
+    /// added.
+    void addExitListener(std::function<void()> listener);
+    /// Runs the exit listeners once; later calls do nothing.
+    void dispatchExit();
+
     /// The application made last and still alive, or null.
     static Application* current();
 
@@ -50,11 +58,13 @@ private:
     Application() = default;
     void runFrame();
 
-    std::unique_ptr<Window> window_;
-    bool                    running_ = false;
-    bool                    quitRequested_ = false;
-    int                     exitCode_ = 0;
-    uint64_t                frames_ = 0;
+    std::unique_ptr<Window>            window_;
+    bool                               running_ = false;
+    bool                               quitRequested_ = false;
+    int                                exitCode_ = 0;
+    uint64_t                           frames_ = 0;
+    std::vector<std::function<void()>> exitListeners_;
+    bool                               exited_ = false;
 };
 
 }  // namespace keel

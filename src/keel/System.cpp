@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "keel/Application.h"
+
 namespace keel {
 
 void System::exit(int code) {
+    if (Application* application = Application::current()) application->dispatchExit();
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(code);

@@ -7,7 +7,8 @@ namespace keel {
 /// Process-level services: ending the program and the "Error" message box.
 class System {
 public:
-    /// Ends the process with `code` after flushing the standard streams.
+    /// Ends the process with `code` after the running application's exit listeners (which write the saves) and
+    /// after flushing the standard streams.
     [[noreturn]] static void exit(int code);
     /// Shows a modal message box; skipped (returns false) when there is no display to show it on.
     static bool showMessageBox(const std::string& title, const std::string& message);

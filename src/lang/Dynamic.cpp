@@ -209,6 +209,18 @@ bool Dynamic::same(const Dynamic& other) const {
     return value_ == other.value_;
 }
 
+const void* Dynamic::identity() const {
+    return std::visit(
+        [](const auto& held) -> const void* {
+            if constexpr (requires { held.get(); }) {
+                return held.get();
+            } else {
+                return nullptr;
+            }
+        },
+        value_);
+}
+
 bool Dynamic::operator==(const Dynamic& other) const {
     if (kind_ != other.kind_) return false;
     switch (kind_) {

@@ -112,6 +112,8 @@ public:
 
     /// Identity for shared containers and instances, value for scalars (NaN is the same as NaN).
     bool same(const Dynamic& other) const;
+    /// The address of the shared container or instance this value names; null for scalars and dates.
+    const void* identity() const;
     /// Deep structural equality; the kinds must match (Int 1 differs from Float 1.0). Values must not contain
     /// themselves.
     bool operator==(const Dynamic& other) const;

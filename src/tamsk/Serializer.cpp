@@ -132,7 +132,7 @@ void Serializer::serialize(const Dynamic& value) {
         default:
             break;
     }
-    if (isReferenceKind(value.kind()) && useCache && serializeRef(value)) return;
+    if (isReferenceKind(value.kind()) && serializeRef(value)) return;
     switch (value.kind()) {
         case Kind::Array:
             serializeArray(value.array());
@@ -165,7 +165,7 @@ void Serializer::serialize(const Dynamic& value) {
         case Kind::ObjectMap:
             buf += 'M';
             for (const auto& [key, item] : value.objectMap()) {
-                serialize(key);
+                serializeKey(key);
                 serialize(item);
             }
             buf += 'h';
@@ -196,6 +196,15 @@ void Serializer::serializeNumber(double value) {
     }
 }
 
+void Serializer::serializeKey(const Dynamic& key) {
+    // A whole float written as an integer would read back as the integer key, and the two entries would merge.
+    if (key.kind() == Kind::Float && std::isfinite(key.asFloat()) && key.asFloat() == std::floor(key.asFloat())) {
+        buf += 'd' + arc::num::formatFloat(key.asFloat());
+        return;
+    }
+    serialize(key);
+}
+
 void Serializer::serializeString(const std::string& text) {
     auto found = shash.find(text);
     if (found != shash.end()) {
@@ -209,14 +218,30 @@ void Serializer::serializeString(const std::string& text) {
 }
 
 bool Serializer::serializeRef(const Dynamic& value) {
-    for (size_t i = 0; i < cache.size(); ++i) {
-        if (cache[i].same(value)) {
-            buf += 'r' + arc::num::formatInt(static_cast<int>(i));
-            return true;
-        }
+    int index = findCached(value);
+    if (index >= 0) {
+        buf += 'r' + arc::num::formatInt(index);
+        return true;
     }
-    cache.push_back(value);
+    enterCache(value);
     return false;
+}
+
+int Serializer::findCached(const Dynamic& value) const {
+    if (const void* identity = value.identity()) {
+        auto found = cacheByIdentity.find(identity);
+        return found == cacheByIdentity.end() ? -1 : found->second;
+    }
+    if (!useCache) return -1;
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i].same(value)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Serializer::enterCache(const Dynamic& value) {
+    if (const void* identity = value.identity()) cacheByIdentity.emplace(identity, static_cast<int>(cache.size()));
+    cache.push_back(value);
 }
 
 void Serializer::serializeFields(const arc::DynamicMap<std::string>& fields) {
@@ -273,6 +298,7 @@ void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
 void Serializer::serializeInstance(const Dynamic& value) {
     const auto&       object = value.instance();
     const arc::Class* type = arc::Class::ofInstance(*object);
+<<<<<<< HEAD
     // Without a registered name the reader could never know the class; an instance inside itself would never end.
     bool inside = std::find(openInstances.begin(), openInstances.end(), object.get()) != openInstances.end();
     if (!type || inside) throw arc::Error("Cannot serialize " + value.toString());
@@ -289,6 +315,19 @@ void Serializer::serializeInstance(const Dynamic& value) {
         serializeInstanceFields(*object);
     }
     openInstances.pop_back();
+=======
+    auto*             custom = dynamic_cast<const ISerializable*>(object.get());
+    // Without a custom writer an instance has no field list to write; refuse rather than write a hollow record.
+    if (!type || !custom) throw arc::Error("Cannot serialize " + value.toString());
+    if (findCached(value) >= 0) {
+        serializeRef(value);
+        return;
+    }
+    buf += 'C';
+    serializeString(type->name());
+    enterCache(value);
+    custom->wqSerialize(*this);
+>>>>>>> untrusted-files
     buf += 'g';
 }
 
@@ -302,9 +341,9 @@ void Serializer::serializeInstanceFields(arc::Object& object) {
 }
 
 void Serializer::serializeEnumValue(const Dynamic& value) {
-    if (useCache) {
-        if (serializeRef(value)) return;
-        cache.pop_back();
+    if (findCached(value) >= 0) {
+        serializeRef(value);
+        return;
     }
     Dynamic::EnumRef ref = value.enumValue();
     buf += useEnumIndex ? 'j' : 'w';
@@ -315,7 +354,7 @@ void Serializer::serializeEnumValue(const Dynamic& value) {
         serializeString(ref.type->constructors()[ref.index]);
     }
     buf += ":0";
-    if (useCache) cache.push_back(value);
+    enterCache(value);
 }
 
 }  // namespace tamsk

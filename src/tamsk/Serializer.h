@@ -9,10 +9,13 @@
 namespace tamsk {
 
 /// Writes dynamic values as save-data text: one line of 7-bit ASCII, a one-letter code before every value,
-/// strings written once and then referred to by index. Failures throw arc::Error with the format's own texts.
+/// strings written once and then referred to by index. A shared container or instance met a second time is
+/// written as a reference to its first writing, so a value that holds one container many times over stays as
+/// small as it is in memory. Failures throw arc::Error with the format's own texts.
 class Serializer {
 public:
-    /// Initial settings of every new writer; the system never changes them, so its texts hold no "r" or "j".
+    /// Initial settings of every new writer; the system never changes them, so its texts hold no "j", and "r" only
+    /// for a container met twice.
     static inline bool                 USE_CACHE = false;
     static inline bool                 USE_ENUM_INDEX = false;
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
@@ -26,7 +29,8 @@ public:
     void serialize(const arc::Dynamic& value);
     /// Appends a string through the string cache ("R" and the index when written before).
     void serializeString(const std::string& text);
-    /// With useCache: "r" and the index when the same object was written before, else enters it.
+    /// "r" and the index when the value was written before and may be referred to (a shared container or
+    /// instance always, a date or enum value only with useCache); otherwise enters it and returns false.
     bool serializeRef(const arc::Dynamic& value);
     /// Field names and values of a record, then "g".
     void serializeFields(const arc::DynamicMap<std::string>& fields);
@@ -38,6 +42,7 @@ public:
 
 private:
     void serializeNumber(double value);
+    void serializeKey(const arc::Dynamic& key);
     void serializeArray(const arc::DynamicArray& items);
     void serializeBytes(const arc::DynamicBytes& bytes);
     void serializeInstance(const arc::Dynamic& value);
@@ -45,8 +50,13 @@ private:
     void serializeInstanceFields(arc::Object& object);
     void serializeEnumValue(const arc::Dynamic& value);
 
-    std::string                          buf;
+    std::string buf;
+    int         findCached(const arc::Dynamic& value) const;
+    void        enterCache(const arc::Dynamic& value);
+
+    /// Every value the reader will number, in its order; held so that no identity is reused while writing.
     std::vector<arc::Dynamic>            cache;
+    std::unordered_map<const void*, int> cacheByIdentity;
     std::unordered_map<std::string, int> shash;
     int                                  scount = 0;
     /// The instances being written, outermost first.

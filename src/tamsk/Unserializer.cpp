@@ -155,6 +155,7 @@ double Unserializer::readFloat() {
 
 Dynamic Unserializer::unserialize() {
     int code = charAt(pos++);
+    spendExpanded(1, 0);
     if (++depth > MAX_DEPTH) {
         --depth;
         throw arc::Error("Nesting too deep at position " + arc::num::formatInt(pos - 1));
@@ -196,22 +197,15 @@ Dynamic Unserializer::readValue(int code) {
             if (n < 0 || n >= static_cast<int>(scache.size())) throw arc::Error("Invalid string reference");
             return spendText(scache[n]);
         }
-        case 'r': {
-            int n = readDigits();
-            if (n < 0 || n >= static_cast<int>(cache.size())) throw arc::Error("Invalid reference");
-            // A container referring to itself (or to one it is inside of) would make a cycle.
-            if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
-                throw arc::Error("Invalid reference");
-            }
-            return cache[n];
-        }
+        case 'r':
+            return readReference();
         case 'a':
             return readArray();
         case 'o': {
             Dynamic record = Dynamic::makeRecord();
             enterOpen(record);
             unserializeObject(record.stringMap());
-            openEntries.pop_back();
+            leaveOpen();
             return record;
         }
         case 'c':
@@ -227,13 +221,15 @@ Dynamic Unserializer::readValue(int code) {
         case 'B':
             return Dynamic::makeEnumType(readEnumName());
         case 'w': {
+            Weight           start = totals();
             const arc::Enum& type = readEnumName();
             std::string      tag = readName();
             Dynamic          value = unserializeEnum(type, tag);
-            cache.push_back(value);
+            remember(value, start);
             return value;
         }
         case 'j': {
+            Weight           start = totals();
             const arc::Enum& type = readEnumName();
             ++pos;
             int index = readDigits();
@@ -241,7 +237,7 @@ Dynamic Unserializer::readValue(int code) {
                 throw arc::Error("Unknown enum index " + type.name() + "@" + arc::num::formatInt(index));
             }
             Dynamic value = unserializeEnum(type, type.constructors()[index]);
-            cache.push_back(value);
+            remember(value, start);
             return value;
         }
         case 'l': {
@@ -249,7 +245,7 @@ Dynamic Unserializer::readValue(int code) {
             enterOpen(list);
             while (charAt(pos) != 'h') list.array().push_back(unserialize());
             ++pos;
-            openEntries.pop_back();
+            leaveOpen();
             return list;
         }
         case 'b': {
@@ -260,7 +256,7 @@ Dynamic Unserializer::readValue(int code) {
                 map.stringMap().set(key, unserialize());
             }
             ++pos;
-            openEntries.pop_back();
+            leaveOpen();
             return map;
         }
         case 'q':
@@ -273,7 +269,7 @@ Dynamic Unserializer::readValue(int code) {
                 map.objectMap().set(key, unserialize());
             }
             ++pos;
-            openEntries.pop_back();
+            leaveOpen();
             return map;
         }
         case 'v':
@@ -297,9 +293,49 @@ Dynamic Unserializer::readString() {
 }
 
 size_t Unserializer::enterOpen(const Dynamic& container) {
+    openStarts.push_back(totals());
     cache.push_back(container);
+    weights.emplace_back();
     openEntries.push_back(cache.size() - 1);
     return cache.size() - 1;
+}
+
+void Unserializer::leaveOpen() {
+    Weight start = openStarts.back(), now = totals();
+    weights[openEntries.back()] = {now.values - start.values + 1, now.text - start.text};
+    openStarts.pop_back();
+    openEntries.pop_back();
+}
+
+Unserializer::Weight Unserializer::totals() const {
+    return {expandedValues, MAX_TEXT_BYTES - textLeft};
+}
+
+void Unserializer::remember(const Dynamic& value, Weight start) {
+    Weight now = totals();
+    cache.push_back(value);
+    weights.push_back({now.values - start.values + 1, now.text - start.text});
+}
+
+void Unserializer::spendExpanded(size_t values, size_t text) {
+    if (values > MAX_EXPANDED_VALUES - expandedValues || text > textLeft) {
+        throw arc::Error("Too much data behind references at position " + arc::num::formatInt(pos));
+    }
+    expandedValues += values;
+    textLeft -= text;
+}
+
+Dynamic Unserializer::readReference() {
+    int n = readDigits();
+    if (n < 0 || n >= static_cast<int>(cache.size())) throw arc::Error("Invalid reference");
+    // A container referring to itself (or to one it is inside of) would make a cycle.
+    if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
+        throw arc::Error("Invalid reference");
+    }
+    // The reference stands for everything the entry holds: whatever expands it later (the writer, the text form)
+    // does that work again.
+    spendExpanded(weights[n].values, weights[n].text);
+    return cache[n];
 }
 
 const std::string& Unserializer::spendText(const std::string& text) {
@@ -321,7 +357,7 @@ Dynamic Unserializer::readArray() {
         int c = charAt(pos);
         if (c == 'h') {
             ++pos;
-            openEntries.pop_back();
+            leaveOpen();
             return array;
         }
         if (c == 'u') {
@@ -329,6 +365,7 @@ Dynamic Unserializer::readArray() {
             int n = readDigits();
             if (n < 0 || n > nullsLeft) throw arc::Error("Invalid array length");
             nullsLeft -= n;
+            spendExpanded(static_cast<size_t>(n), 0);
             items.resize(items.size() + n);
             continue;
         }
@@ -357,7 +394,7 @@ Dynamic Unserializer::readIntMap() {
         c = charAt(pos++);
     }
     if (c != 'h') throw arc::Error("Invalid IntMap format");
-    openEntries.pop_back();
+    leaveOpen();
     return map;
 }
 
@@ -387,7 +424,7 @@ Dynamic Unserializer::readDate() {
         if (!std::isfinite(ms)) throw arc::Error("Invalid date");
     }
     Dynamic date = Dynamic::makeDate(ms);
-    cache.push_back(date);
+    remember(date, totals());
     return date;
 }
 
@@ -417,7 +454,7 @@ Dynamic Unserializer::readBytes() {
     }
     pos += len;
     Dynamic value = Dynamic::makeBytes(std::move(bytes));
-    cache.push_back(value);
+    remember(value, totals());
     return value;
 }
 
@@ -432,7 +469,7 @@ Dynamic Unserializer::readCustom() {
     enterOpen(value);
     custom->wqUnserialize(*this);
     if (charAt(pos++) != 'g') throw arc::Error("Invalid custom data");
-    openEntries.pop_back();
+    leaveOpen();
     return value;
 }
 

@@ -15,8 +15,9 @@ class Resolver;
 
 /// Reads one value of save-data text back. It makes only plain data (records, arrays, lists, maps, dates, byte
 /// buffers, strings, numbers) and the enums and classes its resolver names; by default no class at all. Damaged
-/// text fails with arc::Error; lengths, counts and nesting are bounded so hostile text cannot exhaust memory or
-/// the stack.
+/// text fails with arc::Error; lengths, counts, nesting and the size of the value once references are expanded
+/// are bounded, so hostile text cannot exhaust memory, time or the stack, neither here nor when the value is
+/// written or shown as text later.
 class Unserializer {
 public:
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
@@ -26,6 +27,9 @@ public:
     static constexpr int MAX_NULL_RUN = 1 << 20;
     /// Most characters all strings of one reading may hold, references included.
     static constexpr size_t MAX_TEXT_BYTES = size_t(1) << 26;
+    /// Most values one reading may stand for with every reference expanded: a reference counts every value of
+    /// what it names, so containers that name one another many times over cannot multiply the work.
+    static constexpr size_t MAX_EXPANDED_VALUES = size_t(1) << 22;
 
     /// Reads the first value of the text with the default resolver; text after it is not looked at.
     static arc::Dynamic run(const std::string& text);
@@ -50,6 +54,7 @@ private:
     arc::Dynamic       readString();
     const std::string& spendText(const std::string& text);
     size_t             enterOpen(const arc::Dynamic& container);
+<<<<<<< HEAD
     std::string        readName();
     arc::Dynamic       readArray();
     arc::Dynamic       readIntMap();
@@ -58,6 +63,20 @@ private:
     arc::Dynamic       readCustom();
     /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
     arc::Dynamic      readFields();
+=======
+    void               leaveOpen();
+    struct Weight;
+    Weight            totals() const;
+    void              remember(const arc::Dynamic& value, Weight start);
+    void              spendExpanded(size_t values, size_t text);
+    arc::Dynamic      readReference();
+    std::string       readName();
+    arc::Dynamic      readArray();
+    arc::Dynamic      readIntMap();
+    arc::Dynamic      readDate();
+    arc::Dynamic      readBytes();
+    arc::Dynamic      readCustom();
+>>>>>>> untrusted-files
     const arc::Enum&  readEnumName();
     arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
     [[noreturn]] void invalidChar();
@@ -66,12 +85,20 @@ private:
     int                       pos = 0;
     int                       length = 0;
     std::vector<arc::Dynamic> cache;
-    std::vector<std::string>  scache;
-    const Resolver*           resolver;
-    int                       depth = 0;
-    int                       nullsLeft = MAX_NULL_RUN;
-    std::vector<size_t>       openEntries;  // cache indices of containers still being read
-    size_t                    textLeft = MAX_TEXT_BYTES;
+    /// What each cache entry stands for when expanded: its values and its string characters.
+    struct Weight {
+        size_t values = 0;
+        size_t text = 0;
+    };
+    std::vector<Weight>      weights;
+    std::vector<std::string> scache;
+    const Resolver*          resolver;
+    int                      depth = 0;
+    int                      nullsLeft = MAX_NULL_RUN;
+    std::vector<size_t>      openEntries;  // cache indices of containers still being read
+    std::vector<Weight>      openStarts;   // the expanded totals when each open container began
+    size_t                   textLeft = MAX_TEXT_BYTES;
+    size_t                   expandedValues = 0;
 };
 
 }  // namespace tamsk

@@ -35,14 +35,21 @@ TEST(CommandLine, NumbersAreReadAsTheRulesSay) {
         {"1024", 1024},
         {"0x400", 1024},
         {"0X1f", 31},
-        {"800px", 800},
-        {"  -12", -12},
+        {"  -12 ", -12},
         {"+7", 7},
+        {"0xFFFFFFFF", -1},
+        // Only a whole number counts.
+        {"800px", std::nullopt},
+        {"1024px", std::nullopt},
+        {"1e9", std::nullopt},
+        {"12 34", std::nullopt},
+        {"0x1g", std::nullopt},
         {"abc", std::nullopt},
         {"", std::nullopt},
         {"-", std::nullopt},
-        {"0x", 0},
-        {"0xg", 0},
+        {"0x", std::nullopt},
+        {"0xg", std::nullopt},
+        {"0x100000000", std::nullopt},
         {"99999999999", std::nullopt},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},
@@ -51,7 +58,7 @@ TEST(CommandLine, NumbersAreReadAsTheRulesSay) {
 }
 
 TEST(CommandLine, WindowOptionsSetTheirAttributes) {
-    auto a = withArguments({"--window-width=0x400", "--window-height=600px", "--window-fullscreen=true",
+    auto a = withArguments({"--window-width=0x400", "--window-height=600", "--window-fullscreen=true",
                             "--window-vsync='false'", "--window-resizable=TRUE", "--window-borderless=1",
                             "--window-background=16711680", "--window-renderer=opengl", "--window-render-version=3.3",
                             "--window-x=10", "--window-y=-20", "--window-antialiasing=4", "--window-colorDepth=16",
@@ -78,7 +85,8 @@ TEST(CommandLine, WindowOptionsSetTheirAttributes) {
 
 TEST(CommandLine, InvalidOrOutOfRangeValuesKeepTheDefaults) {
     auto a = withArguments({"--window-width=abc", "--window-height=-5", "--window-antialiasing=99",
-                            "--window-colorDepth=7", "--window-x=99999999", "--window-background=0x1000000"});
+                            "--window-width=1024px", "--window-height=1e9", "--window-colorDepth=7",
+                            "--window-x=99999999", "--window-background=0x1000000"});
     EXPECT_EQ(a.width, 832);
     EXPECT_EQ(a.height, 480);
     EXPECT_EQ(a.context.antialiasing, 0);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
-#include "lang/Error.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/Assets.h"
 #include "dais/utils/ByteArray.h"
+#include "lang/Error.h"
 
 using namespace dais;
 
@@ -25,6 +26,33 @@ std::string pngBytes() {
     png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr);
     bytes.resize(size);
     return bytes;
+}
+
+/// A PNG of that size whose pixels are all transparent black.
+std::string blankPng(int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+    png_alloc_size_t     size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+/// The PNG with the size its header declares changed (and the header's checksum made right again).
+std::string declaringSize(std::string png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
 }
 
 class AssetsTest : public testing::Test {
@@ -67,6 +95,21 @@ TEST_F(AssetsTest, UnknownOrCorruptAssetsGiveNullAndFalse) {
     EXPECT_FALSE(Assets::getText("test:nothing.txt"));
     EXPECT_FALSE(Assets::getBytes("test:nothing.bin"));
     EXPECT_FALSE(Assets::getLibrary("nope"));
+}
+
+TEST(PngDecoding, ADeclaredSizeTheDataCannotHoldIsRefusedBeforeAnythingIsAllocated) {
+    std::string small = pngBytes();
+    ASSERT_LT(small.size(), 100u);
+    // 16384 x 16384 would take gigabytes; 8192 x 4096 lies within the sides but not within the pixel cap.
+    EXPECT_EQ(Assets::decodeImage(declaringSize(small, 16384, 16384)), nullptr);
+    EXPECT_EQ(Assets::decodeImage(declaringSize(small, 8192, 4096)), nullptr);
+    EXPECT_EQ(Assets::decodeImage(declaringSize(small, 16385, 1)), nullptr);
+    EXPECT_EQ(Assets::decodeImage(declaringSize(small, 0, 1)), nullptr);
+    // A blank picture packs very tightly and is still read.
+    auto blank = Assets::decodeImage(blankPng(1024, 1024));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->get_width(), 1024);
+    EXPECT_EQ(blank->getPixel32(1023, 1023), 0u);
 }
 
 TEST_F(AssetsTest, TextAndBytesComeBackWhole) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "lang/Error.h"
+#include <cmath>
+
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Error.h"
 
 using namespace dais;
 
@@ -47,6 +49,23 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndClipsAtEveryEdge) {
     strip->copyPixels(*strip, Rectangle(0, 0, 3, 1), Point(1, 0));  // overlapping copy within one bitmap
     EXPECT_EQ(strip->getPixel32(1, 0), 0xFF000000u);
     EXPECT_EQ(strip->getPixel32(3, 0), 0xFF000002u);
+}
+
+TEST(BitmapData, CopyPixelsWithRectanglesFarOutOfRangeCopiesOnlyWhatExists) {
+    auto                              source = arc::make<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto                              target = arc::make<BitmapData>(2, 2, true, 0);
+    const double                      nan = std::nan(""), huge = 1e300;
+    const std::pair<Rectangle, Point> nothing[] = {
+        {Rectangle(nan, 0, 2, 2), Point(0, 0)},   {Rectangle(0, 0, nan, 2), Point(0, 0)},
+        {Rectangle(0, 0, -huge, 2), Point(0, 0)}, {Rectangle(huge, huge, 2, 2), Point(0, 0)},
+        {Rectangle(0, 0, 2, 2), Point(-huge, 0)}, {Rectangle(-huge, 0, huge, 2), Point(huge, 0)},
+    };
+    for (const auto& [rect, at] : nothing) {
+        target->copyPixels(*source, rect, at);
+        EXPECT_EQ(target->getPixel32(0, 0), 0u) << rect.x << " " << rect.width << " " << at.x;
+    }
+    target->copyPixels(*source, Rectangle(0, 0, huge, huge), Point(0, 0));
+    EXPECT_EQ(target->getPixel32(1, 1), 0xFFFF0000u);
 }
 
 TEST(BitmapData, DrawWithMatrixColourTransformAndClip) {

@@ -2,11 +2,11 @@
 
 #include "HeadlessStage.h"
 #include "ShaderFixture.h"
-#include "lang/Error.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
 #include "dais/display/Shape.h"
 #include "keel/gl/GL.h"
+#include "lang/Error.h"
 
 using namespace dais;
 
@@ -140,6 +140,32 @@ TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {
     EXPECT_EQ(shader->parameters().size(), 5u);  // weights once, though both sources declare it
     EXPECT_TRUE(shader->setParameter("weights", std::vector<double>{1, 2, 3}));
     EXPECT_FALSE(shader->setParameter("weights", std::vector<int>{1}));
+}
+
+TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
+    HeadlessStage headless(4, 1);
+    auto          make = [] {
+        auto shader = arc::make<GraphicsShader>();
+        shader->glVertexSource = GraphicsShader::defaultVertexSource();
+        shader->glFragmentSource = "uniform vec4 tint; void main(void) { gl_FragColor = tint; }";
+        shader->construct();
+        return shader;
+    };
+    auto red = make(), unset = make();
+    red->setParameter("tint", std::vector<double>{1, 0, 0, 1});
+    auto left = arc::make<Shape>(), right = arc::make<Shape>();
+    left->get_graphics()->beginShaderFill(red);
+    left->get_graphics()->drawRect(0, 0, 2, 1);
+    right->get_graphics()->beginShaderFill(unset);
+    right->get_graphics()->drawRect(2, 0, 2, 1);
+    headless.stage->set_color(0x00FF00);
+    headless.stage->addChild(left);
+    headless.stage->addChild(right);
+    auto pixels = headless.frame();
+    EXPECT_EQ(red->programId(), unset->programId());
+    EXPECT_NE(red->programId(), 0u);
+    EXPECT_EQ(headless.at(pixels, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(headless.at(pixels, 3, 0), 0xFF00FF00u) << "a uniform without a value reads zero, not the other's red";
 }
 
 TEST(ShaderFill, CompileAndLinkFailuresThrowWithTheDriversLog) {

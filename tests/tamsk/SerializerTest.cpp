@@ -131,8 +131,13 @@ TEST(Serializer, EnumIndexAndObjectCacheSettings) {
     Dynamic back = tamsk::Unserializer::run(cached.toString());
     EXPECT_TRUE(back.array()[0].same(back.array()[1]));
 
-    // Without the cache the default texts never refer back.
-    EXPECT_EQ(Serializer::run(Dynamic::makeArray({inner, inner})), "aai1hai1hh");
+    // Without the cache a shared container is still written once; dates and enum values are written out.
+    EXPECT_EQ(Serializer::run(Dynamic::makeArray({inner, inner})), "aai1hr1h");
+    Dynamic date = Dynamic::makeDate(0), status = Dynamic::makeEnumValue(saveStatus(), 1);
+    EXPECT_EQ(Serializer::run(Dynamic::makeArray({date, date, status, status, inner})),
+              "av0v0wy22:arc.util.ArcSaveStatusy7:PENDING:0wR0R1:0ai1hh");
+    EXPECT_EQ(Serializer::run(Dynamic::makeArray({date, status, inner, inner})),
+              "av0wy22:arc.util.ArcSaveStatusy7:PENDING:0ai1hr3h");
 }
 
 TEST(Serializer, StringCacheSpansValuesOfOneWriter) {

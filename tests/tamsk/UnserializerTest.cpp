@@ -278,3 +278,49 @@ TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
     EXPECT_TRUE(list.array()[1].same(list.array()[0])) << "the instance enters the object cache";
     EXPECT_EQ(failureOf("cy10:test.Patchy4:sizei3", &resolver), "Invalid object");
 }
+
+namespace {
+
+/// A list whose every level is an array naming the level below twice: `levels` short lines of text stand for
+/// 2^levels values once expanded. `key` puts the top level in a string map's key instead.
+std::string referenceBomb(int levels, bool key = false) {
+    std::string text = "lazh";
+    for (int level = 1; level <= levels; ++level) {
+        std::string below = "r" + std::to_string(level);
+        text += "a" + below + below + "h";
+    }
+    if (key) text += "b" + ("r" + std::to_string(levels + 1)) + "zh";
+    return text + "h";
+}
+
+}  // namespace
+
+TEST(Unserializer, BoundsTheWorkThatReferencesStandFor) {
+    // Each level doubles what the text stands for; the bound is met long before the work could show.
+    for (bool key : {false, true}) {
+        EXPECT_EQ(failureOf(referenceBomb(40, key)).rfind("Too much data behind references at position", 0), 0u) << key;
+    }
+    // A long string reached again through the container that holds it counts each time too.
+    std::string longText = "lay1000000:" + std::string(1000000, 'x') + "h";
+    for (int i = 0; i < 70; ++i) longText += "r1";
+    EXPECT_EQ(failureOf(longText + "h").rfind("Too much data behind references", 0), 0u);
+
+    // Shared containers within the bound read as one container named many times, and write back as small.
+    std::string shared = referenceBomb(12);
+    Dynamic     value = Unserializer::run(shared);
+    EXPECT_TRUE(value.array()[2].array()[0].same(value.array()[2].array()[1]));
+    EXPECT_EQ(tamsk::Serializer::run(value), shared);
+}
+
+TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
+    Dynamic       map = Dynamic::makeObjectMap();
+    const Dynamic keys[] = {0, 0.0, 1, 1.0, -1, -1.0, 255.0, 2.5, "0"};
+    for (size_t i = 0; i < std::size(keys); ++i) map.objectMap().set(keys[i], static_cast<int>(i));
+    std::string text = tamsk::Serializer::run(map);
+    Dynamic     back = Unserializer::run(text);
+    ASSERT_EQ(back.objectMap().size(), std::size(keys)) << text;
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(back.objectMap().get(keys[i]), Dynamic(static_cast<int>(i))) << keys[i].toString();
+    }
+    EXPECT_EQ(tamsk::Serializer::run(back), text);
+}

@@ -51,6 +51,13 @@ uint32_t over(uint32_t src, uint32_t dst, bool opaqueTarget) {
     return pack({ao * 255.0, mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b)});
 }
 
+/// A coordinate in whole pixels, floored; far beyond any bitmap it is held at a bound that still leaves room to
+/// add two of them, so no later sum can overflow. Not for NaN.
+int wholePixels(double value) {
+    constexpr double FAR = 1 << 29;
+    return static_cast<int>(std::floor(std::clamp(value, -FAR, FAR)));
+}
+
 /// The part of `rect` inside 0..w x 0..h, in whole pixels.
 struct Span {
     int  left, top, right, bottom;
@@ -72,10 +79,13 @@ struct CopyArea {
 
 CopyArea copyArea(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                   const BitmapData& dest) {
-    // Whole pixels, as the source is not resampled.
-    int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::floor(sourceRect.width)), h = static_cast<int>(std::floor(sourceRect.height));
-    int dx = static_cast<int>(std::floor(destPoint.x)), dy = static_cast<int>(std::floor(destPoint.y));
+    // Whole pixels, as the source is not resampled; a number that is no number copies nothing.
+    for (double v : {sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height, destPoint.x, destPoint.y}) {
+        if (std::isnan(v)) return {0, 0, 0, 0, 0, 0};
+    }
+    int sx = wholePixels(sourceRect.x), sy = wholePixels(sourceRect.y);
+    int w = wholePixels(sourceRect.width), h = wholePixels(sourceRect.height);
+    int dx = wholePixels(destPoint.x), dy = wholePixels(destPoint.y);
     if (sx < 0) w += sx, dx -= sx, sx = 0;
     if (sy < 0) h += sy, dy -= sy, sy = 0;
     if (dx < 0) w += dx, sx -= dx, dx = 0;
@@ -227,11 +237,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (alphaBitmapData != nullptr) alphaBitmapData->check();
     auto [sx, sy, w, h, dx, dy] = copyArea(source, sourceRect, destPoint, *this);
     if (w <= 0 || h <= 0) return;
+    double alphaX = alphaPoint ? alphaPoint->x : 0, alphaY = alphaPoint ? alphaPoint->y : 0;
+    if (std::isnan(alphaX) || std::isnan(alphaY)) return;
     // The alpha bitmap moves with the destination when the area is cut at its start.
-    int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
-    int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
-    ax += dx - static_cast<int>(std::floor(destPoint.x));
-    ay += dy - static_cast<int>(std::floor(destPoint.y));
+    int ax = wholePixels(alphaX) + dx - wholePixels(destPoint.x);
+    int ay = wholePixels(alphaY) + dy - wholePixels(destPoint.y);
     // A copy within one bitmap may overlap: read from a snapshot.
     std::vector<uint32_t>        snapshot;
     const std::vector<uint32_t>* from = &source.pixels_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "lang/Error.h"
 
@@ -249,6 +250,13 @@ bool GraphicsShader::setParameter(const std::string& name, std::vector<bool> val
 
 void GraphicsShader::compile() {
     if (program_) return;
+    static std::map<std::string, std::weak_ptr<const keel::gl::Program>> programs;
+    std::string                                                          key = glVertexSource + '\0' + glFragmentSource;
+    if (auto shared = programs[key].lock()) {
+        program_ = shared;
+        locate();
+        return;
+    }
     keel::gl::Shader  vertex = compileStage(GL_VERTEX_SHADER, VERTEX_PREFIX, glVertexSource);
     keel::gl::Shader  fragment = compileStage(GL_FRAGMENT_SHADER, FRAGMENT_PREFIX, glFragmentSource);
     keel::gl::Program program{keel::gl::Name(KEEL_GL(glCreateProgram()))};
@@ -268,12 +276,13 @@ void GraphicsShader::compile() {
     }
     KEEL_GL(glDetachShader(id, vertex.get().id));
     KEEL_GL(glDetachShader(id, fragment.get().id));
-    program_ = std::move(program);
+    program_ = std::make_shared<const keel::gl::Program>(std::move(program));
+    programs[key] = program_;
     locate();
 }
 
 void GraphicsShader::locate() {
-    GLuint id = program_.get().id;
+    GLuint id = program_->get().id;
     for (auto& p : parameters_) {
         p->index = p->isUniform ? KEEL_GL(glGetUniformLocation(id, p->name.c_str()))
                                 : KEEL_GL(glGetAttribLocation(id, p->name.c_str()));

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/display/ShaderInput.h"
 #include "dais/display/ShaderParameter.h"
 #include "keel/gl/GLHandles.h"
+#include "lang/Object.h"
 
 namespace dais {
 
@@ -50,10 +50,13 @@ public:
 
     // the GL program
     /// Compiles and links on first call (needs the window's GL context); throws arc::Error carrying the
-    /// driver's log when a source does not compile or the program does not link.
+    /// driver's log when a source does not compile or the program does not link. Shaders of the same sources share
+    /// one GL program (every graphic has a shader of its own, nearly all with the default sources; a program each
+    /// made the driver's memory grow for as long as they were drawn in turn). The renderer sets every uniform and
+    /// input before each draw, so no shader sees another's values.
     void   compile();
     bool   isCompiled() const { return static_cast<bool>(program_); }
-    GLuint programId() const { return program_ ? program_.get().id : 0; }
+    GLuint programId() const { return program_ ? program_->get().id : 0; }
 
     static const char* defaultVertexSource();
     static const char* defaultFragmentSource();
@@ -64,7 +67,7 @@ private:
 
     std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
     std::vector<std::shared_ptr<ShaderInput>>         inputs_;
-    keel::gl::Program                                 program_;
+    std::shared_ptr<const keel::gl::Program>          program_;
 };
 
 }  // namespace dais

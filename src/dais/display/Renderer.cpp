@@ -41,9 +41,18 @@ void uploadUniform(const ShaderParameterBase& p, const std::vector<float>& float
     bool isFloat = p.type == ShaderParameterType::FLOAT;
     auto size = static_cast<int>(isFloat ? floats.size() : ints.size());
     int  count = std::min(p.arrayLength, size / p.components);
+    // A uniform without a value reads zero: shaders of the same sources share one program, and must not see the
+    // value another one left in it.
+    std::vector<float> zeroFloats;
+    std::vector<int>   zeroInts;
+    if (count <= 0) {
+        count = p.arrayLength;
+        size_t zeros = size_t(std::max(count, 0)) * size_t(std::max(p.components, 1));
+        isFloat ? zeroFloats.resize(zeros) : zeroInts.resize(zeros);
+    }
     if (count <= 0) return;
-    const float* f = floats.data();
-    const int*   i = ints.data();
+    const float* f = zeroFloats.empty() ? floats.data() : zeroFloats.data();
+    const int*   i = zeroInts.empty() ? ints.data() : zeroInts.data();
     if (p.glslType == "mat2") return KEEL_GL(glUniformMatrix2fv(p.index, count, GL_FALSE, f));
     if (p.glslType == "mat3") return KEEL_GL(glUniformMatrix3fv(p.index, count, GL_FALSE, f));
     if (p.glslType == "mat4") return KEEL_GL(glUniformMatrix4fv(p.index, count, GL_FALSE, f));
@@ -215,6 +224,10 @@ void Renderer::render(Stage& stage) {
     }
     KEEL_GL(glActiveTexture(GL_TEXTURE0));
     KEEL_GL(glUseProgram(0));
+    // The frame goes to the driver now. A headless window never really swaps, and until something flushes, the
+    // driver keeps the storage of every buffer the draws orphaned: memory that grows for as long as the program
+    // runs.
+    KEEL_GL(glFlush());
 }
 
 void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {

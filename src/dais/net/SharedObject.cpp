@@ -1,16 +1,20 @@
 #include "dais/net/SharedObject.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <random>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
+#include "keel/Application.h"
+#include "keel/Log.h"
 #include "keel/system/StorageDirectory.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
@@ -73,47 +77,166 @@ std::string fileName(std::string name) {
     return result + name.substr(last + 1);
 }
 
-bool readWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    text = content.str();
-    return true;
+/// What reading a save file found.
+struct ReadResult {
+    enum Kind { MISSING, READ, UNUSABLE } kind = MISSING;
+    std::string text;
+    std::string problem;  ///< why an unusable file cannot be used
+};
+
+std::string systemError(int code) {
+    return std::error_code(code, std::generic_category()).message();
 }
 
-/// Renames a save that cannot be used, so the next flush does not overwrite what may still be recovered.
-void setAside(const std::string& path) {
-    std::error_code ignored;
+/// Reads the save file when it is a regular file within the size cap. Anything else in its place (a folder, a
+/// FIFO, a device, a link to one) is unusable, and nothing here waits on it or reads it without end.
+ReadResult readSave(const std::string& path) {
+    ReadResult result;
+    int        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        struct stat link {};
+        if (errno == ENOENT && ::lstat(path.c_str(), &link) != 0) return result;
+        result.kind = ReadResult::UNUSABLE;
+        result.problem = systemError(errno);
+        return result;
+    }
+    struct stat info {};
+    result.kind = ReadResult::UNUSABLE;
+    if (::fstat(fd, &info) != 0) {
+        result.problem = systemError(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.problem = "not a regular file";
+    } else if (info.st_size > static_cast<off_t>(SharedObject::MAX_FILE_BYTES)) {
+        result.problem = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
+    } else {
+        // The file may grow while it is read; the cap holds all the same.
+        std::string text(SharedObject::MAX_FILE_BYTES + 1, '\0');
+        size_t      size = 0;
+        ssize_t     n = 0;
+        while (size < text.size() && (n = ::read(fd, text.data() + size, text.size() - size)) > 0) {
+            size += static_cast<size_t>(n);
+        }
+        if (n < 0) {
+            result.problem = systemError(errno);
+        } else if (size > SharedObject::MAX_FILE_BYTES) {
+            result.problem = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
+        } else {
+            text.resize(size);
+            result.kind = ReadResult::READ;
+            result.text = std::move(text);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+/// Renames `from` to `to` unless `to` exists; errno tells why not.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the exclusive rename: check first.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+/// Renames what lies at the save's place to a free "<file>.corrupt[-n]" beside it, so the next flush does not
+/// overwrite what may still be recovered. Says what happened; false when it stays where it was.
+bool setAside(const std::string& path, const std::string& problem) {
     for (int n = 1; n < 1000; ++n) {
         std::string target = path + ".corrupt" + (n > 1 ? "-" + std::to_string(n) : "");
-        if (fs::exists(target, ignored)) continue;
-        fs::rename(path, target, ignored);
-        std::cerr << "Save file " << path << " cannot be read; kept as " << target << "\n";
-        return;
+        // Never replaces an earlier file set aside, even one that appears meanwhile.
+        if (renameWithoutReplacing(path, target)) {
+            keel::log("saves", "save file " + path + " cannot be used (" + problem + "); kept as " + target);
+            return true;
+        }
+        if (errno != EEXIST) {
+            keel::log("saves", "save file " + path + " cannot be used (" + problem + ") nor set aside (" +
+                                   systemError(errno) + "); it is left as it is and not written over");
+            return false;
+        }
+    }
+    keel::log("saves", "save file " + path + " cannot be used (" + problem +
+                           ") nor set aside (every name for it is taken); it is left as it is and not written over");
+    return false;
+}
+
+/// Temporary files of earlier runs that ended between making one and renaming it.
+void removeStaleTemporaries(const std::string& path) {
+    fs::path        target(path);
+    std::string     prefix = target.filename().string() + ".tmp";
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        // A link is removed itself, never what it points at.
+        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), error);
     }
 }
 
-/// Writes a temporary file beside the target, syncs it and renames it over the target.
+/// A new temporary file beside the target: made exclusively under a name nobody else uses, and never through a
+/// link, so a planted link cannot redirect the save elsewhere.
+int openTemporary(const std::string& path, std::string& temporary) {
+    static std::mt19937_64 random(std::random_device{}());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + suffix;
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+/// Makes the rename itself survive a crash of the system.
+void syncFolder(const std::string& path) {
+    int fd = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+/// Writes a temporary file beside the target, syncs it and renames it over the target. Says why when it fails.
 bool writeAtomically(const std::string& path, const std::string& text) {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    if (error) return false;
-    std::string temporary = path + ".tmp";
-    int         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    std::string temporary;
+    int         fd = error ? -1 : openTemporary(path, temporary);
+    if (fd < 0) {
+        keel::log("saves", "cannot write save file " + path + ": " + (error ? error.message() : systemError(errno)));
+        return false;
+    }
     size_t written = 0;
+    int    failure = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
         written += static_cast<size_t>(n);
     }
-    bool ok = written == text.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    if (!failure && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
+        std::remove(temporary.c_str());
+        keel::log("saves", "cannot write save file " + path + ": " + systemError(failure));
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
+/// Flushes every save when the running application exits; attached once to each application.
+void attachExitFlush() {
+    static keel::Application* attached = nullptr;
+    keel::Application*        application = keel::Application::current();
+    if (!application || application == attached) return;
+    attached = application;
+    application->addExitListener([] { SharedObject::flushAll(); });
 }
 
 }  // namespace
@@ -121,6 +244,7 @@ bool writeAtomically(const std::string& path, const std::string& text) {
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string&                name,
                                                      const std::optional<std::string>& localPath) {
     if (!isValidName(name) || (localPath && !isValidLocalPath(*localPath))) refuse();
+    attachExitFlush();
     std::string key = localPath.value_or("null") + "/" + name;
     Table&      objects = table();
     auto        found = objects.byKey.find(key);
@@ -137,7 +261,14 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string&         
 }
 
 void SharedObject::flushAll() {
-    for (const auto& object : table().inOrder) object->flush();
+    for (const auto& object : table().inOrder) {
+        // One record the writer refuses must not keep the others from being written.
+        try {
+            object->flush();
+        } catch (const arc::Error& error) {
+            keel::log("saves", "cannot write save \"" + object->_name + "\": " + error.what());
+        }
+    }
 }
 
 void SharedObject::unloadAll() {
@@ -150,22 +281,22 @@ std::string SharedObject::filePath() const {
 }
 
 void SharedObject::load() {
-    std::string     path = filePath();
-    std::error_code error;
-    if (!fs::exists(path, error)) return;
-    std::string text;
-    if (!readWhole(path, text)) {
-        setAside(path);
-        return;
+    std::string path = filePath();
+    removeStaleTemporaries(path);
+    ReadResult read = readSave(path);
+    if (read.kind == ReadResult::MISSING || (read.kind == ReadResult::READ && read.text.empty())) return;
+    std::string problem = read.problem;
+    if (read.kind == ReadResult::READ) {
+        try {
+            arc::Dynamic value = tamsk::Unserializer::run(read.text);
+            if (value.kind() != arc::Dynamic::Kind::Record) throw arc::Error("not a record");
+            data = value;
+            return;
+        } catch (const arc::Error& error) {
+            problem = error.what();
+        }
     }
-    if (text.empty()) return;
-    try {
-        arc::Dynamic value = tamsk::Unserializer::run(text);
-        if (value.kind() != arc::Dynamic::Kind::Record) throw arc::Error("not a record");
-        data = value;
-    } catch (const arc::Error&) {
-        setAside(path);
-    }
+    _keepsUnusableFile = !setAside(path, problem);
 }
 
 SharedObjectFlushStatus SharedObject::flush() {
@@ -173,13 +304,15 @@ SharedObjectFlushStatus SharedObject::flush() {
     if (data.kind() != arc::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
     if (data.stringMap().empty()) return SharedObjectFlushStatus::FLUSHED;
     std::string text = tamsk::Serializer::run(data);
+    if (_keepsUnusableFile) return SharedObjectFlushStatus::PENDING;
     return writeAtomically(filePath(), text) ? SharedObjectFlushStatus::FLUSHED : SharedObjectFlushStatus::PENDING;
 }
 
 void SharedObject::setAsideFile() {
     data = arc::Dynamic::makeRecord();
-    std::error_code error;
-    if (fs::exists(filePath(), error)) setAside(filePath());
+    struct stat existing {};
+    if (::lstat(filePath().c_str(), &existing) != 0) return;
+    _keepsUnusableFile = !setAside(filePath(), "its contents cannot be used");
 }
 
 void SharedObject::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,13 +25,20 @@ enum class SharedObjectFlushStatus { FLUSHED = 0, PENDING = 1 };
 class SharedObject : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.net.SharedObject";
+    /// The largest save file read; a larger one is set aside like a damaged one.
+    static constexpr size_t MAX_FILE_BYTES = size_t(1) << 24;
 
-    /// The process's object for the name, read from its file on first use. Throws SharedObjectError
+    /// The process's object for the name, read from its file on first use. Only a regular file of at most
+    /// MAX_FILE_BYTES is read; anything else in its place, or a file that does not read as a record, is renamed to
+    /// "<file>.corrupt" (or "-2", "-3", ...) and the record starts empty. When it cannot be renamed it stays, and
+    /// flush never writes over it. The first call while an application runs makes its exit flush every object. Throws
+    /// SharedObjectError
     /// ("Error #2134: Cannot create SharedObject.") for an empty name, a name holding one of ` ~%&\;:"',<>?#`,
     /// or a local path that would leave the storage directory.
     static std::shared_ptr<SharedObject> getLocal(const std::string&                name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
-    /// Flushes every object, in the order they were made; the application calls it when it exits.
+    /// Flushes every object, in the order they were made; a record the writer refuses is reported and skipped.
+    /// The running application calls it when it exits.
     static void flushAll();
     /// Forgets every object without writing, as a new process would start; the next getLocal reads the files again.
     static void unloadAll();
@@ -39,12 +47,14 @@ public:
     arc::Dynamic data;
 
     /// Writes the record when it has fields (an empty record writes nothing and reports FLUSHED). The file is
-    /// replaced atomically: a failure (PENDING) leaves the previous file whole. A value the writer refuses throws.
+    /// replaced atomically through a new temporary file: a failure (PENDING, with the reason on the log) leaves the
+    /// previous file whole. A value the writer refuses throws.
     SharedObjectFlushStatus flush();
     /// The record becomes a new empty record and the file is deleted; a failure to delete is ignored.
     void clear();
     /// For a file whose contents the caller cannot use: the file is kept beside under a ".corrupt" name, as an
-    /// unreadable file is at load, and the record becomes a new empty record.
+    /// unreadable file is at load (and, as there, left untouched by later flushes when it cannot be renamed), and
+    /// the record becomes a new empty record.
     void setAsideFile();
 
     const std::string& get_name() const { return _name; }
@@ -59,6 +69,7 @@ private:
 
     std::string _name;
     std::string _localPath;
+    bool        _keepsUnusableFile = false;  ///< an unusable file that could not be set aside stays untouched
 };
 
 }  // namespace dais

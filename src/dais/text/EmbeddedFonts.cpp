@@ -1,10 +1,11 @@
 #include "dais/text/EmbeddedFonts.h"
 
-#include <iostream>
+#include <string>
 
 #include "dais/text/Font.h"
 #include "dais/utils/Assets.h"
 #include "dais/utils/ByteArray.h"
+#include "keel/Log.h"
 
 namespace dais {
 
@@ -13,7 +14,7 @@ int EmbeddedFonts::registerAll() {
     for (const Entry& entry : FONTS) {
         auto bytes = Assets::exists(entry.assetId, AssetType::FONT) ? Assets::getBytes(entry.assetId) : nullptr;
         if (!bytes) {
-            std::cerr << "dais: the font \"" << entry.assetId << "\" is not embedded\n";
+            keel::log("fonts", "the font \"" + std::string(entry.assetId) + "\" is not embedded");
             continue;
         }
         registered +=

@@ -6,8 +6,9 @@
 #include <hb-ft.h>
 
 #include <cmath>
-#include <iostream>
 #include <numeric>
+
+#include "keel/Log.h"
 
 namespace dais {
 
@@ -56,7 +57,7 @@ std::shared_ptr<Font> Font::registerFont(const std::string& fontName, std::vecto
         FT_New_Memory_Face(library->handle, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0,
                            &font->face_) != 0 ||
         !FT_IS_SCALABLE(font->face_)) {
-        std::cerr << "dais: cannot read the font data of \"" << fontName << "\"\n";
+        keel::log("fonts", "cannot read the font data of \"" + fontName + "\"");
         return nullptr;
     }
     font->fontName_ = fontName;

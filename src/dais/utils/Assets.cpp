@@ -1,7 +1,5 @@
 #include "dais/utils/Assets.h"
 
-#include <png.h>
-
 #include <map>
 
 #include "dais/display/BitmapData.h"
@@ -9,6 +7,7 @@
 #include "dais/text/Font.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/ByteArray.h"
+#include "dais/utils/PngDecoder.h"
 
 namespace dais {
 namespace {
@@ -33,21 +32,10 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
 }
 
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-    image.format = PNG_FORMAT_BGRA;  // in memory: 0xAARRGGBB words on a little-endian machine
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    auto                  bitmap = arc::make<BitmapData>(int(image.width), int(image.height), true, 0);
-    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    bitmap->setVector(bitmap->get_rect(), pixels);
+    auto image = PngDecoder::decode(bytes);
+    if (!image) return nullptr;
+    auto bitmap = arc::make<BitmapData>(image->width, image->height, true, 0);
+    bitmap->setVector(bitmap->get_rect(), image->pixels);
     return bitmap;
 }
 

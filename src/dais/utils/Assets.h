@@ -28,7 +28,7 @@ public:
     /// is kept in (and served from) `cache`.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::optional<std::string>  getText(const std::string& id);
-    /// A PNG image from its bytes; null for data that is not a valid PNG.
+    /// A PNG image from its bytes; null for data that is not a valid PNG or is too large (PngDecoder).
     static std::shared_ptr<BitmapData> decodeImage(std::string_view bytes);
     static std::shared_ptr<ByteArray>  getBytes(const std::string& id);
     /// The font of a FONT asset: the registered font of that asset id (the embedded fonts are registered at

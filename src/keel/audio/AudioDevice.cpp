@@ -5,8 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <string>
 
+#include "keel/Log.h"
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioVoice.h"
 
@@ -41,12 +42,12 @@ void AudioDevice::construct(Output output) {
 void AudioDevice::openOpenAL() {
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
-        std::cerr << "keel: no sound device; sound stays silent\n";
+        log("audio", "no sound device; sound stays silent");
         return;
     }
     context_ = alcCreateContext(device_, nullptr);
     if (!context_ || !alcMakeContextCurrent(context_)) {
-        std::cerr << "keel: the sound device gives no context; sound stays silent\n";
+        log("audio", "the sound device gives no context; sound stays silent");
         if (context_) alcDestroyContext(context_);
         alcCloseDevice(device_);
         context_ = nullptr;

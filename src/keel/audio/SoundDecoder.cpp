@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
-#include <iostream>
+#include <string>
+
+#include "keel/Log.h"
 
 namespace keel {
 namespace {
 
 std::optional<DecodedSound> refuse(const char* kind, const std::string& reason) {
-    std::cerr << "keel: cannot decode " << kind << " sound data: " << reason << "\n";
+    log("audio", std::string("cannot decode ") + kind + " sound data: " + reason);
     return std::nullopt;
 }
 
@@ -88,6 +91,43 @@ bool readSamples(OggVorbis_File& vorbis, DecodedSound& sound) {
     return true;
 }
 
+uint32_t littleEndian(std::string_view bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+bool plausibleRate(long rate) {
+    return rate >= SoundDecoder::MIN_SAMPLE_RATE && rate <= SoundDecoder::MAX_SAMPLE_RATE;
+}
+
+/// Walks the chunks of a RIFF WAVE file before the decoder trusts them: every chunk up to the samples must lie in
+/// the file, the format must name a playable rate and channels, and the samples must be there as declared.
+/// Empty when the header holds.
+std::string waveHeaderProblem(std::string_view bytes) {
+    bool format = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        std::string_view id = bytes.substr(at, 4);
+        size_t           size = littleEndian(bytes, at + 4, 4);
+        size_t           left = bytes.size() - at - 8;
+        if (size > left) {
+            return "the " + std::string(id) + " chunk declares " + std::to_string(size) + " bytes; the file holds " +
+                   std::to_string(left);
+        }
+        if (id == "fmt ") {
+            if (size < 16) return "the format chunk is too short";
+            uint32_t channels = littleEndian(bytes, at + 10, 2), rate = littleEndian(bytes, at + 12, 4);
+            if (channels == 0) return "no channel";
+            if (!plausibleRate(rate)) return "a sample rate of " + std::to_string(rate) + " Hz";
+            format = true;
+        } else if (id == "data") {
+            return format ? "" : "samples before the format";
+        }
+        at += 8 + size + (size & 1);
+    }
+    return format ? "no samples" : "no format";
+}
+
 }  // namespace
 
 std::optional<DecodedSound> SoundDecoder::decode(std::string_view bytes) {
@@ -103,7 +143,11 @@ std::optional<DecodedSound> SoundDecoder::decodeOgg(std::string_view bytes) {
     if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) < 0) return refuse("Ogg", "not a Vorbis stream");
     DecodedSound sound;
     vorbis_info* info = ov_info(&vorbis, -1);
-    bool         layoutOk = info && info->channels >= 1 && info->channels <= 2 && info->rate > 0;
+    std::string  layoutProblem = !info                        ? "no stream layout"
+                                 : !plausibleRate(info->rate) ? "a sample rate of " + std::to_string(info->rate) + " Hz"
+                                 : info->channels < 1 || info->channels > 2 ? "only mono and stereo are played"
+                                                                            : "";
+    bool         layoutOk = layoutProblem.empty();
     if (layoutOk) {
         sound.pcm.channels = info->channels;
         sound.pcm.sampleRate = static_cast<int>(info->rate);
@@ -111,12 +155,16 @@ std::optional<DecodedSound> SoundDecoder::decodeOgg(std::string_view bytes) {
     }
     bool samplesOk = layoutOk && readSamples(vorbis, sound);
     ov_clear(&vorbis);
-    if (!layoutOk) return refuse("Ogg", "only mono and stereo are played");
+    if (!layoutOk) return refuse("Ogg", layoutProblem);
     if (!samplesOk || sound.pcm.samples.empty()) return refuse("Ogg", "no sample could be read");
     return sound;
 }
 
 std::optional<DecodedSound> SoundDecoder::decodeWav(std::string_view bytes) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        return refuse("WAVE", "no RIFF WAVE header");
+    }
+    if (std::string problem = waveHeaderProblem(bytes); !problem.empty()) return refuse("WAVE", problem);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return refuse("WAVE", SDL_GetError());
     SDL_AudioSpec layout{};

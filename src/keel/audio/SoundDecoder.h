@@ -16,7 +16,8 @@ struct DecodedSound {
 };
 
 /// Turns sound files into samples: Ogg Vorbis through vorbisfile, RIFF WAVE through SDL (any format SDL reads,
-/// converted to 16 bits). Data that cannot be decoded, or holds no sample, gives null; the reason goes to stderr.
+/// converted to 16 bits). Declared sizes and rates are checked against the file before decoding. Data that cannot
+/// be decoded, or holds no sample, gives null; the reason goes to the log.
 class SoundDecoder {
 public:
     SoundDecoder() = delete;
@@ -28,6 +29,9 @@ public:
 
     /// Longest sound accepted, so a damaged header cannot ask for unbounded memory: one hour.
     static constexpr double MAX_SECONDS = 3600;
+    /// Sample rates played; a header declaring another is damaged (a rate of 1 would stretch a click to minutes).
+    static constexpr long MIN_SAMPLE_RATE = 1000;
+    static constexpr long MAX_SAMPLE_RATE = 384000;
 };
 
 }  // namespace keel

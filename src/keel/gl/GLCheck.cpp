@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <string>
 
+#include "keel/Log.h"
 #include "keel/gl/GL.h"
 
 namespace keel::gl {
@@ -31,7 +33,10 @@ int reportErrors(const char* text, const char* file, int line) {
     // A lost context reports errors forever; the bound keeps one call from spinning.
     for (GLenum error = glGetError(); error != GL_NO_ERROR && found < 16; error = glGetError()) {
         ++found;
-        std::fprintf(stderr, "%s:%d: %s (0x%04x) in %s\n", file, line, errorName(error), error, text);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", error);
+        log("gl",
+            std::string(file) + ":" + std::to_string(line) + ": " + errorName(error) + " (" + code + ") in " + text);
     }
     errorsSoFar += found;
     return found;

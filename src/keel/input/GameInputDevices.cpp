@@ -3,8 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <iostream>
+#include <string>
 
+#include "keel/Log.h"
 #include "keel/input/GameInputDevice.h"
 #include "keel/input/GameInputListener.h"
 
@@ -29,7 +30,7 @@ bool GameInputDevices::init() {
     State& s = state();
     if (s.started) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::cerr << "Game controllers unavailable: " << SDL_GetError() << '\n';
+        log("input", std::string("game controllers unavailable: ") + SDL_GetError());
         return false;
     }
     s.started = true;
@@ -67,7 +68,7 @@ void GameInputDevices::add(int deviceIndex) {
     if (std::any_of(s.devices.begin(), s.devices.end(), known)) return;
     std::shared_ptr<GameInputDevice> device = GameInputDevice::open(deviceIndex);
     if (!device) {
-        std::cerr << "Game-input device " << deviceIndex << " could not be opened: " << SDL_GetError() << '\n';
+        log("input", "game-input device " + std::to_string(deviceIndex) + " could not be opened: " + SDL_GetError());
         return;
     }
     s.devices.push_back(device);

@@ -185,10 +185,63 @@ TEST_F(ArcAtlasFramesFailures, AFailedReadFilesNothing) {
     EXPECT_EQ(good->get_numFrames(), 1);
 }
 
-TEST_F(ArcAtlasFramesFailures, SparrowNumbersThatAreNoNumbersStayNaN) {
-    auto atlas = ArcAtlasFrames::fromSparrow(
-        numbered(8, 8, "sheet"), R"(<a><SubTexture name="n" x="abc" y=" 1.5e0px" width="2" height="2"/></a>)");
-    auto frame = atlas->getByName("n");
-    EXPECT_TRUE(std::isnan(frame->get_frame()->x));
-    EXPECT_DOUBLE_EQ(frame->get_frame()->y, 1.5);
+TEST_F(ArcAtlasFramesFailures, FramesThatAreNoNumbersNegativeOrTooLargeAreRefused) {
+    auto sheet = numbered(32, 32, "sheet");
+    struct Case {
+        std::function<ArcAtlasFrames::Ptr()> read;
+        const char*                          message;
+    };
+    auto sparrow = [&](const char* attributes) {
+        return [&sheet, attributes] {
+            return ArcAtlasFrames::fromSparrow(sheet,
+                                               std::string("<a><SubTexture name=\"n\" ") + attributes + "/></a>");
+        };
+    };
+    const Case cases[] = {
+        {sparrow(R"(x="abc" y="0" width="2" height="2")"), "Invalid Sparrow XML: frame \"n\" has no valid region"},
+        {sparrow(R"(x="0" y="0" width="nan" height="2")"), "Invalid Sparrow XML: frame \"n\" has no valid region"},
+        {sparrow(R"(x="0" y="0" width="-4" height="2")"), "Invalid Sparrow XML: frame \"n\" has no valid region"},
+        {sparrow(R"(x="0" y="0" width="1e12" height="2")"),
+         "Invalid Sparrow XML: frame \"n\" lies outside the graphic"},
+        {sparrow(R"(x="40" y="0" width="2" height="2")"), "Invalid Sparrow XML: frame \"n\" lies outside the graphic"},
+        {sparrow(R"(x="0" y="0" width="2" height="2" frameX="0" frameY="0" frameWidth="200000" frameHeight="2")"),
+         "Invalid Sparrow XML: frame \"n\" has no valid source size"},
+        {[&] {
+             return ArcAtlasFrames::fromTexturePackerJson(
+                 sheet, R"({"frames": {"j": {"frame": {"x": 0, "y": 0, "w": 2, "h": 2},
+                          "sourceSize": {"w": 100000, "h": 100000}}}})");
+         },
+         "Invalid TexturePacker JSON: frame \"j\" has no valid source size"},
+        {[&] {
+             return ArcAtlasFrames::fromTexturePackerJson(
+                 sheet, R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 2, "h": 2}, "sourceSize": {"w": 2, "h": 2},
+                          "spriteSourceSize": {"x": 1e300, "y": 0}}]})");
+         },
+         "Invalid TexturePacker JSON: frame (unnamed) has no valid offset"},
+        {[&] { return ArcAtlasFrames::fromTexturePackerXml(sheet, R"(<a><s n="t" x="0" y="0" w="-1" h="2"/></a>)"); },
+         "Invalid TexturePacker XML: frame \"t\" has no valid region"},
+        // Eleven digits do not wrap into a plausible 32-bit size.
+        {[&] {
+             return ArcAtlasFrames::fromLibGdx(sheet,
+                                               "\nsheet.png\nformat: RGBA8888\nfilter: Nearest,Nearest\n"
+                                               "repeat: none\nbig\n  rotate: false\n  xy: 0, 0\n"
+                                               "  size: 99999999999, 2\n  orig: 2, 2\n  offset: 0, 0\n  index: -1\n");
+         },
+         "Invalid LibGDX atlas: frame \"big\" lies outside the graphic"},
+        {[&] { return ArcAtlasFrames::fromSpriteSheetPacker(sheet, "s = 0 0 33 2"); },
+         "Invalid SpriteSheetPacker text: frame \"s\" lies outside the graphic"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_EQ(sheet->get_atlasFrames(), nullptr) << c.message;
+    }
+    // A region reaching past the edge is still clamped to the graphic, and numbers may carry text after them.
+    auto atlas = ArcAtlasFrames::fromSparrow(sheet, R"(<a><SubTexture name="edge" x="30" y=" 1.5e0px" width="8"
+        height="2"/></a>)");
+    expectRect(atlas->getByName("edge")->get_frame(), 30, 1.5, 2, 2);
 }

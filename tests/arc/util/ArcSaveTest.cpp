@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include "lang/Class.h"
 #include "lang/Error.h"
+
 #include "dais/net/SharedObject.h"
+#include "keel/Application.h"
+#include "keel/System.h"
+#include "support/ChildProcess.h"
 #include "support/TempStorage.h"
 
 using namespace arc;
@@ -86,7 +91,7 @@ TEST_F(Saves, AFailedWriteReportsFalseAndCloseStillUnbinds) {
     ArcSave save;
     save.bind("slot");
     save.data.set("a", 1);
-    std::filesystem::create_directory(storage.file("slot.sol.tmp"));
+    std::filesystem::create_directory(storage.file("slot.sol"));  // nothing can be renamed over a folder
     bool result = true;
     EXPECT_FALSE(save.close(0, ArcSave::Callback([&](bool ok) { result = ok; })));
     EXPECT_FALSE(result);
@@ -127,15 +132,43 @@ TEST_F(Saves, EraseDeletesTheFileAndLaterWritesStillReachStorage) {
     EXPECT_FALSE(other.data.has("a"));
 }
 
-TEST_F(Saves, AClosedSaveIsWrittenAgainAtExit) {
-    ArcSave save;
-    save.bind("controls");
-    Dynamic record = save.data;
-    record.set("a", 1);
-    save.close();
-    record.set("a", 2);
-    dais::SharedObject::flushAll();
-    EXPECT_EQ(storage.read("controls.sol"), "oy1:ai2g");
+TEST_F(Saves, EverySaveOfTheRunIsWrittenWhenTheProgramEndsNormally) {
+    // The program ends the way ApplicationMain does: the loop ends when the window is closed, then System::exit;
+    // or a direct System::exit.
+    for (bool windowClosed : {true, false}) {
+        int code = exitCodeOfChild([windowClosed] {
+            auto    application = make<keel::Application>();
+            ArcSave save;
+            save.bind("controls");
+            Dynamic record = save.data;
+            record.set("a", 1);
+            save.close();
+            record.set("a", 2);
+            ArcSave other;
+            other.bind("options");
+            other.data.set("b", windowClosed);
+            if (!windowClosed) keel::System::exit(3);
+            SDL_Init(SDL_INIT_EVENTS);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            keel::System::exit(application->exec());
+        });
+        EXPECT_EQ(code, windowClosed ? 0 : 3);
+        EXPECT_EQ(storage.read("controls.sol"), "oy1:ai2g") << windowClosed;
+        EXPECT_EQ(storage.read("options.sol"), windowClosed ? "oy1:btg" : "oy1:bfg") << windowClosed;
+    }
+}
+
+TEST_F(Saves, WithoutARunningApplicationNothingIsWrittenAtExit) {
+    int code = exitCodeOfChild([] {
+        ArcSave save;
+        save.bind("controls");
+        save.data.set("a", 1);
+        keel::System::exit(0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(storage.exists("controls.sol"));
 }
 
 TEST(ArcSaveStatus, TextForms) {

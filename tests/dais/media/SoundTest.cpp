@@ -100,6 +100,30 @@ TEST_F(SoundTest, TheOggBeepDecodesToAnEightyMillisecondSquareWave) {
     EXPECT_EQ(sound->get_id3().artist, "");
 }
 
+/// The Ogg file with the sample rate its first page declares changed, and that page's checksum made right again.
+std::string withOggRate(std::string ogg, uint32_t rate) {
+    size_t pageLength = 27 + static_cast<unsigned char>(ogg[26]);
+    for (int i = 0; i < static_cast<unsigned char>(ogg[26]); ++i) pageLength += static_cast<unsigned char>(ogg[27 + i]);
+    size_t rateAt = 27 + static_cast<unsigned char>(ogg[26]) + 12;  // after the packet type, "vorbis" and version
+    for (int i = 0; i < 4; ++i) ogg[rateAt + i] = char(rate >> (8 * i));
+    for (int i = 0; i < 4; ++i) ogg[22 + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < pageLength; ++i) {
+        crc ^= uint32_t(static_cast<unsigned char>(ogg[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[22 + i] = char(crc >> (8 * i));
+    return ogg;
+}
+
+TEST_F(SoundTest, AnOggSampleRateOutsideWhatIsPlayedIsRefused) {
+    std::string beep = assetBytes(BEEP);
+    ASSERT_TRUE(keel::SoundDecoder::decode(withOggRate(beep, 22050))) << "the checksum is made right";
+    for (uint32_t rate : {1u, 100u, 999u, 1000000u})
+        EXPECT_FALSE(keel::SoundDecoder::decode(withOggRate(beep, rate))) << rate;
+    EXPECT_TRUE(keel::SoundDecoder::decode(withOggRate(beep, 8000)));
+}
+
 TEST_F(SoundTest, GetSoundCachesAndRefusesWhatIsNoSound) {
     auto        library = arc::make<AssetLibrary>();
     std::string blip = assetBytes(BLIP);

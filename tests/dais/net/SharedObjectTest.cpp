@@ -2,9 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "support/ChildProcess.h"
 #include "support/TempStorage.h"
+
+namespace fs = std::filesystem;
 
 using dais::SharedObject;
 using dais::SharedObjectFlushStatus;
@@ -57,11 +68,15 @@ TEST(SharedObject, OneObjectPerKeyReadOnceFromItsFile) {
 }
 
 TEST(SharedObject, ACorruptOrForeignFileIsSetAsideAndTheRecordStartsEmpty) {
-    TempStorage                               storage;
-    const std::pair<const char*, const char*> cases[] = {
+    TempStorage storage;
+    // 48 levels of arrays that each name the level below twice: 250 bytes that would stand for 2^48 values.
+    std::string bomb = "oy1:xlazh";
+    for (int level = 2; level < 50; ++level) bomb += "ar" + std::to_string(level) + "r" + std::to_string(level) + "h";
+    const std::pair<std::string, std::string> cases[] = {
         {"cut", "oy1:a"},
         {"notrecord", "ai1h"},
         {"classy", "cy8:sys.Evilg"},
+        {"bomb", bomb + "hg"},
     };
     for (const auto& [name, text] : cases) {
         std::string file = std::string(name) + ".sol";
@@ -84,11 +99,97 @@ TEST(SharedObject, AFailedWriteLeavesThePreviousFileWhole) {
     auto        object = SharedObject::getLocal("slot");
     object->data.set("score", 10);
     ASSERT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directory(storage.file("slot.sol.tmp"));
+    // Writing stops after 8 bytes, as on a full disk.
     object->data.set("score", 20);
-    EXPECT_EQ(object->flush(), SharedObjectFlushStatus::PENDING);
+    struct rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto          oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    SharedObjectFlushStatus status = object->flush();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, SharedObjectFlushStatus::PENDING);
     EXPECT_EQ(storage.read("slot.sol"), "oy5:scorei10g");
+    EXPECT_EQ(std::distance(fs::directory_iterator(storage.dir), fs::directory_iterator()), 1)
+        << "the temporary file is gone";
+}
+
+TEST(SharedObject, AStaleTemporaryLinkCannotRedirectTheSave) {
+    TempStorage storage;
+    storage.write("outside/victim", "precious");
+    for (const char* stale : {"slot.sol.tmp", "slot.sol.tmp-1-0123456789abcdef"}) {
+        fs::create_symlink(storage.file("outside/victim"), storage.file(stale));
+    }
+    auto object = SharedObject::getLocal("slot");
+    object->data.set("a", 1);
+    EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("slot.sol"), "oy1:ai1g");
+    EXPECT_EQ(storage.read("outside/victim"), "precious");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(storage.dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"outside", "slot.sol"})) << "stale temporary files are cleaned up";
+
+    // A link planted later, under the name a flush would use, is not followed either: each flush makes a new file.
+    fs::create_symlink(storage.file("outside/victim"), storage.file("slot.sol.tmp"));
+    object->data.set("a", 2);
+    EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("slot.sol"), "oy1:ai2g");
+    EXPECT_EQ(storage.read("outside/victim"), "precious");
+}
+
+TEST(SharedObject, OnlyARegularFileWithinTheCapIsRead) {
+    // Each stands in the save's place; none may hang or fill memory. Each is set aside and the save starts empty.
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"endless", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"huge",
+         [](const std::string& path) {
+             std::ofstream(path) << "oy1:ai1g";
+             fs::resize_file(path, SharedObject::MAX_FILE_BYTES + 1);
+         }},
+        {"dangling", [](const std::string& path) { fs::create_symlink(path + ".nowhere", path); }},
+    };
+    TempStorage storage;
+    for (const auto& [name, make] : cases) {
+        std::string file = std::string(name) + ".sol";
+        make(storage.file(file));
+        auto kind = fs::symlink_status(storage.file(file)).type();
+        auto object = SharedObject::getLocal(name);
+        EXPECT_TRUE(object->data.stringMap().empty()) << name;
+        EXPECT_EQ(fs::symlink_status(storage.file(file + ".corrupt")).type(), kind) << name;
+        object->data.set("a", 1);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED) << name;
+        EXPECT_EQ(storage.read(file), "oy1:ai1g") << name;
+    }
+    // The largest file allowed is still read.
+    size_t      length = SharedObject::MAX_FILE_BYTES - 16;  // "oy1:ay", 8 digits, ":", the string, "g"
+    std::string largest = "oy1:ay" + std::to_string(length) + ":" + std::string(length, 'x') + "g";
+    ASSERT_EQ(largest.size(), SharedObject::MAX_FILE_BYTES);
+    storage.write("large.sol", largest);
+    EXPECT_EQ(SharedObject::getLocal("large")->data.get("a").asString().size(), length);
+}
+
+TEST(SharedObject, ACorruptFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    TempStorage storage;
+    storage.write("cut.sol", "oy1:a");
+    // The folder cannot be changed (for the superuser too: the check runs as an unprivileged user).
+    fs::permissions(storage.dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int code = exitCodeOfChild([] {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        auto object = SharedObject::getLocal("cut");
+        if (!object->data.stringMap().empty()) _exit(11);
+        object->data.set("a", 1);
+        _exit(object->flush() == SharedObjectFlushStatus::PENDING ? 0 : 12);
+    });
+    fs::permissions(storage.dir, fs::perms::owner_all);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(storage.read("cut.sol"), "oy1:a");
+    EXPECT_FALSE(storage.exists("cut.sol.corrupt"));
 }
 
 TEST(SharedObject, EmptyRecordsAreNotWrittenAndClearDeletesTheFile) {

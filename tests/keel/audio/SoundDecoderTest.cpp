@@ -72,4 +72,26 @@ TEST(SoundDecoder, RefusesDamagedOrForeignDataWithoutFailing) {
     for (const auto& bytes : cases) EXPECT_FALSE(SoundDecoder::decode(bytes)) << testing::PrintToString(bytes);
 }
 
+TEST(SoundDecoder, RefusesWaveHeadersThatDeclareMoreThanTheFileHolds) {
+    std::string samples(64, '\0');
+    std::string hugeData = wave(1, 8000, 16, samples);
+    hugeData.replace(40, 4, "\xFF\xFF\xFF\xFF");  // the data chunk claims 4 GB
+    std::string longFormat = wave(1, 8000, 16, samples);
+    longFormat.replace(16, 4, "\x00\x00\x01\x00");  // the format chunk claims 64 kB
+    std::string dataFirst = "RIFF" + std::string("\x2C\0\0\0", 4) + "WAVEdata" + std::string("\x02\0\0\0", 4) + "xx" +
+                            wave(1, 8000, 16, "").substr(12, 24);
+    const std::pair<const char*, std::string> cases[] = {
+        {"rate 1", wave(1, 1, 16, samples)},      {"rate 0", wave(1, 0, 16, samples)},
+        {"rate 4 GHz", wave(1, -1, 16, samples)}, {"4 GB of data", hugeData},
+        {"64 kB of format", longFormat},          {"samples before the format", dataFirst},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_FALSE(SoundDecoder::decode(bytes)) << name;
+    // The lowest and highest rates played still decode, and a chunk of another kind before the samples is skipped.
+    EXPECT_TRUE(SoundDecoder::decode(wave(1, SoundDecoder::MIN_SAMPLE_RATE, 16, samples)));
+    EXPECT_TRUE(SoundDecoder::decode(wave(2, SoundDecoder::MAX_SAMPLE_RATE, 16, samples)));
+    std::string withList = wave(1, 8000, 16, samples);
+    withList.insert(36, std::string("LIST\x03\0\0\0abc\0", 12));
+    EXPECT_TRUE(SoundDecoder::decode(withList));
+}
+
 }  // namespace

@@ -5,18 +5,16 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/frames/ArcAtlasDescription.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "lang/Error.h"
-#include "lang/Num.h"
-#include "lang/Strings.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/utils/Assets.h"
+#include "lang/Error.h"
 
 namespace arc {
 
@@ -42,13 +40,6 @@ ArcAtlasFrames::Ptr ArcAtlasFrames::findFrame(const std::shared_ptr<ArcGraphic>&
 }
 
 namespace {
-
-using strings::split;
-using strings::trim;
-
-int readInt(std::string_view text) {
-    return num::parseInt(text).value_or(0);
-}
 
 /// The description text: the text asset of that id when there is one, else the string itself.
 std::string descriptionText(const std::string& description) {
@@ -84,205 +75,58 @@ ArcAtlasFrames::Ptr fill(const std::shared_ptr<ArcGraphic>& graphic, const std::
     return frames;
 }
 
-pugi::xml_node parseXml(pugi::xml_document& document, const std::string& text) {
-    pugi::xml_parse_result result = document.load_string(text.c_str());
-    if (!result) throw Error(std::string("Invalid XML: ") + result.description());
-    pugi::xml_node root = document.first_child();
-    while (root && root.type() != pugi::node_element) root = root.next_sibling();
-    if (!root) throw Error("Invalid XML: no element");
-    return root;
-}
-
-const char* requiredAttribute(const pugi::xml_node& node, const char* name) {
-    pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) throw Error(std::string(node.name()) + " is missing attribute " + name);
-    return attribute.value();
-}
-
-void readSparrowEntry(ArcAtlasFrames& frames, const pugi::xml_node& texture) {
-    std::string name = requiredAttribute(texture, "name");
-    double      x = num::parseFloat(requiredAttribute(texture, "x"));
-    double      y = num::parseFloat(requiredAttribute(texture, "y"));
-    double      width = num::parseFloat(requiredAttribute(texture, "width"));
-    double      height = num::parseFloat(requiredAttribute(texture, "height"));
-    bool        trimmed = static_cast<bool>(texture.attribute("frameX"));
-    bool        rotated = std::string(texture.attribute("rotated").as_string()) == "true";
-    bool        flipX = std::string(texture.attribute("flipX").as_string()) == "true";
-    bool        flipY = std::string(texture.attribute("flipY").as_string()) == "true";
-
-    double left = 0, top = 0, sizeWidth = width, sizeHeight = height;
-    if (trimmed) {
-        left = readInt(requiredAttribute(texture, "frameX"));
-        top = readInt(requiredAttribute(texture, "frameY"));
-        sizeWidth = readInt(requiredAttribute(texture, "frameWidth"));
-        sizeHeight = readInt(requiredAttribute(texture, "frameHeight"));
-    }
-    if (rotated && !trimmed) std::swap(sizeWidth, sizeHeight);
-    frames.addAtlasFrame(ArcRect::get(x, y, width, height), ArcPoint::get(sizeWidth, sizeHeight),
-                         ArcPoint::get(0 - left, 0 - top), name, rotated ? -90 : 0, flipX, flipY);
-}
-
-double jsonNumber(const Json& object, const char* member) {
-    if (!object.is_object()) return 0;
-    auto found = object.find(member);
-    if (found == object.end() || !found->is_number()) return 0;
-    return found->get<double>();
-}
-
-const Json& jsonMember(const Json& object, const char* member) {
-    static const Json none;
-    if (!object.is_object()) return none;
-    auto found = object.find(member);
-    return found != object.end() ? *found : none;
-}
-
-void texturePackerHelper(const std::optional<std::string>& name, const Json& data, ArcAtlasFrames& frames) {
-    const Json& rotatedValue = jsonMember(data, "rotated");
-    bool        rotated = (rotatedValue.is_boolean() && rotatedValue.get<bool>()) ||
-                   (rotatedValue.is_number() && rotatedValue.get<double>() != 0);
-    const Json& sourceSize = jsonMember(data, "sourceSize");
-    const Json& spriteSourceSize = jsonMember(data, "spriteSourceSize");
-    const Json& frame = jsonMember(data, "frame");
-    double      x = jsonNumber(frame, "x"), y = jsonNumber(frame, "y");
-    double      w = jsonNumber(frame, "w"), h = jsonNumber(frame, "h");
-    ArcRect*    rect = rotated ? ArcRect::get(x, y, h, w) : ArcRect::get(x, y, w, h);
-    frames.addAtlasFrame(rect, ArcPoint::get(jsonNumber(sourceSize, "w"), jsonNumber(sourceSize, "h")),
-                         ArcPoint::get(jsonNumber(spriteSourceSize, "x"), jsonNumber(spriteSourceSize, "y")), name,
-                         rotated ? -90 : 0);
-}
-
-void readTexturePackerJson(ArcAtlasFrames& frames, const Json& description) {
-    if (!description.is_object()) throw Error("Invalid TexturePacker JSON: not an object");
-    const Json& list = jsonMember(description, "frames");
-    if (list.is_array()) {
-        for (const auto& data : list) {
-            const Json&                filename = jsonMember(data, "filename");
-            std::optional<std::string> name;
-            if (filename.is_string()) {
-                name = filename.get<std::string>();
-            } else if (!filename.is_null()) {
-                name = filename.dump();
-            }
-            texturePackerHelper(name, data, frames);
-        }
-    } else if (list.is_object()) {
-        for (const auto& [name, data] : list.items()) texturePackerHelper(name, data, frames);
-    }
-}
-
-/// The two numbers of a "key: a, b" line.
-std::pair<int, int> getDimensions(const std::string& line) {
-    size_t colon = line.find(':'), comma = line.find(',');
-    size_t from = colon == std::string::npos ? 0 : colon + 1;
-    size_t to = comma == std::string::npos ? 0 : comma;
-    if (to < from) std::swap(from, to);
-    int first = readInt(std::string_view(line).substr(from, to - from));
-    int second = readInt(std::string_view(line).substr(comma == std::string::npos ? 0 : comma + 1));
-    return {first, second};
-}
-
-void readLibGdx(ArcAtlasFrames& frames, const std::string& text) {
-    std::vector<std::string> lines = split(trim(text), '\n');
-    size_t                   header = lines.size() > 3 && lines[3].find("repeat:") != std::string::npos ? 4 : 5;
-    lines.erase(lines.begin(), lines.begin() + std::min(header, lines.size()));
-    for (size_t record = 0; record + 7 <= lines.size(); record += 7) {
-        const std::string& name = lines[record];
-        bool               rotated = lines[record + 1].find("true") != std::string::npos;
-        auto [x, y] = getDimensions(lines[record + 2]);
-        auto [width, height] = getDimensions(lines[record + 3]);
-        auto [origWidth, origHeight] = getDimensions(lines[record + 4]);
-        auto [offsetX, offsetY] = getDimensions(lines[record + 5]);
-        ArcRect* rect = rotated ? ArcRect::get(x, y, height, width) : ArcRect::get(x, y, width, height);
-        // The offset's y counts from the bottom of the untrimmed frame.
-        frames.addAtlasFrame(rect, ArcPoint::get(origWidth, origHeight),
-                             ArcPoint::get(offsetX, origHeight - offsetY - height), name, rotated ? 90 : 0);
-    }
-}
-
-void readSpriteSheetPacker(ArcAtlasFrames& frames, const std::string& text) {
-    for (const auto& line : split(trim(text), '\n')) {
-        size_t equals = line.find('=');
-        // A line without a frame (a blank line inside the text) names nothing.
-        if (equals == std::string::npos) continue;
-        std::string              name = trim(line.substr(0, equals));
-        std::vector<std::string> rest = split(line.substr(equals + 1), '=');
-        std::vector<std::string> numbers = split(trim(rest[0]), ' ');
-        auto                     at = [&](size_t i) { return i < numbers.size() ? readInt(numbers[i]) : 0; };
-        int                      width = at(2), height = at(3);
-        frames.addAtlasFrame(ArcRect::get(at(0), at(1), width, height), ArcPoint::get(width, height),
-                             ArcPoint::get(0, 0), name);
+/// Checks the description against the graphic and files its frames.
+void addFrames(ArcAtlasFrames& frames, const ArcAtlasDescription& description) {
+    description.check(frames.parent->width, frames.parent->height);
+    for (const ArcAtlasEntry& e : description.entries) {
+        frames.addAtlasFrame(ArcRect::get(e.x, e.y, e.width, e.height), ArcPoint::get(e.sourceWidth, e.sourceHeight),
+                             ArcPoint::get(e.offsetX, e.offsetY), e.name, e.angle, e.flipX, e.flipY);
     }
 }
 
 /// The steps every text reader shares: the cached graphic, a collection filed before, the description's text.
 ArcAtlasFrames::Ptr readText(const ArcGraphicSource& source, const ArcAtlasFrames::Description& description,
-                             const std::function<void(ArcAtlasFrames&, const std::string&)>& read) {
+                             ArcAtlasDescription (*read)(const std::string&)) {
     Start begun = start(source);
     if (!begun.graphic) return nullptr;
     if (begun.found) return begun.found;
     if (!description) return nullptr;
     std::string text = descriptionText(*description);
-    return fill(begun.graphic, [&](ArcAtlasFrames& frames) { read(frames, text); });
+    return fill(begun.graphic, [&](ArcAtlasFrames& frames) { addFrames(frames, read(text)); });
 }
 
 }  // namespace
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromSparrow(const ArcGraphicSource& source, const Description& description) {
-    return readText(source, description, [](ArcAtlasFrames& frames, const std::string& text) {
-        pugi::xml_document document;
-        pugi::xml_node     root = parseXml(document, text);
-        for (pugi::xml_node texture : root.children("SubTexture")) readSparrowEntry(frames, texture);
-    });
+    return readText(source, description, ArcAtlasDescription::readSparrow);
 }
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromTexturePackerXml(const ArcGraphicSource& source,
                                                          const Description&      description) {
-    return readText(source, description, [](ArcAtlasFrames& frames, const std::string& text) {
-        pugi::xml_document document;
-        pugi::xml_node     root = parseXml(document, text);
-        for (pugi::xml_node sprite : root.children()) {
-            if (sprite.type() != pugi::node_element) continue;
-            std::optional<std::string> name;
-            if (auto n = sprite.attribute("n")) name = n.value();
-            auto number = [&](const char* attribute) { return readInt(sprite.attribute(attribute).as_string()); };
-            int  w = number("w"), h = number("h");
-            bool trimmed = sprite.attribute("oX") || sprite.attribute("oY");
-            bool rotated = std::string(sprite.attribute("r").as_string()) == "y";
-            frames.addAtlasFrame(ArcRect::get(number("x"), number("y"), w, h),
-                                 trimmed ? ArcPoint::get(number("oW"), number("oH")) : ArcPoint::get(w, h),
-                                 trimmed ? ArcPoint::get(number("oX"), number("oY")) : ArcPoint::get(0, 0), name,
-                                 rotated ? -90 : 0);
-        }
-    });
+    return readText(source, description, ArcAtlasDescription::readTexturePackerXml);
 }
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromTexturePackerJson(const ArcGraphicSource& source,
                                                           const Description&      description) {
-    return readText(source, description, [](ArcAtlasFrames& frames, const std::string& text) {
-        Json parsed;
-        try {
-            parsed = Json::parse(text);
-        } catch (const Json::exception& error) {
-            throw Error(std::string("Invalid JSON: ") + error.what());
-        }
-        readTexturePackerJson(frames, parsed);
-    });
+    return readText(source, description, ArcAtlasDescription::readTexturePackerJson);
 }
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromTexturePackerJsonData(const ArcGraphicSource& source, const Json& description) {
     Start begun = start(source);
     if (!begun.graphic) return nullptr;
     if (begun.found) return begun.found;
-    return fill(begun.graphic, [&](ArcAtlasFrames& frames) { readTexturePackerJson(frames, description); });
+    return fill(begun.graphic, [&](ArcAtlasFrames& frames) {
+        addFrames(frames, ArcAtlasDescription::readTexturePackerJsonData(description));
+    });
 }
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromLibGdx(const ArcGraphicSource& source, const Description& description) {
-    return readText(source, description, readLibGdx);
+    return readText(source, description, ArcAtlasDescription::readLibGdx);
 }
 
 ArcAtlasFrames::Ptr ArcAtlasFrames::fromSpriteSheetPacker(const ArcGraphicSource& source,
                                                           const Description&      description) {
-    return readText(source, description, readSpriteSheetPacker);
+    return readText(source, description, ArcAtlasDescription::readSpriteSheetPacker);
 }
 
 std::shared_ptr<ArcFramesCollection> ArcAtlasFrames::addBorder(ArcPoint* border) {
