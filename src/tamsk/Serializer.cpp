@@ -298,16 +298,17 @@ void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
 void Serializer::serializeInstance(const Dynamic& value) {
     const auto&       object = value.instance();
     const arc::Class* type = arc::Class::ofInstance(*object);
-<<<<<<< HEAD
     // Without a registered name the reader could never know the class; an instance inside itself would never end.
     bool inside = std::find(openInstances.begin(), openInstances.end(), object.get()) != openInstances.end();
     if (!type || inside) throw arc::Error("Cannot serialize " + value.toString());
-    if (useCache && serializeRef(value)) return;
-    if (useCache) cache.pop_back();
+    if (findCached(value) >= 0) {
+        serializeRef(value);
+        return;
+    }
     auto* custom = dynamic_cast<const ISerializable*>(object.get());
     buf += custom ? 'C' : 'c';
     serializeString(type->name());
-    if (useCache) cache.push_back(value);
+    enterCache(value);
     openInstances.push_back(object.get());
     if (custom) {
         custom->wqSerialize(*this);
@@ -315,19 +316,6 @@ void Serializer::serializeInstance(const Dynamic& value) {
         serializeInstanceFields(*object);
     }
     openInstances.pop_back();
-=======
-    auto*             custom = dynamic_cast<const ISerializable*>(object.get());
-    // Without a custom writer an instance has no field list to write; refuse rather than write a hollow record.
-    if (!type || !custom) throw arc::Error("Cannot serialize " + value.toString());
-    if (findCached(value) >= 0) {
-        serializeRef(value);
-        return;
-    }
-    buf += 'C';
-    serializeString(type->name());
-    enterCache(value);
-    custom->wqSerialize(*this);
->>>>>>> untrusted-files
     buf += 'g';
 }
 

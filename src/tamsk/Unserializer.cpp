@@ -489,7 +489,7 @@ Dynamic Unserializer::readFields() {
         arc::PropertyTable::write(object.get(), key.asString(), unserialize());
     }
     ++pos;
-    openEntries.pop_back();
+    leaveOpen();
     return value;
 }
 

@@ -54,29 +54,20 @@ private:
     arc::Dynamic       readString();
     const std::string& spendText(const std::string& text);
     size_t             enterOpen(const arc::Dynamic& container);
-<<<<<<< HEAD
-    std::string        readName();
-    arc::Dynamic       readArray();
-    arc::Dynamic       readIntMap();
-    arc::Dynamic       readDate();
-    arc::Dynamic       readBytes();
-    arc::Dynamic       readCustom();
-    /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
-    arc::Dynamic      readFields();
-=======
     void               leaveOpen();
     struct Weight;
-    Weight            totals() const;
-    void              remember(const arc::Dynamic& value, Weight start);
-    void              spendExpanded(size_t values, size_t text);
-    arc::Dynamic      readReference();
-    std::string       readName();
-    arc::Dynamic      readArray();
-    arc::Dynamic      readIntMap();
-    arc::Dynamic      readDate();
-    arc::Dynamic      readBytes();
-    arc::Dynamic      readCustom();
->>>>>>> untrusted-files
+    Weight       totals() const;
+    void         remember(const arc::Dynamic& value, Weight start);
+    void         spendExpanded(size_t values, size_t text);
+    arc::Dynamic readReference();
+    std::string  readName();
+    arc::Dynamic readArray();
+    arc::Dynamic readIntMap();
+    arc::Dynamic readDate();
+    arc::Dynamic readBytes();
+    arc::Dynamic readCustom();
+    /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
+    arc::Dynamic      readFields();
     const arc::Enum&  readEnumName();
     arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
     [[noreturn]] void invalidChar();
