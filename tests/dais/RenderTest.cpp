@@ -197,3 +197,58 @@ TEST(Render, DefaultWindowIsTheGamesWindowClearedToBlack) {
     application->closeWindow();
     EXPECT_EQ(stage->get_window(), nullptr);
 }
+
+TEST(Render, OpaqueRectanglesOnWholePixelsLookTheSameAsAnyOtherFill) {
+    // The same rectangle once as a plain opaque rect (which the renderer may clear instead of drawing) and once as
+    // a path with an extra point on an edge (always drawn): every frame must match pixel for pixel.
+    struct Case {
+        const char* name;
+        double      x, y, w, h, scale, alpha;
+        bool        clipped;
+    };
+    const Case cases[] = {
+        {"whole pixels", 3, 5, 10, 7, 1, 1, false},
+        {"scaled to whole pixels", -1, -1, 9, 6, 2, 1, false},
+        {"under a clip", -4, -4, 40, 40, 1, 1, true},
+        {"translucent parent", 3, 5, 10, 7, 1, 0.5, false},
+    };
+    auto render = [](const Case& c, bool asPath) {
+        HeadlessStage headless(32, 32);
+        auto          below = arc::make<Bitmap>(solid(32, 32, 0xFF3080C0));
+        headless.stage->addChild(below);
+        auto holder = arc::make<Sprite>();
+        holder->set_x(4);
+        holder->set_y(2);
+        holder->set_scaleX(c.scale);
+        holder->set_scaleY(c.scale);
+        holder->set_alpha(c.alpha);
+        if (c.clipped) holder->set_scrollRect(Rectangle(0, 0, 12, 9));
+        auto      shape = arc::make<Shape>();
+        Graphics& g = *shape->get_graphics();
+        g.beginFill(0xE01020);
+        if (asPath) {
+            g.moveTo(c.x, c.y);
+            g.lineTo(c.x + c.w / 2, c.y);
+            g.lineTo(c.x + c.w, c.y);
+            g.lineTo(c.x + c.w, c.y + c.h);
+            g.lineTo(c.x, c.y + c.h);
+            g.lineTo(c.x, c.y);
+        } else {
+            g.drawRect(c.x, c.y, c.w, c.h);
+        }
+        g.endFill();
+        holder->addChild(shape);
+        headless.stage->addChild(holder);
+        // Drawn after, outside any clip: the clip of the rectangle must not outlive it.
+        auto above = arc::make<Bitmap>(solid(4, 4, 0xFF20F040));
+        above->set_x(26);
+        above->set_y(26);
+        headless.stage->addChild(above);
+        return headless.frame();
+    };
+    for (const Case& c : cases) {
+        auto cleared = render(c, false), drawn = render(c, true);
+        EXPECT_EQ(cleared, drawn) << c.name;
+        EXPECT_EQ(cleared[27 * 32 + 27], 0xFF20F040u) << c.name;
+    }
+}
