@@ -56,16 +56,16 @@ private:
     size_t             enterOpen(const arc::Dynamic& container);
     void               leaveOpen();
     struct Weight;
-    Weight       totals() const;
-    void         remember(const arc::Dynamic& value, Weight start);
-    void         spendExpanded(size_t values, size_t text);
-    arc::Dynamic readReference();
-    std::string  readName();
-    arc::Dynamic readArray();
-    arc::Dynamic readIntMap();
-    arc::Dynamic readDate();
-    arc::Dynamic readBytes();
-    arc::Dynamic readCustom();
+    Weight            totals() const;
+    void              remember(const arc::Dynamic& value, Weight start);
+    void              spendExpanded(size_t values, size_t text);
+    arc::Dynamic      readReference();
+    std::string       readName();
+    arc::Dynamic      readArray();
+    arc::Dynamic      readIntMap();
+    arc::Dynamic      readDate();
+    arc::Dynamic      readBytes();
+    arc::Dynamic      readCustom();
     /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
     arc::Dynamic      readFields();
     const arc::Enum&  readEnumName();

@@ -263,22 +263,6 @@ TEST(Unserializer, MakesClassesOnlyThroughAResolverThatNamesThem) {
     EXPECT_EQ(failureOf("Cy10:test.Tallyi3y5:threeh", &resolver), "Invalid custom data");
 }
 
-TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
-    arc::Class::of<Patch>();
-    const std::string text = "acy10:test.Patchy4:sizei3y4:namey2:p1y5:extrai9gr1h";
-    EXPECT_EQ(failureOf(text), "Class not found test.Patch") << "the default reader makes no class";
-    PatchResolver resolver;
-    Unserializer  reader(text);
-    reader.setResolver(&resolver);
-    Dynamic list = reader.unserialize();
-    auto    patch = std::dynamic_pointer_cast<Patch>(list.array()[0].instance());
-    ASSERT_TRUE(patch);
-    EXPECT_EQ(patch->size, 6);
-    EXPECT_EQ(patch->name, "p1");
-    EXPECT_TRUE(list.array()[1].same(list.array()[0])) << "the instance enters the object cache";
-    EXPECT_EQ(failureOf("cy10:test.Patchy4:sizei3", &resolver), "Invalid object");
-}
-
 namespace {
 
 /// A list whose every level is an array naming the level below twice: `levels` short lines of text stand for
@@ -323,4 +307,20 @@ TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
         EXPECT_EQ(back.objectMap().get(keys[i]), Dynamic(static_cast<int>(i))) << keys[i].toString();
     }
     EXPECT_EQ(tamsk::Serializer::run(back), text);
+}
+
+TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
+    arc::Class::of<Patch>();
+    const std::string text = "acy10:test.Patchy4:sizei3y4:namey2:p1y5:extrai9gr1h";
+    EXPECT_EQ(failureOf(text), "Class not found test.Patch") << "the default reader makes no class";
+    PatchResolver resolver;
+    Unserializer  reader(text);
+    reader.setResolver(&resolver);
+    Dynamic list = reader.unserialize();
+    auto    patch = std::dynamic_pointer_cast<Patch>(list.array()[0].instance());
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->size, 6);
+    EXPECT_EQ(patch->name, "p1");
+    EXPECT_TRUE(list.array()[1].same(list.array()[0])) << "the instance enters the object cache";
+    EXPECT_EQ(failureOf("cy10:test.Patchy4:sizei3", &resolver), "Invalid object");
 }
