@@ -453,7 +453,6 @@ void Renderer::drawGraphics(const Graphics& graphics, const RenderState& state) 
 }
 
 void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
-    if (clearsInstead(chunk, state)) return;
     Rectangle local = chunk.shapes.bounds();
     if (local.isEmpty() && local.width == 0 && local.height == 0) return;
     // The texture covers the drawing's stage pixels (with a pixel of room for antialiased edges) and is drawn
@@ -497,37 +496,6 @@ void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
     RenderState placed = state;
     placed.matrix = Matrix(1, 0, 0, 1, left, top);
     drawBitmap(cache.bitmap, false, placed);
-}
-
-bool Renderer::clearsInstead(const VectorChunk& chunk, const RenderState& state) {
-    // An opaque rectangle on whole pixels replaces what lies below exactly as a clear of those pixels does, and a
-    // clear costs the rasteriser far less than a blended quad (a camera fills its view so every frame).
-    const Matrix&  m = state.matrix;
-    ColorTransform identity;
-    if (stencilDepth_ > 0 || state.blend != BlendMode::NORMAL || state.alpha != 1 ||
-        !(state.colorTransform == identity) || m.b != 0 || m.c != 0) {
-        return false;
-    }
-    auto solid = chunk.shapes.opaqueRect();
-    if (!solid) return false;
-    Point a = m.transformPoint({solid->rect.x, solid->rect.y});
-    Point b = m.transformPoint({solid->rect.right(), solid->rect.bottom()});
-    for (double v : {a.x, a.y, b.x, b.y}) {
-        if (!std::isfinite(v) || std::floor(v) != v) return false;
-    }
-    Rectangle screen(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    screen = screen.intersection(Rectangle(0, 0, width_, height_));
-    if (scissor_) screen = screen.intersection(*scissor_);
-    ++drawCalls_;
-    if (screen.isEmpty()) return true;
-    uint32_t color = solid->color;
-    KEEL_GL(glEnable(GL_SCISSOR_TEST));
-    KEEL_GL(glScissor(GLint(screen.x), GLint(height_ - screen.y - screen.height), GLsizei(screen.width),
-                      GLsizei(screen.height)));
-    KEEL_GL(glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f, 1));
-    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
-    applyScissor();
-    return true;
 }
 
 void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& bitmap, bool smoothing, const RenderState& state) {

@@ -81,8 +81,6 @@ private:
     void restoreStencil();
     void drawBatch(const GraphicsBatch& batch, const RenderState& state);
     void drawVector(VectorChunk& chunk, const RenderState& state);
-    /// Clears the pixels of an opaque whole-pixel rectangle instead of drawing it; false when that would differ.
-    bool clearsInstead(const VectorChunk& chunk, const RenderState& state);
     void pushClip(const Rectangle& rect, const Matrix& matrix);
     void popClip();
     void drawStencilQuad(const Rectangle& rect, const Matrix& matrix, GLenum operation);

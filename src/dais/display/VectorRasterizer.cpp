@@ -326,25 +326,6 @@ void VectorRasterizer::cubicCurveTo(double control1X, double control1Y, double c
     commands_.push_back(CubicTo{{control1X, control1Y}, {control2X, control2Y}, pen_});
 }
 
-std::optional<VectorRasterizer::OpaqueRect> VectorRasterizer::opaqueRect() const {
-    size_t at = 0;
-    while (at < commands_.size() && std::holds_alternative<NoLine>(commands_[at])) ++at;
-    if (commands_.size() - at < 6 || commands_.size() - at > 7) return std::nullopt;
-    const auto* fill = std::get_if<SolidFill>(&commands_[at]);
-    const auto* start = std::get_if<MoveTo>(&commands_[at + 1]);
-    const auto* right = std::get_if<LineTo>(&commands_[at + 2]);
-    const auto* corner = std::get_if<LineTo>(&commands_[at + 3]);
-    const auto* bottom = std::get_if<LineTo>(&commands_[at + 4]);
-    bool        closed = std::holds_alternative<ClosePath>(commands_[at + 5]);
-    bool        ended = commands_.size() - at == 6 || std::holds_alternative<EndFill>(commands_[at + 6]);
-    if (!fill || !(fill->alpha >= 1) || !start || !right || !corner || !bottom || !closed || !ended)
-        return std::nullopt;
-    Point a = start->to, c = corner->to;
-    if (right->to.x != c.x || right->to.y != a.y || bottom->to.x != a.x || bottom->to.y != c.y) return std::nullopt;
-    if (!(c.x > a.x) || !(c.y > a.y)) return std::nullopt;
-    return OpaqueRect{Rectangle(a.x, a.y, c.x - a.x, c.y - a.y), fill->color};
-}
-
 void VectorRasterizer::drawRect(double x, double y, double width, double height) {
     addShapeStart(x, y);
     commands_.push_back(LineTo{{x + width, y}});

@@ -49,13 +49,6 @@ public:
     bool isEmpty() const { return commands_.empty(); }
     /// The area the drawing covers in its own coordinates, outlines included; empty when nothing is drawn.
     Rectangle bounds() const;
-    /// An opaque solid colour (0xRRGGBB) over a rectangle: the whole drawing when it is one drawRect under an
-    /// opaque solid fill with no outline.
-    struct OpaqueRect {
-        Rectangle rect;
-        uint32_t  color;
-    };
-    std::optional<OpaqueRect> opaqueRect() const;
 
     // output
     /// Replays the commands into the target through the settings. Throws arc::Error when the target has no pixels.
