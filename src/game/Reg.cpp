@@ -1,6 +1,7 @@
 #include "game/Reg.h"
 
 #include "arc/util/ArcSave.h"
+#include "game/PlayState.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/HighScoreBox.h"
@@ -10,6 +11,7 @@
 #include "game/helpers/SoundBank.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/macrostuff/QuvMacros.h"
 #include "lang/Class.h"
 #include "lang/Object.h"
@@ -27,6 +29,7 @@ void registerClasses() {
     arc::Class::of<helpers::Statbox>();
     arc::Class::of<helpers::SoundBank>();
     arc::Class::of<helpers::ControlBox>();
+    arc::Class::of<PlayState>();
 }
 
 }  // namespace
@@ -56,6 +59,8 @@ void Reg::staticInit() {
     helpers::MusicBox::instance = nullptr;
     helpers::SheetBox::instance = nullptr;
     helpers::Statbox::instance = nullptr;
+    helpers::levelstuff::LevelManager::instance = nullptr;
+    PlayState::staticInit();
     helpers::macrostuff::QuvMacros::staticInit();
     registerClasses();
 }

@@ -62,6 +62,8 @@ public:
     int  get__dir() const { return _dir; }
     int  set__dir(int value);
     bool get_wraps() const { return wraps; }
+    /// Whether wrapping is live for this life.
+    bool get__doWrap() const { return _doWrap; }
     /// Switches wrapping on or off, for now and for every `reset`.
     bool set_wraps(bool value);
     /// The tile under the hitbox centre, refreshed; the same record on every call.

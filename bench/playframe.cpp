@@ -1,0 +1,135 @@
+// One frame of play on the busiest level (level 25: nine robots, the most of any level, with their flashers and the
+// player, HUD, combo counter and pools): the engine's update step, the play state's collision passes and the draw
+// into the camera's batches, against the frame of an empty state measured in the same run. The goal is under
+// 0.17 ms per frame in a release build, 1% of a 60 Hz frame. The peak memory of the process after a run through the
+// first five levels is reported as the counter "peak_MB"; the goal is under 80 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "arc/ArcG.h"
+#include "arc/ArcGame.h"
+#include "arc/ArcState.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
+#include "dais/Lib.h"
+#include "dais/display/Stage.h"
+#include "dais/events/Event.h"
+#include "dais/net/SharedObject.h"
+#include "game/PlayState.h"
+#include "game/Reg.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/levelstuff/LevelManager.h"
+#include "keel/Application.h"
+#include "keel/system/StorageDirectory.h"
+#include "lang/Class.h"
+
+namespace {
+
+/// The whole engine in a hidden window on a clock that moves 17 ms per frame, so every frame runs one step; saves
+/// go to a temporary directory.
+class RunningGame {
+public:
+    RunningGame() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-bench-XXXXXX").string();
+        _saves = mkdtemp(pattern.data());
+        keel::StorageDirectory::setOverride(_saves);
+        arc::ArcG::staticInit();
+        game::Reg::staticInit();
+        keel::WindowAttributes attributes;
+        attributes.width = 832;
+        attributes.height = 480;
+        attributes.hidden = true;
+        attributes.context.vsync = false;
+        _stage = dais::Lib::createWindow(*_application, attributes);
+        _game = arc::make<arc::ArcGame>(416, 240, &arc::Class::of<arc::ArcState>(), 2.0, 60, 60, true);
+        _game->getTimer = [this] { return _now; };
+        _stage->get_root()->addChild(_game);
+        frame();
+        game::helpers::ControlBox::setupManager();
+    }
+    ~RunningGame() {
+        if (auto state = arc::ArcG::get_state()) state->destroy();
+        arc::ArcG::cameras->reset();
+        arc::ArcG::bitmap->reset();
+        _stage->get_root()->removeChild(_game);
+        _game = nullptr;
+        arc::ArcG::game = nullptr;
+        arc::ArcG::inputs->destroy();
+        arc::ArcG::inputs->list.clear();
+        game::Reg::staticInit();
+        dais::SharedObject::unloadAll();
+        keel::StorageDirectory::setOverride("");
+        std::error_code ignored;
+        std::filesystem::remove_all(_saves, ignored);
+    }
+
+    void frame() {
+        _now += 17;
+        dais::Event event(dais::Event::ENTER_FRAME);
+        _stage->dispatchEvent(event);
+    }
+    /// A new game on the level (1 to 50), run past its count-down.
+    void playLevel(int level) {
+        arc::ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+        frame();
+        game::helpers::levelstuff::LevelManager::get_instance()->setLevelNumber(level - 1);
+        frame();
+        auto play = std::dynamic_pointer_cast<game::PlayState>(arc::ArcG::get_state());
+        frame();
+        for (int i = 0; i < 300 && play && play->subState; ++i) frame();
+    }
+
+private:
+    std::string                        _saves;
+    std::shared_ptr<keel::Application> _application = arc::make<keel::Application>();
+    std::shared_ptr<dais::Stage>       _stage;
+    std::shared_ptr<arc::ArcGame>      _game;
+    int64_t                            _now = 1000;
+};
+
+/// Baseline: a frame of the engine with an empty state.
+void BM_EmptyStateFrame(benchmark::State& state) {
+    RunningGame running;
+    for (auto _ : state) running.frame();
+}
+BENCHMARK(BM_EmptyStateFrame)->Unit(benchmark::kMicrosecond);
+
+/// A frame of play on level 25, its robots walking; the run is rebuilt whenever the stage has gone on too long.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    RunningGame running;
+    running.playLevel(25);
+    int frames = 0;
+    for (auto _ : state) {
+        running.frame();
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            running.playLevel(25);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+/// The first five levels built and played for two seconds each; reports the process's peak memory.
+void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        RunningGame running;
+        for (int level = 1; level <= 5; ++level) {
+            running.playLevel(level);
+            for (int i = 0; i < 120; ++i) running.frame();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryThroughFirstLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "arc/util/ArcSignal.h"
+#include "game/entities/virtual/QuvSprite.h"
+
+namespace game::entities::virtual_ {
+
+class Switchable;
+
+/// A switch with an on/off state that announces every flip through `sigFlicked`; an 8 x 16 white bar.
+class Switch : public QuvSprite {
+public:
+    static constexpr const char* CLASS_NAME = "entities.virtual.Switch";
+    using SwitchSignal = arc::ArcSignal1<std::shared_ptr<Switch>>;
+
+    Switch() = default;
+    void construct(double x = 0, double y = 0, const std::string& switchID = "");
+    void destroy() override;
+
+    /// Listens to the switchable's changes.
+    void assignSwitchable(Switchable& switchable);
+    /// Toggles `flipped`, then tells `sigFlicked`.
+    void flipSwitch();
+    /// Listener of a switchable's `sigChanged`; the switches are not kept in step, so it does nothing.
+    void handleSwitchableChange(std::shared_ptr<Switch> changed);
+    /// No effect.
+    void updateColor() {}
+
+    std::string                   _switchID;
+    bool                          flipped = false;
+    std::shared_ptr<SwitchSignal> sigFlicked;
+    int                           switchNum = 0;
+    int                           _colorOffset = 0;
+};
+
+}  // namespace game::entities::virtual_

@@ -1,0 +1,28 @@
+#include "game/entities/virtual/Switchable.h"
+
+namespace game::entities::virtual_ {
+
+void Switchable::construct(double x, double y, const std::string& switchID) {
+    QuvSprite::construct(x, y);
+    _switchID = switchID;
+    sigChanged = arc::make<Switch::SwitchSignal>();
+}
+
+void Switchable::destroy() {
+    if (sigChanged) sigChanged->removeAll();
+    _switches.clear();
+    QuvSprite::destroy();
+}
+
+void Switchable::assignSwitch(const std::shared_ptr<Switch>& target) {
+    target->sigFlicked->add(this, &Switchable::handleFlick);
+    target->assignSwitchable(*this);
+    setColorOffset(target->_colorOffset);
+    _switches.push_back(target);
+}
+
+void Switchable::handleFlick(std::shared_ptr<Switch> flicked) {
+    sigChanged->dispatch(flicked);
+}
+
+}  // namespace game::entities::virtual_

@@ -1,0 +1,88 @@
+#include "game/entities/virtual/enemies/GroundEnemy.h"
+
+#include <cmath>
+
+#include "arc/animation/ArcAnimationController.h"
+#include "arc/math/ArcPoint.h"
+
+namespace game::entities::virtual_::enemies {
+
+void GroundEnemy::construct(arc::ArcGroup* state, double x, double y) {
+    EnemyBase::construct(state, x, y);
+    set_wraps(true);
+    acceleration->set_y(GRAVITY);
+    setupStars();
+}
+
+void GroundEnemy::update(double elapsed) {
+    EnemyBase::update(elapsed);
+    screenWrap(true, true, true, true);
+}
+
+void GroundEnemy::affect(double speed) {
+    EnemyBase::affect(speed);
+    velocity->set(speed, 0);
+}
+
+void GroundEnemy::stun() {
+    EnemyBase::stun();
+    restartStarsIfStunned();
+}
+
+void GroundEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
+    EnemyBase::onPatrolEnter(fsm);
+    _currentSpeed = patrolSpeed;
+    velocity->set_x(get__dir() * _currentSpeed);
+    animation->play("move");
+}
+
+void GroundEnemy::onPatrolUpdate(double elapsed, arc::ArcFSM& fsm) {
+    EnemyBase::onPatrolUpdate(elapsed, fsm);
+    if (isAtLeftEdge() || isAtRightEdge() || isAtWall() || ranIntoBox()) {
+        flipDirection();
+        velocity->set_x(_currentSpeed * get__dir());
+    }
+}
+
+void GroundEnemy::onAffectedEnter(arc::ArcFSM& fsm) {
+    EnemyBase::onAffectedEnter(fsm);
+    animation->play("spin");
+}
+
+void GroundEnemy::onAffectedUpdate(double elapsed, arc::ArcFSM& fsm) {
+    EnemyBase::onAffectedUpdate(elapsed, fsm);
+    double speed = slowedDown(velocity->get_x(), slowdownStep);
+    velocity->set_x(speed);
+    if (std::abs(speed) <= HARMLESS_SPEED) isDangerous = false;
+    if (speed == 0) stun();
+}
+
+void GroundEnemy::onStunEnter(arc::ArcFSM& fsm) {
+    EnemyBase::onStunEnter(fsm);
+    showStars();
+    animation->play("stun");
+    if (_stunPosture) setHitbox(1);
+}
+
+void GroundEnemy::onStunUpdate(double elapsed, arc::ArcFSM& fsm) {
+    EnemyBase::onStunUpdate(elapsed, fsm);
+    runStun(elapsed);
+}
+
+void GroundEnemy::onStunExit() {
+    EnemyBase::onStunExit();
+    endStun();
+    if (_stunPosture) setHitbox(0);
+}
+
+void GroundEnemy::onDefeatEnter(arc::ArcFSM& fsm) {
+    EnemyBase::onDefeatEnter(fsm);
+    velocity->set(get__dir() * defeatForce.x, -defeatForce.y);
+}
+
+void GroundEnemy::onDefeatUpdate(double elapsed, arc::ArcFSM& fsm) {
+    EnemyBase::onDefeatUpdate(elapsed, fsm);
+    spinOffScreen();
+}
+
+}  // namespace game::entities::virtual_::enemies

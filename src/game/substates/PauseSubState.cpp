@@ -1,0 +1,97 @@
+#include "game/substates/PauseSubState.h"
+
+#include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
+#include "arc/input/actions/ArcActionDigital.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/text/ArcText.h"
+#include "arc/util/ArcSignal.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/Controller.h"
+#include "game/helpers/gui/MenuBox.h"
+
+namespace game::substates {
+
+void PauseSubState::construct(arc::ArcState* parent) {
+    ArcSubState::construct(0);
+    _parent = parent;
+    sigPickedExit = arc::make<arc::ArcSignal0>();
+}
+
+void PauseSubState::create() {
+    ArcSubState::create();
+    useMenuControls();
+    if (!openCallback) openCallback = arc::Delegate<void()>::bind(this, &PauseSubState::onOpen);
+
+    _bg = arc::make<arc::ArcSprite>(0, 0);
+    _bg->loadGraphic(std::string("assets/images/gui/pausebg.png"));
+    _bg->scrollFactor->set(0, 0);
+    _bg->screenCenter();
+
+    _title = arc::make<arc::ArcText>(0, 0, 0, std::string("Pause"), 16, true);
+    _title->setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 16);
+    _title->screenCenter();
+    _title->set_y(_bg->get_y() + 8);
+    _title->scrollFactor->set(0, 0);
+    add(_bg);
+    add(_title);
+
+    _menu = arc::make<helpers::gui::MenuBox>(this);
+    auto* controls = _controlBox.get();
+    _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
+                       [controls] { return controls->confirm->triggered; },
+                       [controls] { return controls->cancel->triggered; });
+    _menu->addItem("Resume", helpers::gui::MenuItem::Callback::bind(this, &PauseSubState::resumeGame));
+    _menu->addItem("Quit", helpers::gui::MenuItem::Callback::bind(this, &PauseSubState::quitGame));
+    _menu->positionBox(arc::ArcG::width / 2.0, _title->get_y() + 32);
+    add(_menu);
+}
+
+void PauseSubState::onOpen() {
+    showThings();
+    useMenuControls();
+}
+
+void PauseSubState::useMenuControls() {
+    _controlBox = helpers::ControlBox::get_instance();
+    _controlBox->initMenuSet();
+}
+
+void PauseSubState::update(double elapsed) {
+    if (helpers::Controller::pressedShoot()) {
+        hideThings();
+    } else if (helpers::Controller::justReleasedShoot()) {
+        showThings();
+    }
+    ArcSubState::update(elapsed);
+}
+
+void PauseSubState::destroy() {
+    if (sigPickedExit) sigPickedExit->removeAll();
+    _controlBox = nullptr;
+    _bg = nullptr;
+    _title = nullptr;
+    _menu = nullptr;
+    _parent = nullptr;
+    ArcSubState::destroy();
+}
+
+void PauseSubState::showThings() {
+    if (_bg) _bg->set_visible(true);
+    if (_title) _title->set_visible(true);
+}
+
+void PauseSubState::hideThings() {
+    if (_bg) _bg->set_visible(false);
+    if (_title) _title->set_visible(false);
+}
+
+void PauseSubState::resumeGame(const arc::Dynamic&) {
+    close();
+}
+
+void PauseSubState::quitGame(const arc::Dynamic&) {
+    sigPickedExit->dispatch();
+}
+
+}  // namespace game::substates

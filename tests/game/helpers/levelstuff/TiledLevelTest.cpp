@@ -1,0 +1,257 @@
+#include "game/helpers/levelstuff/TiledLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arc/ArcObject.h"
+#include "arc/addons/editors/tiled/TiledFixtures.h"
+#include "arc/addons/editors/tiled/TiledObject.h"
+#include "arc/addons/editors/tiled/TiledObjectLayer.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "arc/tile/ArcTile.h"
+#include "arc/tile/ArcTilemap.h"
+#include "game/GameFixture.h"
+#include "game/helpers/levelstuff/CollisionArray.h"
+#include "game/helpers/levelstuff/LevelManager.h"
+
+using arc::ArcG;
+using arc::ArcTilemap;
+using game::helpers::levelstuff::LevelManager;
+using game::helpers::levelstuff::TiledLevel;
+using tiledtest::failureOf;
+
+namespace {
+
+constexpr int W = 26, H = 15;
+
+/// A level document with one tile layer (CSV cells) and the given layers and objects after it.
+std::string document(const std::vector<int>& cells, const std::string& layerName = "Main",
+                     const std::string& layerProperties = R"(<property name="tileset" value="altset"/>)",
+                     const std::string& objects = R"(<object type="player_start" x="32" y="208" width="16" height="16"/>
+                                                     <object type="enemy" x="64" y="208" width="16" height="16"/>)",
+                     int firstGid = 1, const std::string& entityLayerName = "Entities") {
+    std::string csv;
+    for (size_t i = 0; i < cells.size(); ++i) csv += (i ? "," : "") + std::to_string(cells[i]);
+    return R"(<map version="1.2" orientation="orthogonal" width="26" height="15" tilewidth="16" tileheight="16">
+ <tileset firstgid=")" +
+           std::to_string(firstGid) + R"(" name="altset" tilewidth="16" tileheight="16" tilecount="48" columns="16">
+  <image source="../../images/tilesets/altset1.png" width="256" height="48"/>
+  <tile id="16"><properties><property name="oneway" value="true"/></properties></tile>
+ </tileset>
+ <layer name=")" +
+           layerName + R"(" width="26" height="15"><properties>)" + layerProperties +
+           R"(</properties><data encoding="csv">)" + csv + R"(</data></layer>
+ <objectgroup name=")" +
+           entityLayerName + R"(">)" + objects + R"(</objectgroup>
+ <objectgroup name="Enemies"/>
+</map>)";
+}
+
+/// Whether the grid's cell has the named type.
+bool cellIs(game::helpers::levelstuff::CollisionArray& grid, int column, int row, const std::string& type) {
+    return grid.getSimpleArray()[row * grid.w + column] == grid.tileTypeMap.at(type);
+}
+
+std::vector<int> emptyCells() {
+    return std::vector<int>(W * H, 0);
+}
+
+class TiledLevelTest : public gametest::GameFixture {
+protected:
+    std::shared_ptr<TiledLevel> build(const std::string& text, int palette = 1) {
+        tiledtest::addFile("data/levels/test.tmx", text);
+        return arc::make<TiledLevel>("tiled:data/levels/test.tmx", nullptr, palette);
+    }
+    std::string refusal(const std::string& text) {
+        return failureOf([&] { build(text); });
+    }
+    static std::shared_ptr<ArcTilemap> background(const TiledLevel& level) {
+        return std::dynamic_pointer_cast<ArcTilemap>((*level.backgroundTiles->members)[0]);
+    }
+};
+
+TEST_F(TiledLevelTest, EveryOneOfTheFiftyLevelsBuilds) {
+    const auto& levels = LevelManager::get_instance()->levels();
+    for (int i = 0; i < LevelManager::LEVEL_COUNT; ++i) {
+        SCOPED_TRACE(levels[i].path);
+        const int palette = i % 4 + 1;
+        auto      level = arc::make<TiledLevel>(levels[i].path, nullptr, palette);
+        ASSERT_NE(level->mainTileMap, nullptr);
+        EXPECT_EQ(level->mainTileMap->widthInTiles, W);
+        EXPECT_EQ(level->mainTileMap->heightInTiles, H);
+        ASSERT_TRUE(level->collidableTileLayers);
+        EXPECT_EQ(level->collidableTileLayers->size(), 1u);
+        EXPECT_EQ(level->foregroundTiles->length, 1);
+        EXPECT_EQ(level->backgroundTiles->length, 1) << "the generated background";
+        EXPECT_EQ(background(*level)->get_visible(), palette != 1);
+        EXPECT_EQ(level->oneWayTiles, std::vector<int>{17});
+        EXPECT_EQ(level->originalMainArray.size(), size_t(W * H));
+
+        ASSERT_NE(level->collisionArray, nullptr);
+        for (int cell = 0; cell < W * H; ++cell) {
+            const int v = level->originalMainArray[cell];
+            ASSERT_TRUE(v == 0 || v == 16 || v == 17) << "cell " << cell;
+            const std::string type = v == 0 ? "empty" : v == 17 ? "oneway" : "solid";
+            EXPECT_TRUE(cellIs(*level->collisionArray, cell % W, cell / W, type)) << "cell " << cell;
+            if (v == 17) {
+                EXPECT_EQ(level->mainTileMap->getTileByIndex(cell), 17) << "one-way tile put back unshaped";
+                EXPECT_EQ(level->mainTileMap->getTileCollisions(17), arc::ArcObject::UP);
+            }
+        }
+        EXPECT_EQ(ArcG::worldBounds->width, 416);
+        EXPECT_EQ(ArcG::worldBounds->height, 240);
+        int robots = 0;
+        for (const auto& object : level->entityLayer->objects) robots += TiledLevel::isRobotType(object->type);
+        EXPECT_GE(robots, 2);
+        EXPECT_LE(robots, 12);
+        EXPECT_EQ(level->enemyLayer, nullptr) << "the layer is named \"Enemies\"";
+    }
+}
+
+TEST_F(TiledLevelTest, AOneWayCellBetweenWallsShapesThemAsIfEmptyAndCollidesOnlyFromAbove) {
+    auto      cells = emptyCells();
+    const int row = 10;
+    cells[row * W + 4] = 16;
+    cells[row * W + 5] = 17;
+    cells[row * W + 6] = 16;
+    auto withPlatform = build(document(cells));
+    cells[row * W + 5] = 0;
+    auto withGap = build(document(cells));
+    for (int x : {4, 6}) {
+        EXPECT_EQ(withPlatform->mainTileMap->getTile(x, row), withGap->mainTileMap->getTile(x, row)) << x;
+    }
+    EXPECT_EQ(withPlatform->mainTileMap->getTile(5, row), 17);
+    EXPECT_EQ(withPlatform->mainTileMap->getTileCollisions(17), arc::ArcObject::UP);
+    EXPECT_TRUE(cellIs(*withPlatform->collisionArray, 5, row, "oneway"));
+    EXPECT_TRUE(cellIs(*withPlatform->collisionArray, 4, row, "solid"));
+}
+
+TEST_F(TiledLevelTest, OneWayValuesFollowTheTilesetsFirstGidAndAreListedOnce) {
+    auto cells = emptyCells();
+    cells[100] = 21;  // tile 16 of a tileset starting at 5
+    cells[101] = 5;
+    auto level = build(document(cells, "Main", R"(<property name="tileset" value="altset"/>)",
+                                R"(<object type="player_start" x="0" y="0"/><object type="heavy" x="9" y="0"/>)", 5));
+    EXPECT_EQ(level->oneWayTiles, std::vector<int>{21});
+    EXPECT_TRUE(cellIs(*level->collisionArray, 100 % W, 100 / W, "oneway"));
+    EXPECT_EQ(level->mainTileMap->getTileByIndex(100), 21);
+    level->getOneWayIndices(*level->getTileSet("altset"));
+    EXPECT_EQ(level->oneWayTiles, std::vector<int>{21});
+}
+
+TEST_F(TiledLevelTest, EachLayerGetsOnlyItsOwnOneWayCellsBack) {
+    auto main = emptyCells();
+    main[5 * W + 3] = 17;
+    auto        text = document(main);
+    std::string second = R"(<layer name="Deco" width="26" height="15"><properties>
+        <property name="tileset" value="altset"/><property name="nocollide" value=""/></properties><data encoding="csv">)";
+    for (int i = 0; i < W * H; ++i) second += (i ? "," : "") + std::string(i == 7 * W + 9 ? "17" : "0");
+    second += "</data></layer>\n <objectgroup name=\"Entities\"";
+    text.replace(text.find(R"(<objectgroup name="Entities")"), std::string(R"(<objectgroup name="Entities")").size(),
+                 second);
+    auto level = build(text);
+    ASSERT_EQ(level->backgroundTiles->length, 1);
+    auto deco = background(*level);
+    EXPECT_EQ(deco->getTile(9, 7), 17) << "its own one-way cell";
+    EXPECT_EQ(deco->getTile(3, 5), 0) << "not the main layer's";
+    EXPECT_EQ(level->mainTileMap->getTile(3, 5), 17);
+    EXPECT_EQ(level->oneWayTiles, std::vector<int>{17}) << "listed once for both layers";
+}
+
+TEST_F(TiledLevelTest, ThePalettePaintsTheBackground) {
+    auto cells = emptyCells();
+    for (int x = 0; x < W; ++x) cells[(H - 1) * W + x] = 16;
+    auto stripes = build(document(cells), 2);
+    auto map = background(*stripes);
+    EXPECT_EQ(map->getTile(3, 0), 35);
+    EXPECT_EQ(map->getTile(3, 1), 34);
+    auto columns = build(document(cells), 3);
+    map = background(*columns);
+    EXPECT_EQ(map->getTile(0, 5), 35);
+    EXPECT_EQ(map->getTile(1, 5), 34);
+    auto blocks = build(document(cells), 4);
+    map = background(*blocks);
+    EXPECT_EQ(map->getTile(1, 1), 34);
+    EXPECT_EQ(map->getTile(2, 1), 35);
+    EXPECT_EQ(map->getTile(1, 2), 36);
+    EXPECT_EQ(map->getTile(2, 2), 37);
+    EXPECT_EQ(map->getTile(25, 1), 34) << "the last block writes only its left half";
+    EXPECT_EQ(map->getTile(0, 0), 0) << "row 0 and column 0 keep the wall map's values";
+    EXPECT_EQ(map->getTile(0, H - 1), 1);
+    EXPECT_EQ(stripes->get_path(), "tiled:data/levels/test.tmx");
+}
+
+TEST_F(TiledLevelTest, ANocollideLayerIsTheBackgroundAndAnOverlayLayerIsNeitherDrawnNorCollided) {
+    auto nocollide = build(document(
+        emptyCells(), "Main", R"(<property name="tileset" value="altset"/><property name="nocollide" value=""/>)"));
+    EXPECT_EQ(nocollide->backgroundTiles->length, 1) << "no generated background";
+    EXPECT_FALSE(nocollide->collidableTileLayers);
+    auto box = arc::make<arc::ArcObject>(0, 0, 16, 16);
+    EXPECT_FALSE(nocollide->collideWithLevel(box.get()));
+    auto overlay = build(document(emptyCells(), "MAIN",
+                                  R"(<property name="tileset" value="altset"/><property name="overlay" value=""/>)"));
+    EXPECT_EQ(overlay->overlayTiles->length, 1);
+    EXPECT_EQ(overlay->foregroundTiles->length, 0);
+    EXPECT_NE(overlay->mainTileMap, nullptr) << "the main layer's name is compared in lower case";
+}
+
+TEST_F(TiledLevelTest, AFallingObjectLandsOnAOneWayPlatformAndARisingOnePassesThrough) {
+    auto cells = emptyCells();
+    for (int x = 0; x < W; ++x) cells[8 * W + x] = 17;
+    auto level = build(document(cells));
+    auto falling = arc::make<arc::ArcObject>(40, 8 * 16 - 15, 16, 16);
+    falling->last->set(40, 8 * 16 - 20);
+    EXPECT_TRUE(level->collideWithLevel(falling.get()));
+    EXPECT_EQ(falling->get_y(), 8 * 16 - 16);
+    auto rising = arc::make<arc::ArcObject>(40, 8 * 16 + 1, 16, 16);
+    rising->last->set(40, 8 * 16 + 6);
+    level->collideWithLevel(rising.get());
+    EXPECT_EQ(rising->get_y(), 8 * 16 + 1);
+}
+
+TEST_F(TiledLevelTest, BrokenLevelFilesAreRefusedWithAMessageNamingTheFile) {
+    const std::string start = R"(<object type="player_start" x="0" y="0"/>)";
+    const std::string robot = R"(<object type="Enemy" x="9" y="0"/>)";
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {document(emptyCells(), "Main", ""),
+         "'tileset' property not defined for the 'Main' layer. Please add the property to the layer."},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="other"/>)"),
+         "Tileset 'other not found. Did you misspell the 'tilesheet' property in Main' layer?"},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", start + robot, 1, "Things"),
+         "Entities layer not found"},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", robot),
+         "Level tiled:data/levels/test.tmx: the layer \"Entities\" holds 0 player starts, not one"},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", start + start + robot),
+         "Level tiled:data/levels/test.tmx: the layer \"Entities\" holds 2 player starts, not one"},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", start),
+         "Level tiled:data/levels/test.tmx: the layer \"Entities\" holds no robot"},
+        {document(emptyCells(), "Back", R"(<property name="tileset" value="altset"/>)"),
+         "Level tiled:data/levels/test.tmx: no tile layer is named \"main\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.text), c.message);
+    EXPECT_EQ(failureOf([&] { build(document(emptyCells()), 5); }),
+              "Level tiled:data/levels/test.tmx: palette 5 is not one of 1 to 4");
+}
+
+TEST_F(TiledLevelTest, ABoxSlidesInTheRangeOfTheLastBoundsObjectWithItsExactName) {
+    auto        level = build(document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
+                                       R"(<object type="player_start" x="0" y="0"/><object type="enemy" x="9" y="0"/>
+                                   <object name="a" type="bigbox" x="50" y="0" width="32" height="32"/>
+                                   <object name="a" type="BOUNDS" x="16" y="0" width="100" height="8"/>
+                                   <object name="a" type="bounds" x="32" y="0" width="200" height="8"/>
+                                   <object name="A" type="bounds" x="0" y="0" width="10" height="8"/>
+                                   <object name="box" type="bigbox" x="50" y="0" width="32" height="32"/>)"));
+    const auto& objects = level->entityLayer->objects;
+    auto        bounds = level->getBoundsData(*objects[2]);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->min, 32);
+    EXPECT_EQ(bounds->max, 232);
+    EXPECT_FALSE(level->getBoundsData(*objects[6]));
+}
+
+}  // namespace

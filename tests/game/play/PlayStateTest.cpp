@@ -1,0 +1,232 @@
+#include "game/PlayState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcSprite.h"
+#include "arc/input/keyboard/ArcKey.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRandom.h"
+#include "arc/text/ArcText.h"
+#include "game/GameLoopFixture.h"
+#include "game/entities/virtual/Player.h"
+#include "game/entities/virtual/Powerup.h"
+#include "game/entities/virtual/enemies/EnemyBase.h"
+#include "game/helpers/ComboBox.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/HUD.h"
+#include "game/helpers/Statbox.h"
+#include "game/helpers/effects/ScoreText.h"
+#include "game/helpers/levelstuff/LevelManager.h"
+#include "game/substates/CountDownSubState.h"
+#include "game/substates/PauseSubState.h"
+#include "game/substates/SummarySubState.h"
+
+using arc::ArcG;
+using arc::ArcKey;
+using game::PlayerTypes;
+using game::PlayState;
+using game::Reg;
+using game::entities::virtual_::PU;
+using EnemyBase = game::entities::virtual_::enemies::EnemyBase;
+
+namespace {
+
+class PlayStateTest : public gametest::GameLoopFixture {
+protected:
+    void SetUp() override {
+        GameLoopFixture::SetUp();
+        game::helpers::ControlBox::setupManager();
+        step();
+    }
+    /// A new game with the character, run until the count-down has closed.
+    std::shared_ptr<PlayState> startGame(PlayerTypes type = PlayerTypes::Health) {
+        ArcG::switchState(arc::make<PlayState>(type, true));
+        step();
+        auto play = current();
+        for (int i = 0; i < 300 && play->subState; ++i) step();
+        return play;
+    }
+    static std::shared_ptr<PlayState> current() { return std::dynamic_pointer_cast<PlayState>(ArcG::get_state()); }
+    static std::vector<EnemyBase*>    robots(PlayState& play) {
+           std::vector<EnemyBase*> found;
+           play.mgrpHazardVictims->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+            found.push_back(dynamic_cast<EnemyBase*>(member.get()));
+        });
+           return found;
+    }
+    static std::string hudText(PlayState& play, int item) {
+        return std::dynamic_pointer_cast<arc::ArcText>((*play.hud->members)[item])->get_text();
+    }
+};
+
+TEST_F(PlayStateTest, ANewGameBuildsLevelOneAndPlaysAfterTheCountDown) {
+    auto play = startGame();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->subState, nullptr);
+    ASSERT_NE(play->get_player(), nullptr);
+    EXPECT_EQ(play->totalEnemies, 2);
+    EXPECT_EQ(play->enemiesLeft, 2);
+    EXPECT_EQ(play->palette, 1);
+    EXPECT_EQ(hudText(*play, 0), "Score: 0");
+    EXPECT_EQ(hudText(*play, 1), "Stage: 01");
+    EXPECT_EQ(hudText(*play, 2), "Rest:  03");
+    ASSERT_NE(play->get_spawnMarker(), nullptr);
+    EXPECT_FALSE(play->get_spawnMarker()->get_visible()) << "the start marker shows nothing";
+    EXPECT_EQ(play->get_spawnMarker()->get_x(), play->playerSpawnPoint->get_x());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(dynamic_cast<game::entities::virtual_::Powerup*>(play->get_entityArray()[i].get())) << i;
+    }
+}
+
+TEST_F(PlayStateTest, EveryLevelBuildsAStageWithItsPlayerRobotsAndPalette) {
+    startGame();
+    auto levels = game::helpers::levelstuff::LevelManager::get_instance();
+    for (int index = 0; index < game::helpers::levelstuff::LevelManager::LEVEL_COUNT; ++index) {
+        SCOPED_TRACE(index + 1);
+        levels->setLevelNumber(index);
+        step();
+        auto play = current();
+        ASSERT_NE(play, nullptr);
+        ASSERT_NE(play->get_player(), nullptr);
+        EXPECT_GE(play->totalEnemies, 2);
+        EXPECT_LE(play->totalEnemies, 12);
+        EXPECT_EQ(play->palette, PlayState::paletteOfStage(index + 1));
+        EXPECT_EQ(play->subState, play->get_countDown());
+    }
+    struct Case {
+        int stage, palette;
+    } cases[] = {{1, 1}, {10, 1}, {11, 2}, {19, 2}, {20, 3}, {30, 4}, {39, 4}, {40, 1}, {50, 1}};
+    for (const auto& c : cases) EXPECT_EQ(PlayState::paletteOfStage(c.stage), c.palette) << c.stage;
+}
+
+TEST_F(PlayStateTest, EachCharacterStartsWithItsOwnLivesAndTheFourthDefeatEndsTheDefaultGame) {
+    EXPECT_EQ((startGame(PlayerTypes::Power), PlayState::lives), 2);
+    auto play = startGame(PlayerTypes::Health);
+    EXPECT_EQ(PlayState::lives, 3);
+    for (int i = 0; i < 3; ++i) play->onPlayerDefeated();
+    EXPECT_EQ(PlayState::lives, 0);
+    EXPECT_EQ(hudText(*play, 2), "Rest:  00");
+    EXPECT_EQ(play->subState, nullptr);
+    play->onPlayerDefeated();
+    step();
+    EXPECT_EQ(play->subState, play->get_gameEnd());
+}
+
+TEST_F(PlayStateTest, TheKthDefeatOfAChainScoresKTimesAHundredAndFreezesSevenFrames) {
+    auto play = startGame();
+    auto both = robots(*play);
+    ASSERT_EQ(both.size(), 2u);
+    both[0]->defeat();
+    EXPECT_EQ(Reg::totalScore, 100);
+    EXPECT_TRUE(play->get_frozen());
+    const double open = play->comboBox->get_timer();
+    steps(7);
+    EXPECT_TRUE(play->get_frozen()) << "0.13 s at 60 steps per second";
+    EXPECT_EQ(play->comboBox->get_timer(), open) << "members are not updated during the freeze";
+    step();
+    EXPECT_FALSE(play->get_frozen());
+    EXPECT_LT(play->comboBox->get_timer(), open);
+    both[1]->defeat();
+    EXPECT_EQ(Reg::totalScore, 300);
+    EXPECT_EQ(hudText(*play, 0), "Score: 300");
+    EXPECT_EQ(play->comboBox->maxCombo, 2);
+}
+
+TEST_F(PlayStateTest, ClearingTheStageShowsTheSummaryAndBuildsLevelTwo) {
+    auto play = startGame();
+    for (auto* robot : robots(*play)) robot->defeat();
+    std::weak_ptr<PlayState> first = play;
+    int                      frames = 0;
+    while (current() == play && frames < 600) {
+        step();
+        ++frames;
+        if (play->subState == play->get_levelEnd()) break;
+    }
+    ASSERT_EQ(play->subState, play->get_levelEnd()) << "opened once the last robot is removed";
+    EXPECT_EQ(play->get_levelEnd()->get_lines()->get_text(), "Score: 300\nMax Combo: 2");
+    play = nullptr;
+    steps(330);
+    auto next = current();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(first.expired()) << "the stage's play state is freed";
+    EXPECT_EQ(game::helpers::levelstuff::LevelManager::get_instance()->currentLevelIndex, 1);
+    EXPECT_EQ(Reg::biggestCombo, 2);
+    steps(300);
+    EXPECT_EQ(hudText(*next, 1), "Stage: 02");
+    EXPECT_EQ(hudText(*next, 0), "Score: 300");
+}
+
+TEST_F(PlayStateTest, PowerUpsComeEveryFifthDefeatInTheirOrder) {
+    auto            play = startGame();
+    std::vector<PU> spawned;
+    for (int defeat = 1; defeat <= 35; ++defeat) {
+        const int before = PlayState::currentPowerupNumber;
+        play->calculatePowerup();
+        if (PlayState::currentPowerupNumber != before)
+            spawned.push_back(game::entities::virtual_::Powerup::array[before]);
+        if (defeat % 5 != 0) {
+            EXPECT_EQ(PlayState::currentPowerupNumber, before) << defeat;
+        }
+    }
+    EXPECT_EQ(spawned,
+              (std::vector<PU>{PU::score, PU::combo, PU::ghost, PU::stun, PU::life, PU::invincible, PU::score}));
+}
+
+TEST_F(PlayStateTest, AScorePowerUpAddsFiveHundredAndALifeOneRest) {
+    auto play = startGame();
+    auto powerup = arc::make<game::entities::virtual_::Powerup>(30, 30, PU::score);
+    play->comboBox->forceIncrease(3);
+    play->processPowerup(*powerup);
+    EXPECT_EQ(Reg::totalScore, 500) << "no multiplier";
+    powerup->set_type(PU::life);
+    play->processPowerup(*powerup);
+    EXPECT_EQ(PlayState::lives, 4);
+    EXPECT_EQ(hudText(*play, 2), "Rest:  04");
+}
+
+TEST_F(PlayStateTest, TheFirstFrameAfterThePauseClosesIsSkipped) {
+    auto play = startGame();
+    play->comboBox->forceIncrease(1);
+    tap(ArcKey::ESCAPE);
+    step();
+    ASSERT_EQ(play->subState, play->get_subPause());
+    const double open = play->comboBox->get_timer();
+    tap(ArcKey::C);  // "Resume"
+    while (play->subState) step();
+    EXPECT_TRUE(play->get_justResumed());
+    const double atResume = play->comboBox->get_timer();
+    step();
+    EXPECT_FALSE(play->get_justResumed());
+    EXPECT_EQ(play->comboBox->get_timer(), atResume) << "no member update in the skipped frame";
+    step();
+    EXPECT_LT(play->comboBox->get_timer(), atResume);
+    EXPECT_LE(open - atResume, 1.0 / 60 + 1e-9);
+}
+
+TEST_F(PlayStateTest, TheBestComboOfTheLastStageCountsAndANewGameStartsFromNone) {
+    Reg::biggestCombo = 7;
+    auto play = startGame();
+    EXPECT_EQ(Reg::biggestCombo, 0);
+    play->comboBox->forceIncrease(1);
+    play->comboBox->forceIncrease(1);
+    play->endTheGame();
+    step();
+    EXPECT_EQ(Reg::biggestCombo, 2);
+    EXPECT_EQ(play->get_gameEnd()->get_lines()->get_text(), "Final Score: 0\nBest Combo: 2");
+}
+
+TEST_F(PlayStateTest, ScoreTextsBelongToTheirGroupOnly) {
+    auto play = startGame();
+    int  direct = 0;
+    play->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+        direct += dynamic_cast<game::helpers::effects::ScoreText*>(member.get()) != nullptr;
+    });
+    EXPECT_EQ(direct, 0) << "a score text updated by the state too would rise at twice its rate";
+}
+
+}  // namespace
