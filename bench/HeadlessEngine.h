@@ -54,15 +54,22 @@ struct HeadlessEngine {
         application->closeWindow();
     }
 
-    /// One draw pass of the camera over a black screen, ending when the stage has rendered.
+    /// The engine's side of one draw pass of the camera over a black screen: the batches are built, nothing is
+    /// submitted yet.
     template <class Draw>
-    void drawFrame(Draw draw) {
+    void drawPass(Draw draw) {
         camera->clearDrawStack();
         camera->canvas->get_graphics()->clear();
         camera->fill(0, false, 1);
         draw();
         camera->render();
         camera->drawFX();
+    }
+
+    /// One draw pass of the camera over a black screen, ending when the stage has rendered.
+    template <class Draw>
+    void drawFrame(Draw draw) {
+        drawPass(draw);
         stage->render();
     }
 };

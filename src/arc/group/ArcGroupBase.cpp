@@ -1,12 +1,13 @@
 #include "arc/group/ArcGroupBase.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
-#include "lang/Class.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcArrayUtil.h"
+#include "lang/Class.h"
 
 namespace arc {
 
@@ -15,21 +16,28 @@ void ArcGroupBase::construct(int maxSize) {
     length = 0;
     _marker = 0;
     members = std::make_shared<MemberList>();
+    _indexedList = nullptr;
     set_maxSize(std::abs(maxSize));
     arcType = ArcType::GROUP;
 }
 
 void ArcGroupBase::update(double elapsed) {
     for (int i = 0; i < length; ++i) {
-        Member member = memberAt(i);
-        if (member && member->get_exists() && member->get_active()) member->update(elapsed);
+        // Only the member that runs is held: its update may remove it from this group or destroy the group.
+        if (!members || i >= static_cast<int>(members->size())) break;
+        const Member& slot = (*members)[i];
+        if (!slot || !slot->get_exists() || !slot->get_active()) continue;
+        Member member = slot;
+        member->update(elapsed);
     }
 }
 
 void ArcGroupBase::draw() {
     for (int i = 0; i < length; ++i) {
-        Member member = memberAt(i);
-        if (member && member->get_exists() && member->get_visible()) member->draw();
+        if (!members || i >= static_cast<int>(members->size())) break;
+        const Member& slot = (*members)[i];
+        // Drawing leaves the slots alone, so the slot's own reference keeps the member alive.
+        if (slot && slot->get_exists() && slot->get_visible()) slot->draw();
     }
 }
 
@@ -59,6 +67,8 @@ void ArcGroupBase::destroy() {
         if (member) member->destroy();
     }
     members = nullptr;
+    _indexedList = nullptr;
+    _slotCounts.clear();
 }
 
 void ArcGroupBase::clear() {
@@ -70,12 +80,19 @@ void ArcGroupBase::clear() {
         }
     }
     ArcArrayUtil::clearArray(members.get());
+    _indexedList = nullptr;
 }
 
 int ArcGroupBase::getFirstNull() const {
-    for (int i = 0; i < length; ++i) {
-        if (!memberAt(i)) return i;
+    contains(nullptr);
+    int count = members ? std::min(length, static_cast<int>(members->size())) : 0;
+    for (int i = std::min(_filledBelow, count); i < count; ++i) {
+        if (!(*members)[i]) {
+            _filledBelow = i;
+            return i;
+        }
     }
+    _filledBelow = count;
     return -1;
 }
 
@@ -94,6 +111,7 @@ int ArcGroupBase::set_maxSize(int size) {
     if (members) {
         ArcArrayUtil::setLength(*members, _maxSize);
         length = static_cast<int>(members->size());
+        _indexedList = nullptr;
     }
     return _maxSize;
 }
@@ -158,16 +176,18 @@ bool ArcGroupBase::overlaps(const OverlapTest& test, ArcGroupBase* group, double
 ArcGroupBase::Member ArcGroupBase::addMember(const Member& object, bool* wasAdded) {
     if (wasAdded) *wasAdded = false;
     if (!object || !members) return object;
-    if (indexOf(object) >= 0) return object;
+    if (contains(object.get())) return object;
     int slot = getFirstNull();
     if (slot >= 0) {
         (*members)[slot] = object;
+        _filledBelow = slot + 1;
     } else if (_maxSize > 0 && length >= _maxSize) {
         return object;
     } else {
         members->push_back(object);
         ++length;
     }
+    indexAdd(object.get());
     if (wasAdded) *wasAdded = true;
     dispatchAdded(object);
     return object;
@@ -176,7 +196,7 @@ ArcGroupBase::Member ArcGroupBase::addMember(const Member& object, bool* wasAdde
 ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& object, bool* wasAdded) {
     if (wasAdded) *wasAdded = false;
     if (!object || !members) return object;
-    if (indexOf(object) >= 0) return object;
+    if (contains(object.get())) return object;
     if (position >= 0 && position < length && !memberAt(position)) {
         (*members)[position] = object;
     } else if (_maxSize == 0 || length < _maxSize) {
@@ -187,6 +207,7 @@ ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& obje
     } else {
         return object;
     }
+    indexAdd(object.get());
     if (wasAdded) *wasAdded = true;
     dispatchAdded(object);
     return object;
@@ -194,6 +215,7 @@ ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& obje
 
 ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splice) {
     if (!members) return nullptr;
+    if (object && !contains(object.get())) return nullptr;
     int index = indexOf(object);
     if (index < 0) return nullptr;
     if (splice) {
@@ -202,6 +224,8 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
     } else {
         (*members)[index] = nullptr;
     }
+    indexRemove(object.get());
+    noteEmptySlot(index);
     dispatchRemoved(object);
     return object;
 }
@@ -210,6 +234,9 @@ ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const 
     int index = indexOf(oldObject);
     if (index < 0 || !members) return nullptr;
     (*members)[index] = newObject;
+    indexRemove(oldObject.get());
+    indexAdd(newObject.get());
+    if (!newObject) noteEmptySlot(index);
     dispatchRemoved(oldObject);
     dispatchAdded(newObject);
     return newObject;
@@ -305,6 +332,33 @@ int ArcGroupBase::indexOf(const Member& object) const {
         if ((*members)[i] == object) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool ArcGroupBase::contains(const ArcBasic* object) const {
+    if (!members) return false;
+    if (_indexedList != members.get()) {
+        _slotCounts.clear();
+        for (const Member& member : *members) {
+            if (member) ++_slotCounts[member.get()];
+        }
+        _indexedList = members.get();
+        _filledBelow = 0;
+    }
+    return object && _slotCounts.count(object) > 0;
+}
+
+void ArcGroupBase::indexAdd(const ArcBasic* object) {
+    if (object && _indexedList == members.get()) ++_slotCounts[object];
+}
+
+void ArcGroupBase::indexRemove(const ArcBasic* object) {
+    if (!object || _indexedList != members.get()) return;
+    auto found = _slotCounts.find(object);
+    if (found != _slotCounts.end() && --found->second <= 0) _slotCounts.erase(found);
+}
+
+void ArcGroupBase::noteEmptySlot(int index) const {
+    _filledBelow = std::min(_filledBelow, index);
 }
 
 void ArcGroupBase::dispatchAdded(const Member& object) {

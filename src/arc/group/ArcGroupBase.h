@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "arc/ArcBasic.h"
@@ -63,7 +64,7 @@ public:
     static bool overlaps(const OverlapTest& test, ArcGroupBase* group, double x, double y, bool inScreenSpace,
                          ArcCamera* camera);
 
-    /// The slots in order; null after `destroy`.
+    /// The slots in order; null after `destroy`. Written only by the group: it keeps an index of them.
     std::shared_ptr<MemberList> members;
     /// Number of slots, empty ones included.
     int length = 0;
@@ -90,12 +91,22 @@ protected:
     int                           _marker = 0;
     std::shared_ptr<MemberSignal> _memberAdded;
     std::shared_ptr<MemberSignal> _memberRemoved;
+    /// How many slots each member fills, so an add needs no scan; kept for `_indexedList`, made again for another.
+    mutable std::unordered_map<const ArcBasic*, int> _slotCounts;
+    mutable const MemberList*                        _indexedList = nullptr;
+    mutable int                                      _filledBelow = 0;
 
 private:
     static bool picks(Pick pick, const ArcBasic& member);
     int         indexOf(const Member& object) const;
-    void        dispatchAdded(const Member& object);
-    void        dispatchRemoved(const Member& object);
+    /// Whether the object fills a slot, from the index (made again when the slot list is not the one it knows).
+    bool contains(const ArcBasic* object) const;
+    void indexAdd(const ArcBasic* object);
+    void indexRemove(const ArcBasic* object);
+    /// Every slot below the index holds a member, so the search for an empty slot starts there.
+    void noteEmptySlot(int index) const;
+    void dispatchAdded(const Member& object);
+    void dispatchRemoved(const Member& object);
 };
 
 }  // namespace arc

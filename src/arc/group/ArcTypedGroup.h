@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/ArcTypedGroupIterator.h"
@@ -87,6 +88,7 @@ public:
         std::stable_sort(members->begin(), filled, [&](const Member& first, const Member& second) {
             return comparison(order, cast(first), cast(second)) < 0;
         });
+        _filledBelow = 0;
     }
     /// An iterator over the slots as they are now.
     Iterator iterator(typename Iterator::Filter filter = nullptr) const { return Iterator(members, std::move(filter)); }
@@ -98,6 +100,20 @@ private:
         return [factory]() -> Member { return factory(); };
     }
     void visit(Pick pick, const Function& function, bool recurse) {
+        // The group's own members went in through the typed interface, so only nested groups' members need a test.
+        if (!recurse || std::is_same_v<T, ArcBasic>) {
+            forEachPicked(
+                pick,
+                [&function](const Member& member) {
+                    if constexpr (std::is_same_v<T, ArcBasic>) {
+                        function(member);
+                    } else {
+                        function(cast(member));
+                    }
+                },
+                recurse);
+            return;
+        }
         forEachPicked(
             pick,
             [&function](const Member& member) {

@@ -101,6 +101,52 @@ TEST_F(ArcTypedGroupTest, RemoveWithAndWithoutSplice) {
     EXPECT_EQ(g->replace(b, member("y")), nullptr);
 }
 
+TEST_F(ArcTypedGroupTest, AddSeesEveryEarlierChangeOfTheSlots) {
+    // The group keeps an index of its members and of where the empty slots start; every slot change must reach it.
+    auto g = group(0, {"a", "b", "c", "d", "e"});
+    auto a = g->at(0), b = g->at(1), c = g->at(2), d = g->at(3), e = g->at(4);
+    g->remove(d);
+    g->remove(b);
+    g->add(member("x"));
+    EXPECT_EQ(slots(*g), "axc_e") << "the lowest empty slot first, though emptied last";
+    g->add(b);
+    EXPECT_EQ(slots(*g), "axcbe");
+    g->remove(c, true);
+    g->add(c);
+    EXPECT_EQ(slots(*g), "axbec");
+    EXPECT_EQ(g->replace(b, nullptr), nullptr);
+    g->add(d);
+    EXPECT_EQ(slots(*g), "axdec") << "a slot emptied by replace";
+    g->replace(d, b);
+    g->add(d);
+    EXPECT_EQ(slots(*g), "axbecd") << "the replaced member is no longer in";
+    bool stored = true;
+    g->add(b, &stored);
+    EXPECT_FALSE(stored) << "the member put in by replace is in";
+    g->insert(1, member("y"));
+    g->add(a, &stored);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(slots(*g), "ayxbecd");
+
+    g->remove(a);
+    g->sort([](int, const std::shared_ptr<Member>& p, const std::shared_ptr<Member>& q) {
+        return p->name < q->name ? -1 : (p->name > q->name ? 1 : 0);
+    });
+    g->add(member("z"));
+    EXPECT_EQ(slots(*g), "bcdexyz") << "sorting moves the empty slot last";
+
+    g->clear();
+    g->add(e);
+    g->add(a);
+    EXPECT_EQ(slots(*g), "ea") << "cleared members may come back";
+    g->set_maxSize(1);
+    g->set_maxSize(0);
+    g->add(c);
+    g->add(a, &stored);
+    EXPECT_TRUE(stored) << "a member cut off by the cap is out";
+    EXPECT_EQ(slots(*g), "eca");
+}
+
 TEST_F(ArcTypedGroupTest, InsertFillsAnEmptySlotOrShiftsTheRest) {
     auto g = group(0, {"a", "b", "c"});
     g->remove(g->at(1));
