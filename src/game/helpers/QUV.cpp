@@ -12,8 +12,10 @@
 #include "dais/display/BitmapData.h"
 #include "dais/utils/Assets.h"
 #include "game/entities/virtual/QuvSprite.h"
+#include "game/helpers/Fragment.h"
 #include "lang/Class.h"
 #include "lang/Enum.h"
+#include "lang/Error.h"
 #include "lang/Num.h"
 #include "lang/Strings.h"
 
@@ -258,6 +260,30 @@ std::string QUV::getClassName(const arc::Object* value) {
     if (!value) return "null";
     const arc::Class* type = arc::Class::ofInstance(*value);
     return type ? type->name() : "null";
+}
+
+std::vector<std::shared_ptr<Fragment>> QUV::createFragments(arc::ArcSprite& sprite, const std::string& path,
+                                                            int count) {
+    if (count % 2 != 0) throw arc::Error("Uneven number of fragments!");
+    std::vector<std::shared_ptr<Fragment>> result;
+    auto                                   source = dais::Assets::getBitmapData(path);
+    if (!source) return result;
+    int frames = sprite.animation ? sprite.get_numFrames() : 1;
+    int half = count / 2;
+    int width = arc::num::floorInt(double(source->get_width()) / frames / half);
+    int height = arc::num::floorInt(double(source->get_height()) / half);
+    if (width < 1 || height < 1) return result;
+    for (int column = 0; column < half; ++column) {
+        for (int row = 0; row < half; ++row) {
+            auto piece = arc::make<dais::BitmapData>(width, height, true, 0);
+            piece->copyPixels(
+                *source, dais::Rectangle{double(column * width), double(row * height), double(width), double(height)},
+                dais::Point{0, 0});
+            result.push_back(
+                arc::make<Fragment>(sprite.get_x() + column * width, sprite.get_y() + row * height, piece));
+        }
+    }
+    return result;
 }
 
 }  // namespace game::helpers

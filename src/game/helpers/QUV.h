@@ -24,6 +24,8 @@ class QuvSprite;
 
 namespace game::helpers {
 
+class Fragment;
+
 /// The game's small static utilities: numbers and time strings, arrays and groups, position tests between two
 /// boxes, separation with one side held still, a tiled strip bitmap, camera shakes and class names. A box is an
 /// object's hitbox: right edge x + width, bottom edge y + height.
@@ -142,6 +144,10 @@ public:
     static void shakeCamera(int level = 1);
     /// "null" for null, else the dotted class name ("helpers.MusicBox").
     static std::string getClassName(const arc::Object* value);
+    /// Cuts the first frame of the image at `path` into (count / 2) x (count / 2) fragments placed over the sprite,
+    /// column by column; they join no group. An odd count throws "Uneven number of fragments!"; no image, none.
+    static std::vector<std::shared_ptr<Fragment>> createFragments(arc::ArcSprite& sprite, const std::string& path,
+                                                                  int count);
 };
 
 }  // namespace game::helpers

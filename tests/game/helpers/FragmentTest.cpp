@@ -9,11 +9,15 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcPoint.h"
 #include "dais/display/BitmapData.h"
+#include "dais/utils/Assets.h"
 #include "game/GameFixture.h"
 #include "game/helpers/FragmentGenerator.h"
+#include "game/helpers/QUV.h"
+#include "lang/Error.h"
 
 using game::helpers::Fragment;
 using game::helpers::FragmentGenerator;
+using game::helpers::QUV;
 
 namespace gametest {
 namespace {
@@ -109,6 +113,43 @@ TEST_F(FragmentTest, AReleasedFragmentFallsAndDestroysItselfAfterOneSecond) {
     EXPECT_TRUE(dropped->get_active());
     EXPECT_GE(dropped->acceleration->get_y(), 100);
     EXPECT_LE(dropped->acceleration->get_y(), 600);
+}
+
+TEST_F(FragmentTest, CreateFragmentsCutsTheFirstFrameOfAnImageColumnByColumn) {
+    const std::string path = "assets/images/enemy.png";  // 11 frames of 16 x 16
+    auto              robot = sprite(4, 4, 30, 40);
+    robot->loadGraphic(path, true, 16, 16);
+    EXPECT_THROW(
+        {
+            try {
+                QUV::createFragments(*robot, path, 3);
+            } catch (const arc::Error& e) {
+                EXPECT_STREQ(e.what(), "Uneven number of fragments!");
+                throw;
+            }
+        },
+        arc::Error);
+
+    pieces = QUV::createFragments(*robot, path, 4);
+    ASSERT_EQ(pieces.size(), 4u);
+    auto   source = dais::Assets::getBitmapData(path);
+    double expected[4][2] = {{30, 40}, {30, 48}, {38, 40}, {38, 48}};
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(pieces[k]->get_x(), expected[k][0]);
+        EXPECT_EQ(pieces[k]->get_y(), expected[k][1]);
+        EXPECT_EQ(pieces[k]->get_width(), 8);
+        EXPECT_EQ(pieces[k]->get_height(), 8);
+        int left = int(expected[k][0]) - 30, top = int(expected[k][1]) - 40;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(pixel(*pieces[k], x, y), source->getPixel32(left + x, top + y));
+        }
+    }
+
+    for (auto& f : pieces) f->destroy();
+    pieces = QUV::createFragments(*robot, path, 2);
+    ASSERT_EQ(pieces.size(), 1u) << "two give one fragment as large as the first frame";
+    EXPECT_EQ(pieces[0]->get_width(), 16);
 }
 
 }  // namespace
