@@ -5,6 +5,9 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
+#include "arc/addons/editors/tiled/TiledImageLayer.h"
+#include "arc/addons/editors/tiled/TiledImageTile.h"
 #include "arc/addons/editors/tiled/TiledLayer.h"
 #include "arc/addons/editors/tiled/TiledObject.h"
 #include "arc/addons/editors/tiled/TiledObjectLayer.h"
@@ -12,8 +15,10 @@
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
+#include "arc/math/ArcPoint.h"
 #include "arc/tile/ArcTilemap.h"
 #include "game/PlayState.h"
+#include "game/Reg.h"
 #include "game/entities/hazards/Spikes.h"
 #include "game/entities/invisible/PlayerSpawn.h"
 #include "game/entities/magnetics/BigBox.h"
@@ -24,6 +29,7 @@
 #include "game/entities/magnetics/enemies/JumperBot.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 #include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace game::helpers::levelstuff {
 
@@ -32,6 +38,10 @@ namespace {
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+std::optional<std::string> propertyOf(const arc::TiledObject& object, const std::string& property) {
+    return object.properties ? object.properties->get(property) : std::nullopt;
 }
 
 /// Background frames of every sheet; in sheet 4 they form one 2 x 2 picture.
@@ -305,6 +315,105 @@ double TiledLevel::entityY(const arc::TiledObject& object) const {
         y -= owner->tileHeight;
     }
     return y;
+}
+
+std::shared_ptr<arc::TiledObjectLayer> TiledLevel::getCollectibleLayer() const {
+    std::shared_ptr<arc::TiledObjectLayer> found;
+    for (const auto& layer : layers) {
+        auto objects = std::dynamic_pointer_cast<arc::TiledObjectLayer>(layer);
+        if (objects && layer->name == "collectibles") found = objects;
+    }
+    if (!found) throw arc::Error("Collectible layer not found");
+    return found;
+}
+
+std::vector<arc::ArcPoint*> TiledLevel::getPathData(const arc::TiledObject& object) const {
+    constexpr double            GRID = Reg::TILE_WIDTH / 2.0;
+    auto                        snap = [](double c) { return GRID * arc::num::round(c / GRID); };
+    std::vector<arc::ArcPoint*> path;
+    for (const auto& line : entityLayer->objects) {
+        if (line->objectType != arc::TiledObject::POLYLINE || line->name != object.name) continue;
+        for (arc::ArcPoint* point : path) point->put();
+        path.clear();
+        if (!line->points) continue;
+        for (const arc::ArcPoint* point : *line->points) {
+            path.push_back(arc::ArcPoint::get(snap(point->get_x() + line->x), snap(point->get_y() + line->y)));
+        }
+    }
+    return path;
+}
+
+arc::ArcPoint* TiledLevel::getPlayerPosition() const {
+    arc::ArcPoint* position = arc::ArcPoint::get(0, 0);
+    for (const auto& layer : layers) {
+        auto objects = std::dynamic_pointer_cast<arc::TiledObjectLayer>(layer);
+        if (!objects || lower(layer->name) != ENTITY_LAYER_NAME) continue;
+        for (const auto& object : objects->objects) {
+            if (lower(object->type) == "player_start") position->set(object->x, entityY(*object));
+        }
+    }
+    return position;
+}
+
+std::shared_ptr<arc::TiledObject> TiledLevel::getObjectByName(const std::string&           name,
+                                                              const arc::TiledObjectLayer& layer) const {
+    for (const auto& object : layer.objects) {
+        if (object->name == name) return object;
+    }
+    throw arc::Error("Object " + name + " not found in layer " + arc::TiledObjectLayer::CLASS_NAME);
+}
+
+bool TiledLevel::getBool(const arc::TiledObject& object, const std::string& property) {
+    auto value = propertyOf(object, property);
+    return value && lower(*value) == "true";
+}
+
+int TiledLevel::getInt(const arc::TiledObject& object, const std::string& property) {
+    auto value = propertyOf(object, property);
+    return value ? arc::num::parseInt(*value).value_or(0) : -1;
+}
+
+double TiledLevel::getFloat(const arc::TiledObject& object, const std::string& property) {
+    auto value = propertyOf(object, property);
+    return value ? arc::num::parseFloat(*value) : -1.0;
+}
+
+void TiledLevel::loadImages() {
+    for (const auto& layer : layers) {
+        auto image = std::dynamic_pointer_cast<arc::TiledImageLayer>(layer);
+        if (!image) continue;
+        auto sprite = arc::make<arc::ArcSprite>(image->x, image->y);
+        sprite->loadGraphic(c_PATH_LEVEL_TILESHEETS + image->imagePath);
+        imagesLayer->add(sprite);
+    }
+}
+
+void TiledLevel::loadImageObject(const arc::TiledObject& object) {
+    auto tileset = getTileSet("imageCollection");
+    auto tile = tileset ? tileset->getImageSourceByGid(object.gid) : nullptr;
+    if (!tile || !tile->source) {
+        refuse("the object \"" + object.name + "\" names tile " + std::to_string(object.gid) +
+               ", which has no image in a tileset \"imageCollection\"");
+    }
+    auto sprite = arc::make<arc::ArcSprite>(0, 0);
+    sprite->loadGraphic("assets/tiled/" + *tile->source);
+    if (sprite->get_width() != object.width || sprite->get_height() != object.height) {
+        sprite->set_antialiasing(true);
+        sprite->setGraphicSize(object.width, object.height);
+    }
+    const double height = sprite->get_height();
+    sprite->set_x(object.x);
+    sprite->set_y(object.y - height);
+    sprite->origin->set(0, height);
+    if (object.angle != 0) {
+        sprite->set_angle(object.angle);
+        sprite->set_antialiasing(true);
+    }
+    if (auto depth = propertyOf(object, "depth")) {
+        const double factor = arc::num::parseFloat(*depth);
+        sprite->scrollFactor->set(factor, factor);
+    }
+    backgroundTiles->add(sprite);
 }
 
 void TiledLevel::destroy() {

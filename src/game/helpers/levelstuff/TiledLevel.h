@@ -12,6 +12,7 @@
 
 namespace arc {
 class ArcObject;
+class ArcPoint;
 class ArcTilemap;
 class TiledObject;
 class TiledObjectLayer;
@@ -79,6 +80,36 @@ public:
     std::optional<arc::ArcBounds<int>> getBoundsData(const arc::TiledObject& box) const;
     /// y of an object's entity: a tile object's y is its bottom edge.
     double entityY(const arc::TiledObject& object) const;
+    /// The last object layer named exactly "collectibles"; throws "Collectible layer not found".
+    std::shared_ptr<arc::TiledObjectLayer> getCollectibleLayer() const;
+    /// The points of the last polyline of the entity layer that bears the object's name, moved by the polyline's
+    /// position and snapped to the half-tile grid (multiples of 8 px); empty when there is none. The points are new
+    /// pooled points the caller puts back; the level's own data is left as it is.
+    std::vector<arc::ArcPoint*> getPathData(const arc::TiledObject& object) const;
+    /// Where the last player start of every object layer named "entities" (any letter case) stands; (0, 0) without
+    /// one. A new pooled point the caller puts back.
+    arc::ArcPoint* getPlayerPosition() const;
+    /// The first object of the layer with exactly that name; throws "Object <name> not found in layer " and the
+    /// layer class's name.
+    std::shared_ptr<arc::TiledObject> getObjectByName(const std::string&           name,
+                                                      const arc::TiledObjectLayer& layer) const;
+
+    // typed object properties
+    /// True when the value is "true" in any letter case; false otherwise and when the property is missing.
+    static bool getBool(const arc::TiledObject& object, const std::string& property);
+    /// -1 when the property is missing; 0 when its value holds no leading integer.
+    static int getInt(const arc::TiledObject& object, const std::string& property);
+    /// -1 when the property is missing; NaN when its value holds no leading number.
+    static double getFloat(const arc::TiledObject& object, const std::string& property);
+
+    // decoration sprites
+    /// A sprite for each image layer, at the layer's position, showing its image from the level tile sheets;
+    /// added to `imagesLayer`.
+    void loadImages();
+    /// A sprite for a tile object of the tileset "imageCollection", showing that tile's own image scaled to the
+    /// object's size, standing on the object's y (its bottom edge); added to `backgroundTiles`. A property "depth"
+    /// sets both scroll factors. Throws `arc::Error` naming the file when the tileset or the tile's image is missing.
+    void loadImageObject(const arc::TiledObject& object);
 
     /// Destroys the groups and their maps and drops the grid.
     void destroy();

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "arc/ArcObject.h"
+#include "arc/ArcSprite.h"
 #include "arc/addons/editors/tiled/TiledFixtures.h"
 #include "arc/addons/editors/tiled/TiledObject.h"
 #include "arc/addons/editors/tiled/TiledObjectLayer.h"
+#include "arc/addons/editors/tiled/TiledPropertySet.h"
+#include "arc/graphics/ArcGraphic.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemap.h"
 #include "game/GameFixture.h"
@@ -57,6 +62,29 @@ bool cellIs(game::helpers::levelstuff::CollisionArray& grid, int column, int row
 
 std::vector<int> emptyCells() {
     return std::vector<int>(W * H, 0);
+}
+
+/// The document with `extra` (layers, tilesets) put in front of its entity layer.
+std::string withBeforeEntities(std::string text, const std::string& extra) {
+    const std::string entities = R"(<objectgroup name="Entities")";
+    return text.replace(text.find(entities), entities.size(), extra + entities);
+}
+
+/// The default start and robot, and more objects after them.
+std::string startRobotAnd(const std::string& objects) {
+    return R"(<object type="player_start" x="32" y="208" width="16" height="16"/>
+              <object type="enemy" x="64" y="208" width="16" height="16"/>)" +
+           objects;
+}
+
+/// The points as (x, y) pairs; puts them back.
+std::vector<std::pair<double, double>> taken(const std::vector<arc::ArcPoint*>& points) {
+    std::vector<std::pair<double, double>> pairs;
+    for (auto* point : points) {
+        pairs.emplace_back(point->get_x(), point->get_y());
+        point->put();
+    }
+    return pairs;
 }
 
 class TiledLevelTest : public gametest::GameFixture {
@@ -252,6 +280,137 @@ TEST_F(TiledLevelTest, ABoxSlidesInTheRangeOfTheLastBoundsObjectWithItsExactName
     EXPECT_EQ(bounds->min, 32);
     EXPECT_EQ(bounds->max, 232);
     EXPECT_FALSE(level->getBoundsData(*objects[6]));
+}
+
+TEST_F(TiledLevelTest, APathIsTheLastPolylineWithTheObjectsNameMovedToItsPlaceAndSnappedToEightPixels) {
+    using Points = std::vector<std::pair<double, double>>;
+    auto empty = arc::make<TiledLevel>(std::string("assets/data/levels/empty.tmx"), nullptr, 1);
+    auto lift = empty->getObjectByName("lift", *empty->entityLayer);
+    EXPECT_EQ(lift->type, "movingplatform");
+    EXPECT_EQ(taken(empty->getPathData(*lift)), (Points{{96, 128}, {256, 128}, {256, 80}, {96, 80}, {96, 128}}));
+
+    auto level = build(document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", startRobotAnd(R"(
+        <object name="p" x="0" y="0"><polyline points="0,0 8,8"/></object>
+        <object name="p" x="3" y="5"><polyline points="0,0 10,3 -13,12 1,-1 -7,-9"/></object>
+        <object name="p" x="40" y="40"><polygon points="0,0 8,0 8,8"/></object>
+        <object name="q" x="8" y="8"><polyline points="0,0 8,8"/></object>)")));
+    auto pathOf = [&](const std::string& name) {
+        auto object = arc::make<arc::TiledObject>();
+        object->name = name;
+        return taken(level->getPathData(*object));
+    };
+    const Points snapped{{0, 8}, {16, 8}, {-8, 16}, {8, 8}, {0, 0}};
+    EXPECT_EQ(pathOf("p"), snapped) << "half way (4 and -4 px) rounds up; a polygon is no path";
+    EXPECT_EQ(pathOf("p"), snapped) << "the level's own points are left as they are";
+    EXPECT_EQ(pathOf("P"), Points{}) << "names match in letter case";
+}
+
+TEST_F(TiledLevelTest, ThePlayerPositionIsTheLastStartOfEveryEntityLayer) {
+    auto text =
+        withBeforeEntities(document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
+                                    R"(<object type="PLAYER_START" gid="1" x="48" y="64" width="16" height="16"/>
+                    <object type="heavy" x="64" y="208" width="16" height="16"/>)"),
+                           R"(<objectgroup name="ENTITIES"><object type="player_start" x="32" y="208"/></objectgroup>
+           <objectgroup name="Starts"><object type="player_start" x="300" y="8"/></objectgroup>)");
+    auto  level = build(text);
+    auto* position = level->getPlayerPosition();
+    EXPECT_EQ(position->get_x(), 48);
+    EXPECT_EQ(position->get_y(), 48) << "a tile object stands on its y";
+    position->put();
+}
+
+TEST_F(TiledLevelTest, NamedObjectsAndTheCollectibleLayerAreFoundOrRefusedByName) {
+    auto text = withBeforeEntities(
+        document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
+                 startRobotAnd(R"(<object name="a" type="first" x="1" y="0"/><object name="a" type="second" x="2"
+                                   y="0"/>)")),
+        R"(<objectgroup name="collectibles"><object name="one" x="0" y="0"/></objectgroup>
+           <objectgroup name="collectibles"><object name="two" x="0" y="0"/></objectgroup>
+           <objectgroup name="Collectibles"/>)");
+    auto level = build(text);
+    EXPECT_EQ(level->getObjectByName("a", *level->entityLayer)->type, "first");
+    EXPECT_EQ(failureOf([&] { level->getObjectByName("A", *level->entityLayer); }),
+              "Object A not found in layer arc.addons.editors.tiled.TiledObjectLayer");
+    EXPECT_EQ(level->getCollectibleLayer()->objects[0]->name, "two") << "the last layer of the exact name";
+    auto without = build(document(emptyCells()));
+    EXPECT_EQ(failureOf([&] { without->getCollectibleLayer(); }), "Collectible layer not found");
+}
+
+TEST_F(TiledLevelTest, TypedPropertiesReadTheTextOrGiveTheirDefaultWhenMissing) {
+    auto object = arc::make<arc::TiledObject>();
+    object->properties = arc::make<arc::TiledPropertySet>();
+    object->properties->keys = {{"yes", "TRUE"}, {"word", "yes"}, {"n", " -42px"},
+                                {"hex", "0x1F"}, {"none", "px"},  {"f", "2.5e1 m"}};
+    struct Case {
+        std::string property;
+        bool        asBool;
+        int         asInt;
+        double      asFloat;
+    } cases[] = {
+        {"yes", true, 0, NAN},   {"word", false, 0, NAN}, {"n", false, -42, -42},     {"hex", false, 31, 0},
+        {"none", false, 0, NAN}, {"f", false, 2, 25},     {"missing", false, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        EXPECT_EQ(TiledLevel::getBool(*object, c.property), c.asBool);
+        EXPECT_EQ(TiledLevel::getInt(*object, c.property), c.asInt);
+        const double asFloat = TiledLevel::getFloat(*object, c.property);
+        if (std::isnan(c.asFloat)) {
+            EXPECT_TRUE(std::isnan(asFloat)) << asFloat;
+        } else {
+            EXPECT_EQ(asFloat, c.asFloat);
+        }
+    }
+    EXPECT_EQ(TiledLevel::getInt(*arc::make<arc::TiledObject>(), "n"), -1) << "an object without properties";
+}
+
+TEST_F(TiledLevelTest, ImageLayersAndImageObjectsBecomeDecorationSprites) {
+    // Stands in for an image of the "assets/tiled/" folder: the sprite finds it in the graphic cache.
+    auto deco = ArcG::bitmap->create(20, 10, 0xFFFF0000, false, std::string("assets/tiled/deco.png"));
+    auto text = withBeforeEntities(document(emptyCells()), R"(
+        <imagelayer name="sky" x="24" y="-8"><image source="altset2.png"/></imagelayer>
+        <objectgroup name="Deco">
+          <object name="big" gid="49" x="100" y="150" width="40" height="20" rotation="30">
+            <properties><property name="depth" value="0.5"/></properties></object>
+          <object name="same" gid="49" x="7" y="30" width="20" height="10"/>
+          <object name="stray" gid="50" x="0" y="0" width="20" height="10"/>
+        </objectgroup>)");
+    text.replace(text.find(" <layer"), 0, R"(<tileset firstgid="49" name="imageCollection" tilewidth="20"
+        tileheight="10" tilecount="1" columns="0"><tile id="0"><image width="20" height="10"
+        source="deco.png"/></tile></tileset>)");
+    auto level = build(text);
+
+    level->loadImages();
+    ASSERT_EQ(level->imagesLayer->length, 1);
+    auto sky = std::dynamic_pointer_cast<arc::ArcSprite>((*level->imagesLayer->members)[0]);
+    EXPECT_EQ(sky->get_x(), 24);
+    EXPECT_EQ(sky->get_y(), -8);
+    EXPECT_EQ(sky->get_graphic()->assetsKey, "assets/images/tilesets/altset2.png");
+
+    const auto& objects = std::dynamic_pointer_cast<arc::TiledObjectLayer>(level->getLayer("Deco"))->objects;
+    const int   before = level->backgroundTiles->length;
+    level->loadImageObject(*objects[0]);
+    level->loadImageObject(*objects[1]);
+    ASSERT_EQ(level->backgroundTiles->length, before + 2);
+    auto big = std::dynamic_pointer_cast<arc::ArcSprite>((*level->backgroundTiles->members)[before]);
+    EXPECT_EQ(big->get_graphic(), deco);
+    EXPECT_EQ(big->get_x(), 100);
+    EXPECT_EQ(big->get_y(), 140) << "its bottom edge on the object's y";
+    EXPECT_EQ(big->origin->get_x(), 0);
+    EXPECT_EQ(big->origin->get_y(), 10);
+    EXPECT_EQ(big->scale->get_x(), 2);
+    EXPECT_EQ(big->scale->get_y(), 2);
+    EXPECT_EQ(big->get_angle(), 30);
+    EXPECT_TRUE(big->get_antialiasing());
+    EXPECT_EQ(big->scrollFactor->get_x(), 0.5);
+    EXPECT_EQ(big->scrollFactor->get_y(), 0.5);
+    auto same = std::dynamic_pointer_cast<arc::ArcSprite>((*level->backgroundTiles->members)[before + 1]);
+    EXPECT_EQ(same->scale->get_x(), 1);
+    EXPECT_FALSE(same->get_antialiasing()) << "neither scaled nor turned";
+    EXPECT_EQ(same->scrollFactor->get_x(), 1);
+    EXPECT_EQ(failureOf([&] { level->loadImageObject(*objects[2]); }),
+              "Level tiled:data/levels/test.tmx: the object \"stray\" names tile 50, which has no image in a tileset "
+              "\"imageCollection\"");
 }
 
 }  // namespace

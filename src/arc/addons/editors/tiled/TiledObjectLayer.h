@@ -14,6 +14,8 @@ class TiledObject;
 /// An "objectgroup" of a level document: its objects in document order and its colour.
 class TiledObjectLayer : public TiledLayer {
 public:
+    static constexpr const char* CLASS_NAME = "arc.addons.editors.tiled.TiledObjectLayer";
+
     std::vector<std::shared_ptr<TiledObject>> objects;
     /// 0xAARRGGBB from "color"; 0 when absent or not a colour.
     ArcColor color = 0;
