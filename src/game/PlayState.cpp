@@ -421,6 +421,10 @@ void PlayState::flashBackground() {
     arc::ArcTween::tween(_screenFlasher, arc::Dynamic::makeRecord({{"alpha", 0.0}}), 0.2);
 }
 
+void PlayState::restartCurrentStage() {
+    arc::ArcG::resetState();
+}
+
 void PlayState::freezeGame(double seconds) {
     _frozen = true;
     _freezeCounter = seconds > 0 ? seconds : FREEZE_DURATION;

@@ -95,6 +95,9 @@ public:
     void handlePause();
     void resumeFromPause();
     void flashBackground();
+    /// Builds the current stage anew from its level file, as a fresh instance of this state's class; the level
+    /// index, the statics and `Reg` stay, so score and lives are those of the moment of the restart.
+    void restartCurrentStage();
     /// Skips the play-state update for `seconds` (not above 0: `FREEZE_DURATION`); replaces a running freeze.
     void freezeGame(double seconds = 0);
 

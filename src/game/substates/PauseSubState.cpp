@@ -1,11 +1,16 @@
 #include "game/substates/PauseSubState.h"
 
+#include <utility>
+
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/sound/ArcSound.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "arc/util/ArcSignal.h"
+#include "game/PlayState.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/gui/MenuBox.h"
@@ -92,6 +97,15 @@ void PauseSubState::resumeGame(const arc::Dynamic&) {
 
 void PauseSubState::quitGame(const arc::Dynamic&) {
     sigPickedExit->dispatch();
+}
+
+void PauseSubState::restartStage() {
+    // Only emptied, the slot would leave the track playing on its own under the one the new stage starts.
+    if (auto music = std::exchange(arc::ArcG::sound->music, nullptr)) {
+        music->stop();
+        music->set_group(nullptr);
+    }
+    if (auto* play = dynamic_cast<PlayState*>(_parent)) play->restartCurrentStage();
 }
 
 }  // namespace game::substates

@@ -41,6 +41,9 @@ public:
     void hideThings();
     void resumeGame(const arc::Dynamic& label);
     void quitGame(const arc::Dynamic& label);
+    /// Stops the music and empties its slot, so the rebuilt stage starts its track from the beginning, then has a
+    /// play-state parent build its stage anew. No menu entry offers it.
+    void restartStage();
 
     /// Dispatched when "Quit" is chosen.
     std::shared_ptr<arc::ArcSignal0> sigPickedExit;

@@ -11,6 +11,8 @@
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
+#include "arc/sound/ArcSound.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "game/GameLoopFixture.h"
 #include "game/entities/virtual/Player.h"
@@ -227,6 +229,50 @@ TEST_F(PlayStateTest, ScoreTextsBelongToTheirGroupOnly) {
         direct += dynamic_cast<game::helpers::effects::ScoreText*>(member.get()) != nullptr;
     });
     EXPECT_EQ(direct, 0) << "a score text updated by the state too would rise at twice its rate";
+}
+
+TEST_F(PlayStateTest, TheRestartFromThePauseRebuildsTheStageKeepingScoreAndLivesOfTheMoment) {
+    auto         play = startGame();
+    const double startX = play->get_player()->get_x();
+    const double startY = play->get_player()->get_y();
+    robots(*play)[0]->defeat();
+    play->onPlayerDefeated();
+    key(ArcKey::RIGHT, true);
+    steps(30);
+    key(ArcKey::RIGHT, false);
+    ASSERT_NE(play->get_player()->get_x(), startX);
+    tap(ArcKey::ESCAPE);
+    step();
+    ASSERT_EQ(play->subState, play->get_subPause());
+    auto oldMusic = ArcG::sound->music;
+    ASSERT_NE(oldMusic, nullptr);
+    std::weak_ptr<PlayState> first = play;
+
+    play->get_subPause()->restartStage();
+    EXPECT_EQ(ArcG::sound->music, nullptr);
+    EXPECT_FALSE(oldMusic->get_playing()) << "the old track does not play on under the new one";
+    play = nullptr;
+    step();
+    auto again = current();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(first.expired()) << "the abandoned stage is freed";
+    EXPECT_EQ(again->subState, again->get_countDown()) << "the stage starts again behind the count-down";
+    EXPECT_EQ(game::helpers::levelstuff::LevelManager::get_instance()->currentLevelIndex, 0);
+    EXPECT_EQ(again->totalEnemies, 2);
+    EXPECT_EQ(again->enemiesLeft, 2);
+    for (auto* robot : robots(*again)) EXPECT_TRUE(robot->get_alive());
+    EXPECT_EQ(again->get_player()->get_x(), startX);
+    EXPECT_EQ(again->get_player()->get_y(), startY);
+    EXPECT_EQ(again->comboBox->maxCombo, 0);
+    EXPECT_EQ(Reg::totalScore, 100) << "points won in the abandoned attempt stay";
+    EXPECT_EQ(PlayState::lives, 2);
+    EXPECT_EQ(PlayState::toNextItem, 4);
+    EXPECT_EQ(hudText(*again, 0), "Score: 100");
+    EXPECT_EQ(hudText(*again, 1), "Stage: 01");
+    EXPECT_EQ(hudText(*again, 2), "Rest:  02");
+    ASSERT_NE(ArcG::sound->music, nullptr);
+    EXPECT_NE(ArcG::sound->music, oldMusic);
+    EXPECT_TRUE(ArcG::sound->music->get_playing()) << "the stage's track from its start";
 }
 
 }  // namespace

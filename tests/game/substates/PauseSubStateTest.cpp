@@ -4,10 +4,13 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/input/keyboard/ArcKey.h"
+#include "arc/sound/ArcSound.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "arc/util/ArcSignal.h"
 #include "game/GameLoopFixture.h"
 #include "game/helpers/ControlBox.h"
+#include "game/helpers/MusicBox.h"
 #include "game/helpers/SoundBank.h"
 #include "game/helpers/gui/MenuBox.h"
 
@@ -94,6 +97,19 @@ TEST_F(PauseTest, TheStateUnderneathIsFrozenWhileThePauseIsOpen) {
     const int before = state()->updates;
     steps(30);
     EXPECT_EQ(state()->updates, before);
+}
+
+TEST_F(PauseTest, TheRestartOverAStateThatIsNoPlayStateOnlyStopsTheMusic) {
+    game::helpers::MusicBox::get_instance()->playTrack("assets/music/Varnel - Te Deum.ogg");
+    auto music = arc::ArcG::sound->music;
+    ASSERT_NE(music, nullptr);
+    auto parent = state();
+    pause->restartStage();
+    step();
+    EXPECT_EQ(arc::ArcG::sound->music, nullptr);
+    EXPECT_FALSE(music->get_playing());
+    EXPECT_EQ(state(), parent);
+    EXPECT_EQ(state()->subState, pause);
 }
 
 }  // namespace
