@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "arc/ArcSprite.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/tweens/ArcTween.h"
@@ -89,6 +92,23 @@ TEST_F(TweenLoop, TweensMadeBySubstatesDoNotSurviveASwitchEither) {
     stepGame();
     EXPECT_FALSE(made->get_active());
     EXPECT_TRUE(ArcTween::globalManager->get_tweens().empty());
+}
+
+TEST_F(TweenLoop, AChainedTweenIsFirstSteppedInTheStepAfterTheOneBeforeItEnds) {
+    int                      step = 0;
+    std::vector<std::string> seen;
+    auto                     mark = [&](const std::string& what) {
+        return arc::TweenCallback(
+            [&seen, &step, what](ArcTween*) { seen.push_back(what + " " + std::to_string(step)); });
+    };
+    auto first = ArcTween::num(0, 1, 0.3, {.onComplete = mark("first ends")});
+    first->then(ArcTween::num(0, 1, 0.3, {.onStart = mark("second starts"), .onComplete = mark("second ends")}));
+    first->wait(0.4);
+    first->then(ArcTween::num(0, 1, 0.3, {.onStart = mark("third starts"), .onComplete = mark("third ends")}));
+    for (step = 1; step <= 100; ++step) stepGame();
+    // 0.3 s is 18 steps of 1/60 s; 24 steps add up to just under 0.4 s, so the wait ends on its 25th step.
+    EXPECT_EQ(seen, (std::vector<std::string>{"first ends 18", "second starts 19", "second ends 36", "third starts 62",
+                                              "third ends 79"}));
 }
 
 }  // namespace

@@ -72,20 +72,20 @@ TEST_F(CountDownTest, ThreeTicksAndOneGoThenTheOverlayClosesAfterFourSeconds) {
         if (started("go")) sounds.push_back("go " + countDown->get_numText()->get_text());
     }
     EXPECT_EQ(sounds, (std::vector<std::string>{"tick 3", "tick 2", "tick 1", "go GO!"}));
-    // 4 x (0.3 + 0.4 + 0.3) s at 60 steps per second, a step at most per handover of the chain, and one step for
-    // the parent to drop the overlay.
-    EXPECT_GE(frames, 240);
-    EXPECT_LE(frames, 245);
+    // A rise or an exit of 0.3 s takes 18 steps of 1/60 s, a hold of 0.4 s 25 (24 steps add up to just under
+    // 0.4 s); each part of the chain is first stepped in the step after the one before it ends, and the parent
+    // drops the overlay in the step in which its last part ends: 4 x (18 + 25 + 18).
+    EXPECT_EQ(frames, 244);
     EXPECT_EQ(state()->subState, nullptr);
     EXPECT_EQ(countDown->num, 0);
 }
 
 TEST_F(CountDownTest, TheStateUnderneathIsNotUpdatedWhileTheCountDownRuns) {
     const int before = state()->updates;
-    steps(200);
+    steps(244);
     EXPECT_EQ(state()->updates, before);
-    steps(60);
-    EXPECT_GT(state()->updates, before);
+    step();
+    EXPECT_EQ(state()->updates, before + 1) << "updated again from the step after the overlay is dropped";
 }
 
 }  // namespace
