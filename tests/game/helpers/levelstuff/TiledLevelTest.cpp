@@ -305,16 +305,18 @@ TEST_F(TiledLevelTest, APathIsTheLastPolylineWithTheObjectsNameMovedToItsPlaceAn
     EXPECT_EQ(pathOf("P"), Points{}) << "names match in letter case";
 }
 
-TEST_F(TiledLevelTest, ThePlayerPositionIsTheLastStartOfEveryEntityLayer) {
-    auto text =
-        withBeforeEntities(document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
-                                    R"(<object type="PLAYER_START" gid="1" x="48" y="64" width="16" height="16"/>
+TEST_F(TiledLevelTest, ThePlayerPositionIsTheLastStartOfTheEntityLayers) {
+    auto text = withBeforeEntities(
+        document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
+                 R"(<object type="PLAYER_START" gid="1" x="48" y="64" width="16" height="16"/>
                     <object type="heavy" x="64" y="208" width="16" height="16"/>)"),
-                           R"(<objectgroup name="ENTITIES"><object type="player_start" x="32" y="208"/></objectgroup>
-           <objectgroup name="Starts"><object type="player_start" x="300" y="8"/></objectgroup>)");
+        R"(<objectgroup name="ENTITIES"><object type="player_start" x="32" y="208"/></objectgroup>)");
+    const std::string enemies = R"(<objectgroup name="Enemies"/>)";
+    text.replace(text.find(enemies), 0,
+                 R"(<objectgroup name="Starts"><object type="player_start" x="300" y="8"/></objectgroup>)");
     auto  level = build(text);
     auto* position = level->getPlayerPosition();
-    EXPECT_EQ(position->get_x(), 48);
+    EXPECT_EQ(position->get_x(), 48) << "a later layer of another name does not count";
     EXPECT_EQ(position->get_y(), 48) << "a tile object stands on its y";
     position->put();
 }
