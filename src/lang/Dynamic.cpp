@@ -104,11 +104,20 @@ Dynamic Dynamic::makeEnumType(const Enum& type) {
     return Dynamic(Kind::EnumType, &type);
 }
 
-Dynamic Dynamic::makeEnumValue(const Enum& type, int index) {
+Dynamic Dynamic::makeEnumValue(const Enum& type, int index, DynamicArray arguments) {
     if (index < 0 || index >= static_cast<int>(type.constructors().size())) {
         throw Error("Invalid enum index " + type.name() + "@" + num::formatInt(index));
     }
-    return Dynamic(Kind::EnumValue, EnumRef{&type, index});
+    int wanted = type.argumentCount(index);
+    if (static_cast<int>(arguments.size()) != wanted) {
+        std::string count = wanted == 0   ? "no arguments"
+                            : wanted == 1 ? "1 argument"
+                                          : num::formatInt(wanted) + " arguments";
+        throw Error("Enum constructor " + type.name() + "." + type.constructors()[index] + " takes " + count);
+    }
+    EnumRef ref{&type, index, nullptr};
+    if (!arguments.empty()) ref.arguments = std::make_shared<const DynamicArray>(std::move(arguments));
+    return Dynamic(Kind::EnumValue, std::move(ref));
 }
 
 void Dynamic::requireKind(bool fits, const char* wanted) const {
@@ -187,6 +196,13 @@ Dynamic::EnumRef Dynamic::enumValue() const {
     return std::get<EnumRef>(value_);
 }
 
+const DynamicArray& Dynamic::enumArguments() const {
+    static const DynamicArray none;
+    requireKind(kind_ == Kind::EnumValue, "EnumValue");
+    const auto& arguments = std::get<EnumRef>(value_).arguments;
+    return arguments ? *arguments : none;
+}
+
 Dynamic Dynamic::get(const std::string& name) const {
     if (!hasNamedEntries()) return Dynamic();
     return stringMap().get(name);
@@ -257,6 +273,10 @@ bool Dynamic::operator==(const Dynamic& other) const {
             }
             return true;
         }
+        case Kind::EnumValue: {
+            EnumRef mine = enumValue(), theirs = other.enumValue();
+            return mine.type == theirs.type && mine.index == theirs.index && enumArguments() == other.enumArguments();
+        }
         default:
             return same(other);
     }
@@ -300,8 +320,13 @@ std::string Dynamic::toString() const {
         case Kind::EnumType:
             return enumType().name();
         case Kind::EnumValue: {
-            EnumRef value = enumValue();
-            return shortName(value.type->name()) + "." + value.type->constructors()[value.index];
+            EnumRef     value = enumValue();
+            std::string text = shortName(value.type->name()) + "." + value.type->constructors()[value.index];
+            if (!value.arguments) return text;
+            for (size_t i = 0; i < value.arguments->size(); ++i) {
+                text += (i ? "," : "(") + (*value.arguments)[i].toString();
+            }
+            return text + ")";
         }
     }
     return "null";

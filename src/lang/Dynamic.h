@@ -45,12 +45,14 @@ public:
         Instance,  ///< an object of a registered class
         ClassValue,
         EnumType,
-        EnumValue,  ///< a constructor of a payload-free enum
+        EnumValue,  ///< a constructor of an enum with the arguments it takes
     };
     struct EnumRef {
         const Enum* type = nullptr;
         int         index = 0;
-        bool        operator==(const EnumRef&) const = default;
+        /// Null when the constructor takes none; compared by identity, so a value with arguments is an object.
+        std::shared_ptr<const DynamicArray> arguments;
+        bool                                operator==(const EnumRef&) const = default;
     };
 
     // construction
@@ -76,7 +78,8 @@ public:
     static Dynamic makeInstance(std::shared_ptr<Object> object);
     static Dynamic makeClass(const Class& type);
     static Dynamic makeEnumType(const Enum& type);
-    static Dynamic makeEnumValue(const Enum& type, int index);
+    /// Throws arc::Error when the index is out of range or the arguments do not fit the constructor.
+    static Dynamic makeEnumValue(const Enum& type, int index, DynamicArray arguments = {});
 
     // kind
     Kind kind() const { return kind_; }
@@ -102,6 +105,8 @@ public:
     const Class&                   classValue() const;
     const Enum&                    enumType() const;
     EnumRef                        enumValue() const;
+    /// The enum value's arguments; empty for a constructor that takes none.
+    const DynamicArray& enumArguments() const;
 
     // named access for records and string maps
     /// Null when the entry is missing or this value has no named entries.

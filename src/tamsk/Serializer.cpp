@@ -341,7 +341,10 @@ void Serializer::serializeEnumValue(const Dynamic& value) {
     } else {
         serializeString(ref.type->constructors()[ref.index]);
     }
-    buf += ":0";
+    const arc::DynamicArray& arguments = value.enumArguments();
+    buf += ':' + arc::num::formatInt(static_cast<int>(arguments.size()));
+    for (const Dynamic& argument : arguments) serialize(argument);
+    // After its arguments, as the reader numbers them.
     enterCache(value);
 }
 

@@ -502,13 +502,13 @@ const arc::Enum& Unserializer::readEnumName() {
 
 Dynamic Unserializer::unserializeEnum(const arc::Enum& type, const std::string& tag) {
     if (charAt(pos++) != ':') throw arc::Error("Invalid enum format");
-    int n = readDigits();
-    for (int i = 0; i < n; ++i) unserialize();
+    int               n = readDigits();
+    arc::DynamicArray arguments;
+    for (int i = 0; i < n; ++i) arguments.push_back(unserialize());
     int index = type.indexOf(tag);
     if (index < 0) throw arc::Error("Unknown enum constructor " + type.name() + "." + tag);
-    // Known enums are payload-free: a constructor given arguments does not fit.
-    if (n > 0) throw arc::Error("Enum constructor " + type.name() + "." + tag + " takes no arguments");
-    return Dynamic::makeEnumValue(type, index);
+    // The enum's own refusal when the arguments do not fit the constructor.
+    return Dynamic::makeEnumValue(type, index, std::move(arguments));
 }
 
 }  // namespace tamsk

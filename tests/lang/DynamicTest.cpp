@@ -54,6 +54,23 @@ TEST(Dynamic, WrongKindAccessThrows) {
     EXPECT_THROW(Dynamic::makeEnumValue(align, 2), arc::Error);
 }
 
+TEST(Dynamic, EnumValuesCarryTheArgumentsTheirConstructorTakes) {
+    const arc::Enum& shape = arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+    Dynamic          circle = Dynamic::makeEnumValue(shape, 1, {0.5});
+    EXPECT_EQ(circle.enumArguments(), arc::DynamicArray{0.5});
+    EXPECT_TRUE(Dynamic::makeEnumValue(shape, 0).enumArguments().empty());
+    // Equal arguments make equal values; only the same value is the same object.
+    EXPECT_EQ(circle, Dynamic::makeEnumValue(shape, 1, {0.5}));
+    EXPECT_FALSE(circle.same(Dynamic::makeEnumValue(shape, 1, {0.5})));
+    EXPECT_TRUE(circle.same(Dynamic(circle)));
+    EXPECT_NE(circle, Dynamic::makeEnumValue(shape, 1, {1}));
+    EXPECT_EQ(Dynamic::makeEnumValue(shape, 2, {1, "a"}).toString(), "Shape.Segment(1,a)");
+    for (size_t wrong : {0u, 2u}) {
+        EXPECT_THROW(Dynamic::makeEnumValue(shape, 1, arc::DynamicArray(wrong)), arc::Error) << wrong;
+    }
+    EXPECT_THROW(Dynamic::makeEnumValue(shape, 0, {1}), arc::Error);
+}
+
 TEST(Dynamic, SameComparesScalarsByValueAndNaNWithItself) {
     EXPECT_TRUE(Dynamic(std::nan("")).same(Dynamic(std::nan(""))));
     EXPECT_TRUE(Dynamic("a").same(Dynamic("a")));

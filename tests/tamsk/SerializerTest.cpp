@@ -47,6 +47,11 @@ const arc::Enum& saveStatus() {
     return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
 }
 
+/// Point takes no arguments, Circle one, Segment two.
+const arc::Enum& shape() {
+    return arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+}
+
 struct Case {
     const char* name;
     Dynamic     value;
@@ -138,6 +143,36 @@ TEST(Serializer, EnumIndexAndObjectCacheSettings) {
               "av0v0wy22:arc.util.ArcSaveStatusy7:PENDING:0wR0R1:0ai1hh");
     EXPECT_EQ(Serializer::run(Dynamic::makeArray({date, status, inner, inner})),
               "av0wy22:arc.util.ArcSaveStatusy7:PENDING:0ai1hr3h");
+}
+
+TEST(Serializer, EnumValuesWriteTheirArgumentsAndEnterTheCacheAfterThem) {
+    const Case cases[] = {
+        {"no arguments", Dynamic::makeEnumValue(shape(), 0), "wy10:test.Shapey5:Point:0"},
+        {"one argument", Dynamic::makeEnumValue(shape(), 1, {0.5}), "wy10:test.Shapey6:Circle:1d0.5"},
+        {"two arguments", Dynamic::makeEnumValue(shape(), 2, {"a", Dynamic::makeArray({1})}),
+         "wy10:test.Shapey7:Segment:2y1:aai1h"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Serializer::run(c.value), c.text) << c.name;
+        EXPECT_EQ(tamsk::Unserializer::run(c.text), c.value) << c.name;
+    }
+
+    Serializer byIndex;
+    byIndex.useEnumIndex = true;
+    byIndex.serialize(Dynamic::makeEnumValue(shape(), 2, {1, 2}));
+    EXPECT_EQ(byIndex.toString(), "jy10:test.Shape:2:2i1i2");
+
+    // The circle's argument is cached before the circle itself: the array is entry 1, the circle entry 2.
+    Dynamic    inner = Dynamic::makeArray();
+    Dynamic    circle = Dynamic::makeEnumValue(shape(), 1, {inner});
+    Serializer cached;
+    cached.useCache = true;
+    cached.serialize(Dynamic::makeArray({circle, inner, circle}));
+    EXPECT_EQ(cached.toString(), "awy10:test.Shapey6:Circle:1ahr1r2h");
+    Dynamic back = tamsk::Unserializer::run(cached.toString());
+    ASSERT_EQ(back.array().size(), 3u);
+    EXPECT_TRUE(back.array()[0].enumArguments()[0].same(back.array()[1]));
+    EXPECT_TRUE(back.array()[2].same(back.array()[0]));
 }
 
 TEST(Serializer, StringCacheSpansValuesOfOneWriter) {

@@ -170,10 +170,19 @@ TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
     EXPECT_EQ(value, Dynamic::makeEnumValue(status, 1));
     EXPECT_EQ(value.toString(), "ArcSaveStatus.PENDING");
     EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(saveStatus(), 2));
+
+    const arc::Enum& shape = arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+    EXPECT_EQ(Unserializer::run("jy10:test.Shape:2:2i1y1:a"), Dynamic::makeEnumValue(shape, 2, {1, "a"}));
+    // A reference inside the arguments counts the enum value's own entry after theirs: here the circle is 1.
+    Dynamic pair = Unserializer::run("awy10:test.Shapey6:Circle:1ahr2r1h");
+    ASSERT_EQ(pair.array().size(), 3u);
+    EXPECT_TRUE(pair.array()[1].same(pair.array()[0]));
+    EXPECT_TRUE(pair.array()[2].same(pair.array()[0].enumArguments()[0]));
 }
 
 TEST(Unserializer, FailsWithTheFormatsMessages) {
     saveStatus();
+    arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
     const std::pair<const char*, const char*> cases[] = {
         {"", "Invalid char  at position 0"},
         {"Z", "Invalid char Z at position 0"},
@@ -192,6 +201,10 @@ TEST(Unserializer, FailsWithTheFormatsMessages) {
         {"wy22:arc.util.ArcSaveStatusy4:LOST:0", "Unknown enum constructor arc.util.ArcSaveStatus.LOST"},
         {"wy22:arc.util.ArcSaveStatusy7:SUCCESS:1z",
          "Enum constructor arc.util.ArcSaveStatus.SUCCESS takes no arguments"},
+        {"wy10:test.Shapey6:Circle:0", "Enum constructor test.Shape.Circle takes 1 argument"},
+        {"wy10:test.Shapey7:Segment:1z", "Enum constructor test.Shape.Segment takes 2 arguments"},
+        {"wy10:test.Shapey6:Circle:2zz", "Enum constructor test.Shape.Circle takes 1 argument"},
+        {"wy10:test.Shapey6:Circle:1", "Invalid char  at position 26"},
         {"xy3:bad", "bad"},
         {"cy8:sys.Evily1:ai1g", "Class not found sys.Evil"},
         {"Cy8:sys.Evilg", "Class not found sys.Evil"},
