@@ -277,7 +277,12 @@ void SharedObject::unloadAll() {
 }
 
 std::string SharedObject::filePath() const {
-    return keel::StorageDirectory::path() + _localPath + "/" + fileName(_name) + ".sol";
+    // One separator between the parts (the storage folder ends with one), so the logged path is the plain one.
+    std::string path = keel::StorageDirectory::path();
+    for (char c : _localPath + "/") {
+        if (c != '/' || path.empty() || path.back() != '/') path += c;
+    }
+    return path + fileName(_name) + ".sol";
 }
 
 void SharedObject::load() {

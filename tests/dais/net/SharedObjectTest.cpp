@@ -49,11 +49,16 @@ TEST(SharedObject, NamesWithSlashesBecomeMarkedFolders) {
         object->data.set("v", 1);
         EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
         EXPECT_EQ(storage.read(file), "oy1:vi1g") << name;
+        EXPECT_EQ(object->filePath(), storage.file(file)) << name;
     }
     auto nested = SharedObject::getLocal("n", "sub/dir");
     nested->data.set("v", 2);
     nested->flush();
     EXPECT_EQ(storage.read("sub/dir/n.sol"), "oy1:vi2g");
+    // One separator between the storage folder, the local path and the file, as the log shows the path.
+    for (const char* localPath : {"sub/dir", "sub/dir/", "/sub/dir", "sub//dir"}) {
+        EXPECT_EQ(SharedObject::getLocal("n", localPath)->filePath(), storage.file("sub/dir/n.sol")) << localPath;
+    }
 }
 
 TEST(SharedObject, OneObjectPerKeyReadOnceFromItsFile) {
