@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -70,13 +70,15 @@ public:
     int ID = -1;
     /// Kind code (`ArcType`); written only by the constructors of the class family.
     int arcType = ArcType::NONE;
-    /// The object's own camera list; null means the default cameras.
-    std::shared_ptr<ArcCameraList> _cameras;
 
     // by-name access
     /// active, visible, alive, exists, ID. Writes run the setters.
     static const PropertyTable& properties();
     const PropertyTable*        propertyTable() const override { return &properties(); }
+
+protected:
+    /// The object's own camera list; null means the default cameras.
+    std::shared_ptr<ArcCameraList> _cameras;
 
 private:
     bool _active = true;

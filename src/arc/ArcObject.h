@@ -165,10 +165,6 @@ public:
     /// An object resting on a moving immovable one is carried along horizontally.
     bool collisonXDrag = true;
 
-    // scratch
-    ArcPoint* _point = nullptr;
-    ArcRect*  _rect = nullptr;
-
     // by-name access
     /// x, y, width, height, angle, the motion numbers and flags; velocity, acceleration, drag, maxVelocity,
     /// scrollFactor and last as objects ("velocity.x"). Writes run the setters.
@@ -176,6 +172,10 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
+    // scratch
+    ArcPoint* _point = nullptr;
+    ArcRect*  _rect = nullptr;
+
     double _x = 0;
     double _y = 0;
     double _width = 0;

@@ -202,6 +202,7 @@ public:
     dais::ColorTransform colorTransform;
     bool                 useColorTransform = false;
 
+protected:
     // scratch
     std::shared_ptr<ArcFrame>   _frame;
     std::shared_ptr<ArcGraphic> _frameGraphic;
@@ -217,6 +218,7 @@ public:
     int                         _facingHorizontalMult = 1;
     int                         _facingVerticalMult = 1;
 
+public:
     // by-name access
     /// alpha (clamped by its setter), color, facing, flipX, flipY; scale, offset and origin as objects
     /// ("scale.x"); then the object's. Writes run the setters.

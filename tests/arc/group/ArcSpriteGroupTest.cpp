@@ -71,7 +71,7 @@ TEST_F(ArcSpriteGroupTest, JoiningSpriteIsPlacedAndFadedByTheGroup) {
 
     EXPECT_EQ(g->remove(s), s);
     EXPECT_DOUBLE_EQ(s->get_x(), 110);
-    EXPECT_EQ(s->_cameras, nullptr);
+    EXPECT_EQ(s->get_cameras(), ArcCamera::defaultCameras);
     loose.push_back(s);
 
     // A sprite that is no member is moved back all the same.
@@ -198,7 +198,7 @@ TEST_F(ArcSpriteGroupTest, VisibilityAndFlagsReachTheMembers) {
     EXPECT_FALSE(s->get_alive());
     auto cameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
     g->set_cameras(cameras);
-    EXPECT_EQ(s->_cameras, cameras);
+    EXPECT_EQ(s->get_cameras(), cameras);
 }
 
 TEST_F(ArcSpriteGroupTest, KillAndReviveSetTheMembersFlags) {

@@ -71,7 +71,7 @@ TEST_F(ArcBasicTest, KillReviveAndDestroyGoThroughTheSetters) {
     basic->destroy();
     EXPECT_EQ(basic->log, "aeAEe");
     EXPECT_TRUE(basic->get_alive());
-    EXPECT_EQ(basic->_cameras, nullptr);
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras) << "the own camera list is dropped";
 }
 
 }  // namespace

@@ -193,9 +193,12 @@ TEST_F(ArcObjectTest, DestroyReturnsItsPointsAndRectangle) {
     // Spare values in the pools, so everything taken below comes from them.
     ArcPoint::get_pool().preAllocate(64);
     ArcRect::get_pool().preAllocate(8);
-    int  points = ArcPoint::get_pool().get_length();
-    int  rects = ArcRect::get_pool().get_length();
-    auto object = make<ArcObject>();
+    int points = ArcPoint::get_pool().get_length();
+    int rects = ArcRect::get_pool().get_length();
+    struct OpenObject : ArcObject {
+        using ArcObject::_rect;
+    };
+    auto object = make<OpenObject>();
     object->destroy();
     EXPECT_EQ(ArcPoint::get_pool().get_length(), points);
     EXPECT_EQ(ArcRect::get_pool().get_length(), rects);

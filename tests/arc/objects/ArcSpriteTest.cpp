@@ -17,6 +17,15 @@
 namespace arc {
 namespace {
 
+/// A sprite whose drawing scratch the tests may look at.
+struct OpenSprite : ArcSprite {
+    using ArcSprite::_angleChanged;
+    using ArcSprite::_cosAngle;
+    using ArcSprite::_frame;
+    using ArcSprite::_point;
+    using ArcSprite::_sinAngle;
+};
+
 class ArcSpriteTest : public test::EngineFixture {
 protected:
     void SetUp() override {
@@ -33,8 +42,8 @@ protected:
     std::shared_ptr<dais::BitmapData> bitmap(int w, int h, uint32_t color = 0xFFFFFFFF) {
         return make<dais::BitmapData>(w, h, true, color);
     }
-    std::shared_ptr<ArcSprite> sprite(double x = 0, double y = 0) {
-        auto s = make<ArcSprite>(x, y);
+    std::shared_ptr<OpenSprite> sprite(double x = 0, double y = 0) {
+        auto s = make<OpenSprite>(x, y);
         made.push_back(s);
         return s;
     }
