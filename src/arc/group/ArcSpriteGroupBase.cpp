@@ -239,7 +239,11 @@ void ArcSpriteGroupBase::revive() {
 
 void ArcSpriteGroupBase::update(double elapsed) {
     if (_group) _group->update(elapsed);
+    // Separation measures this step's movement from `last` and sets this step's contacts, as for any object.
+    last->set(get_x(), get_y());
     if (get_moves()) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = NONE;
 }
 
 void ArcSpriteGroupBase::draw() {

@@ -87,7 +87,8 @@ public:
     /// The group's own flags change (and reach the members), then the inner group kills its existing members.
     void kill() override;
     void revive() override;
-    /// The members' update, then the group's own motion step when it moves (the members follow it).
+    /// The members' update, then the group's own: `last` is set, the motion step runs when it moves (the members
+    /// follow it) and the touching flags move on.
     void update(double elapsed) override;
     /// The members only; the group's own sprite is never drawn.
     void draw() override;

@@ -276,6 +276,34 @@ TEST_F(ArcSpriteGroupTest, AGroupHasAnObjectsSetUpAndCanBeSeparated) {
     wall->destroy();
 }
 
+TEST_F(ArcSpriteGroupTest, AnUpdateKeepsLastAndTheTouchingFlagsForSeparation) {
+    auto g = group();
+    g->add(sprite());
+    g->velocity->set(50, 0);
+    g->update(1);
+    g->velocity->set(0, 0);
+    g->update(1);
+    EXPECT_EQ(g->last->get_x(), 50) << "where the group was when this update began";
+    // A group at rest beside a wall it did not move into is left where it is.
+    auto wall = make<ArcObject>(55, 0, 20, 10);
+    wall->set_immovable(true);
+    EXPECT_FALSE(ArcObject::separate(g.get(), wall.get()));
+    EXPECT_DOUBLE_EQ(g->get_x(), 50);
+    // Moving 10 into a wall 15 away: pushed back, touching on its right for this step only.
+    wall->setPosition(65, 0);
+    wall->last->set(65, 0);
+    g->velocity->set(10, 0);
+    g->update(1);
+    EXPECT_TRUE(ArcObject::separate(g.get(), wall.get()));
+    EXPECT_DOUBLE_EQ(g->get_x(), 55);
+    EXPECT_TRUE(g->isTouching(ArcObject::RIGHT));
+    g->velocity->set(0, 0);
+    g->update(1);
+    EXPECT_FALSE(g->isTouching(ArcObject::RIGHT));
+    EXPECT_EQ(g->wasTouching, ArcObject::RIGHT);
+    wall->destroy();
+}
+
 TEST_F(ArcSpriteGroupTest, DrawingDrawsOnlyTheMembers) {
     auto g = group();
     g->loadGraphic("arc/images/logo/default.png");
