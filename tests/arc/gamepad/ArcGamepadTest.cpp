@@ -95,6 +95,20 @@ TEST_F(GamepadTest, AValueOnTheDeadZoneLeavesTheButtonAsItIs) {
     EXPECT_EQ(state(XInputID::RIGHT_TRIGGER), RELEASED) << "0 on a dead zone of 0 presses nothing";
 }
 
+TEST_F(GamepadTest, WithNoDeadZoneAControlBackAtRestIsReleased) {
+    gamepad->set_deadZone(0.0);
+    pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.3);
+    pad->setButton(SDL_CONTROLLER_BUTTON_A, true);
+    step();
+    ASSERT_EQ(state(0), JUST_PRESSED);
+    ASSERT_EQ(state(XInputID::A), JUST_PRESSED);
+    pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad->setButton(SDL_CONTROLLER_BUTTON_A, false);
+    step();
+    EXPECT_EQ(state(0), JUST_RELEASED) << "the stick back at the centre";
+    EXPECT_EQ(state(XInputID::A), JUST_RELEASED);
+}
+
 TEST_F(GamepadTest, AGlobalDeadZoneHidesTheGamepadsOwn) {
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.2);
     manager->globalDeadZone = 0.3;

@@ -128,8 +128,9 @@ void ArcGamepad::update() {
         button->value = value;
         double magnitude = std::abs(value);
         double deadZone = get_deadZone();
-        // On the dead zone's edge the button keeps its state.
-        if (deadZone > magnitude) {
+        // On the dead zone's edge the button keeps its state, except at rest: with no dead zone a control let go
+        // would otherwise never be released.
+        if (deadZone > magnitude || magnitude == 0) {
             button->release();
         } else if (magnitude > deadZone) {
             button->press();
