@@ -12,16 +12,18 @@ namespace arc {
 void ArcSwipe::construct(int id, ArcPoint* start, ArcPoint* end, int startTimeInTicks) {
     ID = id;
     // The button reuses its own point for the next press: a swipe keeps the start it was made with.
-    startPosition = ArcPoint::get(start->get_x(), start->get_y());
-    endPosition = end;
+    start_ = std::make_unique<ArcPoint>();
+    start_->set(start->get_x(), start->get_y());
+    end_ = std::make_unique<ArcPoint>();
+    end_->set(end->get_x(), end->get_y());
+    end->put();
+    startPosition = start_.get();
+    endPosition = end_.get();
     _startTimeInTicks = startTimeInTicks;
     _endTimeInTicks = ArcG::game ? ArcG::game->ticks : 0;
 }
 
-ArcSwipe::~ArcSwipe() {
-    if (startPosition != nullptr) startPosition->put();
-    if (endPosition != nullptr) endPosition->put();
-}
+ArcSwipe::~ArcSwipe() = default;
 
 double ArcSwipe::get_distance() const {
     double dx = startPosition->get_x() - endPosition->get_x();

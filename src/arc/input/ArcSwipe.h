@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "lang/Object.h"
@@ -15,13 +16,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcSwipe";
 
     ArcSwipe() = default;
-    /// Keeps a copy of the start and takes the end point over; the end time is the current tick.
+    /// Keeps copies of both points and puts the end point, which it is handed, back into its pool; the end time is
+    /// the current tick.
     void construct(int id, ArcPoint* startPosition, ArcPoint* endPosition, int startTimeInTicks);
-    /// Both points go back to the pool.
     ~ArcSwipe() override;
 
     /// The button: -1 left, -2 middle, -3 right.
-    int       ID = 0;
+    int ID = 0;
+    /// The swipe's own points, outside the pool: a swipe still listed when the process ends may outlive the pools.
     ArcPoint* startPosition = nullptr;
     ArcPoint* endPosition = nullptr;
     /// -1 when the button was never seen pressed.
@@ -35,6 +37,10 @@ public:
     /// Seconds from press to release.
     double      get_duration() const;
     std::string toString() const;
+
+private:
+    std::unique_ptr<ArcPoint> start_;
+    std::unique_ptr<ArcPoint> end_;
 };
 
 }  // namespace arc

@@ -126,20 +126,24 @@ TEST_F(MouseTest, SwipesOfOneStepComeLeftMiddleRight) {
     EXPECT_EQ(swipes[2]->ID, -3);
 }
 
-TEST_F(MouseTest, SwipePointsGoBackToThePoolAndKeepTheirStart) {
+TEST_F(MouseTest, SwipesHoldNoPooledPointAndKeepTheirStart) {
     auto& pool = arc::ArcPoint::get_pool();
+    pool.preAllocate(8);  // every point taken below comes from the pool
     pointer(MouseAction::Down, 100, 50);
     step();
     pointer(MouseAction::Up, 130, 50);
+    int  before = pool.get_length();
     auto swipes = step();
     ASSERT_EQ(swipes.size(), 1u);
+    EXPECT_EQ(pool.get_length(), before) << "the end point the swipe was handed is back";
     // The next press of the same button does not move the start of a swipe still held.
     pointer(MouseAction::Down, 7, 7);
     step();
     EXPECT_EQ(swipes[0]->startPosition->get_x(), 100);
+    EXPECT_EQ(swipes[0]->endPosition->get_x(), 130);
     int held = pool.get_length();
-    swipes.clear();  // the last holder lets go: its start and end point
-    EXPECT_EQ(pool.get_length(), held + 2);
+    swipes.clear();
+    EXPECT_EQ(pool.get_length(), held);
 }
 
 TEST_F(MouseTest, ReleaseWithoutPressAndDisabledEvents) {

@@ -4,6 +4,7 @@
 
 #include "arc/input/InputFixture.h"
 #include "arc/math/ArcPoint.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -40,6 +41,22 @@ TEST_F(SwipeInAGame, DistanceDurationAndText) {
     EXPECT_EQ(s->toString(),
               "(ID: -1 | start: (x: 100 | y: 50) | end: (x: 130 | y: 90) | distance: 50 | angle: 141.429 | "
               "duration: 0.25)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SwipeInAGame, ASwipeLeftInTheListWhenTheProcessEndsIsHarmless) {
+    int code = exitCodeOfChild([this] {
+        pointer(keel::MouseAction::Down, 10, 10);
+        mouse->update();
+        pointer(keel::MouseAction::Up, 20, 10);
+        mouse->update();
+        if (arc::ArcG::swipes.size() != 1) _exit(2);
+        std::exit(0);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
