@@ -15,6 +15,7 @@
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "lang/Error.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -267,6 +268,15 @@ TEST_F(ManagerFixture, ADestroyedManagerLeavesNoListenerBehind) {
     make<ArcActionManager>();
     EXPECT_EQ(arc::ArcG::signals->preStateSwitch->numListeners(), switches);
     switchState();
+}
+
+TEST_F(ManagerFixture, AManagerStillRegisteredWhenTheProcessEndsLetsGoCleanly) {
+    int code = exitCodeOfChild([this] {
+        arc::ArcG::inputs->add(manager);
+        manager = nullptr;
+        std::exit(0);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(ActionSetRegister, TheChecksumIsAFletcherSixteenSum) {

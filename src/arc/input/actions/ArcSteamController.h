@@ -27,9 +27,10 @@ public:
     static inline double ORIGIN_DATA_POLL_TIME = 1.0;
     /// None until `init`, then an empty list that nothing fills.
     static inline std::optional<std::vector<std::shared_ptr<ArcSteamControllerMetadata>>> controllers;
-    /// Set by every action manager made (null when none is); nothing calls them.
-    static inline Hook onControllerConnect;
-    static inline Hook onOriginUpdate;
+    /// Set by every action manager made (null when none is); nothing calls them. Never destroyed: a manager still
+    /// alive when the process ends unhooks itself after the other statics are gone.
+    static inline Hook& onControllerConnect = *new Hook();
+    static inline Hook& onOriginUpdate = *new Hook();
 
     /// Back to the start values: poll times, no hooks, no controller list.
     static void staticInit();
