@@ -109,6 +109,8 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(n.window.get(), &w, &h);
     if (w > 0 && h > 0) window->width_ = w, window->height_ = h;
+    // The video system starts with text input on; a text field turns it on while it has the focus.
+    SDL_StopTextInput();
     return window;
 }
 
@@ -206,6 +208,9 @@ void Window::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             handleKey(event);
             break;
+        case SDL_TEXTINPUT:
+            if (handler_) handler_->onText(event.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -215,6 +220,18 @@ void Window::handleEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void Window::setTextInput(bool on) {
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool Window::textInput() const {
+    return SDL_IsTextInputActive() == SDL_TRUE;
 }
 
 void Window::handleWindowEvent(const SDL_Event& event) {

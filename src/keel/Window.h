@@ -48,6 +48,10 @@ public:
     std::shared_ptr<WindowHandler> sharedHandler() const { return handler_; }
     /// Hands one SDL event to the handler (keys, mouse, focus, resize); the application's loop calls it.
     void handleEvent(const SDL_Event& event);
+    /// Typed text reaches the handler only while this is on; off when a window opens, so that keys meant for the
+    /// game never start an input method.
+    void setTextInput(bool on);
+    bool textInput() const;
     /// Runs one frame on the handler and shows the result.
     void frame();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace keel {
 
 /// A key as the platform reports it: key code of the engine's key table, the character code (the same on key
@@ -36,6 +38,9 @@ public:
     /// One frame: dispatch the frame event and draw. The window shows the picture afterwards.
     virtual void onFrame() = 0;
     virtual void onKey(const KeyInput& key) = 0;
+    /// Typed text (UTF-8) while the window's text input is on: the characters the keyboard layout or an input
+    /// method made, which a key code alone cannot tell. The key that typed it arrives through onKey as well.
+    virtual void onText(const std::string& text) { (void)text; }
     virtual void onMouse(const MouseInput& mouse) = 0;
     virtual void onFocus(bool gained) = 0;
     virtual void onResize(int width, int height) = 0;

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "lang/Error.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/events/TextEvent.h"
+#include "lang/Error.h"
 
 using namespace dais;
 
@@ -178,4 +179,22 @@ TEST(DisplayList, AnyObjectListeningToEnterFrameGetsIt) {
     stage->onFrame();
     EXPECT_EQ(stageFrames, 3);
     EXPECT_EQ(looseFrames, 2);
+}
+
+TEST(EventDispatch, TypedTextGoesToTheFocusAndBubblesOnlyWhileTextInputIsOn) {
+    auto stage = arc::make<Stage>(100, 100);
+    auto field = arc::make<Sprite>();
+    stage->addChild(field);
+    stage->set_focus(field);
+    std::vector<std::string> seen;
+    auto                     note = [&seen](const std::string& where) {
+        return EventListener(
+            [&seen, where](Event& e) { seen.push_back(where + ":" + static_cast<TextEvent&>(e).text); });
+    };
+    field->addEventListener(TextEvent::TEXT_INPUT, note("field"));
+    stage->addEventListener(TextEvent::TEXT_INPUT, note("stage"));
+    stage->onText("a");  // queued before text input went off: for nobody
+    stage->set_textInput(true);
+    stage->onText("b");
+    EXPECT_EQ(seen, (std::vector<std::string>{"field:b", "stage:b"}));
 }

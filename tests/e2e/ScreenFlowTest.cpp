@@ -1,8 +1,12 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,16 +17,20 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/sound/ArcSound.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
+#include "arc/ui/ArcUIInputText.h"
 #include "dais/HeadlessStage.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/text/EmbeddedFonts.h"
 #include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
 #include "game/EndingState.h"
@@ -59,6 +67,7 @@ protected:
         ArcG::staticInit();
         game::Reg::staticInit();
         window = std::make_unique<HeadlessStage>(832, 480);
+        dais::EmbeddedFonts::registerAll();
         root = arc::make<game::Main>();  // makes the engine root, which starts once on the stage
         engine = std::dynamic_pointer_cast<arc::ArcGame>(root->getChildAt(0));
         engine->getTimer = [this] { return now; };
@@ -96,6 +105,37 @@ protected:
         dais::KeyboardEvent up(dais::KeyboardEvent::KEY_UP, true, false, charCode, code);
         window->stage->dispatchEvent(up);
         step();
+    }
+    /// A frame of the real loop: the window's pending events, then the frame (update and drawing).
+    void frame() {
+        now += 17;
+        window->application->runFrames(1);
+    }
+    static void pushKey(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    /// Text as the platform sends it, which it does only while text input is on.
+    static void pushText(const char* typed) {
+        ASSERT_TRUE(SDL_IsTextInputActive()) << "no text arrives while text input is off";
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, typed, sizeof(event.text.text) - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    /// A key as the window reports it: its key down with the text it typed (if any) in one frame, its key up in
+    /// the next.
+    void typeKey(SDL_Keycode sym, SDL_Scancode scancode, const char* typed, Uint16 mod = KMOD_NONE) {
+        pushKey(true, sym, scancode, mod);
+        if (typed) pushText(typed);
+        frame();
+        pushKey(false, sym, scancode, mod);
+        frame();
     }
     template <class T>
     std::shared_ptr<T> current() const {
@@ -172,21 +212,29 @@ TEST_F(ScreenFlow, HighScoresAreViewedAndLeftWithJump) {
     EXPECT_TRUE(current<game::MenuState>());
 }
 
-TEST_F(ScreenFlow, InitialsTypedAsKeysLandInTheSavedTableWithTheCombo) {
+TEST_F(ScreenFlow, InitialsTypedThroughTheWindowLandInTheSavedTableWithTheCombo) {
     toMenu();
     game::helpers::Statbox::get_instance()->addToSessionStat("stagesCompleted", 3);
     ArcG::switchState(game::helpers::levelstuff::LevelManager::makeScoreEntry(4200, 7, nullptr));
-    step();
+    frame();
     auto screen = current<game::ScoreState>();
     ASSERT_TRUE(screen);
-    tap(ArcKey::A, 'a');
-    tap(ArcKey::B, 'b');
-    tap(ArcKey::ONE, '1');
-    tap(ArcKey::SPACE, ' ');
-    tap(ArcKey::Z, 'z');
-    tap(ArcKey::Y, 'y');  // a fifth character is refused
-    tap(ArcKey::ENTER, 13);
-    auto        list = game::helpers::HighScoreBox::get_instance()->loadList();
+    ASSERT_TRUE(SDL_IsTextInputActive()) << "the focused initials field turns text input on";
+    typeKey(SDLK_a, SDL_SCANCODE_A, "a");
+    typeKey(SDLK_b, SDL_SCANCODE_B, "b");
+    // A layout whose digits need Shift: the key says "&", the text is the digit.
+    typeKey(SDLK_AMPERSAND, SDL_SCANCODE_1, "1", KMOD_LSHIFT);
+    typeKey(SDLK_SPACE, SDL_SCANCODE_SPACE, " ");
+    typeKey(SDLK_x, SDL_SCANCODE_X, "x");
+    typeKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, nullptr);
+    EXPECT_EQ(screen->_nameInput->get_text(), "AB1");
+    pushText("zy");  // an input method's word at once: cut at four characters
+    frame();
+    typeKey(SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "the field gives text input up with the focus";
+
+    auto list = game::helpers::HighScoreBox::get_instance()->loadList();
+    ASSERT_FALSE(list.array().empty());
     const auto& best = list.array().front();
     EXPECT_EQ(best.get("name").toString(), "AB1Z");
     EXPECT_EQ(best.get("score").asInt(), 4200);
@@ -256,12 +304,46 @@ TEST_F(ScreenFlow, TheRemapScreenLeavesNoListenerBehind) {
     toMenu();
     choose(4);
     ASSERT_TRUE(current<game::RemapState>());
-    auto controls = game::helpers::ControlBox::get_instance();
+    auto         controls = game::helpers::ControlBox::get_instance();
+    const size_t whileOpen = controls->sigActionMapChanged->numListeners();
     ArcG::switchState(arc::make<game::MenuState>());
     step();
+    EXPECT_EQ(controls->sigActionMapChanged->numListeners(), whileOpen - 1);
     // A dispatch after the screen is gone must reach nothing of it.
     controls->sigActionMapChanged->dispatch("jump");
     EXPECT_TRUE(current<game::MenuState>());
+}
+
+TEST_F(ScreenFlow, ASavedMapWithAnUnknownActionAndWithoutPauseStillRemaps) {
+    auto record = [](int key) {
+        return arc::Dynamic::makeArray(
+            {arc::Dynamic::makeRecord({{"action", "x"}, {"inputID", key}, {"isGamepad", false}})});
+    };
+    // An edited or older save: an action the game does not know, and no "pause".
+    auto saves = game::helpers::SaveBox::get_instance();
+    saves->setSaveSlot(game::helpers::SaveSlots::controls);
+    saves->addSaveObject("actionMap", arc::Dynamic::makeStringMap({{"dance", record(ArcKey::D)},
+                                                                   {"left", record(ArcKey::LEFT)},
+                                                                   {"right", record(ArcKey::RIGHT)},
+                                                                   {"up", record(ArcKey::UP)},
+                                                                   {"down", record(ArcKey::DOWN)},
+                                                                   {"jump", record(ArcKey::C)},
+                                                                   {"shoot", record(ArcKey::X)}}));
+    saves->save();
+    game::helpers::ControlBox::get_instance()->loadControls();  // as the next start reads it
+    toMenu();
+    choose(4);
+    auto remap = current<game::RemapState>();
+    ASSERT_TRUE(remap);
+    auto menu = remap->get_menu();
+    ASSERT_EQ(menu->get__numItems(), 9);
+    EXPECT_EQ(menu->getValueAt(6)->_currentValue.toString(), "pause: ESCAPE");
+    seconds(0.2);
+    choose(6);  // "pause" takes the unknown action's key
+    seconds(0.4);
+    tap(ArcKey::D, 'd');
+    step();
+    EXPECT_EQ(menu->getValueAt(6)->_currentValue.toString(), "pause: ESCAPE,D");
 }
 
 TEST_F(ScreenFlow, TheEndingSavesBeatAndRestartsAtTheSetUpState) {
@@ -303,15 +385,21 @@ TEST_F(ScreenFlow, TheEndingRunsToItsOwnRestart) {
     ASSERT_TRUE(ending);
     int resets = 0;
     ArcG::signals->postGameReset->add([&resets] { ++resets; });
-    int waved = 0;
+    ASSERT_TRUE(ArcG::sound->music) << "the ending plays its track";
+    const double fullVolume = ArcG::sound->music->get_volume();
+    int          waved = 0;
+    double       lastVolume = fullVolume;
     // The credits roll about two minutes; the fades then take 3 seconds.
     for (int i = 0; i < 60 * 240 && resets == 0; ++i) {
         step();
         if (ending->_dummy && ending->_dummy->animation->get_name() == std::optional<std::string>("wave")) ++waved;
+        if (resets == 0 && ending->_leaving && ArcG::sound->music) lastVolume = ArcG::sound->music->get_volume();
     }
     EXPECT_GT(waved, 0);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(ending->_leaving);
+    // One fade of 3 seconds: a fade started again in every frame would leave the track at full volume.
+    EXPECT_LT(lastVolume, fullVolume * 0.1);
 }
 
 /// The window compared with tests/e2e/screens/<name>.png, pixel for pixel. A new reference: run with
@@ -346,6 +434,8 @@ TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
     expectLooksLike(*window, "splash");
     seconds(4.2);
     ASSERT_TRUE(current<game::MenuState>());
+    seconds(1.0);
+    expectLooksLike(*window, "menu");
     choose(1);
     seconds(0.5);
     expectLooksLike(*window, "scores");
@@ -362,6 +452,60 @@ TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
     ArcG::switchState(game::helpers::levelstuff::LevelManager::makeEnding(100, 2));
     seconds(16.0);
     expectLooksLike(*window, "ending");
+    ArcG::switchState(game::helpers::levelstuff::LevelManager::makeScoreEntry(4200, 7, nullptr));
+    frame();
+    pushText("ab1");
+    seconds(0.5);
+    frame();
+    expectLooksLike(*window, "initials");
+}
+
+/// Whether the window shows every lit pixel of the cursor's glyph where the cursor stands (the game at zoom 2).
+void expectCursorShown(HeadlessStage& window, const arc::ArcSprite& cursor, const std::string& when) {
+    const auto pixels = window.frame();
+    EXPECT_TRUE(::test::saveRender("cursor-" + when, window.width, window.height, pixels));
+    ASSERT_TRUE(cursor.get_graphic());
+    const auto& glyph = cursor.get_graphic()->get_bitmap();
+    int         lit = 0, shown = 0;
+    for (int y = 0; y < glyph->get_height(); ++y) {
+        for (int x = 0; x < glyph->get_width(); ++x) {
+            if ((glyph->getPixel32(x, y) >> 24) == 0) continue;
+            ++lit;
+            const int wx = static_cast<int>(cursor.get_x() + x) * 2, wy = static_cast<int>(cursor.get_y() + y) * 2;
+            shown += wx >= 0 && wy >= 0 && wx < window.width && wy < window.height &&
+                     window.at(pixels, wx, wy) == 0xFFFFFFFF;
+        }
+    }
+    EXPECT_GT(lit, 0) << when << ": the cursor's glyph is empty";
+    EXPECT_EQ(shown, lit) << when << ": the cursor at " << cursor.get_x() << "," << cursor.get_y();
+}
+
+TEST_F(ScreenFlow, TheMenuCursorShowsBesideTheSelectedEntryFromTheFirstFrame) {
+    step();
+    for (int i = 0; i < 60 * 6 && !current<game::MenuState>(); ++i) step();
+    auto menu = current<game::MenuState>();
+    ASSERT_TRUE(menu);
+    const auto& cursor = menu->get_menu()->get__cursor();
+    ASSERT_TRUE(cursor);
+    expectCursorShown(*window, *cursor, "the menu's first frame");
+    steps(3);
+    expectCursorShown(*window, *cursor, "during the fly-in");
+    seconds(1.5);
+    expectCursorShown(*window, *cursor, "after the fly-in");
+    tap(ArcKey::DOWN);
+    expectCursorShown(*window, *cursor, "on the second entry");
+    tap(ArcKey::UP);
+    expectCursorShown(*window, *cursor, "back on the first entry");
+
+    ArcG::switchState(arc::make<game::CharacterSelectState>());
+    step();
+    auto select = current<game::CharacterSelectState>();
+    ASSERT_TRUE(select);
+    const auto& choice = select->get_menu()->get__cursor();
+    expectCursorShown(*window, *choice, "the character choice's first frame");
+    seconds(1.0);
+    tap(ArcKey::DOWN);
+    expectCursorShown(*window, *choice, "beside the second character");
 }
 
 TEST_F(ScreenFlow, QuitGameEndsTheProcessWithCodeZero) {

@@ -4,13 +4,18 @@
 #include "app/FatalError.h"
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
+#include "arc/ArcSprite.h"
 #include "arc/ArcState.h"
+#include "arc/graphics/ArcGraphic.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/Lib.h"
+#include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
+#include "game/MenuState.h"
 #include "game/Reg.h"
+#include "game/helpers/gui/MenuBox.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
 #include "support/TempStorage.h"
@@ -82,6 +87,30 @@ TEST_F(WholeProgram, ASwitchedAwayStateIsFreed) {
     arc::ArcG::switchState(arc::make<arc::ArcState>());
     runFrames(2);
     EXPECT_TRUE(first.expired());
+}
+
+TEST_F(WholeProgram, TheTitleMenusCursorIsDrawnInTheDefaultFont) {
+    application = game::ApplicationMain::launch();
+    for (int i = 0; i < 600 && !std::dynamic_pointer_cast<game::MenuState>(arc::ArcG::get_state()); ++i) runFrames(1);
+    auto menu = std::dynamic_pointer_cast<game::MenuState>(arc::ArcG::get_state());
+    ASSERT_TRUE(menu) << "the logos lead to the title menu";
+    runFrames(1);
+    const auto& cursor = menu->get_menu()->get__cursor();
+    const auto& glyph = cursor->get_graphic()->get_bitmap();
+    auto        stage = dais::Lib::getStage();
+    stage->render();
+    const auto pixels = stage->readPixels(0, 0, stage->get_stageWidth(), stage->get_stageHeight());
+    int        lit = 0, shown = 0;
+    for (int y = 0; y < glyph->get_height(); ++y) {
+        for (int x = 0; x < glyph->get_width(); ++x) {
+            if ((glyph->getPixel32(x, y) >> 24) == 0) continue;
+            ++lit;
+            const int wx = static_cast<int>(cursor->get_x() + x) * 2, wy = static_cast<int>(cursor->get_y() + y) * 2;
+            shown += pixels[static_cast<size_t>(wy) * stage->get_stageWidth() + wx] == 0xFFFFFFFF;
+        }
+    }
+    EXPECT_GT(lit, 0) << "the \">\" has no glyph: the default font is missing";
+    EXPECT_EQ(shown, lit);
 }
 
 TEST(FatalFailure, PrintsTheStackAndExitsWithMinusOne) {

@@ -1,13 +1,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
 #include "keel/KeyMap.h"
 #include "keel/WindowHandler.h"
+#include "lang/Object.h"
 
 using namespace keel;
 
@@ -15,17 +17,19 @@ namespace {
 
 /// Counts what the window hands over and reads the clock at every frame.
 struct Recorder : WindowHandler {
-    std::vector<uint64_t> frameTimes;
-    std::vector<KeyInput> keys;
-    std::vector<bool>     focus;
-    Application*          quitAfter = nullptr;
-    size_t                limit = 0;
+    std::vector<uint64_t>    frameTimes;
+    std::vector<KeyInput>    keys;
+    std::vector<bool>        focus;
+    std::vector<std::string> texts;
+    Application*             quitAfter = nullptr;
+    size_t                   limit = 0;
 
     void onFrame() override {
         frameTimes.push_back(Clock::current().now());
         if (quitAfter && frameTimes.size() == limit) quitAfter->quit(7);
     }
     void onKey(const KeyInput& key) override { keys.push_back(key); }
+    void onText(const std::string& text) override { texts.push_back(text); }
     void onMouse(const MouseInput&) override {}
     void onFocus(bool gained) override { focus.push_back(gained); }
     void onResize(int, int) override {}
@@ -151,6 +155,24 @@ TEST(EventLoop, KeyEventsCarryPlatformCodesAndTheSameCharOnRelease) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     window->handleEvent(focus);
     EXPECT_EQ(recorder->focus, (std::vector<bool>{false, true}));
+}
+
+TEST(EventLoop, TextInputIsOffUntilAskedForAndTypedTextReachesTheHandler) {
+    auto    app = arc::make<Application>();
+    Window* window = app->createWindow(hiddenWindow(60));
+    auto    recorder = std::make_shared<Recorder>();
+    window->setHandler(recorder);
+    EXPECT_FALSE(window->textInput()) << "keys meant for the game start no input method";
+    window->setTextInput(true);
+    EXPECT_TRUE(window->textInput());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "\xC3\xA9t\xC3\xA9");
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app->runFrames(1);
+    EXPECT_EQ(recorder->texts, std::vector<std::string>{"\xC3\xA9t\xC3\xA9"});
+    window->setTextInput(false);
+    EXPECT_FALSE(window->textInput());
 }
 
 TEST(KeyMap, SdlKeysBecomeTheEngineKeyTable) {

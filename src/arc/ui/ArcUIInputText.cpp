@@ -6,6 +6,7 @@
 #include "arc/ArcG.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/events/TextEvent.h"
 
 namespace arc {
 
@@ -35,9 +36,12 @@ void ArcUIInputText::listen(bool on) {
     _listening = on;
     if (on) {
         stage->addEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcUIInputText::onKeyDown));
+        stage->addEventListener(dais::TextEvent::TEXT_INPUT, dais::listener(this, &ArcUIInputText::onTextInput));
     } else {
         stage->removeEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcUIInputText::onKeyDown));
+        stage->removeEventListener(dais::TextEvent::TEXT_INPUT, dais::listener(this, &ArcUIInputText::onTextInput));
     }
+    stage->set_textInput(on);
 }
 
 void ArcUIInputText::onKeyDown(dais::KeyboardEvent& event) {
@@ -69,9 +73,15 @@ void ArcUIInputText::onKeyDown(dais::KeyboardEvent& event) {
             caretIndex = std::min(static_cast<int>(value.size()), caretIndex + 1);
             return;
         default:
+            // Characters come as text: a key's own character would be typed twice, or wrongly on a layout whose
+            // key makes another character than its code says.
             break;
     }
-    if (event.charCode > 0 && event.charCode < 128) typeText(std::string(1, static_cast<char>(event.charCode)));
+}
+
+void ArcUIInputText::onTextInput(dais::TextEvent& event) {
+    if (!_hasFocus || !get_alive()) return;
+    typeText(event.text);
 }
 
 void ArcUIInputText::typeText(const std::string& typed) {

@@ -7,12 +7,15 @@
 
 namespace dais {
 class KeyboardEvent;
-}
+class TextEvent;
+}  // namespace dais
 
 namespace arc {
 
-/// A one-line text field that takes typed characters while it has the focus. Each change calls `callback` with
-/// the text and what happened: "input", "backspace", "delete", or "enter" for the Enter key.
+/// A one-line text field that takes typed text while it has the focus: the characters come from the stage's text
+/// events (which the field turns on while it has the focus), the editing keys (Enter, Backspace, Delete, Left,
+/// Right) from its key events. Each change calls `callback` with the text and what happened: "input",
+/// "backspace", "delete", or "enter" for the Enter key.
 class ArcUIInputText : public ArcText {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.ui.ArcUIInputText";
@@ -41,6 +44,7 @@ public:
     int caretIndex = 0;
 
     void onKeyDown(dais::KeyboardEvent& event);
+    void onTextInput(dais::TextEvent& event);
     /// Takes typed text: filtered, case forced, cut to `maxLength`; "input" when anything was taken.
     void typeText(const std::string& typed);
 

@@ -4,6 +4,7 @@
 #include "dais/display/Sprite.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/events/MouseEvent.h"
+#include "dais/events/TextEvent.h"
 #include "dais/media/SoundMixer.h"
 #include "keel/Window.h"
 
@@ -49,6 +50,11 @@ void Stage::set_fullscreen(bool value) {
     if (window_) window_->setFullscreen(value);
 }
 
+void Stage::set_textInput(bool value) {
+    textInput_ = value;
+    if (window_) window_->setTextInput(value);
+}
+
 void Stage::render() {
     if (!window_) return;
     window_->makeCurrent();
@@ -81,6 +87,18 @@ void Stage::onKey(const keel::KeyInput& key) {
     KeyboardEvent event(key.down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, true, key.charCode,
                         key.keyCode, key.location, key.control, key.alt, key.shift);
     // The focus only receives keys while it is on this stage.
+    if (focus_ && focus_->get_stage() == this) {
+        auto target = focus_;
+        target->dispatchEvent(event);
+    } else {
+        dispatchEvent(event);
+    }
+}
+
+void Stage::onText(const std::string& text) {
+    // Text that arrives after text input was turned off (already queued) is not for anyone any more.
+    if (!textInput_) return;
+    TextEvent event(TextEvent::TEXT_INPUT, true, false, text);
     if (focus_ && focus_->get_stage() == this) {
         auto target = focus_;
         target->dispatchEvent(event);

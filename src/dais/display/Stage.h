@@ -19,8 +19,8 @@ class Sprite;
 
 /// The root of the display list of a window. Its first child is the root container made with it. It turns the
 /// window's frames, input, focus changes and resizes into events: "enterFrame" (on the stage, then on every
-/// display object listening to it), "keyDown"/"keyUp" (on the focus, else the stage), the mouse events,
-/// "activate"/"deactivate" and "resize"; then draws the list. Each frame first delivers the sound events.
+/// display object listening to it), "keyDown"/"keyUp" and "textInput" (on the focus, else the stage), the mouse
+/// events, "activate"/"deactivate" and "resize"; then draws the list. Each frame first delivers the sound events.
 class Stage : public DisplayObjectContainer, public keel::WindowHandler {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Stage";
@@ -43,8 +43,12 @@ public:
     /// The object that receives key events; null sends them to the stage.
     std::shared_ptr<DisplayObject> get_focus() const { return focus_; }
     void                           set_focus(std::shared_ptr<DisplayObject> focus) { focus_ = std::move(focus); }
-    bool                           get_fullscreen() const;
-    void                           set_fullscreen(bool value);
+    /// Whether typed text arrives as "textInput" events (on the focus, else the stage); a text field turns it on
+    /// while it has the focus.
+    bool get_textInput() const { return textInput_; }
+    void set_textInput(bool value);
+    bool get_fullscreen() const;
+    void set_fullscreen(bool value);
     /// Kept for callers that set them; the stage is never scaled and always anchored top left.
     std::string scaleMode = "noScale";
     std::string align = "topLeft";
@@ -67,6 +71,7 @@ public:
     // the window's events
     void onFrame() override;
     void onKey(const keel::KeyInput& key) override;
+    void onText(const std::string& text) override;
     void onMouse(const keel::MouseInput& mouse) override;
     void onFocus(bool gained) override;
     void onResize(int width, int height) override;
@@ -86,6 +91,7 @@ private:
     double                         mouseX_ = 0;
     double                         mouseY_ = 0;
     bool                           buttonDown_ = false;
+    bool                           textInput_ = false;
 };
 
 }  // namespace dais

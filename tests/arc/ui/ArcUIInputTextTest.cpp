@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/events/TextEvent.h"
 #include "support/CameraRenderFixture.h"
 
 namespace arc {
@@ -32,12 +34,17 @@ protected:
         field->destroy();
         CameraRenderFixture::TearDown();
     }
+    /// As the stage hands them on: the field listens to the stage while it has the focus.
     void press(int keyCode, int charCode = 0) {
         dais::KeyboardEvent event(dais::KeyboardEvent::KEY_DOWN, true, false, charCode, keyCode);
-        field->onKeyDown(event);
+        window.stage->dispatchEvent(event);
     }
-    void type(const std::string& text) {
-        for (char c : text) press(0, c);
+    void text(const std::string& typed) {
+        dais::TextEvent event(dais::TextEvent::TEXT_INPUT, true, false, typed);
+        window.stage->dispatchEvent(event);
+    }
+    void type(const std::string& typed) {
+        for (char c : typed) text(std::string(1, c));
     }
 
     std::shared_ptr<ArcUIInputText>                  field;
@@ -50,6 +57,28 @@ TEST_F(ArcUIInputTextTest, TakesLettersAndDigitsInUpperCaseUpToTheLimit) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"A", "input"}, {"AB", "input"}, {"AB1", "input"}, {"AB1Z", "input"}};
     EXPECT_EQ(calls, expected) << "refused characters call nothing";
+}
+
+TEST_F(ArcUIInputTextTest, CharactersComeFromTextAndNotFromTheirKeys) {
+    press(65, 'a');  // the key that types "a" comes with the text event below: one character, not two
+    text("a");
+    text(
+        "\xC3\xA9"
+        "1");     // an input method's "é1": only the digit is a letter or digit the field takes
+    text("zqx");  // a whole word at once is cut at the limit
+    EXPECT_EQ(field->get_text(), "A1ZQ");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"A", "input"}, {"A1", "input"}, {"A1ZQ", "input"}};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ArcUIInputTextTest, TheFocusTurnsTheStagesTextInputOnAndOff) {
+    EXPECT_TRUE(window.stage->get_textInput());
+    field->set_hasFocus(false);
+    EXPECT_FALSE(window.stage->get_textInput());
+    field->set_hasFocus(true);
+    field->destroy();
+    EXPECT_FALSE(window.stage->get_textInput()) << "a destroyed field leaves no text input on";
 }
 
 TEST_F(ArcUIInputTextTest, BackspaceDeleteAndEnterReportTheirAction) {

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "arc/input/keyboard/ArcKey.h"
+#include "game/Reg.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/SaveBox.h"
+#include "game/helpers/SaveSlots.h"
+#include "keel/system/StorageDirectory.h"
+#include "support/TempStorage.h"
+
+namespace {
+
+/// Runs the game's executable headless with its saves in `dataHome`, the keys of `script` handed to it at the
+/// frames named there (see tests/support/ScriptedInput.cpp); returns its exit code, or -1 when a signal ended it.
+int runProgram(const std::string& dataHome, const std::string& script) {
+    auto replaced = [](const std::string& entry) {
+        for (const char* name : {"XDG_DATA_HOME=", "SDL_VIDEODRIVER=", "LD_PRELOAD=", "ASAN_OPTIONS="}) {
+            if (entry.rfind(name, 0) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (!replaced(*entry)) environment.push_back(*entry);
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back("XDG_DATA_HOME=" + dataHome);
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back(std::string("LD_PRELOAD=") + VELTRANE_SCRIPTED_INPUT);
+    // The input library is loaded ahead of the sanitizer's runtime, which otherwise refuses to start.
+    environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                          "verify_asan_link_order=0");
+    environment.push_back("VELTRANE_INPUT_SCRIPT=" + script);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string        program = VELTRANE_EXECUTABLE;
+    std::string        hidden = "--window-hidden=true";
+    std::vector<char*> argv = {program.data(), hidden.data(), nullptr};
+
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// A key held for four frames from `frame`.
+std::string press(int frame, const std::string& key) {
+    return std::to_string(frame) + ":down:" + key + " " + std::to_string(frame + 4) + ":up:" + key + " ";
+}
+
+TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
+    TempStorage data;  // the child's data home; this process reads the game's folder below it afterwards
+    // Frames are at least a 60th of a second of game time each: the title menu takes input from about frame 320
+    // on, so every step below comes late enough, whatever the machine's speed.
+    std::string script;
+    for (int i = 0; i < 4; ++i) script += press(420 + 20 * i, "Down");  // to "Remap Controls"
+    script += press(500, "C");
+    for (int i = 0; i < 4; ++i) script += press(540 + 20 * i, "Down");  // to "jump"
+    script += press(620, "C");
+    script += press(680, "Z");                                          // bound to jump
+    for (int i = 0; i < 4; ++i) script += press(720 + 20 * i, "Down");  // to "Save and Exit"
+    script += press(800, "C");
+    script += press(860, "Up");  // back on the title menu: up from "Start Game" wraps to "Quit Game"
+    script += press(880, "C");
+    script += "1200:end";
+    ASSERT_EQ(runProgram(data.dir, script), 0) << "75: the program did not end by itself";
+
+    // What the run saved is in the files, read as a new start reads them.
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    game::Reg::staticInit();
+    auto saves = game::helpers::SaveBox::get_instance();
+    saves->setSaveSlot(game::helpers::SaveSlots::game);
+    ASSERT_TRUE(saves->load());
+    EXPECT_EQ(saves->getSaveObject("beat").toString(), "false");
+    saves->setSaveSlot(game::helpers::SaveSlots::controls);
+    ASSERT_TRUE(saves->load());
+    auto map = game::helpers::ControlBox::actionMapFromDynamic(saves->getSaveObject("actionMap"));
+    ASSERT_TRUE(map);
+    bool zOnJump = false;
+    for (const auto& [action, inputs] : *map) {
+        for (const auto& thing : inputs) zOnJump |= action == "jump" && thing.inputID == arc::ArcKey::Z;
+    }
+    EXPECT_TRUE(zOnJump) << "the binding made before quitting";
+    game::Reg::staticInit();
+}
+
+}  // namespace
