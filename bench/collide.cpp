@@ -53,4 +53,49 @@ void BM_CollideConstantDensity(benchmark::State& state) {
 }
 BENCHMARK(BM_CollideConstantDensity)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// `ArcG::collide` of the crowded bench scene: N moving 16 x 16 sprites wrapping round the 416 x 240 world, with
+/// the world rectangle and divisions that start-up leaves (-10, -10, 436, 260; 6). Only the collide is timed.
+void BM_CollideCrowded(benchmark::State& state) {
+    const int      count = static_cast<int>(state.range(0));
+    HeadlessEngine engine;
+    ArcG::worldBounds->set(-10, -10, 436, 260);
+    ArcG::worldDivisions = 6;
+
+    auto graphic = ArcG::bitmap->create(16, 16, ArcColor(0xFF33AAFF));
+    auto group = make<ArcTypedGroup<ArcSprite>>();
+    for (int i = 0; i < count; ++i) {
+        auto sprite = make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
+        sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
+        group->add(sprite);
+    }
+    auto wrap = [](const std::shared_ptr<ArcSprite>& sprite) {
+        if (sprite->get_x() < -16) sprite->set_x(416);
+        if (sprite->get_x() > 416) sprite->set_x(-16);
+        if (sprite->get_y() < -16) sprite->set_y(240);
+        if (sprite->get_y() > 240) sprite->set_y(-16);
+    };
+    long pairs = 0;
+    auto step = [&] {
+        group->update(1.0 / 60);
+        group->forEach(wrap);
+        auto start = std::chrono::steady_clock::now();
+        ArcG::collide(group.get(), nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 30; ++i) step();
+    pairs = 0;
+    for (auto _ : state) state.SetIterationTime(step());
+    state.counters["sprites"] = count;
+    state.counters["pairsPerFrame"] =
+        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
+    group->destroy();
+}
+BENCHMARK(BM_CollideCrowded)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,9 +1,10 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
-#include "lang/PropertyTable.h"
+#include "arc/system/ArcQuadTree.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -39,6 +40,7 @@ bool ArcBasic::set_alive(bool value) {
 }
 
 bool ArcBasic::set_exists(bool value) {
+    ++ArcQuadTree::objectChanges;
     return _exists = value;
 }
 

@@ -6,15 +6,16 @@
 #include "arc/ArcG.h"
 #include "arc/IArcTileOverlap.h"
 #include "arc/group/ArcGroupBase.h"
-#include "lang/Num.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVelocity.h"
+#include "arc/system/ArcQuadTree.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/IArcPath.h"
 #include "arc/util/LabelValuePair.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 namespace {
@@ -135,10 +136,12 @@ void ArcObject::destroy() {
 }
 
 double ArcObject::set_x(double value) {
+    ++ArcQuadTree::objectChanges;
     return _x = value;
 }
 
 double ArcObject::set_y(double value) {
+    ++ArcQuadTree::objectChanges;
     return _y = value;
 }
 
@@ -147,6 +150,7 @@ double ArcObject::get_width() const {
 }
 
 double ArcObject::set_width(double value) {
+    ++ArcQuadTree::objectChanges;
     return _width = value;
 }
 
@@ -155,6 +159,7 @@ double ArcObject::get_height() const {
 }
 
 double ArcObject::set_height(double value) {
+    ++ArcQuadTree::objectChanges;
     return _height = value;
 }
 
@@ -181,6 +186,7 @@ bool ArcObject::set_immovable(bool value) {
 }
 
 int ArcObject::set_allowCollisions(int value) {
+    ++ArcQuadTree::objectChanges;
     return _allowCollisions = value;
 }
 

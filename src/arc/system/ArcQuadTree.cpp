@@ -1,11 +1,11 @@
 #include "arc/system/ArcQuadTree.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/ArcLinkedList.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/Num.h"
 
@@ -16,25 +16,147 @@ double magnitude(double delta) {
     return delta > 0 ? delta : -delta;
 }
 
-struct Hull {
-    double x, y, width, height;
-};
-
-// The box swept by the object's movement during the frame.
-Hull hullOf(const ArcObject& object) {
-    double x = object.get_x();
-    double y = object.get_y();
-    double lastX = object.last->get_x();
-    double lastY = object.last->get_y();
-    return {x < lastX ? x : lastX, y < lastY ? y : lastY, object.get_width() + magnitude(x - lastX),
-            object.get_height() + magnitude(y - lastY)};
-}
-
-bool takesPart(const ArcObject& object) {
-    return object.get_exists() && object.get_allowCollisions() > 0;
+/// The object behind a group member or query argument, without a cast through the type system: every kind but a
+/// plain basic and a group is an object (a sprite group that holds no group is still a sprite).
+ArcObject* asObject(ArcBasic* value) {
+    switch (value->arcType) {
+        case ArcType::OBJECT:
+        case ArcType::TILEMAP:
+        case ArcType::SPRITEGROUP:
+            return static_cast<ArcObject*>(value);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
+
+/// One query's state. Every filed object has one entry, however often it is filed; its swept hull and whether it
+/// takes part are read once, and read again only after a callback may have changed them. A callback may change
+/// its own two objects in any way, so their entries go stale after every call; when it changed any other object
+/// (seen by `objectChanges`) every entry goes stale. `separate` changes only its two objects.
+struct ArcQuadTree::Query {
+    struct Entry {
+        double     left, top, right, bottom;
+        ArcObject* object;
+        unsigned   stamp;
+        bool       takesPart;
+    };
+
+    int                min = 1;
+    int                list = A_LIST;
+    bool               useBothLists = false;
+    int                entry = -1;
+    double             objectLeftEdge = 0, objectTopEdge = 0, objectRightEdge = 0, objectBottomEdge = 0;
+    ProcessCallback    processingCallback;
+    NotifyCallback     notifyCallback;
+    bool               processSeparates = false;
+    std::vector<Entry> entries;
+    /// An entry is fresh while its stamp equals this.
+    unsigned epoch = 1;
+    /// Open-addressed index from object to entry; the size is a power of two, at least twice the entries.
+    std::vector<ArcObject*> keys;
+    std::vector<int>        slots;
+
+    void refresh(Entry& entry) const {
+        const ArcObject& object = *entry.object;
+        const double     x = object.get_x(), y = object.get_y();
+        const double     lastX = object.last->get_x(), lastY = object.last->get_y();
+        entry.left = x < lastX ? x : lastX;
+        entry.top = y < lastY ? y : lastY;
+        entry.right = entry.left + (object.get_width() + magnitude(x - lastX));
+        entry.bottom = entry.top + (object.get_height() + magnitude(y - lastY));
+        entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
+        entry.stamp = epoch;
+    }
+    Entry& fresh(int index) {
+        Entry& entry = entries[index];
+        if (entry.stamp != epoch) refresh(entry);
+        return entry;
+    }
+
+    size_t slotOf(const ArcObject* object) const {
+        auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(hash >> 32) & (keys.size() - 1);
+    }
+    void place(ArcObject* object, int index) {
+        size_t slot = slotOf(object);
+        while (keys[slot]) slot = (slot + 1) & (keys.size() - 1);
+        keys[slot] = object;
+        slots[slot] = index;
+    }
+    int entryFor(ArcObject* object) {
+        if ((entries.size() + 1) * 2 > keys.size()) {
+            size_t size = std::max<size_t>(64, keys.size() * 2);
+            keys.assign(size, nullptr);
+            slots.assign(size, -1);
+            for (size_t i = 0; i < entries.size(); ++i) place(entries[i].object, static_cast<int>(i));
+        }
+        size_t slot = slotOf(object);
+        for (; keys[slot]; slot = (slot + 1) & (keys.size() - 1)) {
+            if (keys[slot] == object) return slots[slot];
+        }
+        int index = static_cast<int>(entries.size());
+        keys[slot] = object;
+        slots[slot] = index;
+        entries.push_back(Entry{0, 0, 0, 0, object, 0, false});
+        refresh(entries.back());
+        return index;
+    }
+
+    bool process(int one, int two) {
+        ArcObject* first = entries[one].object;
+        ArcObject* second = entries[two].object;
+        // A tile map's separation may run its tiles' callbacks.
+        if (processSeparates && first->arcType != ArcType::TILEMAP && second->arcType != ArcType::TILEMAP) {
+            bool separated = ArcObject::separate(first, second);
+            entries[one].stamp = entries[two].stamp = epoch - 1;
+            return separated;
+        }
+        const unsigned long before = objectChanges;
+        bool                accepted = processingCallback(first, second);
+        afterCallback(one, two, before);
+        return accepted;
+    }
+    void notify(int one, int two) {
+        const unsigned long before = objectChanges;
+        notifyCallback(entries[one].object, entries[two].object);
+        afterCallback(one, two, before);
+    }
+    void afterCallback(int one, int two, unsigned long before) {
+        if (objectChanges == before) {
+            entries[one].stamp = entries[two].stamp = epoch - 1;
+        } else {
+            ++epoch;
+        }
+    }
+
+    void clear() {
+        if (!entries.empty()) std::fill(keys.begin(), keys.end(), nullptr);
+        entries.clear();
+        processingCallback = nullptr;
+        notifyCallback = nullptr;
+        processSeparates = false;
+        epoch = 1;
+    }
+
+    /// Queries not running now, so that one in steady state allocates nothing.
+    static std::vector<std::unique_ptr<Query>>& pool() {
+        static std::vector<std::unique_ptr<Query>> queries;
+        return queries;
+    }
+    static Query* lease() {
+        auto& queries = pool();
+        if (queries.empty()) return new Query();
+        Query* query = queries.back().release();
+        queries.pop_back();
+        return query;
+    }
+    static void giveBack(Query* query) {
+        query->clear();
+        pool().emplace_back(query);
+    }
+};
 
 std::shared_ptr<ArcQuadTree> ArcQuadTree::recycle(double x, double y, double width, double height,
                                                   ArcQuadTree* parent) {
@@ -56,6 +178,11 @@ void ArcQuadTree::clearCache() {
     _NUM_CACHED_QUAD_TREES = 0;
 }
 
+ArcQuadTree::~ArcQuadTree() {
+    // A root dropped without `destroy` still holds its lease; the pool may be gone at exit, so it is not given back.
+    if (_ownsQuery) delete _query;
+}
+
 void ArcQuadTree::construct(double x, double y, double width, double height, ArcQuadTree* parent) {
     ArcRect::construct(x, y, width, height);
     reset(x, y, width, height, parent);
@@ -64,21 +191,15 @@ void ArcQuadTree::construct(double x, double y, double width, double height, Arc
 void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuadTree* parent) {
     exists = true;
     set(x, y, width, height);
-    _query = parent ? parent->_query : std::make_shared<Query>();
-    _headA = _tailA = ArcLinkedList::recycle();
-    _headB = _tailB = ArcLinkedList::recycle();
+    if (_ownsQuery) Query::giveBack(_query);
+    _ownsQuery = !parent;
+    _query = parent ? parent->_query : Query::lease();
     if (parent) {
-        if (parent->_headA->object) {
-            for (ArcLinkedList* cell = parent->_headA.get(); cell; cell = cell->next.get()) {
-                appendTo(_tailA, cell->object);
-            }
-        }
-        if (parent->_headB->object) {
-            for (ArcLinkedList* cell = parent->_headB.get(); cell; cell = cell->next.get()) {
-                appendTo(_tailB, cell->object);
-            }
-        }
+        _listA = parent->_listA;
+        _listB = parent->_listB;
     } else {
+        _listA.clear();
+        _listB.clear();
         // At least 1: a minimum of 0 (tiny world, no divisions) would let nodes halve without end.
         _query->min = std::max(1, num::floorInt((width + height) / (2.0 * divisions)));
     }
@@ -94,15 +215,6 @@ void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuad
     _midpointY = _topEdge + _halfHeight;
 }
 
-void ArcQuadTree::appendTo(std::shared_ptr<ArcLinkedList>& tail, ArcObject* object) {
-    if (tail->object) {
-        auto cell = ArcLinkedList::recycle();
-        tail->next = cell;
-        tail = cell;
-    }
-    tail->object = object;
-}
-
 void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, NotifyCallback notifyCallback,
                        ProcessCallback processCallback) {
     add(objectOrGroup1, A_LIST);
@@ -112,6 +224,9 @@ void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, Notif
     } else {
         _query->useBothLists = false;
     }
+    using Separate = bool (*)(ArcObject*, ArcObject*);
+    const Separate* target = processCallback ? processCallback.target<Separate>() : nullptr;
+    _query->processSeparates = target && *target == &ArcObject::separate;
     _query->notifyCallback = std::move(notifyCallback);
     _query->processingCallback = std::move(processCallback);
 }
@@ -130,17 +245,17 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
             if (!member || !member->get_exists()) continue;
             if (ArcGroupBase::resolveGroup(member.get())) {
                 add(member.get(), list);
-            } else if (auto* object = dynamic_cast<ArcObject*>(member.get())) {
+            } else if (ArcObject* object = asObject(member.get())) {
                 // A plain basic has no box and takes no part.
                 add(object, list);
             }
         }
         return;
     }
-    auto* object = dynamic_cast<ArcObject*>(objectOrGroup);
+    ArcObject* object = asObject(objectOrGroup);
     if (!object || !object->get_exists() || object->get_allowCollisions() == 0) return;
     Query& query = *_query;
-    query.object = object;
+    query.entry = query.entryFor(object);
     query.objectLeftEdge = object->get_x();
     query.objectTopEdge = object->get_y();
     query.objectRightEdge = object->get_x() + object->get_width();
@@ -196,7 +311,7 @@ void ArcQuadTree::addObject() {
 }
 
 void ArcQuadTree::addToList() {
-    appendTo(_query->list == A_LIST ? _tailA : _tailB, _query->object);
+    (_query->list == A_LIST ? _listA : _listB).push_back(_query->entry);
     if (!_canSubdivide) return;
     for (auto* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()}) {
         if (child) child->addToList();
@@ -204,15 +319,14 @@ void ArcQuadTree::addToList() {
 }
 
 bool ArcQuadTree::execute() {
-    bool result = false;
-    if (_headA->object) {
-        for (ArcLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
-            ArcObject*     object = cell->object;
-            ArcLinkedList* iterator = _query->useBothLists ? _headB.get() : cell->next.get();
-            if (object && takesPart(*object) && iterator && iterator->object && overlapNode(object, iterator)) {
-                result = true;
-            }
-        }
+    Query&                  query = *_query;
+    bool                    result = false;
+    const std::vector<int>& others = query.useBothLists ? _listB : _listA;
+    for (size_t i = 0; i < _listA.size(); ++i) {
+        // Each object meets the objects after it in a single list, or all of list B.
+        size_t from = query.useBothLists ? 0 : i + 1;
+        if (from >= others.size() || !query.fresh(_listA[i]).takesPart) continue;
+        if (overlapNode(_listA[i], others, from)) result = true;
     }
     for (auto* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()}) {
         if (child && child->execute()) result = true;
@@ -220,19 +334,19 @@ bool ArcQuadTree::execute() {
     return result;
 }
 
-bool ArcQuadTree::overlapNode(ArcObject* object, ArcLinkedList* iterator) {
-    const Query& query = *_query;
-    const Hull   hull = hullOf(*object);
-    bool         result = false;
-    for (; iterator; iterator = iterator->next.get()) {
-        ArcObject* checkObject = iterator->object;
-        if (!checkObject || checkObject == object || !takesPart(*checkObject)) continue;
-        Hull check = hullOf(*checkObject);
-        if (hull.x + hull.width > check.x && check.x + check.width > hull.x && hull.y + hull.height > check.y &&
-            check.y + check.height > hull.y) {
-            if (!query.processingCallback || query.processingCallback(object, checkObject)) {
+bool ArcQuadTree::overlapNode(int self, const std::vector<int>& others, size_t from) {
+    Query& query = *_query;
+    // The object's hull is taken once for the whole pass, also when a callback moves it meanwhile.
+    const Query::Entry hull = query.fresh(self);
+    bool               result = false;
+    for (size_t j = from; j < others.size(); ++j) {
+        const int           index = others[j];
+        const Query::Entry& check = query.fresh(index);
+        if (!check.takesPart || check.object == hull.object) continue;
+        if (hull.right > check.left && check.right > hull.left && hull.bottom > check.top && check.bottom > hull.top) {
+            if (!query.processingCallback || query.process(self, index)) {
                 result = true;
-                if (query.notifyCallback) query.notifyCallback(object, checkObject);
+                if (query.notifyCallback) query.notify(self, index);
             }
         }
     }
@@ -240,14 +354,14 @@ bool ArcQuadTree::overlapNode(ArcObject* object, ArcLinkedList* iterator) {
 }
 
 void ArcQuadTree::destroy() {
-    _headA = ArcDestroyUtil::destroy(_headA);
-    _headB = ArcDestroyUtil::destroy(_headB);
-    _tailA = nullptr;
-    _tailB = nullptr;
     _northWestTree = ArcDestroyUtil::destroy(_northWestTree);
     _northEastTree = ArcDestroyUtil::destroy(_northEastTree);
     _southWestTree = ArcDestroyUtil::destroy(_southWestTree);
     _southEastTree = ArcDestroyUtil::destroy(_southEastTree);
+    _listA.clear();
+    _listB.clear();
+    if (_ownsQuery) Query::giveBack(_query);
+    _ownsQuery = false;
     _query = nullptr;
     if (!exists) return;
     exists = false;

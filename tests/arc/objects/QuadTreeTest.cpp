@@ -12,7 +12,6 @@
 #include "arc/ArcObject.h"
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/ArcLinkedList.h"
 #include "support/EngineFixture.h"
 
 namespace arc {
@@ -162,15 +161,13 @@ TEST_F(QuadTreeTest, MinimumNodeSizeFromTheRoot) {
     for (auto& node : {leaf, grandchild, child, root}) node->destroy();
 }
 
-TEST_F(QuadTreeTest, NodesAndCellsGoBackToTheirFreeLists) {
+TEST_F(QuadTreeTest, NodesGoBackToTheirFreeList) {
     for (int i = 0; i < 20; ++i) add(*a, std::to_string(i), i * 20.0, i * 11.0);
     ArcG::overlap(a.get());
     int nodes = ArcQuadTree::get_numCached();
-    int cells = ArcLinkedList::get_numCached();
     EXPECT_GT(nodes, 1);
     ArcG::overlap(a.get());
     EXPECT_EQ(ArcQuadTree::get_numCached(), nodes);
-    EXPECT_EQ(ArcLinkedList::get_numCached(), cells);
 }
 
 TEST_F(QuadTreeTest, LargeObjectIsHeldByEveryNodeInsideIt) {

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/group/ArcTypedGroup.h"
+#include "arc/math/ArcPoint.h"
+#include "support/EngineFixture.h"
+
+// The game's rules depend on the order in which a query reports its pairs, repeats included. These tests run the
+// quad tree against a plain model of its filing and testing rules over crowded scenes, so any change of structure
+// that reorders, drops or adds a callback fails here.
+
+namespace arc {
+namespace {
+
+using Process = std::function<bool(ArcObject*, ArcObject*)>;
+using Notify = std::function<void(ArcObject*, ArcObject*)>;
+
+/// A straightforward tree with plain vectors: nodes are divided to a minimum side, objects are filed into every
+/// quadrant they overlap (a node lying inside an object keeps it for all its descendants), and each node tests its
+/// list A against the rest of A (or all of B), then recurses north-west, north-east, south-east, south-west.
+class ModelTree {
+public:
+    ModelTree(double x, double y, double width, double height, int divisions)
+        : _min(std::max(1, static_cast<int>(std::floor((width + height) / (2.0 * divisions))))),
+          _root(std::make_unique<Node>(x, y, width, height, _min, nullptr)) {}
+
+    bool run(ArcBasic* one, ArcBasic* two, const Notify& notify, const Process& process) {
+        add(one, 0);
+        if (two) add(two, 1);
+        _both = two != nullptr;
+        _notify = notify;
+        _process = process;
+        return execute(*_root);
+    }
+
+private:
+    struct Node {
+        Node(double x, double y, double w, double h, int min, const Node* parent)
+            : l(x),
+              t(y),
+              r(x + w),
+              b(y + h),
+              mx(x + w * 0.5),
+              my(y + h * 0.5),
+              hw(w * 0.5),
+              hh(h * 0.5),
+              canSubdivide(w > min || h > min) {
+            if (parent) lists[0] = parent->lists[0], lists[1] = parent->lists[1];
+        }
+        double                  l, t, r, b, mx, my, hw, hh;
+        bool                    canSubdivide;
+        std::vector<ArcObject*> lists[2];
+        std::unique_ptr<Node>   kids[4];  // north-west, north-east, south-east, south-west
+    };
+    struct Box {
+        double l, t, r, b;
+    };
+
+    void add(ArcBasic* value, int list) {
+        if (ArcGroupBase* group = ArcGroupBase::resolveGroup(value)) {
+            int length = group->length;
+            for (int i = 0; i < length; ++i) {
+                auto member = group->memberAt(i);
+                if (member && member->get_exists()) add(member.get(), list);
+            }
+            return;
+        }
+        auto* object = dynamic_cast<ArcObject*>(value);
+        if (!object || !object->get_exists() || object->get_allowCollisions() == 0) return;
+        Box box{object->get_x(), object->get_y(), object->get_x() + object->get_width(),
+                object->get_y() + object->get_height()};
+        file(*_root, object, box, list);
+    }
+
+    void child(Node& node, int k, ArcObject* object, const Box& box, int list) {
+        const double xs[4] = {node.l, node.mx, node.mx, node.l};
+        const double ys[4] = {node.t, node.t, node.my, node.my};
+        if (!node.kids[k]) node.kids[k] = std::make_unique<Node>(xs[k], ys[k], node.hw, node.hh, _min, &node);
+        file(*node.kids[k], object, box, list);
+    }
+
+    void file(Node& n, ArcObject* object, const Box& o, int list) {
+        if (!n.canSubdivide || (n.l >= o.l && o.r >= n.r && n.t >= o.t && o.b >= n.b)) {
+            keep(n, object, list);
+            return;
+        }
+        if (o.l > n.l && n.mx > o.r) {
+            if (o.t > n.t && n.my > o.b) return child(n, 0, object, o, list);
+            if (o.t > n.my && n.b > o.b) return child(n, 3, object, o, list);
+        }
+        if (o.l > n.mx && n.r > o.r) {
+            if (o.t > n.t && n.my > o.b) return child(n, 1, object, o, list);
+            if (o.t > n.my && n.b > o.b) return child(n, 2, object, o, list);
+        }
+        if (o.r > n.l && n.mx > o.l && o.b > n.t && n.my > o.t) child(n, 0, object, o, list);
+        if (o.r > n.mx && n.r > o.l && o.b > n.t && n.my > o.t) child(n, 1, object, o, list);
+        if (o.r > n.mx && n.r > o.l && o.b > n.my && n.b > o.t) child(n, 2, object, o, list);
+        if (o.r > n.l && n.mx > o.l && o.b > n.my && n.b > o.t) child(n, 3, object, o, list);
+    }
+
+    static void keep(Node& node, ArcObject* object, int list) {
+        node.lists[list].push_back(object);
+        if (!node.canSubdivide) return;
+        for (auto& kid : node.kids) {
+            if (kid) keep(*kid, object, list);
+        }
+    }
+
+    static bool takesPart(const ArcObject& object) { return object.get_exists() && object.get_allowCollisions() > 0; }
+    static Box  hull(const ArcObject& o) {
+         double x = std::min(o.get_x(), o.last->get_x()), y = std::min(o.get_y(), o.last->get_y());
+         return {x, y, x + (o.get_width() + std::abs(o.get_x() - o.last->get_x())),
+                 y + (o.get_height() + std::abs(o.get_y() - o.last->get_y()))};
+    }
+
+    bool execute(Node& node) {
+        bool                           result = false;
+        const std::vector<ArcObject*>& a = node.lists[0];
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::vector<ArcObject*>& others = _both ? node.lists[1] : a;
+            size_t                         from = _both ? 0 : i + 1;
+            if (from >= others.size() || !takesPart(*a[i])) continue;
+            const Box h = hull(*a[i]);
+            for (size_t j = from; j < others.size(); ++j) {
+                ArcObject* other = others[j];
+                if (other == a[i] || !takesPart(*other)) continue;
+                const Box c = hull(*other);
+                if (h.r > c.l && c.r > h.l && h.b > c.t && c.b > h.t && (!_process || _process(a[i], other))) {
+                    result = true;
+                    if (_notify) _notify(a[i], other);
+                }
+            }
+        }
+        for (auto& kid : node.kids) {
+            if (kid && execute(*kid)) result = true;
+        }
+        return result;
+    }
+
+    int                   _min;
+    std::unique_ptr<Node> _root;
+    bool                  _both = false;
+    Notify                _notify;
+    Process               _process;
+};
+
+/// One crowded scene: objects of many sizes (a few larger than a leaf, some across the world's border), moving,
+/// some that take no part, in a group with a nested group; built the same way from a seed.
+struct Scene {
+    explicit Scene(unsigned seed, int count) {
+        std::mt19937                           random(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        auto                                   nested = make<ArcGroup>();
+        for (int i = 0; i < count; ++i) {
+            double w = i % 37 == 0 ? 60 + 140 * unit(random) : 4 + 28 * unit(random);
+            double h = i % 41 == 0 ? 50 + 90 * unit(random) : 4 + 28 * unit(random);
+            double x = -40 + 490 * unit(random), y = -40 + 310 * unit(random);
+            auto   object = make<ArcObject>(x, y, w, h);
+            object->last->set(x - 24 + 48 * unit(random), y - 24 + 48 * unit(random));
+            object->velocity->set(-60 + 120 * unit(random), -60 + 120 * unit(random));
+            object->set_immovable(i % 23 == 0);
+            if (i % 53 == 0) object->set_exists(false);
+            if (i % 59 == 0) object->set_allowCollisions(0);
+            objects.push_back(object);
+            (i % 11 == 0 ? nested : (i % 3 == 0 ? second : first))->add(object);
+        }
+        first->add(nested);
+    }
+    ~Scene() {
+        first->destroy();
+        second->destroy();
+    }
+    int indexOf(const ArcObject* object) const {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].get() == object) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::vector<std::shared_ptr<ArcObject>> objects;
+    std::shared_ptr<ArcGroup>               first = make<ArcGroup>();
+    std::shared_ptr<ArcGroup>               second = make<ArcGroup>();
+};
+
+struct Outcome {
+    bool                result = false;
+    std::vector<int>    calls;  // process and notify calls, as object indices, in order; notify marked by +100000
+    std::vector<double> positions;
+    bool                operator==(const Outcome&) const = default;
+};
+
+enum class Kind { OVERLAP, COLLIDE, TWO_LISTS_REJECTING, CALLBACKS_THAT_CHANGE_OTHERS };
+
+/// Runs one kind of query on a fresh scene, through the engine or through the model.
+Outcome runQuery(Kind kind, unsigned seed, int count, bool useModel) {
+    Scene   scene(seed, count);
+    Outcome outcome;
+    auto    record = [&](int marker, ArcObject* one, ArcObject* two) {
+        outcome.calls.push_back(marker + scene.indexOf(one));
+        outcome.calls.push_back(marker + scene.indexOf(two));
+    };
+    Notify    notify = [&](ArcObject* one, ArcObject* two) { record(100000, one, two); };
+    Process   process;
+    ArcBasic* one = scene.first.get();
+    ArcBasic* two = nullptr;
+    switch (kind) {
+        case Kind::OVERLAP:
+            break;
+        case Kind::COLLIDE:
+            process = [&](ArcObject* a, ArcObject* b) {
+                record(0, a, b);
+                return ArcObject::separate(a, b);
+            };
+            break;
+        case Kind::TWO_LISTS_REJECTING:
+            two = scene.second.get();
+            process = [&](ArcObject* a, ArcObject* b) {
+                record(0, a, b);
+                return (scene.indexOf(a) + scene.indexOf(b)) % 3 != 0 && ArcObject::separate(a, b);
+            };
+            break;
+        case Kind::CALLBACKS_THAT_CHANGE_OTHERS:
+            // A notify that kills one partner, switches collisions off on another and moves an unrelated object
+            // into the crowd: later tests see those changes.
+            notify = [&](ArcObject* a, ArcObject* b) {
+                record(100000, a, b);
+                int index = scene.indexOf(b);
+                if (index % 4 == 0) b->set_exists(false);
+                if (index % 4 == 1) a->set_allowCollisions(0);
+                auto& third = scene.objects[(index * 7 + 3) % scene.objects.size()];
+                third->set_x(third->get_x() + 9);
+                third->last->set_y(third->last->get_y() - 5);
+            };
+            break;
+    }
+    if (useModel) {
+        ModelTree model(ArcG::worldBounds->x, ArcG::worldBounds->y, ArcG::worldBounds->width, ArcG::worldBounds->height,
+                        ArcG::worldDivisions);
+        outcome.result = model.run(one, two, notify, process);
+    } else {
+        outcome.result = ArcG::overlap(one, two, notify, process);
+    }
+    for (auto& object : scene.objects) {
+        outcome.positions.push_back(object->get_x());
+        outcome.positions.push_back(object->get_y());
+    }
+    return outcome;
+}
+
+/// Where two sequences part, or -1 when they are equal.
+template <class T>
+long firstDifference(const std::vector<T>& one, const std::vector<T>& two) {
+    auto [a, b] = std::mismatch(one.begin(), one.end(), two.begin(), two.end());
+    return a == one.end() && b == two.end() ? -1 : static_cast<long>(a - one.begin());
+}
+
+class QuadTreeOrderTest : public test::EngineFixture {};
+
+TEST_F(QuadTreeOrderTest, CrowdedQueriesReportTheModelsPairsInItsOrder) {
+    struct Case {
+        Kind        kind;
+        double      x, y, w, h;
+        int         divisions;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Kind::OVERLAP, -10, -10, 436, 260, 6, "overlap, start-up world"},
+        {Kind::COLLIDE, -10, -10, 436, 260, 6, "collide, start-up world"},
+        {Kind::TWO_LISTS_REJECTING, -10, -10, 436, 260, 6, "two lists, some rejected"},
+        {Kind::CALLBACKS_THAT_CHANGE_OTHERS, -10, -10, 436, 260, 6, "callbacks change other objects"},
+        {Kind::COLLIDE, 0, 0, 416, 240, 1, "one node"},
+        {Kind::COLLIDE, 0, 0, 416, 240, 40, "deep tree"},
+        {Kind::TWO_LISTS_REJECTING, 3, 7, 300, 180, 13, "odd world"},
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed : {1u, 2u}) {
+            ArcG::worldBounds->set(c.x, c.y, c.w, c.h);
+            ArcG::worldDivisions = c.divisions;
+            Outcome expected = runQuery(c.kind, seed, 400, true);
+            Outcome actual = runQuery(c.kind, seed, 400, false);
+            ASSERT_GT(expected.calls.size(), 40u) << c.name;  // the scene is crowded enough to mean something
+            EXPECT_EQ(actual.result, expected.result) << c.name << " seed " << seed;
+            EXPECT_EQ(firstDifference(actual.calls, expected.calls), -1) << c.name << " seed " << seed;
+            EXPECT_EQ(firstDifference(actual.positions, expected.positions), -1) << c.name << " seed " << seed;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace arc
