@@ -1,12 +1,12 @@
 // Start-up probe for any program with one window: starts it, and reports the milliseconds from the start to the
-// window being mapped and to the first frame being on screen (the window's centre pixel no longer black), as the X
-// server sees them. Then it stops the program.
+// window being mapped and to the first drawing into it (the first damage the X server reports on the window after
+// the one of its mapping; a frame's present makes one whatever its colours). Then it stops the program.
 //
 //   peer_startup_probe program [arguments...]
 //
 // Prints "window <ms> frame <ms>", or "timeout" after 10 s.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +46,17 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "the X server has no damage extension\n");
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return 2;
+    }
     double window = -1, frame = -1;
     Window shown = 0;
+    Damage damage = 0;
+    int    damages = 0;
     while (frame < 0 && since(start) < 10000) {
         while (XPending(display)) {
             XEvent event;
@@ -55,17 +64,13 @@ int main(int argc, char** argv) {
             if (event.type == MapNotify && !shown) {
                 shown = event.xmap.window;
                 window = since(start);
-            }
-        }
-        if (shown) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, shown, &attributes)) {
-                XImage* image =
-                    XGetImage(display, shown, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
-                if (image) {
-                    if ((XGetPixel(image, 0, 0) & 0xFFFFFF) != 0) frame = since(start);
-                    XDestroyImage(image);
-                }
+                damage = XDamageCreate(display, shown, XDamageReportNonEmpty);
+                XFlush(display);
+            } else if (event.type == damageEvent + XDamageNotify && frame < 0) {
+                // The mapping exposes the window first; the next damage is a drawing.
+                if (++damages == 2) frame = since(start);
+                XDamageSubtract(display, damage, None, None);
+                XFlush(display);
             }
         }
         if (frame < 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
