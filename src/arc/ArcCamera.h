@@ -162,10 +162,15 @@ public:
                        const std::vector<int>* colors = nullptr, ArcPoint* position = nullptr,
                        std::optional<dais::BlendMode> blend = std::nullopt, bool repeat = false,
                        bool smoothing = false);
-    /// The current quad batch when texture, colour flags, blend, smoothing and shader match; else a new one.
-    std::shared_ptr<ArcDrawQuadsItem>     startQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored,
-                                                         bool                                      hasColorOffsets = false,
-                                                         std::optional<dais::BlendMode>            blend = std::nullopt,
+    /// The common sprite on the tile method: `frame` mirrored by a and d (1 or -1) at (tx, ty) with only an alpha,
+    /// in the batch `drawPixels` would give it.
+    void drawPlainQuad(const std::shared_ptr<ArcFrame>& frame, double a, double d, double tx, double ty, double alpha,
+                       std::optional<dais::BlendMode> blend, bool smoothing,
+                       const std::shared_ptr<ArcGraphicsShader>& shader);
+    /// The current quad batch when texture, colour flags, blend, smoothing and shader match; else a new one. It
+    /// belongs to the camera until `clearDrawStack`.
+    ArcDrawQuadsItem*                     startQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored,
+                                                         bool hasColorOffsets = false, std::optional<dais::BlendMode> blend = std::nullopt,
                                                          bool                                      smoothing = false,
                                                          const std::shared_ptr<ArcGraphicsShader>& shader = nullptr);
     std::shared_ptr<ArcDrawTrianglesItem> startTrianglesBatch(const std::shared_ptr<ArcGraphic>& graphic,

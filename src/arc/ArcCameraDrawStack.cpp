@@ -19,17 +19,18 @@
 
 namespace arc {
 
-std::shared_ptr<ArcDrawQuadsItem> ArcCamera::startQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored,
-                                                            bool hasColorOffsets, std::optional<dais::BlendMode> blend,
-                                                            bool                                      smoothing,
-                                                            const std::shared_ptr<ArcGraphicsShader>& shader) {
-    int code = ArcDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem && _currentDrawItem->type == ArcDrawItemType::TILES && _headTiles->graphics == graphic &&
-        _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
-        _headTiles->blending == code && _headTiles->blend == blend && _headTiles->antialiasing == smoothing &&
-        _headTiles->shader == shader) {
-        return _headTiles;
+ArcDrawQuadsItem* ArcCamera::startQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored,
+                                            bool hasColorOffsets, std::optional<dais::BlendMode> blend, bool smoothing,
+                                            const std::shared_ptr<ArcGraphicsShader>& shader) {
+    // The newest quad item is the current one exactly when the last draw joined it. Blend codes are all equal, so
+    // `blend` alone separates batches by blend mode.
+    ArcDrawQuadsItem* head = _headTiles.get();
+    if (head && _currentDrawItem.get() == head && head->graphics == graphic && head->colored == colored &&
+        head->hasColorOffsets == hasColorOffsets && head->blend == blend && head->antialiasing == smoothing &&
+        head->shader == shader) {
+        return head;
     }
+    int                               code = ArcDrawBaseItem::blendToInt(blend);
     std::shared_ptr<ArcDrawQuadsItem> item;
     if (_storageTilesHead) {
         item = _storageTilesHead;
@@ -48,7 +49,7 @@ std::shared_ptr<ArcDrawQuadsItem> ArcCamera::startQuadBatch(const std::shared_pt
     item->nextTyped = _headTiles;
     _headTiles = item;
     link(item);
-    return item;
+    return item.get();
 }
 
 std::shared_ptr<ArcDrawTrianglesItem> ArcCamera::startTrianglesBatch(const std::shared_ptr<ArcGraphic>& graphic,
@@ -111,6 +112,12 @@ void ArcCamera::drawPixels(const std::shared_ptr<ArcFrame>& frame, const std::sh
     bool hasOffsets = transform && ArcColorTransformUtil::hasRGBAOffsets(*transform);
     startQuadBatch(frame->parent, colored, hasOffsets, blend, smoothing, shader)
         ->addQuad(frame, static_cast<const ArcMatrix&>(matrix), transform);
+}
+
+void ArcCamera::drawPlainQuad(const std::shared_ptr<ArcFrame>& frame, double a, double d, double tx, double ty,
+                              double alpha, std::optional<dais::BlendMode> blend, bool smoothing,
+                              const std::shared_ptr<ArcGraphicsShader>& shader) {
+    startQuadBatch(frame->parent, false, false, blend, smoothing, shader)->addPlainQuad(*frame, a, d, tx, ty, alpha);
 }
 
 void ArcCamera::copyPixels(const std::shared_ptr<ArcFrame>& frame, const std::shared_ptr<dais::BitmapData>& pixels,

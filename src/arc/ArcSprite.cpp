@@ -11,9 +11,6 @@
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "lang/Error.h"
-#include "lang/Num.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
@@ -24,6 +21,9 @@
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -424,6 +424,24 @@ bool ArcSprite::isSimpleRenderBlit(ArcCamera* camera) const {
 void ArcSprite::drawComplex(ArcCamera* camera) {
     _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
     _matrix.translate(-origin->get_x(), -origin->get_y());
+    // The common sprite on the tile method (unscaled, unrotated, untinted, its frame at most mirrored) has its
+    // vertices written straight away, with the same arithmetic as the general path below.
+    bool plain = !ArcG::renderBlit && scale->get_x() == 1 && scale->get_y() == 1 &&
+                 (bakedRotationAngle > 0 || get_angle() == 0) && _matrix.b == 0 && _matrix.c == 0 &&
+                 std::abs(_matrix.a) == 1 && std::abs(_matrix.d) == 1 &&
+                 !ArcColorTransformUtil::hasRGBMultipliers(colorTransform) &&
+                 !ArcColorTransformUtil::hasRGBAOffsets(colorTransform);
+    if (plain) {
+        double tx = _matrix.tx + (_point->get_x() + origin->get_x());
+        double ty = _matrix.ty + (_point->get_y() + origin->get_y());
+        if (isPixelPerfectRender(camera)) {
+            tx = num::floorInt(tx);
+            ty = num::floorInt(ty);
+        }
+        camera->drawPlainQuad(_frame, _matrix.a, _matrix.d, tx, ty, colorTransform.alphaMultiplier, _blend,
+                              _antialiasing, shader);
+        return;
+    }
     _matrix.scale(scale->get_x(), scale->get_y());
     if (bakedRotationAngle <= 0) {
         updateTrig();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HeadlessStage.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
@@ -196,4 +198,65 @@ TEST(Render, DefaultWindowIsTheGamesWindowClearedToBlack) {
     EXPECT_EQ(px[px.size() / 2 + 416], 0xFF000000u);
     application->closeWindow();
     EXPECT_EQ(stage->get_window(), nullptr);
+}
+
+TEST(Render, OpaqueSolidRectanglesLookTheSameWhetherClearedOrDrawn) {
+    // The same rectangle once as one quad (which the renderer clears instead of drawing where it can) and once as
+    // two quads meeting on a whole pixel (always drawn): every frame must match pixel for pixel.
+    struct Case {
+        const char* name;
+        double      x, y, w, h, scale, alpha, rotation;
+        bool        clipped, tinted;
+        uint32_t    color;
+    };
+    const Case cases[] = {
+        {"whole pixels", 3, 5, 10, 7, 1, 1, 0, false, false, 0xE01020},
+        {"scaled to whole pixels", -1, -1, 9, 6, 2, 1, 0, false, false, 0x0A0B0C},
+        {"beyond the stage", -40, -40, 100, 100, 1, 1, 0, false, false, 0xFFFFFF},
+        {"fractional edges", 3.3, 5.7, 10.2, 7.4, 1, 1, 0, false, false, 0x806040},
+        {"fractional edges beyond a clip", -4.5, -4.25, 40.5, 40.75, 1, 1, 0, true, false, 0x10E020},
+        {"whole pixels inside a clip", 2, 1, 6, 5, 1, 1, 0, true, false, 0x2040F0},
+        {"translucent parent", 3, 5, 10, 7, 1, 0.5, 0, false, false, 0xE01020},
+        {"tinted parent", 3, 5, 10, 7, 1, 1, 0, false, true, 0xE01020},
+        {"rotated clip", -4, -4, 40, 40, 1, 1, 30, true, false, 0xE01020},
+    };
+    auto render = [](const Case& c, bool split) {
+        HeadlessStage headless(32, 32);
+        auto          below = solid(32, 32, 0xFF3080C0);
+        below->fillRect(Rectangle(0, 0, 16, 32), 0xFFC08030);
+        headless.stage->addChild(arc::make<Bitmap>(below));
+        auto holder = arc::make<Sprite>();
+        holder->set_x(4);
+        holder->set_y(2);
+        holder->set_scaleX(c.scale);
+        holder->set_scaleY(c.scale);
+        holder->set_rotation(c.rotation);
+        holder->set_alpha(c.alpha);
+        if (c.tinted) holder->transform.colorTransform = ColorTransform(0.5, 1, 1, 1, 20);
+        if (c.clipped) holder->set_scrollRect(Rectangle(0, 0, 12, 9));
+        auto      shape = arc::make<Shape>();
+        Graphics& g = *shape->get_graphics();
+        g.beginFill(c.color);
+        if (split) {
+            double middle = std::floor(c.x + c.w / 2);
+            g.drawRect(c.x, c.y, middle - c.x, c.h);
+            g.drawRect(middle, c.y, c.x + c.w - middle, c.h);
+        } else {
+            g.drawRect(c.x, c.y, c.w, c.h);
+        }
+        g.endFill();
+        holder->addChild(shape);
+        headless.stage->addChild(holder);
+        // Drawn after, outside any clip: the clear's scissor must not outlive it.
+        auto above = arc::make<Bitmap>(solid(4, 4, 0xFF20F040));
+        above->set_x(26);
+        above->set_y(26);
+        headless.stage->addChild(above);
+        return headless.frame();
+    };
+    for (const Case& c : cases) {
+        auto cleared = render(c, false), drawn = render(c, true);
+        EXPECT_EQ(cleared, drawn) << c.name;
+        EXPECT_EQ(cleared[27 * 32 + 27], 0xFF20F040u) << c.name;
+    }
 }

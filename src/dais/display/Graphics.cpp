@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/Object.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
+#include "lang/Object.h"
 
 namespace dais {
 namespace {
@@ -299,7 +299,13 @@ GraphicsBatch& Graphics::batchFor(const std::shared_ptr<const GraphicsFill>& fil
 
 void Graphics::addVertex(GraphicsBatch& batch, double x, double y, double u, double v, int vertex, int vertexCount) {
     batch.vertices.insert(batch.vertices.end(), {float(x), float(y), float(u), float(v)});
-    for (const auto& a : batch.fill->attributes) {
+    addAttributes(batch, 0, vertex, vertexCount);
+}
+
+void Graphics::addAttributes(GraphicsBatch& batch, size_t from, int vertex, int vertexCount) {
+    const auto& attributes = batch.fill->attributes;
+    for (size_t i = from; i < attributes.size(); ++i) {
+        const auto& a = attributes[i];
         int         n = a.parameter->components;
         const auto* values = a.values.get();
         size_t      size = values ? values->size() : 0;
@@ -403,6 +409,30 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
             addVertex(batch, m.a * cx[k] + m.c * cy[k] + m.tx, m.b * cx[k] + m.d * cy[k] + m.ty, (rx + cx[k]) / tw,
                       (ry + cy[k]) / th, static_cast<int>(i * 4 + k), vertexCount);
         }
+    }
+}
+
+void Graphics::drawQuadVertices(const std::vector<float>& vertices, int floatsPerVertex) {
+    if (!fill_ || floatsPerVertex < 4) return;
+    flushPath();
+    auto           given = static_cast<size_t>(floatsPerVertex);
+    size_t         count = vertices.size() / given / 4 * 4;  // whole quads only
+    GraphicsBatch& batch = batchFor(fill_, true, TriangleCulling::NONE);
+    if (floatsPerVertex == fill_->floatsPerVertex()) {
+        batch.vertices.insert(batch.vertices.end(), vertices.begin(), vertices.begin() + ptrdiff_t(count * given));
+        return;
+    }
+    // Another layout: the given floats of whole attributes, then the rest from the attributes' own values.
+    size_t kept = 4, attribute = 0;
+    for (const auto& a : fill_->attributes) {
+        if (kept + size_t(a.parameter->components) > given) break;
+        kept += size_t(a.parameter->components);
+        ++attribute;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const float* v = vertices.data() + i * given;
+        batch.vertices.insert(batch.vertices.end(), v, v + kept);
+        addAttributes(batch, attribute, int(i), int(count));
     }
 }
 

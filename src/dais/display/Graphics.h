@@ -6,7 +6,6 @@
 #include <variant>
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
 #include "dais/display/GraphicsBatch.h"
 #include "dais/display/TriangleCulling.h"
@@ -15,6 +14,7 @@
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Object.h"
 
 namespace dais {
 
@@ -72,6 +72,10 @@ public:
     /// quad tx, ty, or none). A shader fill's own attributes take their per-vertex values (4 vertices per quad).
     void drawQuads(const std::vector<double>& rects, const std::vector<int>* indices = nullptr,
                    const std::vector<double>* transforms = nullptr);
+    /// Quads of the current fill whose vertices are already laid out: `floatsPerVertex` floats each (x, y, u, v with
+    /// u, v fractions of the fill's bitmap, then the values of the fill's own attributes in order), four per quad.
+    /// Attributes past those floats take their per-vertex values as in `drawQuads`.
+    void drawQuadVertices(const std::vector<float>& vertices, int floatsPerVertex);
     /// Triangles of the current fill: x, y per vertex; three indices per triangle (or vertices in order);
     /// texture coordinates as fractions of the bitmap (u, v or u, v, t per vertex; without them the fill's
     /// matrix maps the bitmap).
@@ -96,9 +100,11 @@ private:
     void         vectorCommand(F command);
     VectorChunk& openChunk();
     /// A bitmap or shader fill takes paths as GPU fans.
-    bool           gpuPath() const;
-    void           flushPath();
-    void           addVertex(GraphicsBatch& batch, double x, double y, double u, double v, int vertex, int vertexCount);
+    bool gpuPath() const;
+    void flushPath();
+    void addVertex(GraphicsBatch& batch, double x, double y, double u, double v, int vertex, int vertexCount);
+    /// Appends the values of the fill's own attributes from the one at `from` (an index into the attributes) on.
+    void           addAttributes(GraphicsBatch& batch, size_t from, int vertex, int vertexCount);
     GraphicsBatch& batchFor(const std::shared_ptr<const GraphicsFill>& fill, bool quads, TriangleCulling culling);
 
     std::vector<GraphicsBatch>          batches_;

@@ -443,7 +443,7 @@ void Renderer::copyBackdrop() {
 void Renderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
     for (const auto& batch : graphics.batches()) {
         if (!batch.vector) {
-            drawBatch(batch, state);
+            if (!clearsInstead(batch, state)) drawBatch(batch, state);
             continue;
         }
         RenderState own = state;
@@ -496,6 +496,44 @@ void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
     RenderState placed = state;
     placed.matrix = Matrix(1, 0, 0, 1, left, top);
     drawBitmap(cache.bitmap, false, placed);
+}
+
+bool Renderer::clearsInstead(const GraphicsBatch& batch, const RenderState& state) {
+    // One opaque solid quad, axis-aligned, whose edges fall on whole pixels or outside the clip replaces the pixels
+    // it covers exactly as a clear of them does, and a clear costs the rasteriser far less than a blended quad (a
+    // camera fills its view so every frame).
+    const GraphicsFill* fill = batch.fill.get();
+    const Matrix&       m = state.matrix;
+    if (!fill || fill->kind != GraphicsFill::Kind::SOLID || !batch.quads || !fill->attributes.empty() ||
+        batch.vertices.size() != 16 || fill->uniforms.size() != 1 || fill->uniforms[0].floats.size() != 4 ||
+        fill->uniforms[0].floats[3] != 1 || stencilDepth_ > 0 ||
+        batch.blend.value_or(state.blend) != BlendMode::NORMAL || hasColorChange(state.colorTransform) ||
+        float(state.alpha * state.colorTransform.alphaMultiplier) != 1 || m.b != 0 || m.c != 0) {
+        return false;
+    }
+    const float* v = batch.vertices.data();
+    // The corners in drawing order: top left, top right, bottom right, bottom left.
+    if (v[1] != v[5] || v[4] != v[8] || v[9] != v[13] || v[12] != v[0]) return false;
+    Point     a = m.transformPoint({v[0], v[1]}), b = m.transformPoint({v[8], v[9]});
+    Rectangle clip(0, 0, width_, height_);
+    if (scissor_) clip = clip.intersection(*scissor_);
+    double left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    auto settled = [](double edge, bool beyond) { return beyond || (std::isfinite(edge) && std::floor(edge) == edge); };
+    if (!settled(left, left <= clip.x) || !settled(right, right >= clip.right()) || !settled(top, top <= clip.y) ||
+        !settled(bottom, bottom >= clip.bottom())) {
+        return false;
+    }
+    Rectangle screen = clip.intersection(Rectangle(left, top, right - left, bottom - top));
+    ++drawCalls_;
+    if (screen.isEmpty()) return true;
+    const std::vector<float>& color = fill->uniforms[0].floats;
+    KEEL_GL(glEnable(GL_SCISSOR_TEST));
+    KEEL_GL(glScissor(GLint(screen.x), GLint(height_ - screen.y - screen.height), GLsizei(screen.width),
+                      GLsizei(screen.height)));
+    KEEL_GL(glClearColor(color[0], color[1], color[2], 1));
+    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
+    applyScissor();
+    return true;
 }
 
 void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& bitmap, bool smoothing, const RenderState& state) {
@@ -717,8 +755,8 @@ void Renderer::drawStencilQuad(const Rectangle& rect, const Matrix& matrix, GLen
     KEEL_GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE));
     KEEL_GL(glStencilFunc(GL_EQUAL, stencilDepth_, 0xFF));  // inside every enclosing clip
     KEEL_GL(glStencilOp(GL_KEEP, GL_KEEP, operation));
-    drawGraphics(g, state);
-    --drawCalls_;  // clip bookkeeping is not a draw of content
+    for (const auto& batch : g.batches()) drawBatch(batch, state);  // drawn, never cleared: it writes the stencil
+    --drawCalls_;                                                   // clip bookkeeping is not a draw of content
     KEEL_GL(glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP));
     KEEL_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
 }

@@ -48,7 +48,7 @@ public:
     void drawGraphics(const Graphics& graphics, const RenderState& state);
     void drawBitmap(const std::shared_ptr<BitmapData>& bitmap, bool smoothing, const RenderState& state);
 
-    /// GL draw calls issued by the last `render`.
+    /// GL draw calls issued by the last `render` (a rectangle cleared instead of drawn counts as one).
     int drawCalls() const { return drawCalls_; }
 
 private:
@@ -80,6 +80,8 @@ private:
     void copyBackdrop();
     void restoreStencil();
     void drawBatch(const GraphicsBatch& batch, const RenderState& state);
+    /// Clears the pixels of an opaque solid rectangle that a clear can stand for, instead of drawing it.
+    bool clearsInstead(const GraphicsBatch& batch, const RenderState& state);
     void drawVector(VectorChunk& chunk, const RenderState& state);
     void pushClip(const Rectangle& rect, const Matrix& matrix);
     void popClip();

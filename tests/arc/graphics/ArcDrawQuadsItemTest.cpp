@@ -27,7 +27,7 @@ std::shared_ptr<ArcDrawQuadsItem> itemFor(const std::shared_ptr<ArcGraphic>& gra
 
 }  // namespace
 
-TEST_F(ArcDrawQuadsItemBatching, QuadsWriteRectMatrixAlphaAndOnlyFlaggedColours) {
+TEST_F(ArcDrawQuadsItemBatching, QuadsWriteFinalVerticesWithAlphaAndOnlyFlaggedColours) {
     auto      graphic = numbered(16, 16, "sheet");
     auto      tile = ArcTileFrames::fromGraphic(graphic, ArcPoint::get(8, 8))->frames[3];
     ArcMatrix matrix(2, 0, 0, 3, 10, 20);
@@ -36,10 +36,10 @@ TEST_F(ArcDrawQuadsItemBatching, QuadsWriteRectMatrixAlphaAndOnlyFlaggedColours)
     EXPECT_EQ(plain->type, ArcDrawItemType::TILES);
     dais::ColorTransform half(0.5, 0.5, 0.5, 0.5, 10, 0, 0, 0);
     plain->addQuad(tile, matrix, &half);
-    EXPECT_EQ(plain->rects, (std::vector<double>{8, 8, 8, 8}));
-    EXPECT_EQ(plain->transforms, (std::vector<double>{2, 0, 0, 3, 10, 20}));
-    EXPECT_EQ(*plain->alphas, std::vector<double>(4, 0.5));
-    EXPECT_EQ(plain->colorMultipliers, nullptr);
+    // The 8 x 8 tile at (8, 8) of the 16 x 16 sheet, scaled 2 x 3 and moved by (10, 20): x, y, u, v, alpha.
+    EXPECT_EQ(plain->vertices, (std::vector<float>{10, 20, 0.5, 0.5, 0.5, 26, 20, 1,   0.5, 0.5,  //
+                                                   26, 44, 1,   1,   0.5, 10, 44, 0.5, 1,   0.5}));
+    EXPECT_EQ(plain->quadCount(), 1);
     EXPECT_EQ(plain->get_numVertices(), 0);
     EXPECT_EQ(plain->get_numTriangles(), 0);
 
@@ -47,34 +47,45 @@ TEST_F(ArcDrawQuadsItemBatching, QuadsWriteRectMatrixAlphaAndOnlyFlaggedColours)
     colored->addQuad(tile, matrix, nullptr);
     dais::ColorTransform tint(0.25, 0.5, 0.75, 0.5, 1, 2, 3, 4);
     colored->addQuad(tile, matrix, &tint);
-    ASSERT_EQ(colored->colorMultipliers->size(), 32u);
-    for (int v = 0; v < 4; ++v) {
-        EXPECT_EQ(std::vector<double>(colored->colorMultipliers->begin() + 4 * v,
-                                      colored->colorMultipliers->begin() + 4 * v + 4),
-                  (std::vector<double>{1, 1, 1, 1}));
-        EXPECT_EQ(std::vector<double>(colored->colorMultipliers->begin() + 16 + 4 * v,
-                                      colored->colorMultipliers->begin() + 20 + 4 * v),
-                  (std::vector<double>{0.25, 0.5, 0.75, 1}));  // alpha travels in `alphas`
-        EXPECT_EQ(std::vector<double>(colored->colorOffsets->begin() + 16 + 4 * v,
-                                      colored->colorOffsets->begin() + 20 + 4 * v),
-                  (std::vector<double>{1, 2, 3, 4}));
+    ASSERT_EQ(colored->vertices.size(), 8u * ArcDrawQuadsItem::COLORED_FLOATS);
+    EXPECT_EQ(colored->quadCount(), 2);
+    for (int v = 0; v < 8; ++v) {
+        auto at = colored->vertices.begin() + v * ArcDrawQuadsItem::COLORED_FLOATS + 4;
+        // Alpha, multipliers (the alpha multiplier travels as the alpha, not again as the fourth), offsets.
+        auto expected = v < 4 ? std::vector<float>{1, 1, 1, 1, 1, 0, 0, 0, 0}
+                              : std::vector<float>{0.5, 0.25, 0.5, 0.75, 1, 1, 2, 3, 4};
+        EXPECT_EQ(std::vector<float>(at, at + 9), expected) << "vertex " << v;
     }
-    EXPECT_EQ(std::vector<double>(colored->colorOffsets->begin(), colored->colorOffsets->begin() + 16),
-              std::vector<double>(16, 0.0));
-    EXPECT_EQ(*colored->alphas, (std::vector<double>{1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5}));
 
-    auto alphas = colored->alphas;
-    auto multipliers = colored->colorMultipliers;
     colored->reset();
-    EXPECT_TRUE(colored->rects.empty());
-    EXPECT_EQ(colored->alphas, alphas);
-    EXPECT_TRUE(alphas->empty());
-    EXPECT_EQ(colored->colorMultipliers, multipliers);
-    EXPECT_TRUE(multipliers->empty());
+    EXPECT_TRUE(colored->vertices.empty());
     EXPECT_EQ(colored->graphics, nullptr);
     EXPECT_TRUE(colored->colored);
     EXPECT_EQ(ArcDrawBaseItem::blendToInt(std::nullopt), 0);
     EXPECT_EQ(ArcDrawBaseItem::blendToInt(dais::BlendMode::ADD), 0);
+}
+
+TEST_F(ArcDrawQuadsItemBatching, PlainQuadsWriteWhatTheirMatrixWould) {
+    // The common sprite's quad skips the matrix; its vertices must be the very floats the matrix gives, mirrored or
+    // not, at whole or fractional positions, on items with or without colour.
+    auto graphic = numbered(24, 16, "sheet");
+    auto frames = ArcTileFrames::fromGraphic(graphic, ArcPoint::get(8, 8));
+    struct Case {
+        double a, d, tx, ty, alpha;
+        bool   colored;
+    };
+    for (Case c :
+         {Case{1, 1, 10, 20, 1, false}, Case{-1, 1, 3.3, -7.77, 0.5, false}, Case{1, -1, 1e-3, 123456.789, 0.25, false},
+          Case{-1, -1, -0.1, 0.7, 1, false}, Case{-1, 1, 33.3, 5.5, 0.75, true}}) {
+        auto                 byMatrix = itemFor(graphic, c.colored), plain = itemFor(graphic, c.colored);
+        dais::ColorTransform alpha;
+        alpha.alphaMultiplier = c.alpha;
+        for (int f : {4, 1}) {
+            byMatrix->addQuad(frames->frames[f], ArcMatrix(c.a, 0, 0, c.d, c.tx, c.ty), &alpha);
+            plain->addPlainQuad(*frames->frames[f], c.a, c.d, c.tx, c.ty, c.alpha);
+        }
+        EXPECT_EQ(plain->vertices, byMatrix->vertices) << c.a << " " << c.d << " " << c.tx << " " << c.ty;
+    }
 }
 
 TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsPremultiplied) {
@@ -112,8 +123,7 @@ TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsP
     plain->render(canvas, false);
     empty->render(canvas, false);
     EXPECT_EQ(ArcDrawBaseItem::drawCalls, 2);
-    // The plain batch switched colour off but left the coloured batch's arrays in place.
-    EXPECT_EQ(graphic->shader->colorMultiplier->value, colored->colorMultipliers);
+    // The plain batch switched colour off.
     EXPECT_FALSE(graphic->shader->hasColorTransform->value->at(0));
     EXPECT_TRUE(graphic->shader->hasTransform->value->at(0));
 
@@ -163,5 +173,4 @@ TEST_F(ArcDrawQuadsItemRendering, BatchShaderAndSmoothingOverrideTheGraphicsOwn)
     EXPECT_EQ(item->shader->bitmap->input, graphic->get_bitmap());
     EXPECT_EQ(item->shader->bitmap->filter, dais::Context3DTextureFilter::LINEAR);
     EXPECT_FALSE(graphic->shader->bitmap->input);
-    EXPECT_EQ(item->shader->alpha->value, item->alphas);
 }

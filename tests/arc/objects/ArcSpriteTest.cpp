@@ -239,7 +239,7 @@ TEST_F(ArcSpriteTest, ConsecutiveDrawsShareABatchUntilSomethingDiffers) {
     s4->loadGraphic(a);
     for (auto& s : {s1, s2, s3, s4}) s->draw();
     EXPECT_EQ(items(), 3);
-    EXPECT_EQ(camera->_headTiles->nextTyped->nextTyped->rects.size(), 8u);
+    EXPECT_EQ(camera->_headTiles->nextTyped->nextTyped->quadCount(), 2);
     s4->set_color(0xFF0000);
     camera->clearDrawStack();
     EXPECT_EQ(camera->_headOfDrawStack, nullptr);

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
 #include "arc/addons/display/ArcBackdrop.h"
+#include "arc/animation/ArcAnimationController.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
+#include "arc/graphics/tile/ArcGraphicsShader.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
@@ -93,6 +96,62 @@ TEST_F(SpriteRenderTest, OriginScaleRotationAndFlipPlaceEachTexel) {
     EXPECT_EQ(window.at(px, 23, 24), YELLOW);
     EXPECT_EQ(window.at(px, 25, 31), 0xFF000000u);
     EXPECT_EQ(window.at(px, 26, 28), 0xFF000000u);
+}
+
+TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
+    // Unscaled, unrotated, untinted sprites take the fast path and the lean shader. A red multiplier a hair above 1
+    // (1 once it is a float) sends a sprite down the general path and the coloured shader instead, with the same
+    // pixels expected: mirrored or not, translucent, at fractional positions, with an offset, showing a frame cut
+    // from inside a sheet. Alone, together, and mixed in one scene with the batches they split into.
+    auto sheet = make<dais::BitmapData>(8, 4, true, YELLOW);
+    for (int x = 0; x < 8; ++x) sheet->setPixel32(x, 0, (x % 2 ? GREEN : BLUE));
+    sheet->setPixel32(5, 1, RED);
+    auto sheetGraphic = ArcGraphic::fromBitmapData(sheet, false, std::string("sheet"));
+    struct Setup {
+        double x, y, alpha;
+        bool   flipX, flipY, fromSheet;
+    };
+    const Setup setups[] = {
+        {1, 1, 1, false, false, false},       {6.3, 1.7, 1, true, false, false},      {12, 3, 0.5, true, true, false},
+        {20.75, 10.4, 1, false, true, false}, {3.5, 14.25, 0.75, false, false, true}, {9.2, 20.6, 1, true, false, true},
+    };
+    auto scene = [&](auto general, const std::shared_ptr<ArcGraphicsShader>& own = nullptr) {
+        std::vector<std::shared_ptr<ArcSprite>> shown;
+        for (size_t i = 0; i < std::size(setups); ++i) {
+            const Setup& set = setups[i];
+            auto         s = sprite(strip(), set.x, set.y);
+            if (set.fromSheet) {
+                s->loadGraphic(sheetGraphic, true, 4, 2);
+                s->animation->set_frameIndex(3);  // the lower right 4 x 2 of the sheet
+            }
+            if (i == 5) s->offset->set(1, 0.5);
+            s->set_flipX(set.flipX);
+            s->set_flipY(set.flipY);
+            s->setColorTransform(general(i) ? 1 + 1e-12 : 1, 1, 1, set.alpha);
+            s->shader = own;
+            shown.push_back(s);
+        }
+        std::vector<ArcBasic*> objects;
+        for (auto& s : shown) objects.push_back(s.get());
+        view->clearDrawStack();
+        view->canvas->get_graphics()->clear();
+        view->fill(view->bgColor & 0xFFFFFF, view->useBgAlphaBlending, 1);
+        for (ArcBasic* object : objects) object->draw();
+        view->render();
+        return window.frame();
+    };
+    auto fast = scene([](size_t) { return false; });
+    EXPECT_EQ(window.at(fast, 2, 2), RED);
+    EXPECT_EQ(window.at(fast, 26, 2), 0xFF000000u);
+    EXPECT_EQ(scene([](size_t) { return true; }), fast) << "every sprite on the general path";
+    EXPECT_EQ(scene([](size_t i) { return i % 2 == 1; }), fast) << "odd sprites on the general path";
+    EXPECT_EQ(scene([](size_t i) { return i % 2 == 0; }), fast) << "even sprites on the general path";
+    // A shader of other sources than the standard one takes the full vertex layout even without colour.
+    std::shared_ptr<ArcGraphicsShader> own(new ArcGraphicsShader());
+    own->glFragmentSource = std::string(ArcGraphicsShader::FRAGMENT_SOURCE) + "\n";
+    own->construct();
+    ASSERT_FALSE(own->isStandard());
+    EXPECT_EQ(scene([](size_t) { return false; }, own), fast) << "a shader of its own";
 }
 
 TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {

@@ -96,6 +96,33 @@ constexpr char FRAGMENT_MAIN_TEXT[] = R"(void main(void) {
 
 constexpr auto FRAGMENT_SOURCE_TEXT = join(FRAGMENT_HEADER_TEXT, FRAGMENT_MAIN_TEXT);
 
+// The standard shader with the transform on and no colour transform, the branches taken.
+const char* const LEAN_VERTEX_SOURCE = R"(attribute float dais_Alpha;
+attribute vec4 dais_Position;
+attribute vec2 dais_TextureCoord;
+varying float dais_Alphav;
+varying vec2 dais_TextureCoordv;
+uniform mat4 dais_Matrix;
+
+attribute float alpha;
+
+void main(void) {
+    dais_TextureCoordv = dais_TextureCoord;
+    gl_Position = dais_Matrix * dais_Position;
+    dais_Alphav = dais_Alpha * alpha;
+}
+)";
+
+const char* const LEAN_FRAGMENT_SOURCE = R"(varying float dais_Alphav;
+varying vec2 dais_TextureCoordv;
+uniform sampler2D bitmap;
+
+void main(void) {
+    vec4 color = texture2D(bitmap, dais_TextureCoordv);
+    gl_FragColor = color.a == 0.0 ? vec4(0.0, 0.0, 0.0, 0.0) : color * dais_Alphav;
+}
+)";
+
 }  // namespace
 
 const char* const ArcGraphicsShader::FRAGMENT_HEADER = FRAGMENT_HEADER_TEXT;
@@ -104,12 +131,25 @@ const char* const ArcGraphicsShader::FRAGMENT_SOURCE = FRAGMENT_SOURCE_TEXT.data
 void ArcGraphicsShader::construct() {
     if (glFragmentSource.empty()) glFragmentSource = FRAGMENT_SOURCE;
     if (glVertexSource.empty()) glVertexSource = VERTEX_SOURCE;
+    _standard = glVertexSource == VERTEX_SOURCE && glFragmentSource == FRAGMENT_SOURCE;
     GraphicsShader::construct();
     alpha = getParameter<double>("alpha");
     colorMultiplier = getParameter<double>("colorMultiplier");
     colorOffset = getParameter<double>("colorOffset");
     hasColorTransform = getParameter<bool>("hasColorTransform");
     hasTransform = getParameter<bool>("hasTransform");
+}
+
+const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
+    // Made once; it lives as long as the process (its program with the context), like the platform's own shaders.
+    static auto* shader = new std::shared_ptr<ArcGraphicsShader>([] {
+        std::shared_ptr<ArcGraphicsShader> s(new ArcGraphicsShader());  // its sources set before construct
+        s->glVertexSource = LEAN_VERTEX_SOURCE;
+        s->glFragmentSource = LEAN_FRAGMENT_SOURCE;
+        s->construct();
+        return s;
+    }());
+    return *shader;
 }
 
 }  // namespace arc

@@ -21,6 +21,12 @@ public:
     /// Fills empty sources with this class's, parses them and binds the members below.
     void construct();
 
+    /// Whether both sources are this class's own (not a subclass's or a caller's).
+    bool isStandard() const { return _standard; }
+    /// One shader for every batch without colour of the standard shader: the same pixels from a vertex of position,
+    /// texture coordinate and alpha alone, without the colour inputs or their branches.
+    static const std::shared_ptr<ArcGraphicsShader>& lean();
+
     /// Per vertex: the quad's alpha.
     std::shared_ptr<dais::ShaderParameter<double>> alpha;
     /// Per vertex: red, green, blue and alpha multipliers.
@@ -30,6 +36,9 @@ public:
     std::shared_ptr<dais::ShaderParameter<bool>>   hasColorTransform;
     /// False: the texture is drawn as it is, without alpha or colour.
     std::shared_ptr<dais::ShaderParameter<bool>> hasTransform;
+
+private:
+    bool _standard = false;
 };
 
 }  // namespace arc
