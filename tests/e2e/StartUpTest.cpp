@@ -8,6 +8,7 @@
 #include "arc/ArcState.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/Lib.h"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         if (auto state = arc::ArcG::get_state()) state->destroy();
+        arc::ArcG::cameras->reset();
         arc::ArcG::bitmap->reset();
         // The game's action manager listens to engine signals; it goes with this run, not at program exit.
         arc::ArcG::inputs->destroy();

@@ -109,19 +109,20 @@ ReadResult readSave(const std::string& path) {
     } else if (info.st_size > static_cast<off_t>(SharedObject::MAX_FILE_BYTES)) {
         result.problem = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
     } else {
-        // The file may grow while it is read; the cap holds all the same.
-        std::string text(SharedObject::MAX_FILE_BYTES + 1, '\0');
-        size_t      size = 0;
-        ssize_t     n = 0;
-        while (size < text.size() && (n = ::read(fd, text.data() + size, text.size() - size)) > 0) {
-            size += static_cast<size_t>(n);
+        // The file may grow while it is read; the cap holds all the same. Read in pieces: a buffer of the cap's
+        // size would be paged in whole for a save of a few hundred bytes.
+        std::string text;
+        text.reserve(static_cast<size_t>(info.st_size));
+        char    piece[16384];
+        ssize_t n = 0;
+        while (text.size() <= SharedObject::MAX_FILE_BYTES && (n = ::read(fd, piece, sizeof piece)) > 0) {
+            text.append(piece, static_cast<size_t>(n));
         }
         if (n < 0) {
             result.problem = systemError(errno);
-        } else if (size > SharedObject::MAX_FILE_BYTES) {
+        } else if (text.size() > SharedObject::MAX_FILE_BYTES) {
             result.problem = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
         } else {
-            text.resize(size);
             result.kind = ReadResult::READ;
             result.text = std::move(text);
         }
