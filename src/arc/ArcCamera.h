@@ -222,6 +222,17 @@ public:
     std::shared_ptr<dais::BitmapData> buffer;
     std::shared_ptr<ArcSprite>        screen;
 
+    /// This frame's draw stack and its first quad batch, for looking at what a frame queued.
+    const std::shared_ptr<ArcDrawBaseItem>&  headOfDrawStack() const { return _headOfDrawStack; }
+    const std::shared_ptr<ArcDrawQuadsItem>& headTiles() const { return _headTiles; }
+
+    // by-name access
+    /// x, y, width, height, zoom, alpha, angle, color, followLerp; scroll, targetOffset and followLead as
+    /// objects ("scroll.x"). Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
+private:
     // draw stack of this frame
     std::shared_ptr<ArcDrawBaseItem>      _currentDrawItem;
     std::shared_ptr<ArcDrawBaseItem>      _headOfDrawStack;
@@ -231,13 +242,6 @@ public:
     static inline std::shared_ptr<ArcDrawQuadsItem>     _storageTilesHead;
     static inline std::shared_ptr<ArcDrawTrianglesItem> _storageTrianglesHead;
 
-    // by-name access
-    /// x, y, width, height, zoom, alpha, angle, color, followLerp; scroll, targetOffset and followLead as
-    /// objects ("scroll.x"). Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
-
-private:
     static double scaleModeX();
     static double scaleModeY();
     void          dispatchResized();

@@ -309,10 +309,10 @@ TEST_F(ArcSpriteGroupTest, DrawingDrawsOnlyTheMembers) {
     g->loadGraphic("arc/images/logo/default.png");
     EXPECT_EQ(g->get_graphic(), nullptr);
     g->draw();
-    EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+    EXPECT_EQ(camera->headOfDrawStack(), nullptr);
     g->add(sprite(10, 10));
     g->draw();
-    EXPECT_NE(camera->_headOfDrawStack, nullptr);
+    EXPECT_NE(camera->headOfDrawStack(), nullptr);
     camera->clearDrawStack();
 }
 

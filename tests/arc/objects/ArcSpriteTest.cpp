@@ -49,7 +49,7 @@ protected:
     }
     int items() {
         int count = 0;
-        for (auto* item = camera->_headOfDrawStack.get(); item; item = item->next.get()) ++count;
+        for (auto* item = camera->headOfDrawStack().get(); item; item = item->next.get()) ++count;
         return count;
     }
     std::vector<std::shared_ptr<ArcSprite>> made;
@@ -239,10 +239,10 @@ TEST_F(ArcSpriteTest, ConsecutiveDrawsShareABatchUntilSomethingDiffers) {
     s4->loadGraphic(a);
     for (auto& s : {s1, s2, s3, s4}) s->draw();
     EXPECT_EQ(items(), 3);
-    EXPECT_EQ(camera->_headTiles->nextTyped->nextTyped->quadCount(), 2);
+    EXPECT_EQ(camera->headTiles()->nextTyped->nextTyped->quadCount(), 2);
     s4->set_color(0xFF0000);
     camera->clearDrawStack();
-    EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+    EXPECT_EQ(camera->headOfDrawStack(), nullptr);
     s1->draw();
     s4->draw();
     EXPECT_EQ(items(), 2);

@@ -108,21 +108,21 @@ TEST_F(TileDrawTest, ColourAndAlphaAreAppliedToEveryTile) {
 TEST_F(TileDrawTest, BatchIsColouredOnlyWhenTheMapIsTinted) {
     auto m = small({1, 2}, 2, 1);
     show(*m);
-    ASSERT_TRUE(view->_headTiles);
-    EXPECT_EQ(view->_headTiles->quadCount(), 2);
-    EXPECT_EQ(view->_headTiles->floatsPerVertex(), ArcDrawQuadsItem::PLAIN_FLOATS);
+    ASSERT_TRUE(view->headTiles());
+    EXPECT_EQ(view->headTiles()->quadCount(), 2);
+    EXPECT_EQ(view->headTiles()->floatsPerVertex(), ArcDrawQuadsItem::PLAIN_FLOATS);
     m->set_alpha(0.5);
     show(*m);
-    EXPECT_EQ(view->_headTiles->quadCount(), 2);
-    EXPECT_EQ(view->_headTiles->floatsPerVertex(), ArcDrawQuadsItem::COLORED_FLOATS);
+    EXPECT_EQ(view->headTiles()->quadCount(), 2);
+    EXPECT_EQ(view->headTiles()->floatsPerVertex(), ArcDrawQuadsItem::COLORED_FLOATS);
 }
 
 TEST_F(TileDrawTest, InvisibleTypesAndUnknownValuesLeaveTheirCellsUndrawn) {
     auto m = blank();
     m->loadMapFromArray({1, 2, 3, 99}, 4, 1, sheet(4, 8), 8, 8, std::nullopt, 0, 2, 1);
     show(*m);
-    ASSERT_TRUE(view->_headTiles);
-    EXPECT_EQ(view->_headTiles->quadCount(), 2) << "only the cells of 2 and 3";
+    ASSERT_TRUE(view->headTiles());
+    EXPECT_EQ(view->headTiles()->quadCount(), 2) << "only the cells of 2 and 3";
 }
 
 TEST_F(TileDrawTest, BufferWindowFollowsTheView) {
@@ -172,9 +172,9 @@ TEST_F(TileDrawTest, ScaleChangeResizesTheWindows) {
 TEST_F(TileDrawTest, ScaleHackWidensEachTileByAScreenPixel) {
     auto m = small({1}, 1, 1);
     show(*m);
-    ASSERT_TRUE(view->_headTiles);
+    ASSERT_TRUE(view->headTiles());
     // a of the quad's matrix, 1 + 1 / (8 * 2), stretches the 8-pixel tile from its top left to its top right corner.
-    const auto& v = view->_headTiles->vertices;
+    const auto& v = view->headTiles()->vertices;
     ASSERT_EQ(v.size(), 4u * ArcDrawQuadsItem::PLAIN_FLOATS);
     EXPECT_FLOAT_EQ(v[ArcDrawQuadsItem::PLAIN_FLOATS] - v[0], 8 * (1 + 1.0 / 16));
 }
@@ -186,7 +186,7 @@ TEST_F(TileDrawTest, BuffersAreRebuiltForAMapOfAnotherSize) {
     m->loadMapFromArray(std::vector<int>(10, 1), 10, 1, sheet(4, 8), 8, 8);
     show(*m);
     EXPECT_EQ(m->_buffers[0]->columns, 5);
-    EXPECT_EQ(view->_headTiles->quadCount(), 5);
+    EXPECT_EQ(view->headTiles()->quadCount(), 5);
 }
 
 TEST_F(TileDrawTest, NewCameraGetsABufferAtTheNextDraw) {
@@ -243,7 +243,7 @@ TEST_F(TileDrawTest, BitmapMethodPaintsTheWindowIntoTheBuffer) {
 TEST_F(TileDrawTest, EmptyMapDrawsNothing) {
     auto m = blank();
     show(*m);
-    EXPECT_FALSE(view->_headTiles);
+    EXPECT_FALSE(view->headTiles());
     EXPECT_TRUE(m->_buffers.empty());
 }
 
