@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CrowdedScene.h"
 #include "HeadlessEngine.h"
 #include "arc/ArcSprite.h"
 #include "arc/group/ArcTypedGroup.h"
@@ -12,6 +13,27 @@
 namespace {
 
 using namespace arc;
+
+/// Runs the group's frames (update, then `mover` on each member) and times only `ArcG::collide` of the group with
+/// itself, after 30 untimed frames; reports the sprites and the pairs found a frame.
+template <typename Mover>
+void timeCollides(benchmark::State& state, ArcTypedGroup<ArcSprite>& group, Mover mover) {
+    long pairs = 0;
+    auto step = [&] {
+        group.update(1.0 / 60);
+        group.forEach(mover);
+        auto start = std::chrono::steady_clock::now();
+        ArcG::collide(&group, nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 30; ++i) step();
+    pairs = 0;
+    for (auto _ : state) state.SetIterationTime(step());
+    state.counters["sprites"] = static_cast<double>(group.length);
+    state.counters["pairsPerFrame"] =
+        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
+    group.destroy();
+}
 
 /// `ArcG::collide` of a group of N moving 8 x 8 bouncing sprites with itself at constant density: the world grows
 /// with N so that every 416 x 240 screen holds 1,000 sprites, as the crowded bench scene at 1,000 does. Only the
@@ -35,21 +57,7 @@ void BM_CollideConstantDensity(benchmark::State& state) {
         if (sprite->get_x() < 0 || sprite->get_x() > width - 8) sprite->velocity->set_x(-sprite->velocity->get_x());
         if (sprite->get_y() < 0 || sprite->get_y() > height - 8) sprite->velocity->set_y(-sprite->velocity->get_y());
     };
-    long pairs = 0;
-    auto step = [&] {
-        group->update(1.0 / 60);
-        group->forEach(keepInside);
-        auto start = std::chrono::steady_clock::now();
-        ArcG::collide(group.get(), nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    for (int i = 0; i < 30; ++i) step();
-    pairs = 0;
-    for (auto _ : state) state.SetIterationTime(step());
-    state.counters["sprites"] = count;
-    state.counters["pairsPerFrame"] =
-        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
-    group->destroy();
+    timeCollides(state, *group, keepInside);
 }
 BENCHMARK(BM_CollideConstantDensity)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -61,34 +69,8 @@ void BM_CollideCrowded(benchmark::State& state) {
     ArcG::worldBounds->set(-10, -10, 436, 260);
     ArcG::worldDivisions = 6;
 
-    auto graphic = ArcG::bitmap->create(16, 16, ArcColor(0xFF33AAFF));
-    auto group = make<ArcTypedGroup<ArcSprite>>();
-    for (int i = 0; i < count; ++i) {
-        auto sprite = make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
-        sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
-        group->add(sprite);
-    }
-    auto wrap = [](const std::shared_ptr<ArcSprite>& sprite) {
-        if (sprite->get_x() < -16) sprite->set_x(416);
-        if (sprite->get_x() > 416) sprite->set_x(-16);
-        if (sprite->get_y() < -16) sprite->set_y(240);
-        if (sprite->get_y() > 240) sprite->set_y(-16);
-    };
-    long pairs = 0;
-    auto step = [&] {
-        group->update(1.0 / 60);
-        group->forEach(wrap);
-        auto start = std::chrono::steady_clock::now();
-        ArcG::collide(group.get(), nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    for (int i = 0; i < 30; ++i) step();
-    pairs = 0;
-    for (auto _ : state) state.SetIterationTime(step());
-    state.counters["sprites"] = count;
-    state.counters["pairsPerFrame"] =
-        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
-    group->destroy();
+    auto group = makeCrowdedScene(count);
+    timeCollides(state, *group, wrapRoundScreen);
 }
 BENCHMARK(BM_CollideCrowded)
     ->Arg(200)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "CrowdedScene.h"
 #include "HeadlessEngine.h"
 #include "arc/ArcSprite.h"
 #include "arc/group/ArcTypedGroup.h"
@@ -28,23 +29,11 @@ void BM_SceneFrame(benchmark::State& state) {
     const int      count = static_cast<int>(state.range(0));
     HeadlessEngine engine;
 
-    auto graphic = ArcG::bitmap->create(16, 16, ArcColor(0xFF33AAFF));
-    auto group = make<ArcTypedGroup<ArcSprite>>();
-    for (int i = 0; i < count; ++i) {
-        auto sprite = make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
-        sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
-        group->add(sprite);
-    }
-    auto wrap = [](const std::shared_ptr<ArcSprite>& sprite) {
-        if (sprite->get_x() < -16) sprite->set_x(416);
-        if (sprite->get_x() > 416) sprite->set_x(-16);
-        if (sprite->get_y() < -16) sprite->set_y(240);
-        if (sprite->get_y() > 240) sprite->set_y(-16);
-    };
+    auto group = makeCrowdedScene(count);
     auto frame = [&](double& engineMs, double& submitMs) {
         auto start = Clock::now();
         group->update(1.0 / 60);
-        group->forEach(wrap);
+        group->forEach(wrapRoundScreen);
         engine.camera->update(1.0 / 60);
         engine.drawPass([&] { group->draw(); });
         engineMs += millisecondsSince(start);
