@@ -8,6 +8,7 @@
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
+#include "arc/math/ArcSweptBox.h"
 #include "arc/math/ArcVelocity.h"
 #include "arc/system/ArcQuadTree.h"
 #include "arc/util/ArcDestroyUtil.h"
@@ -19,25 +20,6 @@
 
 namespace arc {
 namespace {
-
-// Sweep rectangles of the separation; taken once for the whole run and overwritten by every computeOverlap.
-ArcRect& firstSeparateRect() {
-    static ArcRect* rect = ArcRect::get();
-    return *rect;
-}
-
-ArcRect& secondSeparateRect() {
-    static ArcRect* rect = ArcRect::get();
-    return *rect;
-}
-
-bool sweptRectsOverlap(const ArcRect& r1, const ArcRect& r2) {
-    return r1.x + r1.width > r2.x && r2.x + r2.width > r1.x && r1.y + r1.height > r2.y && r2.y + r2.height > r1.y;
-}
-
-double magnitude(double delta) {
-    return delta > 0 ? delta : -delta;
-}
 
 IArcTileOverlap* asTilemap(ArcObject* object) {
     return object->arcType == ArcType::TILEMAP ? dynamic_cast<IArcTileOverlap*>(object) : nullptr;
@@ -55,6 +37,32 @@ void exchangeVelocities(double vel1, double vel2, double mass1, double mass2, do
     new2 -= average;
     out1 = average + new1 * elasticity1;
     out2 = average + new2 * elasticity2;
+}
+
+static_assert(ArcSweptBox::LEFT == ArcObject::LEFT && ArcSweptBox::RIGHT == ArcObject::RIGHT &&
+              ArcSweptBox::UP == ArcObject::UP && ArcSweptBox::DOWN == ArcObject::DOWN);
+
+// Sizes are read through the virtual getters (a text measures itself), and only once the pair moved differently.
+ArcSweptBox sweptBox(const ArcObject& object) {
+    return {object.get_x(),     object.get_y(),      object.last->get_x(),        object.last->get_y(),
+            object.get_width(), object.get_height(), object.get_allowCollisions()};
+}
+
+double computeOverlap(ArcObject* object1, ArcObject* object2, bool checkMaxOverlap, bool alongY) {
+    const double delta1 =
+        alongY ? object1->get_y() - object1->last->get_y() : object1->get_x() - object1->last->get_x();
+    const double delta2 =
+        alongY ? object2->get_y() - object2->last->get_y() : object2->get_x() - object2->last->get_x();
+    if (delta1 == delta2) return 0;
+    const ArcSweptBox          one = sweptBox(*object1);
+    const ArcSweptBox          two = sweptBox(*object2);
+    const ArcSweptBox::Contact contact =
+        alongY ? ArcSweptBox::contactY(one, two, checkMaxOverlap, ArcObject::SEPARATE_BIAS)
+               : ArcSweptBox::contactX(one, two, checkMaxOverlap, ArcObject::SEPARATE_BIAS);
+    if (!contact.sides1) return 0;
+    object1->touching |= contact.sides1;
+    object2->touching |= contact.sides2;
+    return contact.depth;
 }
 
 }  // namespace
@@ -465,75 +473,11 @@ bool ArcObject::updateTouchingFlagsY(ArcObject* object1, ArcObject* object2) {
 }
 
 double ArcObject::computeOverlapX(ArcObject* object1, ArcObject* object2, bool checkMaxOverlap) {
-    double delta1 = object1->_x - object1->last->get_x();
-    double delta2 = object2->_x - object2->last->get_x();
-    if (delta1 == delta2) return 0;
-    double   abs1 = magnitude(delta1);
-    double   abs2 = magnitude(delta2);
-    ArcRect& r1 = firstSeparateRect();
-    ArcRect& r2 = secondSeparateRect();
-    r1.set(object1->_x - (delta1 > 0 ? delta1 : 0), object1->last->get_y(), object1->get_width() + abs1,
-           object1->get_height());
-    r2.set(object2->_x - (delta2 > 0 ? delta2 : 0), object2->last->get_y(), object2->get_width() + abs2,
-           object2->get_height());
-    if (!sweptRectsOverlap(r1, r2)) return 0;
-    double maxOverlap = checkMaxOverlap ? abs1 + abs2 + SEPARATE_BIAS : 0;
-    if (delta1 > delta2) {
-        double overlap = object1->_x + object1->get_width() - object2->_x;
-        if ((checkMaxOverlap && overlap > maxOverlap) || !(object1->_allowCollisions & RIGHT) ||
-            !(object2->_allowCollisions & LEFT)) {
-            return 0;
-        }
-        object1->touching |= RIGHT;
-        object2->touching |= LEFT;
-        return overlap;
-    }
-    if (delta1 < delta2) {
-        double overlap = object1->_x - object2->get_width() - object2->_x;
-        if ((checkMaxOverlap && -overlap > maxOverlap) || !(object1->_allowCollisions & LEFT) ||
-            !(object2->_allowCollisions & RIGHT)) {
-            return 0;
-        }
-        object1->touching |= LEFT;
-        object2->touching |= RIGHT;
-        return overlap;
-    }
-    return 0;
+    return computeOverlap(object1, object2, checkMaxOverlap, false);
 }
 
 double ArcObject::computeOverlapY(ArcObject* object1, ArcObject* object2, bool checkMaxOverlap) {
-    double delta1 = object1->_y - object1->last->get_y();
-    double delta2 = object2->_y - object2->last->get_y();
-    if (delta1 == delta2) return 0;
-    double   abs1 = magnitude(delta1);
-    double   abs2 = magnitude(delta2);
-    ArcRect& r1 = firstSeparateRect();
-    ArcRect& r2 = secondSeparateRect();
-    r1.set(object1->_x, object1->_y - (delta1 > 0 ? delta1 : 0), object1->get_width(), object1->get_height() + abs1);
-    r2.set(object2->_x, object2->_y - (delta2 > 0 ? delta2 : 0), object2->get_width(), object2->get_height() + abs2);
-    if (!sweptRectsOverlap(r1, r2)) return 0;
-    double maxOverlap = checkMaxOverlap ? abs1 + abs2 + SEPARATE_BIAS : 0;
-    if (delta1 > delta2) {
-        double overlap = object1->_y + object1->get_height() - object2->_y;
-        if ((checkMaxOverlap && overlap > maxOverlap) || !(object1->_allowCollisions & DOWN) ||
-            !(object2->_allowCollisions & UP)) {
-            return 0;
-        }
-        object1->touching |= DOWN;
-        object2->touching |= UP;
-        return overlap;
-    }
-    if (delta1 < delta2) {
-        double overlap = object1->_y - object2->get_height() - object2->_y;
-        if ((checkMaxOverlap && -overlap > maxOverlap) || !(object1->_allowCollisions & UP) ||
-            !(object2->_allowCollisions & DOWN)) {
-            return 0;
-        }
-        object1->touching |= UP;
-        object2->touching |= DOWN;
-        return overlap;
-    }
-    return 0;
+    return computeOverlap(object1, object2, checkMaxOverlap, true);
 }
 
 std::string ArcObject::toString() const {

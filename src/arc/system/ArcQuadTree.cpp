@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/math/ArcSweptBox.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/Num.h"
 
@@ -31,16 +37,31 @@ ArcObject* asObject(ArcBasic* value) {
 
 }  // namespace
 
-/// One query's state. Every filed object has one entry, however often it is filed; its swept hull and whether it
-/// takes part are read once, and read again only after a callback may have changed them. A callback may change
-/// its own two objects in any way, so their entries go stale after every call; when it changed any other object
-/// (seen by `objectChanges`) every entry goes stale. `separate` changes only its two objects.
+/// One query's state. Every filed object has one entry, however often it is filed; its swept hull, its box and
+/// whether it takes part are read once, and read again only after a callback may have changed them. A callback may
+/// change its own two objects in any way, so their entries go stale after every call; when it changed any other
+/// object (seen by `objectChanges`) every entry goes stale. `separate` changes only its two objects, and only
+/// through the counted setters.
+///
+/// While a node tests its pairs, the query also holds that node's candidates (list B, or list A when there is no
+/// B) position by position: their hulls in four flat arrays, so that the search for the next candidate meeting an
+/// object's hull is a plain scan, and their boxes. A candidate that takes no part has a hull that meets nothing; one
+/// whose entry went stale has a hull that meets everything, so the scan stops there and the entry is read again
+/// exactly where it would have been read one candidate at a time.
 struct ArcQuadTree::Query {
     struct Entry {
-        double     left, top, right, bottom;
-        ArcObject* object;
-        unsigned   stamp;
-        bool       takesPart;
+        double      left, top, right, bottom;
+        ArcSweptBox box;
+        ArcObject*  object;
+        unsigned    stamp;
+        bool        takesPart;
+        /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
+        bool plain;
+    };
+    struct Candidate {
+        ArcSweptBox box;
+        bool        plain;
+        bool        stale;
     };
 
     int                min = 1;
@@ -58,14 +79,27 @@ struct ArcQuadTree::Query {
     std::vector<ArcObject*> keys;
     std::vector<int>        slots;
 
+    // the candidates of the node testing its pairs now, by position
+    const std::vector<int>* candidates = nullptr;
+    std::vector<double>     lefts, tops, rights, bottoms;
+    std::vector<Candidate>  boxes;
+    /// Where each entry stands among the candidates: its first position while `positionMark` equals `mark`, and
+    /// from each position the next one of the same entry (-1 at the last).
+    std::vector<int>      firstPosition;
+    std::vector<unsigned> positionMark;
+    std::vector<int>      nextPosition;
+    unsigned              mark = 0;
+
     void refresh(Entry& entry) const {
         const ArcObject& object = *entry.object;
         const double     x = object.get_x(), y = object.get_y();
         const double     lastX = object.last->get_x(), lastY = object.last->get_y();
+        const double     width = object.get_width(), height = object.get_height();
         entry.left = x < lastX ? x : lastX;
         entry.top = y < lastY ? y : lastY;
-        entry.right = entry.left + (object.get_width() + magnitude(x - lastX));
-        entry.bottom = entry.top + (object.get_height() + magnitude(y - lastY));
+        entry.right = entry.left + (width + magnitude(x - lastX));
+        entry.bottom = entry.top + (height + magnitude(y - lastY));
+        entry.box = ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()};
         entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
         entry.stamp = epoch;
     }
@@ -99,22 +133,110 @@ struct ArcQuadTree::Query {
         int index = static_cast<int>(entries.size());
         keys[slot] = object;
         slots[slot] = index;
-        entries.push_back(Entry{0, 0, 0, 0, object, 0, false});
+        entries.push_back(Entry{0, 0, 0, 0, {}, object, 0, false, object->arcType != ArcType::TILEMAP});
         refresh(entries.back());
         return index;
     }
 
-    bool process(int one, int two) {
-        ArcObject* first = entries[one].object;
-        ArcObject* second = entries[two].object;
+    /// Takes the node's candidate list; every position starts stale, so each entry is read where it is first met.
+    void beginNode(const std::vector<int>& list) {
+        candidates = &list;
+        const size_t count = list.size();
+        lefts.resize(count);
+        tops.resize(count);
+        rights.resize(count);
+        bottoms.resize(count);
+        boxes.resize(count);
+        nextPosition.resize(count);
+        if (firstPosition.size() < entries.size()) {
+            firstPosition.resize(entries.size());
+            positionMark.resize(entries.size(), 0);
+        }
+        if (++mark == 0) {
+            std::fill(positionMark.begin(), positionMark.end(), 0);
+            mark = 1;
+        }
+        for (size_t position = count; position-- > 0;) {
+            const int index = list[position];
+            nextPosition[position] = positionMark[index] == mark ? firstPosition[index] : -1;
+            firstPosition[index] = static_cast<int>(position);
+            positionMark[index] = mark;
+            makeStale(position);
+        }
+    }
+    void makeStale(size_t position) {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        lefts[position] = tops[position] = -infinity;
+        rights[position] = bottoms[position] = infinity;
+        boxes[position].stale = true;
+    }
+    /// Reads the entry at a stale position again and keeps what it holds there.
+    void reload(size_t position) {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        const Entry&     entry = fresh((*candidates)[position]);
+        if (entry.takesPart) {
+            lefts[position] = entry.left;
+            tops[position] = entry.top;
+            rights[position] = entry.right;
+            bottoms[position] = entry.bottom;
+        } else {
+            lefts[position] = tops[position] = infinity;
+            rights[position] = bottoms[position] = -infinity;
+        }
+        boxes[position] = Candidate{entry.box, entry.plain, false};
+    }
+    /// The first position from `position` on (or `end`) whose kept hull meets the given one.
+    size_t nextMeeting(double left, double top, double right, double bottom, size_t position, size_t end) const {
+        const double* l = lefts.data();
+        const double* t = tops.data();
+        const double* r = rights.data();
+        const double* b = bottoms.data();
+#if defined(__SSE2__)
+        const __m128d vl = _mm_set1_pd(left), vt = _mm_set1_pd(top), vr = _mm_set1_pd(right), vb = _mm_set1_pd(bottom);
+        auto          meets = [&](size_t at) {
+            const __m128d across =
+                _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(l + at), vr), _mm_cmplt_pd(vl, _mm_loadu_pd(r + at)));
+            const __m128d down =
+                _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(t + at), vb), _mm_cmplt_pd(vt, _mm_loadu_pd(b + at)));
+            return _mm_movemask_pd(_mm_and_pd(across, down));
+        };
+        for (; position + 4 <= end; position += 4) {
+            const int bits = meets(position) | meets(position + 2) << 2;
+            if (bits) return position + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+        }
+#endif
+        for (; position < end; ++position) {
+            if (right > l[position] && r[position] > left && bottom > t[position] && b[position] > top) return position;
+        }
+        return end;
+    }
+    /// Marks an entry stale, with every position it holds among the candidates.
+    void stale(int index) {
+        entries[index].stamp = epoch - 1;
+        if (positionMark[index] != mark) return;
+        for (int position = firstPosition[index]; position >= 0; position = nextPosition[position]) {
+            makeStale(static_cast<size_t>(position));
+        }
+    }
+
+    bool process(int one, int two, size_t position) {
         // A tile map's separation may run its tiles' callbacks.
-        if (processSeparates && first->arcType != ArcType::TILEMAP && second->arcType != ArcType::TILEMAP) {
-            bool separated = ArcObject::separate(first, second);
-            entries[one].stamp = entries[two].stamp = epoch - 1;
+        if (processSeparates && entries[one].plain && boxes[position].plain) {
+            // Most pairs whose hulls meet do not meet on either axis: then `separate` would change nothing.
+            const ArcSweptBox& mine = fresh(one).box;
+            const ArcSweptBox& theirs = boxes[position].box;
+            const double       bias = ArcObject::SEPARATE_BIAS;
+            if (!ArcSweptBox::contactX(mine, theirs, true, bias).sides1 &&
+                !ArcSweptBox::contactY(mine, theirs, true, bias).sides1) {
+                return false;
+            }
+            bool separated = ArcObject::separate(entries[one].object, entries[two].object);
+            stale(one);
+            stale(two);
             return separated;
         }
         const unsigned long before = objectChanges;
-        bool                accepted = processingCallback(first, second);
+        bool                accepted = processingCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
         return accepted;
     }
@@ -125,15 +247,18 @@ struct ArcQuadTree::Query {
     }
     void afterCallback(int one, int two, unsigned long before) {
         if (objectChanges == before) {
-            entries[one].stamp = entries[two].stamp = epoch - 1;
+            stale(one);
+            stale(two);
         } else {
             ++epoch;
+            for (size_t position = 0; position < candidates->size(); ++position) makeStale(position);
         }
     }
 
     void clear() {
         if (!entries.empty()) std::fill(keys.begin(), keys.end(), nullptr);
         entries.clear();
+        candidates = nullptr;
         processingCallback = nullptr;
         notifyCallback = nullptr;
         processSeparates = false;
@@ -322,11 +447,14 @@ bool ArcQuadTree::execute() {
     Query&                  query = *_query;
     bool                    result = false;
     const std::vector<int>& others = query.useBothLists ? _listB : _listA;
-    for (size_t i = 0; i < _listA.size(); ++i) {
-        // Each object meets the objects after it in a single list, or all of list B.
-        size_t from = query.useBothLists ? 0 : i + 1;
-        if (from >= others.size() || !query.fresh(_listA[i]).takesPart) continue;
-        if (overlapNode(_listA[i], others, from)) result = true;
+    if (!_listA.empty() && !others.empty()) {
+        query.beginNode(others);
+        for (size_t i = 0; i < _listA.size(); ++i) {
+            // Each object meets the objects after it in a single list, or all of list B.
+            size_t from = query.useBothLists ? 0 : i + 1;
+            if (from >= others.size() || !query.fresh(_listA[i]).takesPart) continue;
+            if (overlapNode(_listA[i], from)) result = true;
+        }
     }
     for (auto* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()}) {
         if (child && child->execute()) result = true;
@@ -334,20 +462,29 @@ bool ArcQuadTree::execute() {
     return result;
 }
 
-bool ArcQuadTree::overlapNode(int self, const std::vector<int>& others, size_t from) {
+bool ArcQuadTree::overlapNode(int self, size_t from) {
     Query& query = *_query;
     // The object's hull is taken once for the whole pass, also when a callback moves it meanwhile.
-    const Query::Entry hull = query.fresh(self);
-    bool               result = false;
-    for (size_t j = from; j < others.size(); ++j) {
-        const int           index = others[j];
-        const Query::Entry& check = query.fresh(index);
-        if (!check.takesPart || check.object == hull.object) continue;
-        if (hull.right > check.left && check.right > hull.left && hull.bottom > check.top && check.bottom > hull.top) {
-            if (!query.processingCallback || query.process(self, index)) {
-                result = true;
-                if (query.notifyCallback) query.notify(self, index);
-            }
+    const Query::Entry& entry = query.fresh(self);
+    const double        left = entry.left, top = entry.top, right = entry.right, bottom = entry.bottom;
+    // A hull that not even a stale candidate meets (NaN or infinite edges) is tested candidate by candidate.
+    constexpr double        infinity = std::numeric_limits<double>::infinity();
+    const bool              scan = right > -infinity && infinity > left && bottom > -infinity && infinity > top;
+    const std::vector<int>& others = *query.candidates;
+    const size_t            end = others.size();
+    bool                    result = false;
+    for (size_t j = from;; ++j) {
+        if (scan) j = query.nextMeeting(left, top, right, bottom, j, end);
+        if (j >= end) break;
+        if (query.boxes[j].stale) query.reload(j);
+        if (!(right > query.lefts[j] && query.rights[j] > left && bottom > query.tops[j] && query.bottoms[j] > top)) {
+            continue;
+        }
+        const int index = others[j];
+        if (index == self) continue;
+        if (!query.processingCallback || query.process(self, index, j)) {
+            result = true;
+            if (query.notifyCallback) query.notify(self, index);
         }
     }
     return result;

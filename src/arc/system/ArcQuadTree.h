@@ -67,8 +67,8 @@ private:
 
     void addObject();
     void addToList();
-    /// Tests the object of entry `self` against the entries of `others` from `from` on.
-    bool overlapNode(int self, const std::vector<int>& others, size_t from);
+    /// Tests the object of entry `self` against this node's candidates from position `from` on.
+    bool overlapNode(int self, size_t from);
     void fileInto(std::shared_ptr<ArcQuadTree>& child, double x, double y);
 
     bool   _canSubdivide = false;

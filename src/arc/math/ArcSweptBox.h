@@ -1,0 +1,81 @@
+#pragma once
+
+namespace arc {
+
+/// What the separation reads of an object, as plain numbers: its box and where it stood at the start of the latest
+/// update. Both `ArcObject::computeOverlapX/Y` and the broad phase (which keeps a copy per filed object) decide a
+/// contact here, so a copy tells exactly whether separating two objects would do anything.
+struct ArcSweptBox {
+    // the sides of `ArcObject`, repeated so that this header stays light
+    static constexpr int LEFT = 0x0001;
+    static constexpr int RIGHT = 0x0010;
+    static constexpr int UP = 0x0100;
+    static constexpr int DOWN = 0x1000;
+
+    /// One axis of a separation: the signed depth to take out of the first object and the sides each object touched;
+    /// no sides when the objects do not meet on that axis (then nothing is changed).
+    struct Contact {
+        double depth = 0;
+        int    sides1 = 0;
+        int    sides2 = 0;
+    };
+
+    double x = 0, y = 0, lastX = 0, lastY = 0, width = 0, height = 0;
+    int    allowCollisions = 0;
+
+    /// The contact along x: the boxes swept over their x movements, standing at their last y. With
+    /// `checkMaxOverlap`, a depth beyond both movements plus `bias` is no contact.
+    static Contact contactX(const ArcSweptBox& one, const ArcSweptBox& two, bool checkMaxOverlap, double bias) {
+        return contact(Axis{one.x, one.lastX, one.width, one.lastY, one.height, one.allowCollisions},
+                       Axis{two.x, two.lastX, two.width, two.lastY, two.height, two.allowCollisions}, LEFT, RIGHT,
+                       checkMaxOverlap, bias);
+    }
+    /// The contact along y: the boxes swept over their y movements, standing at their present x.
+    static Contact contactY(const ArcSweptBox& one, const ArcSweptBox& two, bool checkMaxOverlap, double bias) {
+        return contact(Axis{one.y, one.lastY, one.height, one.x, one.width, one.allowCollisions},
+                       Axis{two.y, two.lastY, two.height, two.x, two.width, two.allowCollisions}, UP, DOWN,
+                       checkMaxOverlap, bias);
+    }
+
+private:
+    /// One box seen along an axis: its position, last position and size on the axis, its position and size across.
+    struct Axis {
+        double position, last, size, across, acrossSize;
+        int    allowCollisions;
+    };
+
+    static double magnitude(double delta) { return delta > 0 ? delta : -delta; }
+
+    static Contact contact(const Axis& one, const Axis& two, int lowSide, int highSide, bool checkMaxOverlap,
+                           double bias) {
+        const double delta1 = one.position - one.last;
+        const double delta2 = two.position - two.last;
+        // Also false for a NaN movement.
+        const bool forward = delta1 > delta2;
+        if (!forward && !(delta1 < delta2)) return {};
+        const double abs1 = magnitude(delta1);
+        const double abs2 = magnitude(delta2);
+        const double start1 = one.position - (delta1 > 0 ? delta1 : 0);
+        const double start2 = two.position - (delta2 > 0 ? delta2 : 0);
+        const bool   swept = start1 + (one.size + abs1) > start2 && start2 + (two.size + abs2) > start1 &&
+                           one.across + one.acrossSize > two.across && two.across + two.acrossSize > one.across;
+        if (!swept) return {};
+        const double maxOverlap = checkMaxOverlap ? abs1 + abs2 + bias : 0;
+        if (forward) {
+            const double overlap = one.position + one.size - two.position;
+            if ((checkMaxOverlap && overlap > maxOverlap) || !(one.allowCollisions & highSide) ||
+                !(two.allowCollisions & lowSide)) {
+                return {};
+            }
+            return {overlap, highSide, lowSide};
+        }
+        const double overlap = one.position - two.size - two.position;
+        if ((checkMaxOverlap && -overlap > maxOverlap) || !(one.allowCollisions & lowSide) ||
+            !(two.allowCollisions & highSide)) {
+            return {};
+        }
+        return {overlap, lowSide, highSide};
+    }
+};
+
+}  // namespace arc
