@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "lang/Object.h"
 #include "arc/util/IArcPool.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -70,8 +70,16 @@ private:
         return object;
     }
 
+    // A value that carries its own `_retained` mark is kept once without a search; any other is looked up.
     void retain(const std::shared_ptr<T>& object) {
-        if (_retainsAll && _retained.insert(object.get()).second) _made.push_back(object);
+        if (!_retainsAll) return;
+        if constexpr (requires { object->_retained = true; }) {
+            if (object->_retained) return;
+            object->_retained = true;
+            _made.push_back(object);
+        } else if (_retained.insert(object.get()).second) {
+            _made.push_back(object);
+        }
     }
 
     void store(const std::shared_ptr<T>& object) {

@@ -144,3 +144,41 @@ TEST(ArcPool, PlainPoolDropsWhatItNoLongerHolds) {
     pool.clear();
     EXPECT_TRUE(handedOut.expired());
 }
+
+namespace {
+
+/// A pooled element that carries the retaining pool's mark itself.
+struct Marked : Object {
+    bool _retained = false;
+    void destroy() {}
+};
+
+// Gets and puts the same object many times and stores a foreign one twice; afterwards the pool holds each exactly
+// once (the caller's reference plus the pool's own).
+template <class T>
+void expectEachObjectRetainedOnce() {
+    ArcPool<T> pool([] { return std::make_shared<T>(); }, true);
+    auto       a = pool.get();
+    for (int i = 0; i < 5; ++i) {
+        pool.put(a);
+        ASSERT_EQ(pool.get(), a);
+    }
+    auto foreign = std::make_shared<T>();
+    pool.put(foreign);
+    pool.get();
+    pool.put(foreign);
+    pool.clear();
+    EXPECT_EQ(a.use_count(), 2);
+    EXPECT_EQ(foreign.use_count(), 2);
+}
+
+}  // namespace
+
+TEST(ArcPool, RetainingPoolKeepsEachObjectOnceWithOrWithoutItsOwnMark) {
+    expectEachObjectRetainedOnce<Counted>();
+    expectEachObjectRetainedOnce<Marked>();
+    ArcPool<Marked> pool([] { return std::make_shared<Marked>(); }, true);
+    EXPECT_TRUE(pool.get()->_retained);
+    ArcPool<Marked> plain([] { return std::make_shared<Marked>(); });
+    EXPECT_FALSE(plain.get()->_retained);
+}
