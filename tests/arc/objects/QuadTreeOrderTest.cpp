@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -154,9 +155,10 @@ private:
 };
 
 /// One crowded scene: objects of many sizes (a few larger than a leaf, some across the world's border), moving,
-/// some that take no part, in a group with a nested group; built the same way from a seed.
+/// some that take no part, in a group with a nested group; built the same way from a seed. Each object moved up to
+/// `motion` along each axis in the latest update.
 struct Scene {
-    explicit Scene(unsigned seed, int count) {
+    Scene(unsigned seed, int count, double motion) {
         std::mt19937                           random(seed);
         std::uniform_real_distribution<double> unit(0, 1);
         auto                                   nested = make<ArcGroup>();
@@ -165,7 +167,7 @@ struct Scene {
             double h = i % 41 == 0 ? 50 + 90 * unit(random) : 4 + 28 * unit(random);
             double x = -40 + 490 * unit(random), y = -40 + 310 * unit(random);
             auto   object = make<ArcObject>(x, y, w, h);
-            object->last->set(x - 24 + 48 * unit(random), y - 24 + 48 * unit(random));
+            object->last->set(x - motion + 2 * motion * unit(random), y - motion + 2 * motion * unit(random));
             object->velocity->set(-60 + 120 * unit(random), -60 + 120 * unit(random));
             object->set_immovable(i % 23 == 0);
             if (i % 53 == 0) object->set_exists(false);
@@ -194,14 +196,29 @@ struct Outcome {
     bool                result = false;
     std::vector<int>    calls;  // process and notify calls, as object indices, in order; notify marked by +100000
     std::vector<double> positions;
+    std::vector<double> velocities;
+    std::vector<int>    touching;
     bool                operator==(const Outcome&) const = default;
 };
 
-enum class Kind { OVERLAP, COLLIDE, TWO_LISTS_REJECTING, CALLBACKS_THAT_CHANGE_OTHERS };
+/// What a query leaves on its objects: where they are, how fast they go and which sides they touched.
+void recordObjects(const std::vector<std::shared_ptr<ArcObject>>& objects, Outcome& outcome) {
+    for (auto& object : objects) {
+        outcome.positions.push_back(object->get_x());
+        outcome.positions.push_back(object->get_y());
+        outcome.velocities.push_back(object->velocity->get_x());
+        outcome.velocities.push_back(object->velocity->get_y());
+        outcome.touching.push_back(object->touching);
+    }
+}
+
+// COLLIDE hands separate over as a callback of its own; SEPARATE passes `ArcObject::separate` itself, as
+// `ArcG::collide` does, which the query may run on its own path.
+enum class Kind { OVERLAP, COLLIDE, SEPARATE, TWO_LISTS_SEPARATE, TWO_LISTS_REJECTING, CALLBACKS_THAT_CHANGE_OTHERS };
 
 /// Runs one kind of query on a fresh scene, through the engine or through the model.
-Outcome runQuery(Kind kind, unsigned seed, int count, bool useModel) {
-    Scene   scene(seed, count);
+Outcome runQuery(Kind kind, unsigned seed, int count, double motion, bool useModel) {
+    Scene   scene(seed, count, motion);
     Outcome outcome;
     auto    record = [&](int marker, ArcObject* one, ArcObject* two) {
         outcome.calls.push_back(marker + scene.indexOf(one));
@@ -219,6 +236,12 @@ Outcome runQuery(Kind kind, unsigned seed, int count, bool useModel) {
                 record(0, a, b);
                 return ArcObject::separate(a, b);
             };
+            break;
+        case Kind::TWO_LISTS_SEPARATE:
+            two = scene.second.get();
+            [[fallthrough]];
+        case Kind::SEPARATE:
+            process = ArcObject::separate;
             break;
         case Kind::TWO_LISTS_REJECTING:
             two = scene.second.get();
@@ -248,10 +271,7 @@ Outcome runQuery(Kind kind, unsigned seed, int count, bool useModel) {
     } else {
         outcome.result = ArcG::overlap(one, two, notify, process);
     }
-    for (auto& object : scene.objects) {
-        outcome.positions.push_back(object->get_x());
-        outcome.positions.push_back(object->get_y());
-    }
+    recordObjects(scene.objects, outcome);
     return outcome;
 }
 
@@ -270,10 +290,17 @@ TEST_F(QuadTreeOrderTest, CrowdedQueriesReportTheModelsPairsInItsOrder) {
         double      x, y, w, h;
         int         divisions;
         const char* name;
+        double      motion = 24;
     };
     const Case cases[] = {
         {Kind::OVERLAP, -10, -10, 436, 260, 6, "overlap, start-up world"},
         {Kind::COLLIDE, -10, -10, 436, 260, 6, "collide, start-up world"},
+        {Kind::SEPARATE, -10, -10, 436, 260, 6, "separate itself, start-up world"},
+        {Kind::TWO_LISTS_SEPARATE, -10, -10, 436, 260, 6, "separate itself, two lists"},
+        {Kind::SEPARATE, 0, 0, 416, 240, 40, "separate itself, deep tree"},
+        // Slow objects: most pairs that meet are too deep to separate, the rest are pushed apart edge to edge.
+        {Kind::SEPARATE, -10, -10, 436, 260, 6, "separate itself, slow objects", 1.5},
+        {Kind::COLLIDE, -10, -10, 436, 260, 6, "collide, slow objects", 1.5},
         {Kind::TWO_LISTS_REJECTING, -10, -10, 436, 260, 6, "two lists, some rejected"},
         {Kind::CALLBACKS_THAT_CHANGE_OTHERS, -10, -10, 436, 260, 6, "callbacks change other objects"},
         {Kind::COLLIDE, 0, 0, 416, 240, 1, "one node"},
@@ -284,12 +311,94 @@ TEST_F(QuadTreeOrderTest, CrowdedQueriesReportTheModelsPairsInItsOrder) {
         for (unsigned seed : {1u, 2u}) {
             ArcG::worldBounds->set(c.x, c.y, c.w, c.h);
             ArcG::worldDivisions = c.divisions;
-            Outcome expected = runQuery(c.kind, seed, 400, true);
-            Outcome actual = runQuery(c.kind, seed, 400, false);
+            Outcome expected = runQuery(c.kind, seed, 400, c.motion, true);
+            Outcome actual = runQuery(c.kind, seed, 400, c.motion, false);
             ASSERT_GT(expected.calls.size(), 40u) << c.name;  // the scene is crowded enough to mean something
             EXPECT_EQ(actual.result, expected.result) << c.name << " seed " << seed;
             EXPECT_EQ(firstDifference(actual.calls, expected.calls), -1) << c.name << " seed " << seed;
             EXPECT_EQ(firstDifference(actual.positions, expected.positions), -1) << c.name << " seed " << seed;
+            EXPECT_EQ(firstDifference(actual.velocities, expected.velocities), -1) << c.name << " seed " << seed;
+            EXPECT_EQ(firstDifference(actual.touching, expected.touching), -1) << c.name << " seed " << seed;
+        }
+    }
+}
+
+/// One object of a pair: where it is, where it was at the start of the update, its size and its collision sides.
+struct Body {
+    double x, y, lastX, lastY, w, h;
+    int    allow = ArcObject::ANY;
+    bool   immovable = false;
+};
+
+/// A pair through `ArcG::collide`, or straight through `separate` when their swept hulls meet.
+Outcome collidePair(const Body& first, const Body& second, bool direct) {
+    std::vector<std::shared_ptr<ArcObject>> objects;
+    auto                                    group = make<ArcGroup>();
+    for (const Body& body : {first, second}) {
+        auto object = make<ArcObject>(body.x, body.y, body.w, body.h);
+        object->last->set(body.lastX, body.lastY);
+        object->velocity->set(body.x - body.lastX, body.y - body.lastY);
+        object->set_allowCollisions(body.allow);
+        object->set_immovable(body.immovable);
+        objects.push_back(object);
+        group->add(object);
+    }
+    Outcome outcome;
+    auto    notify = [&](ArcObject* one, ArcObject* two) {
+        outcome.calls.push_back(one == objects[0].get() ? 0 : 1);
+        outcome.calls.push_back(two == objects[0].get() ? 0 : 1);
+    };
+    if (direct) {
+        auto hull = [](const ArcObject& o) {
+            double x = std::min(o.get_x(), o.last->get_x()), y = std::min(o.get_y(), o.last->get_y());
+            return std::array<double, 4>{x, y, x + (o.get_width() + std::abs(o.get_x() - o.last->get_x())),
+                                         y + (o.get_height() + std::abs(o.get_y() - o.last->get_y()))};
+        };
+        auto one = hull(*objects[0]), two = hull(*objects[1]);
+        if (one[2] > two[0] && two[2] > one[0] && one[3] > two[1] && two[3] > one[1] &&
+            ArcObject::separate(objects[0].get(), objects[1].get())) {
+            outcome.result = true;
+            notify(objects[0].get(), objects[1].get());
+        }
+    } else {
+        outcome.result = ArcG::collide(group.get(), nullptr, notify);
+    }
+    recordObjects(objects, outcome);
+    group->destroy();
+    return outcome;
+}
+
+TEST_F(QuadTreeOrderTest, PairsOnTheEdgeOfContactCollideAsSeparateDecides) {
+    // Whatever the query skips must be a pair that `separate` would leave alone: not even a touching flag may differ.
+    const double tenth = 0.1, fifth = 0.2, sum = tenth + fifth;  // sum is 0.30000000000000004
+    struct Case {
+        Body        first, second;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 0, 10, 10}, {10, 0, 12, 0, 10, 10}, "edge to edge along x, depth 0: touching only"},
+        {{0, 0, 0, 1, 10, 10}, {0, 10, 0, 12, 10, 10}, "edge to edge along y, depth 0: touching only"},
+        {{0, 0, -1, 0, 10, 10}, {5, 0, 5, 0, 10, 10}, "depth exactly the movements plus the bias"},
+        {{0, 0, -1, 0, 10, 10}, {5 - 1e-12, 0, 5 - 1e-12, 0, 10, 10}, "depth just past the movements plus the bias"},
+        {{0, 0, 0, -1, 10, 10}, {0, 5, 0, 5, 10, 10}, "depth along y exactly at the bound"},
+        {{tenth, 0, -fifth, 0, fifth, 1}, {0.3, 0, 0.3, 0, 1, 1}, "hulls meet by less than a float's rounding"},
+        {{tenth, 0, 0, 0, fifth, 1}, {sum, 0, sum, 0, 1, 1}, "box ends exactly where the other begins"},
+        {{1e7 + 0.25, 0, 1e7 - 0.5, 0, 16, 16}, {1e7 + 16.125, 0, 1e7 + 16.5, 0, 16, 16}, "far from the origin"},
+        {{0, 0, -1, 0, 10, 10}, {10, 0, 10, 0, 10, 10}, "hulls share only an edge"},
+        {{0, 0, -1, 0, 10, 10, ArcObject::LEFT}, {8, 0, 8, 0, 10, 10}, "the side that meets does not collide"},
+        {{0, 0, -1, 0, 10, 10, ArcObject::ANY, true}, {8, 0, 8, 0, 10, 10, ArcObject::ANY, true}, "both immovable"},
+        {{0, 0, -1, -1, 10, 10}, {9, 9, 9.5, 9.5, 10, 10}, "corner to corner, both axes"},
+        {{0, 0, -1e-300, 0, 10, 10}, {10 - 1e-300, 0, 10, 0, 10, 10}, "movements below rounding"},
+    };
+    ArcG::worldBounds->set(-100, -100, 2e7, 2e7);
+    ArcG::worldDivisions = 1;
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            const Body& one = swapped ? c.second : c.first;
+            const Body& two = swapped ? c.first : c.second;
+            Outcome     expected = collidePair(one, two, true);
+            Outcome     actual = collidePair(one, two, false);
+            EXPECT_EQ(actual, expected) << c.name << (swapped ? ", swapped" : "");
         }
     }
 }
