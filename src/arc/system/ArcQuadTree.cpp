@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
@@ -44,9 +40,9 @@ ArcObject* asObject(ArcBasic* value) {
 /// through the counted setters.
 ///
 /// While a node tests its pairs, the query also holds that node's candidates (list B, or list A when there is no
-/// B) position by position: their hulls in four flat arrays, so that the search for the next candidate meeting an
-/// object's hull is a plain scan, and their boxes. A candidate that takes no part has a hull that meets nothing; one
-/// whose entry went stale has a hull that meets everything, so the scan stops there and the entry is read again
+/// B) position by position: their hulls and boxes in flat arrays, and a sieve of cells that finds the few positions
+/// whose hulls may meet an object's hull in position order. A candidate that takes no part is in no cell and has a
+/// hull that meets nothing; one whose entry went stale is offered to every object, and its entry is read again
 /// exactly where it would have been read one candidate at a time.
 struct ArcQuadTree::Query {
     struct Entry {
@@ -89,6 +85,21 @@ struct ArcQuadTree::Query {
     std::vector<unsigned> positionMark;
     std::vector<int>      nextPosition;
     unsigned              mark = 0;
+
+    /// The node's sieve: its rectangle cut into columns and rows, and for each the candidate positions whose kept
+    /// hulls reach into it, one bit a position; stale positions have a bit of their own. A hull can meet only hulls
+    /// sharing a column and a row with it.
+    struct Span {
+        int left = 0, right = -1, top = 0, bottom = -1;
+    };
+    static constexpr int       MAX_CELLS = 64;
+    double                     gridLeft = 0, gridTop = 0, columnScale = 1, rowScale = 1;
+    int                        columns = 1, rows = 1;
+    size_t                     words = 0;
+    std::vector<std::uint64_t> columnBits, rowBits, staleBits;
+    std::vector<Span>          spans;
+    /// Counts positions made stale, so that a pass learns when to read its sieve again.
+    unsigned long staleMarks = 0;
 
     void refresh(Entry& entry) const {
         const ArcObject& object = *entry.object;
@@ -138,8 +149,8 @@ struct ArcQuadTree::Query {
         return index;
     }
 
-    /// Takes the node's candidate list; every position starts stale, so each entry is read where it is first met.
-    void beginNode(const std::vector<int>& list) {
+    /// Takes the node's candidate list and reads each candidate's hull; the sieve's cells are about half a hull.
+    void beginNode(const std::vector<int>& list, double nodeLeft, double nodeTop, double nodeWidth, double nodeHeight) {
         candidates = &list;
         const size_t count = list.size();
         lefts.resize(count);
@@ -147,6 +158,7 @@ struct ArcQuadTree::Query {
         rights.resize(count);
         bottoms.resize(count);
         boxes.resize(count);
+        spans.assign(count, Span{});
         nextPosition.resize(count);
         if (firstPosition.size() < entries.size()) {
             firstPosition.resize(entries.size());
@@ -156,59 +168,96 @@ struct ArcQuadTree::Query {
             std::fill(positionMark.begin(), positionMark.end(), 0);
             mark = 1;
         }
+        double widths = 0, heights = 0;
+        int    sized = 0;
         for (size_t position = count; position-- > 0;) {
             const int index = list[position];
             nextPosition[position] = positionMark[index] == mark ? firstPosition[index] : -1;
             firstPosition[index] = static_cast<int>(position);
             positionMark[index] = mark;
-            makeStale(position);
+            const Entry& entry = fresh(index);
+            const double width = entry.right - entry.left, height = entry.bottom - entry.top;
+            // Also false for NaN and infinite sizes.
+            if (entry.takesPart && width < nodeWidth && height < nodeHeight) {
+                widths += width;
+                heights += height;
+                ++sized;
+            }
+        }
+        words = (count + 63) / 64;
+        columns = cellsAcross(nodeWidth, sized ? widths / sized : nodeWidth);
+        rows = cellsAcross(nodeHeight, sized ? heights / sized : nodeHeight);
+        gridLeft = nodeLeft;
+        gridTop = nodeTop;
+        columnScale = columns / nodeWidth;
+        rowScale = rows / nodeHeight;
+        columnBits.assign(static_cast<size_t>(columns) * words, 0);
+        rowBits.assign(static_cast<size_t>(rows) * words, 0);
+        staleBits.assign(words, 0);
+        for (size_t position = 0; position < count; ++position) reload(position);
+    }
+    static int cellsAcross(double side, double hull) {
+        const double cells = 2 * side / hull;
+        return cells >= 2 ? (cells < MAX_CELLS ? static_cast<int>(cells) : MAX_CELLS) : 1;
+    }
+    /// The cells from `low` to `high` on one axis of the sieve. Below the first cell or above the last counts as
+    /// that cell, and a NaN edge reaches to the end, so two hulls that meet always share a cell.
+    static int cellOf(double value, double origin, double scale, int count, bool high) {
+        const double cell = (value - origin) * scale;
+        if (!(cell < count)) return high || cell >= count ? count - 1 : 0;
+        return cell >= 1 ? static_cast<int>(cell) : 0;
+    }
+    Span spanOf(double left, double top, double right, double bottom) const {
+        return Span{cellOf(left, gridLeft, columnScale, columns, false),
+                    cellOf(right, gridLeft, columnScale, columns, true), cellOf(top, gridTop, rowScale, rows, false),
+                    cellOf(bottom, gridTop, rowScale, rows, true)};
+    }
+    void setBits(size_t position, bool on) {
+        const Span&         span = spans[position];
+        const size_t        word = position >> 6;
+        const std::uint64_t bit = std::uint64_t{1} << (position & 63);
+        for (int column = span.left; column <= span.right; ++column) {
+            std::uint64_t& bits = columnBits[static_cast<size_t>(column) * words + word];
+            bits = on ? bits | bit : bits & ~bit;
+        }
+        for (int row = span.top; row <= span.bottom; ++row) {
+            std::uint64_t& bits = rowBits[static_cast<size_t>(row) * words + word];
+            bits = on ? bits | bit : bits & ~bit;
         }
     }
-    void makeStale(size_t position) {
-        constexpr double infinity = std::numeric_limits<double>::infinity();
-        lefts[position] = tops[position] = -infinity;
-        rights[position] = bottoms[position] = infinity;
-        boxes[position].stale = true;
+    /// The positions in 64 * `word` and on whose hulls may meet a hull over `span`, and the stale ones.
+    std::uint64_t meeting(const Span& span, size_t word) const {
+        std::uint64_t across = 0, down = 0;
+        for (int column = span.left; column <= span.right; ++column) {
+            across |= columnBits[static_cast<size_t>(column) * words + word];
+        }
+        for (int row = span.top; row <= span.bottom; ++row) down |= rowBits[static_cast<size_t>(row) * words + word];
+        return (across & down) | staleBits[word];
     }
-    /// Reads the entry at a stale position again and keeps what it holds there.
+    void makeStale(size_t position) {
+        boxes[position].stale = true;
+        staleBits[position >> 6] |= std::uint64_t{1} << (position & 63);
+        ++staleMarks;
+    }
+    /// Reads the entry at a position again, keeps what it holds there and files it in the sieve's cells.
     void reload(size_t position) {
         constexpr double infinity = std::numeric_limits<double>::infinity();
         const Entry&     entry = fresh((*candidates)[position]);
+        setBits(position, false);
         if (entry.takesPart) {
             lefts[position] = entry.left;
             tops[position] = entry.top;
             rights[position] = entry.right;
             bottoms[position] = entry.bottom;
+            spans[position] = spanOf(entry.left, entry.top, entry.right, entry.bottom);
+            setBits(position, true);
         } else {
             lefts[position] = tops[position] = infinity;
             rights[position] = bottoms[position] = -infinity;
+            spans[position] = Span{};
         }
         boxes[position] = Candidate{entry.box, entry.plain, false};
-    }
-    /// The first position from `position` on (or `end`) whose kept hull meets the given one.
-    size_t nextMeeting(double left, double top, double right, double bottom, size_t position, size_t end) const {
-        const double* l = lefts.data();
-        const double* t = tops.data();
-        const double* r = rights.data();
-        const double* b = bottoms.data();
-#if defined(__SSE2__)
-        const __m128d vl = _mm_set1_pd(left), vt = _mm_set1_pd(top), vr = _mm_set1_pd(right), vb = _mm_set1_pd(bottom);
-        auto          meets = [&](size_t at) {
-            const __m128d across =
-                _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(l + at), vr), _mm_cmplt_pd(vl, _mm_loadu_pd(r + at)));
-            const __m128d down =
-                _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(t + at), vb), _mm_cmplt_pd(vt, _mm_loadu_pd(b + at)));
-            return _mm_movemask_pd(_mm_and_pd(across, down));
-        };
-        for (; position + 4 <= end; position += 4) {
-            const int bits = meets(position) | meets(position + 2) << 2;
-            if (bits) return position + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
-        }
-#endif
-        for (; position < end; ++position) {
-            if (right > l[position] && r[position] > left && bottom > t[position] && b[position] > top) return position;
-        }
-        return end;
+        staleBits[position >> 6] &= ~(std::uint64_t{1} << (position & 63));
     }
     /// Marks an entry stale, with every position it holds among the candidates.
     void stale(int index) {
@@ -448,7 +497,7 @@ bool ArcQuadTree::execute() {
     bool                    result = false;
     const std::vector<int>& others = query.useBothLists ? _listB : _listA;
     if (!_listA.empty() && !others.empty()) {
-        query.beginNode(others);
+        query.beginNode(others, _leftEdge, _topEdge, _rightEdge - _leftEdge, _bottomEdge - _topEdge);
         for (size_t i = 0; i < _listA.size(); ++i) {
             // Each object meets the objects after it in a single list, or all of list B.
             size_t from = query.useBothLists ? 0 : i + 1;
@@ -465,26 +514,32 @@ bool ArcQuadTree::execute() {
 bool ArcQuadTree::overlapNode(int self, size_t from) {
     Query& query = *_query;
     // The object's hull is taken once for the whole pass, also when a callback moves it meanwhile.
-    const Query::Entry& entry = query.fresh(self);
-    const double        left = entry.left, top = entry.top, right = entry.right, bottom = entry.bottom;
-    // A hull that not even a stale candidate meets (NaN or infinite edges) is tested candidate by candidate.
-    constexpr double        infinity = std::numeric_limits<double>::infinity();
-    const bool              scan = right > -infinity && infinity > left && bottom > -infinity && infinity > top;
+    const Query::Entry&     entry = query.fresh(self);
+    const double            left = entry.left, top = entry.top, right = entry.right, bottom = entry.bottom;
+    const Query::Span       span = query.spanOf(left, top, right, bottom);
     const std::vector<int>& others = *query.candidates;
-    const size_t            end = others.size();
     bool                    result = false;
-    for (size_t j = from;; ++j) {
-        if (scan) j = query.nextMeeting(left, top, right, bottom, j, end);
-        if (j >= end) break;
-        if (query.boxes[j].stale) query.reload(j);
-        if (!(right > query.lefts[j] && query.rights[j] > left && bottom > query.tops[j] && query.bottoms[j] > top)) {
-            continue;
-        }
-        const int index = others[j];
-        if (index == self) continue;
-        if (!query.processingCallback || query.process(self, index, j)) {
-            result = true;
-            if (query.notifyCallback) query.notify(self, index);
+    for (size_t word = from >> 6; word < query.words; ++word) {
+        std::uint64_t bits = query.meeting(span, word);
+        if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+        while (bits) {
+            const size_t        j = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
+            const unsigned long staleMarks = query.staleMarks;
+            // The positions after this one.
+            const std::uint64_t after = ~((std::uint64_t{2} << (j & 63)) - 1);
+            bits &= after;
+            if (query.boxes[j].stale) query.reload(j);
+            if (!(right > query.lefts[j] && query.rights[j] > left && bottom > query.tops[j] &&
+                  query.bottoms[j] > top)) {
+                continue;
+            }
+            const int index = others[j];
+            if (index == self) continue;
+            if (!query.processingCallback || query.process(self, index, j)) {
+                result = true;
+                if (query.notifyCallback) query.notify(self, index);
+            }
+            if (query.staleMarks != staleMarks) bits = query.meeting(span, word) & after;
         }
     }
     return result;
