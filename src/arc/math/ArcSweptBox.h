@@ -37,6 +37,27 @@ struct ArcSweptBox {
                        checkMaxOverlap, bias);
     }
 
+    /// One axis of a box with the sums a contact test takes from it alone, rounded exactly as `contact` rounds
+    /// them, so that a pair's test costs a few comparisons.
+    struct Reach {
+        double position = 0, delta = 0, magnitude = 0, start = 0, end = 0, size = 0, far = 0, across = 0, acrossEnd = 0;
+    };
+    /// Both axes of a box, as `contactX` and `contactY` see them.
+    struct Reaches {
+        Reach x, y;
+        int   allowCollisions = 0;
+    };
+    static Reaches reaches(const ArcSweptBox& box) {
+        return {reach(Axis{box.x, box.lastX, box.width, box.lastY, box.height, box.allowCollisions}),
+                reach(Axis{box.y, box.lastY, box.height, box.x, box.width, box.allowCollisions}), box.allowCollisions};
+    }
+    /// Whether `contactX` or `contactY` (bounding the depth, with `bias`) would find a contact: exactly when
+    /// `separate` of two plain objects changes anything at all. No branches: most pairs tested here do not touch.
+    static bool touches(const Reaches& one, const Reaches& two, double bias) {
+        return touchesAlong(one.x, two.x, one.allowCollisions, two.allowCollisions, LEFT, RIGHT, bias) |
+               touchesAlong(one.y, two.y, one.allowCollisions, two.allowCollisions, UP, DOWN, bias);
+    }
+
 private:
     /// One box seen along an axis: its position, last position and size on the axis, its position and size across.
     struct Axis {
@@ -45,6 +66,32 @@ private:
     };
 
     static double magnitude(double delta) { return delta > 0 ? delta : -delta; }
+
+    static Reach reach(const Axis& axis) {
+        Reach r;
+        r.position = axis.position;
+        r.delta = axis.position - axis.last;
+        r.magnitude = magnitude(r.delta);
+        r.start = axis.position - (r.delta > 0 ? r.delta : 0);
+        r.far = r.start + (axis.size + r.magnitude);
+        r.end = axis.position + axis.size;
+        r.size = axis.size;
+        r.across = axis.across;
+        r.acrossEnd = axis.across + axis.acrossSize;
+        return r;
+    }
+    // `contact`'s conditions with the same roundings, as bitwise ands of comparisons.
+    static bool touchesAlong(const Reach& one, const Reach& two, int allow1, int allow2, int lowSide, int highSide,
+                             double bias) {
+        const bool swept =
+            (one.far > two.start) & (two.far > one.start) & (one.acrossEnd > two.across) & (two.acrossEnd > one.across);
+        const double maxOverlap = one.magnitude + two.magnitude + bias;
+        const bool   forward = (one.delta > two.delta) & !(one.end - two.position > maxOverlap) &
+                             ((allow1 & highSide) != 0) & ((allow2 & lowSide) != 0);
+        const bool backward = (one.delta < two.delta) & !(-(one.position - two.size - two.position) > maxOverlap) &
+                              ((allow1 & lowSide) != 0) & ((allow2 & highSide) != 0);
+        return swept & (forward | backward);
+    }
 
     static Contact contact(const Axis& one, const Axis& two, int lowSide, int highSide, bool checkMaxOverlap,
                            double bias) {

@@ -46,18 +46,18 @@ ArcObject* asObject(ArcBasic* value) {
 /// exactly where it would have been read one candidate at a time.
 struct ArcQuadTree::Query {
     struct Entry {
-        double      left, top, right, bottom;
-        ArcSweptBox box;
-        ArcObject*  object;
-        unsigned    stamp;
-        bool        takesPart;
+        double               left, top, right, bottom;
+        ArcSweptBox::Reaches box;
+        ArcObject*           object;
+        unsigned             stamp;
+        bool                 takesPart;
         /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
         bool plain;
     };
     struct Candidate {
-        ArcSweptBox box;
-        bool        plain;
-        bool        stale;
+        ArcSweptBox::Reaches box;
+        bool                 plain;
+        bool                 stale;
     };
 
     int                min = 1;
@@ -110,7 +110,7 @@ struct ArcQuadTree::Query {
         entry.top = y < lastY ? y : lastY;
         entry.right = entry.left + (width + magnitude(x - lastX));
         entry.bottom = entry.top + (height + magnitude(y - lastY));
-        entry.box = ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()};
+        entry.box = ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()});
         entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
         entry.stamp = epoch;
     }
@@ -272,13 +272,7 @@ struct ArcQuadTree::Query {
         // A tile map's separation may run its tiles' callbacks.
         if (processSeparates && entries[one].plain && boxes[position].plain) {
             // Most pairs whose hulls meet do not meet on either axis: then `separate` would change nothing.
-            const ArcSweptBox& mine = fresh(one).box;
-            const ArcSweptBox& theirs = boxes[position].box;
-            const double       bias = ArcObject::SEPARATE_BIAS;
-            if (!ArcSweptBox::contactX(mine, theirs, true, bias).sides1 &&
-                !ArcSweptBox::contactY(mine, theirs, true, bias).sides1) {
-                return false;
-            }
+            if (!ArcSweptBox::touches(fresh(one).box, boxes[position].box, ArcObject::SEPARATE_BIAS)) return false;
             bool separated = ArcObject::separate(entries[one].object, entries[two].object);
             stale(one);
             stale(two);
