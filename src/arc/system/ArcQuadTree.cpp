@@ -31,6 +31,15 @@ ArcObject* asObject(ArcBasic* value) {
     }
 }
 
+constexpr int PREFETCH_AHEAD = 8;
+
+/// Asks for the lines of an object's box and flags ahead of their use.
+void prefetchObject(const ArcBasic* value) {
+    if (!value) return;
+    const char* bytes = reinterpret_cast<const char*>(value);
+    for (int offset = 0; offset < static_cast<int>(sizeof(ArcObject)); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 /// One query's state. Every filed object has one entry, however often it is filed; its swept hull, its box and
@@ -407,13 +416,17 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
     if (!objectOrGroup) return;
     _query->list = list;
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
-        int length = group->length;
+        // Filing runs no callback, so the members stay alive without holding them.
+        const ArcGroupBase::MemberList* members = group->members.get();
+        const int length = members ? std::min(group->length, static_cast<int>(members->size())) : 0;
         for (int i = 0; i < length; ++i) {
-            std::shared_ptr<ArcBasic> member = group->memberAt(i);
+            // Large groups are scattered over memory: fetch a few members ahead.
+            if (i + PREFETCH_AHEAD < length) prefetchObject((*members)[i + PREFETCH_AHEAD].get());
+            ArcBasic* member = (*members)[i].get();
             if (!member || !member->get_exists()) continue;
-            if (ArcGroupBase::resolveGroup(member.get())) {
-                add(member.get(), list);
-            } else if (ArcObject* object = asObject(member.get())) {
+            if (ArcGroupBase::resolveGroup(member)) {
+                add(member, list);
+            } else if (ArcObject* object = asObject(member)) {
                 // A plain basic has no box and takes no part.
                 add(object, list);
             }
