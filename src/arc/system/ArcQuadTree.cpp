@@ -63,10 +63,12 @@ struct ArcQuadTree::Query {
         /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
         bool plain;
     };
-    struct Candidate {
+    /// A candidate as its entry stood when last read: its hull, its box and whether it is plain.
+    struct Position {
+        double               left, top, right, bottom;
         ArcSweptBox::Reaches box;
+        int                  index;
         bool                 plain;
-        bool                 stale;
     };
 
     int                min = 1;
@@ -86,8 +88,7 @@ struct ArcQuadTree::Query {
 
     // the candidates of the node testing its pairs now, by position
     const std::vector<int>* candidates = nullptr;
-    std::vector<double>     lefts, tops, rights, bottoms;
-    std::vector<Candidate>  boxes;
+    std::vector<Position>   positions;
     /// Where each entry stands among the candidates: its first position while `positionMark` equals `mark`, and
     /// from each position the next one of the same entry (-1 at the last).
     std::vector<int>      firstPosition;
@@ -162,11 +163,7 @@ struct ArcQuadTree::Query {
     void beginNode(const std::vector<int>& list, double nodeLeft, double nodeTop, double nodeWidth, double nodeHeight) {
         candidates = &list;
         const size_t count = list.size();
-        lefts.resize(count);
-        tops.resize(count);
-        rights.resize(count);
-        bottoms.resize(count);
-        boxes.resize(count);
+        positions.resize(count);
         spans.assign(count, Span{});
         nextPosition.resize(count);
         if (firstPosition.size() < entries.size()) {
@@ -244,28 +241,24 @@ struct ArcQuadTree::Query {
         return (across & down) | staleBits[word];
     }
     void makeStale(size_t position) {
-        boxes[position].stale = true;
         staleBits[position >> 6] |= std::uint64_t{1} << (position & 63);
         ++staleMarks;
     }
     /// Reads the entry at a position again, keeps what it holds there and files it in the sieve's cells.
     void reload(size_t position) {
         constexpr double infinity = std::numeric_limits<double>::infinity();
-        const Entry&     entry = fresh((*candidates)[position]);
+        const int        index = (*candidates)[position];
+        const Entry&     entry = fresh(index);
+        Position&        kept = positions[position];
         setBits(position, false);
         if (entry.takesPart) {
-            lefts[position] = entry.left;
-            tops[position] = entry.top;
-            rights[position] = entry.right;
-            bottoms[position] = entry.bottom;
+            kept = Position{entry.left, entry.top, entry.right, entry.bottom, entry.box, index, entry.plain};
             spans[position] = spanOf(entry.left, entry.top, entry.right, entry.bottom);
             setBits(position, true);
         } else {
-            lefts[position] = tops[position] = infinity;
-            rights[position] = bottoms[position] = -infinity;
+            kept = Position{infinity, infinity, -infinity, -infinity, entry.box, index, entry.plain};
             spans[position] = Span{};
         }
-        boxes[position] = Candidate{entry.box, entry.plain, false};
         staleBits[position >> 6] &= ~(std::uint64_t{1} << (position & 63));
     }
     /// Marks an entry stale, with every position it holds among the candidates.
@@ -277,16 +270,16 @@ struct ArcQuadTree::Query {
         }
     }
 
-    bool process(int one, int two, size_t position) {
-        // A tile map's separation may run its tiles' callbacks.
-        if (processSeparates && entries[one].plain && boxes[position].plain) {
-            // Most pairs whose hulls meet do not meet on either axis: then `separate` would change nothing.
-            if (!ArcSweptBox::touches(fresh(one).box, boxes[position].box, ArcObject::SEPARATE_BIAS)) return false;
-            bool separated = ArcObject::separate(entries[one].object, entries[two].object);
-            stale(one);
-            stale(two);
-            return separated;
-        }
+    bool isStale(size_t position) const { return (staleBits[position >> 6] >> (position & 63)) & 1; }
+
+    /// `separate` of two plain objects, which changes only them and only through the counted setters.
+    bool separate(int one, int two) {
+        bool separated = ArcObject::separate(entries[one].object, entries[two].object);
+        stale(one);
+        stale(two);
+        return separated;
+    }
+    bool process(int one, int two) {
         const unsigned long before = objectChanges;
         bool                accepted = processingCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
@@ -521,11 +514,12 @@ bool ArcQuadTree::execute() {
 bool ArcQuadTree::overlapNode(int self, size_t from) {
     Query& query = *_query;
     // The object's hull is taken once for the whole pass, also when a callback moves it meanwhile.
-    const Query::Entry&     entry = query.fresh(self);
-    const double            left = entry.left, top = entry.top, right = entry.right, bottom = entry.bottom;
-    const Query::Span       span = query.spanOf(left, top, right, bottom);
-    const std::vector<int>& others = *query.candidates;
-    bool                    result = false;
+    const Query::Entry& entry = query.fresh(self);
+    const double        left = entry.left, top = entry.top, right = entry.right, bottom = entry.bottom;
+    const Query::Span   span = query.spanOf(left, top, right, bottom);
+    // A tile map's separation may run its tiles' callbacks.
+    const bool separates = query.processSeparates && entry.plain;
+    bool       result = false;
     for (size_t word = from >> 6; word < query.words; ++word) {
         std::uint64_t bits = query.meeting(span, word);
         if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
@@ -535,14 +529,21 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             // The positions after this one.
             const std::uint64_t after = ~((std::uint64_t{2} << (j & 63)) - 1);
             bits &= after;
-            if (query.boxes[j].stale) query.reload(j);
-            if (!(right > query.lefts[j] && query.rights[j] > left && bottom > query.tops[j] &&
-                  query.bottoms[j] > top)) {
-                continue;
+            if (query.isStale(j)) query.reload(j);
+            const Query::Position& other = query.positions[j];
+            const int              index = other.index;
+            const bool             meets = (right > other.left) & (other.right > left) & (bottom > other.top) &
+                               (other.bottom > top) & (index != self);
+            if (!meets) continue;
+            bool accepted;
+            if (separates & other.plain) {
+                // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing.
+                if (!ArcSweptBox::touches(query.fresh(self).box, other.box, ArcObject::SEPARATE_BIAS)) continue;
+                accepted = query.separate(self, index);
+            } else {
+                accepted = !query.processingCallback || query.process(self, index);
             }
-            const int index = others[j];
-            if (index == self) continue;
-            if (!query.processingCallback || query.process(self, index, j)) {
+            if (accepted) {
                 result = true;
                 if (query.notifyCallback) query.notify(self, index);
             }
