@@ -182,6 +182,12 @@ protected:
     double _height = 0;
 
 private:
+    friend class ArcQuadTree;
+    /// The collision query that filed this object last and its entry there, so that filing finds an object met
+    /// twice without a search. Next to the box, which filing reads anyway.
+    unsigned long _quadTreeQuery = 0;
+    int           _quadTreeEntry = 0;
+
     static bool boxesOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
     bool        overlapsObjectAt(double x, double y, ArcObject* other, bool inScreenSpace, ArcCamera* camera);
 

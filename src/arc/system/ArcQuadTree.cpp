@@ -40,6 +40,12 @@ void prefetchObject(const ArcBasic* value) {
     for (int offset = 0; offset < static_cast<int>(sizeof(ArcObject)); offset += 64) __builtin_prefetch(bytes + offset);
 }
 
+/// Asks for the line of an object's last position, once the object's own lines are likely in.
+void prefetchLast(ArcBasic* value) {
+    if (!value) return;
+    if (const ArcObject* object = asObject(value); object && object->last) __builtin_prefetch(object->last);
+}
+
 }  // namespace
 
 /// One query's state. Every filed object has one entry, however often it is filed; its swept hull, its box and
@@ -82,9 +88,9 @@ struct ArcQuadTree::Query {
     std::vector<Entry> entries;
     /// An entry is fresh while its stamp equals this.
     unsigned epoch = 1;
-    /// Open-addressed index from object to entry; the size is a power of two, at least twice the entries.
-    std::vector<ArcObject*> keys;
-    std::vector<int>        slots;
+    /// Told apart from every other query run, also one nested in a callback.
+    unsigned long               serial = 0;
+    static inline unsigned long lastSerial = 0;
 
     // the candidates of the node testing its pairs now, by position
     const std::vector<int>* candidates = nullptr;
@@ -130,30 +136,12 @@ struct ArcQuadTree::Query {
         return entry;
     }
 
-    size_t slotOf(const ArcObject* object) const {
-        auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(hash >> 32) & (keys.size() - 1);
-    }
-    void place(ArcObject* object, int index) {
-        size_t slot = slotOf(object);
-        while (keys[slot]) slot = (slot + 1) & (keys.size() - 1);
-        keys[slot] = object;
-        slots[slot] = index;
-    }
+    /// The object's entry, made on first meeting; the object carries the query's serial and its entry number.
     int entryFor(ArcObject* object) {
-        if ((entries.size() + 1) * 2 > keys.size()) {
-            size_t size = std::max<size_t>(64, keys.size() * 2);
-            keys.assign(size, nullptr);
-            slots.assign(size, -1);
-            for (size_t i = 0; i < entries.size(); ++i) place(entries[i].object, static_cast<int>(i));
-        }
-        size_t slot = slotOf(object);
-        for (; keys[slot]; slot = (slot + 1) & (keys.size() - 1)) {
-            if (keys[slot] == object) return slots[slot];
-        }
+        if (object->_quadTreeQuery == serial) return object->_quadTreeEntry;
         int index = static_cast<int>(entries.size());
-        keys[slot] = object;
-        slots[slot] = index;
+        object->_quadTreeQuery = serial;
+        object->_quadTreeEntry = index;
         entries.push_back(Entry{0, 0, 0, 0, {}, object, 0, false, object->arcType != ArcType::TILEMAP});
         refresh(entries.back());
         return index;
@@ -301,7 +289,6 @@ struct ArcQuadTree::Query {
     }
 
     void clear() {
-        if (!entries.empty()) std::fill(keys.begin(), keys.end(), nullptr);
         entries.clear();
         candidates = nullptr;
         processingCallback = nullptr;
@@ -316,10 +303,10 @@ struct ArcQuadTree::Query {
         return queries;
     }
     static Query* lease() {
-        auto& queries = pool();
-        if (queries.empty()) return new Query();
-        Query* query = queries.back().release();
-        queries.pop_back();
+        auto&  queries = pool();
+        Query* query = queries.empty() ? new Query() : queries.back().release();
+        if (!queries.empty()) queries.pop_back();
+        query->serial = ++lastSerial;
         return query;
     }
     static void giveBack(Query* query) {
@@ -415,6 +402,7 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
         for (int i = 0; i < length; ++i) {
             // Large groups are scattered over memory: fetch a few members ahead.
             if (i + PREFETCH_AHEAD < length) prefetchObject((*members)[i + PREFETCH_AHEAD].get());
+            if (i + PREFETCH_AHEAD / 2 < length) prefetchLast((*members)[i + PREFETCH_AHEAD / 2].get());
             ArcBasic* member = (*members)[i].get();
             if (!member || !member->get_exists()) continue;
             if (ArcGroupBase::resolveGroup(member)) {

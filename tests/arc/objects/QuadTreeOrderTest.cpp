@@ -174,6 +174,8 @@ struct Scene {
             if (i % 59 == 0) object->set_allowCollisions(0);
             objects.push_back(object);
             (i % 11 == 0 ? nested : (i % 3 == 0 ? second : first))->add(object);
+            // Some objects are filed twice: in the nested group too, so in list A twice or in both lists.
+            if (i % 13 == 0 && i % 11 != 0) nested->add(object);
         }
         first->add(nested);
     }
