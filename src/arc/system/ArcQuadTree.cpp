@@ -69,12 +69,12 @@ struct ArcQuadTree::Query {
         /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
         bool plain;
     };
-    /// A candidate as its entry stood when last read: its hull, its box and whether it is plain.
+    /// A candidate's hull as its entry stood when last read, small enough for a node's candidates to stay close. A
+    /// position that is not stale has a fresh entry: whatever changes an entry makes its positions stale.
     struct Position {
-        double               left, top, right, bottom;
-        ArcSweptBox::Reaches box;
-        int                  index;
-        bool                 plain;
+        double left, top, right, bottom;
+        int    index;
+        bool   plain;
     };
 
     int                min = 1;
@@ -240,11 +240,11 @@ struct ArcQuadTree::Query {
         Position&        kept = positions[position];
         setBits(position, false);
         if (entry.takesPart) {
-            kept = Position{entry.left, entry.top, entry.right, entry.bottom, entry.box, index, entry.plain};
+            kept = Position{entry.left, entry.top, entry.right, entry.bottom, index, entry.plain};
             spans[position] = spanOf(entry.left, entry.top, entry.right, entry.bottom);
             setBits(position, true);
         } else {
-            kept = Position{infinity, infinity, -infinity, -infinity, entry.box, index, entry.plain};
+            kept = Position{infinity, infinity, -infinity, -infinity, index, entry.plain};
             spans[position] = Span{};
         }
         staleBits[position >> 6] &= ~(std::uint64_t{1} << (position & 63));
@@ -526,7 +526,9 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             bool accepted;
             if (separates & other.plain) {
                 // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing.
-                if (!ArcSweptBox::touches(query.fresh(self).box, other.box, ArcObject::SEPARATE_BIAS)) continue;
+                if (!ArcSweptBox::touches(query.fresh(self).box, query.entries[index].box, ArcObject::SEPARATE_BIAS)) {
+                    continue;
+                }
                 accepted = query.separate(self, index);
             } else {
                 accepted = !query.processingCallback || query.process(self, index);
