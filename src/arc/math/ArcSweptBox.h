@@ -54,8 +54,15 @@ struct ArcSweptBox {
     /// Whether `contactX` or `contactY` (bounding the depth, with `bias`) would find a contact: exactly when
     /// `separate` of two plain objects changes anything at all. No branches: most pairs tested here do not touch.
     static bool touches(const Reaches& one, const Reaches& two, double bias) {
-        return touchesAlong(one.x, two.x, one.allowCollisions, two.allowCollisions, LEFT, RIGHT, bias) |
-               touchesAlong(one.y, two.y, one.allowCollisions, two.allowCollisions, UP, DOWN, bias);
+        return touchesX(one, two, bias) | touchesY(one, two, bias);
+    }
+    /// Whether `contactX` would find a contact.
+    static bool touchesX(const Reaches& one, const Reaches& two, double bias) {
+        return touchesAlong(one.x, two.x, one.allowCollisions, two.allowCollisions, LEFT, RIGHT, bias);
+    }
+    /// Whether `contactY` would find a contact.
+    static bool touchesY(const Reaches& one, const Reaches& two, double bias) {
+        return touchesAlong(one.y, two.y, one.allowCollisions, two.allowCollisions, UP, DOWN, bias);
     }
 
 private:

@@ -260,9 +260,12 @@ struct ArcQuadTree::Query {
 
     bool isStale(size_t position) const { return (staleBits[position >> 6] >> (position & 63)) & 1; }
 
-    /// `separate` of two plain objects, which changes only them and only through the counted setters.
-    bool separate(int one, int two) {
-        bool separated = ArcObject::separate(entries[one].object, entries[two].object);
+    /// `separate` of two plain objects, which changes only them and only through the counted setters. Without a
+    /// contact along x, `separateX` changes nothing, not even a touching flag, and answers false.
+    bool separate(int one, int two, bool alongX) {
+        ArcObject* first = entries[one].object;
+        ArcObject* second = entries[two].object;
+        bool       separated = alongX ? ArcObject::separate(first, second) : ArcObject::separateY(first, second);
         stale(one);
         stale(two);
         return separated;
@@ -526,10 +529,11 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             bool accepted;
             if (separates & other.plain) {
                 // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing.
-                if (!ArcSweptBox::touches(query.fresh(self).box, query.entries[index].box, ArcObject::SEPARATE_BIAS)) {
-                    continue;
-                }
-                accepted = query.separate(self, index);
+                const ArcSweptBox::Reaches& mine = query.fresh(self).box;
+                const ArcSweptBox::Reaches& theirs = query.entries[index].box;
+                const bool                  alongX = ArcSweptBox::touchesX(mine, theirs, ArcObject::SEPARATE_BIAS);
+                if (!(alongX | ArcSweptBox::touchesY(mine, theirs, ArcObject::SEPARATE_BIAS))) continue;
+                accepted = query.separate(self, index, alongX);
             } else {
                 accepted = !query.processingCallback || query.process(self, index);
             }

@@ -6,14 +6,23 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace arc {
 namespace {
 
-// `touches` is the broad phase's shortcut for "would `contactX` or `contactY` find a contact". It must agree with
-// them on every box, above all where a contact starts or ends: edge to edge, a depth exactly at its bound, values
-// that round, NaN and infinite numbers.
-TEST(ArcSweptBoxTest, TouchesAgreesWithBothContactsOnBoxesAtTheirEdges) {
+std::string describe(const ArcSweptBox& box) {
+    std::ostringstream text;
+    text << "(" << box.x << ", " << box.y << ") from (" << box.lastX << ", " << box.lastY << ") size " << box.width
+         << " x " << box.height << " sides " << box.allowCollisions;
+    return text.str();
+}
+
+// `touchesX`, `touchesY` and `touches` are the broad phase's shortcuts for "would `contactX` (`contactY`, either)
+// find a contact". They must agree with the contacts on every box, above all where a contact starts or ends: edge to
+// edge, a depth exactly at its bound, values that round, NaN and infinite numbers.
+TEST(ArcSweptBoxTest, TouchesAgreesWithTheContactsOnBoxesAtTheirEdges) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {0,   1,   -1,        2,          4,      5,    5 - 1e-12, 6,   10,  16,  0.1,
@@ -51,13 +60,15 @@ TEST(ArcSweptBoxTest, TouchesAgreesWithBothContactsOnBoxesAtTheirEdges) {
         const ArcSweptBox one = box(nullptr);
         const ArcSweptBox two = box(&one);
         const double      bias = pick(biases);
-        const bool        expected = ArcSweptBox::contactX(one, two, true, bias).sides1 != 0 ||
-                              ArcSweptBox::contactY(one, two, true, bias).sides1 != 0;
-        ASSERT_EQ(ArcSweptBox::touches(ArcSweptBox::reaches(one), ArcSweptBox::reaches(two), bias), expected)
-            << "one (" << one.x << ", " << one.y << ") from (" << one.lastX << ", " << one.lastY << ") size "
-            << one.width << " x " << one.height << " sides " << one.allowCollisions << "; two (" << two.x << ", "
-            << two.y << ") from (" << two.lastX << ", " << two.lastY << ") size " << two.width << " x " << two.height
-            << " sides " << two.allowCollisions << "; bias " << bias;
+        const bool        alongX = ArcSweptBox::contactX(one, two, true, bias).sides1 != 0;
+        const bool        alongY = ArcSweptBox::contactY(one, two, true, bias).sides1 != 0;
+        const auto        mine = ArcSweptBox::reaches(one), theirs = ArcSweptBox::reaches(two);
+        // Streamed only on a failure.
+        auto boxes = [&] { return describe(one) + "; " + describe(two) + "; bias " + std::to_string(bias); };
+        ASSERT_EQ(ArcSweptBox::touchesX(mine, theirs, bias), alongX) << boxes();
+        ASSERT_EQ(ArcSweptBox::touchesY(mine, theirs, bias), alongY) << boxes();
+        ASSERT_EQ(ArcSweptBox::touches(mine, theirs, bias), alongX || alongY) << boxes();
+        const bool expected = alongX || alongY;
         touching += expected;
     }
     EXPECT_GT(touching, 3000);  // the boxes meet often enough to mean something
