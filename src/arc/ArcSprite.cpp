@@ -57,8 +57,10 @@ void ArcSprite::destroy() {
     _halfSize = ArcDestroyUtil::put(_halfSize);
     framePixels = ArcDestroyUtil::dispose(framePixels);
     set_blend(std::nullopt);
+    ArcDestroyUtil::destroy(ownFrame());
+    _frame = nullptr;
+    _ownsFrame = false;
     set_frames(nullptr);
-    _frame = ArcDestroyUtil::destroy(_frame);
     _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
     shader = nullptr;
 }
@@ -174,8 +176,23 @@ std::shared_ptr<ArcFrame> ArcSprite::set_frame(const std::shared_ptr<ArcFrame>& 
         return nullptr;
     }
     if (ArcG::renderTile) _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
-    _frame = _clipRect ? _currentFrame->clipTo(_clipRect, _frame) : _currentFrame->copyTo(_frame);
+    showCurrentFrame();
     return _currentFrame;
+}
+
+void ArcSprite::showCurrentFrame() {
+    if (_clipRect) {
+        _frame = _currentFrame->clipTo(_clipRect, ownFrame());
+        _ownsFrame = true;
+    } else {
+        ArcDestroyUtil::destroy(ownFrame());
+        _frame = _currentFrame;
+        _ownsFrame = false;
+    }
+}
+
+std::shared_ptr<ArcFrame> ArcSprite::ownFrame() const {
+    return _ownsFrame ? _frame : nullptr;
 }
 
 std::shared_ptr<ArcGraphic> ArcSprite::set_graphic(const std::shared_ptr<ArcGraphic>& graphic) {
@@ -501,7 +518,8 @@ std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
     if (ArcG::renderTile && _useFramePixels && framePixels) {
         _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
-        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(ownFrame());
+        _ownsFrame = true;
     }
     dirty = false;
     return framePixels;

@@ -203,8 +203,12 @@ public:
     bool                 useColorTransform = false;
 
 protected:
+    /// The frame drawn: the current frame itself, shared with every sprite that shows it, or a private copy
+    /// (`_ownsFrame`) once this sprite clips or repaints it.
+    std::shared_ptr<ArcFrame> _frame;
+    bool                      _ownsFrame = false;
+
     // scratch
-    std::shared_ptr<ArcFrame>   _frame;
     std::shared_ptr<ArcGraphic> _frameGraphic;
     ArcPoint*                   _halfSize = nullptr;
     ArcMatrix                   _matrix;
@@ -244,6 +248,12 @@ protected:
     bool                                 _flipY = false;
     bool                                 _antialiasing = false;
     bool                                 _useFramePixels = true;
+
+private:
+    /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.
+    void showCurrentFrame();
+    /// The private copy in `_frame`; null while `_frame` is the shared current frame.
+    std::shared_ptr<ArcFrame> ownFrame() const;
 };
 
 }  // namespace arc
