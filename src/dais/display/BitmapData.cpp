@@ -176,11 +176,22 @@ void drawObject(const PixelSpan& target, const DisplayObject& object, const Draw
 }  // namespace
 
 void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
+    setSize(width, height);
+    transparent_ = transparent;
+    pixels_.assign(static_cast<size_t>(width_) * height_, fixAlpha(fillColor));
+}
+
+void BitmapData::construct(int width, int height, std::vector<uint32_t>&& pixels) {
+    setSize(width, height);
+    transparent_ = true;
+    pixels_ = std::move(pixels);
+    pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+}
+
+void BitmapData::setSize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    transparent_ = transparent;
-    pixels_.assign(static_cast<size_t>(width_) * height_, fixAlpha(fillColor));
 }
 
 void BitmapData::check() const {

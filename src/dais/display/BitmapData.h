@@ -31,6 +31,9 @@ public:
     /// A bitmap of the size filled with `fillColor` (its alpha forced to 0xFF when not transparent). Sizes below
     /// 1 make an empty bitmap.
     void construct(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    /// A transparent bitmap that takes `pixels` (row by row) as its own storage, without a copy, so a decoded image
+    /// is never held twice; a shorter list leaves the rest transparent black, a longer one is cut.
+    void construct(int width, int height, std::vector<uint32_t>&& pixels);
 
     // size
     int       get_width() const { return width_; }
@@ -103,6 +106,8 @@ public:
     int textureUploads() const { return uploads_; }
 
 private:
+    /// Sizes below 1 make an empty bitmap.
+    void      setSize(int width, int height);
     void      check() const;
     void      changed() { ++version_; }
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }

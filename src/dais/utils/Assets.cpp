@@ -34,9 +34,7 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
     auto image = PngDecoder::decode(bytes);
     if (!image) return nullptr;
-    auto bitmap = arc::make<BitmapData>(image->width, image->height, true, 0);
-    bitmap->setVector(bitmap->get_rect(), image->pixels);
-    return bitmap;
+    return arc::make<BitmapData>(image->width, image->height, std::move(image->pixels));
 }
 
 }  // namespace
