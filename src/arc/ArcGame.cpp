@@ -20,6 +20,7 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/utils/Assets.h"
+#include "keel/System.h"
 #include "lang/Class.h"
 
 namespace arc {
@@ -193,6 +194,8 @@ void ArcGame::switchState() {
     _state->create();
     if (_gameJustStarted) gameStart();
     ArcG::signals->postStateSwitch->dispatch();
+    // The old state and the new one's loading (decoded files, parsed levels) leave free memory behind.
+    keel::System::releaseFreedMemory();
 }
 
 void ArcGame::gameStart() {
