@@ -196,6 +196,15 @@ void BitmapData::setSize(int width, int height) {
 
 void BitmapData::check() const {
     if (disposed_) throw arc::Error("Invalid BitmapData.");
+    restorePixels();
+}
+
+void BitmapData::restorePixels() const {
+    if (pixelsHeld_) return;
+    pixels_ = pixelSource_();
+    pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+    pixelsHeld_ = true;
+    pixelsRestored_ = true;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -452,6 +461,8 @@ void BitmapData::dispose() {
     width_ = height_ = 0;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    pixelsHeld_ = true;
+    pixelSource_ = nullptr;
     texture_.reset();
     changed();
 }
@@ -502,6 +513,10 @@ GLuint BitmapData::texture() {
         uploadPremultiplied(pixels_, width_, height_, transparent_);
         uploadedVersion_ = version_;
         ++uploads_;
+        if (pixelSource_ && !pixelsRestored_ && locks_ == 0) {
+            std::vector<uint32_t>().swap(pixels_);
+            pixelsHeld_ = false;
+        }
     }
     return id;
 }
