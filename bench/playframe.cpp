@@ -2,7 +2,8 @@
 // player, HUD, combo counter and pools): the engine's update step, the play state's collision passes and the draw
 // into the camera's batches, against the frame of an empty state measured in the same run. The goal is under
 // 0.17 ms per frame in a release build, 1% of a 60 Hz frame. The peak memory of a run through the first five levels,
-// made in a process of its own, is reported as the counter "peak_MB"; the goal is under 80 MB.
+// made in a process of its own, is reported as the counter "peak_MB" (the goal is under 80 MB), beside that of the
+// empty engine in a process of its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -143,9 +144,9 @@ double statusMegabytes(const std::string& name) {
 /// Set in the process that makes the run: the pipe to write its numbers to.
 constexpr const char* RUN_PIPE = "VELTRANE_BENCH_RUN_PIPE";
 
-/// Runs this benchmark alone in a fresh process (this program, started anew), which makes the run and writes its
-/// peak and final resident sets; false when that process could not be made or reported nothing.
-bool measureInFreshProcess(double& peak, double& anonymous, double& file) {
+/// Runs the benchmark `name` alone in a fresh process (this program, started anew), which makes the run and writes
+/// its peak and final resident sets; false when that process could not be made or reported nothing.
+bool measureInFreshProcess(const std::string& name, double& peak, double& anonymous, double& file) {
     int ends[2];
     if (pipe(ends) != 0) return false;
     std::string              pipeSetting = std::string(RUN_PIPE) + "=" + std::to_string(ends[1]);
@@ -155,7 +156,7 @@ bool measureInFreshProcess(double& peak, double& anonymous, double& file) {
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string                executable = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string                filter = "--benchmark_filter=^BM_PeakMemoryThroughFirstLevels";
+    std::string                filter = "--benchmark_filter=^" + name + "(/|$)";
     char*                      argv[] = {executable.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -175,12 +176,12 @@ bool measureInFreshProcess(double& peak, double& anonymous, double& file) {
     return !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0 && (numbers >> peak >> anonymous >> file);
 }
 
-/// The first five levels built and played for two seconds each, in a process of their own so nothing else this
-/// program ran counts: reports that process's peak resident set and how its resident set ends, anonymous and
-/// file-backed (shared libraries, the GL driver's among them).
-void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
+/// The peak resident set of `run`, the body of the benchmark `name`, in a process of its own, so nothing else this
+/// program ran counts, and how that process's resident set ends, anonymous and file-backed (shared libraries, the GL
+/// driver's among them).
+void measurePeakMemory(benchmark::State& state, const std::string& name, void (*run)()) {
     if (const char* pipeFd = std::getenv(RUN_PIPE)) {
-        for (auto _ : state) runFirstLevels();
+        for (auto _ : state) run();
         std::string numbers = std::to_string(statusMegabytes("VmHWM")) + " " +
                               std::to_string(statusMegabytes("RssAnon")) + " " +
                               std::to_string(statusMegabytes("RssFile")) + "\n";
@@ -191,11 +192,24 @@ void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
     }
     double peak = 0, anonymous = 0, file = 0;
     for (auto _ : state) {
-        if (!measureInFreshProcess(peak, anonymous, file)) state.SkipWithError("the measuring process failed");
+        if (!measureInFreshProcess(name, peak, anonymous, file)) {
+            state.SkipWithError("the measuring process failed");
+        }
     }
     state.counters["peak_MB"] = peak;
     state.counters["end_anon_MB"] = anonymous;
     state.counters["end_file_MB"] = file;
+}
+
+/// Baseline: the engine in its hidden window with an empty state, which the GL driver alone makes most of.
+void BM_PeakMemoryOfTheEmptyEngine(benchmark::State& state) {
+    measurePeakMemory(state, "BM_PeakMemoryOfTheEmptyEngine", [] { RunningGame running; });
+}
+BENCHMARK(BM_PeakMemoryOfTheEmptyEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The first five levels built and played for two seconds each.
+void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
+    measurePeakMemory(state, "BM_PeakMemoryThroughFirstLevels", runFirstLevels);
 }
 BENCHMARK(BM_PeakMemoryThroughFirstLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
