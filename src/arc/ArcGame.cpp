@@ -20,7 +20,6 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/utils/Assets.h"
-#include "keel/System.h"
 #include "lang/Class.h"
 
 namespace arc {
@@ -194,8 +193,6 @@ void ArcGame::switchState() {
     _state->create();
     if (_gameJustStarted) gameStart();
     ArcG::signals->postStateSwitch->dispatch();
-    // The old state and the new one's loading (decoded files, parsed levels) leave free memory behind.
-    keel::System::releaseFreedMemory();
 }
 
 void ArcGame::gameStart() {

@@ -4,7 +4,7 @@
 
 namespace keel {
 
-/// Process-level services: ending the program, the "Error" message box, the cursor, the browser and the heap.
+/// Process-level services: ending the program and the "Error" message box.
 class System {
 public:
     /// Ends the process with `code` after the running application's exit listeners (which write the saves) and
@@ -20,9 +20,6 @@ public:
     static bool cursorShown();
     /// Opens the address in the user's browser; false when that failed or there is no display.
     static bool openURL(const std::string& url);
-    /// Gives the memory the heap holds free back to the system, so what a finished part of the program used does
-    /// not stay resident. Costs a walk over the heap: for rare moments such as a change of screen.
-    static void releaseFreedMemory();
 };
 
 }  // namespace keel
