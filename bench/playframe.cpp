@@ -1,16 +1,22 @@
 // One frame of play on the busiest level (level 25: nine robots, the most of any level, with their flashers and the
 // player, HUD, combo counter and pools): the engine's update step, the play state's collision passes and the draw
 // into the camera's batches, against the frame of an empty state measured in the same run. The goal is under
-// 0.17 ms per frame in a release build, 1% of a 60 Hz frame. The peak memory of the process after a run through the
-// first five levels is reported as the counter "peak_MB"; the goal is under 80 MB.
+// 0.17 ms per frame in a release build, 1% of a 60 Hz frame. The peak memory of a run through the first five levels,
+// made in a process of its own, is reported as the counter "peak_MB" (the goal is under 80 MB), beside that of the
+// empty engine in a process of its own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
@@ -117,18 +123,93 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 
-/// The first five levels built and played for two seconds each; reports the process's peak memory.
-void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
+/// The first five levels built and played for two seconds each.
+void runFirstLevels() {
+    RunningGame running;
+    for (int level = 1; level <= 5; ++level) {
+        running.playLevel(level);
+        for (int i = 0; i < 120; ++i) running.frame();
+    }
+}
+
+/// A "Name:   N kB" line of this process's status, in MB; 0 when missing.
+double statusMegabytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) return std::strtod(line.c_str() + name.size() + 1, nullptr) / 1024.0;
+    }
+    return 0;
+}
+
+/// Set in the process that makes the run: the pipe to write its numbers to.
+constexpr const char* RUN_PIPE = "VELTRANE_BENCH_RUN_PIPE";
+
+/// Runs the benchmark `name` alone in a fresh process (this program, started anew), which makes the run and writes
+/// its peak and final resident sets; false when that process could not be made or reported nothing.
+bool measureInFreshProcess(const std::string& name, double& peak, double& anonymous, double& file) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    std::string              pipeSetting = std::string(RUN_PIPE) + "=" + std::to_string(ends[1]);
+    std::vector<std::string> environment{pipeSetting};
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string                executable = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string                filter = "--benchmark_filter=^" + name + "(/|$)";
+    char*                      argv[] = {executable.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int   failed = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string report;
+    char        chunk[256];
+    for (ssize_t got; !failed && (got = read(ends[0], chunk, sizeof chunk)) > 0;) report.append(chunk, size_t(got));
+    close(ends[0]);
+    int status = 0;
+    if (!failed) waitpid(child, &status, 0);
+    std::istringstream numbers(report);
+    return !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0 && (numbers >> peak >> anonymous >> file);
+}
+
+/// The peak resident set of `run`, the body of the benchmark `name`, in a process of its own, so nothing else this
+/// program ran counts, and how that process's resident set ends, anonymous and file-backed (shared libraries, the GL
+/// driver's among them).
+void measurePeakMemory(benchmark::State& state, const std::string& name, void (*run)()) {
+    if (const char* pipeFd = std::getenv(RUN_PIPE)) {
+        for (auto _ : state) run();
+        std::string numbers = std::to_string(statusMegabytes("VmHWM")) + " " +
+                              std::to_string(statusMegabytes("RssAnon")) + " " +
+                              std::to_string(statusMegabytes("RssFile")) + "\n";
+        int fd = std::atoi(pipeFd);
+        if (write(fd, numbers.data(), numbers.size()) != ssize_t(numbers.size())) state.SkipWithError("no report");
+        close(fd);
+        return;
+    }
+    double peak = 0, anonymous = 0, file = 0;
     for (auto _ : state) {
-        RunningGame running;
-        for (int level = 1; level <= 5; ++level) {
-            running.playLevel(level);
-            for (int i = 0; i < 120; ++i) running.frame();
+        if (!measureInFreshProcess(name, peak, anonymous, file)) {
+            state.SkipWithError("the measuring process failed");
         }
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_MB"] = peak;
+    state.counters["end_anon_MB"] = anonymous;
+    state.counters["end_file_MB"] = file;
+}
+
+/// Baseline: the engine in its hidden window with an empty state, which the GL driver alone makes most of.
+void BM_PeakMemoryOfTheEmptyEngine(benchmark::State& state) {
+    measurePeakMemory(state, "BM_PeakMemoryOfTheEmptyEngine", [] { RunningGame running; });
+}
+BENCHMARK(BM_PeakMemoryOfTheEmptyEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The first five levels built and played for two seconds each.
+void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
+    measurePeakMemory(state, "BM_PeakMemoryThroughFirstLevels", runFirstLevels);
 }
 BENCHMARK(BM_PeakMemoryThroughFirstLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 

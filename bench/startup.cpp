@@ -1,5 +1,6 @@
-// Start-up to the first drawn frame, headless: the whole program's start (assets, window, loading screen, engine,
-// first state) against a bare window showing one frame, measured in the same run.
+// Start-up, headless: the whole program's start until its window shows the first frame (assets, window, loading
+// screen), and until the first state has been drawn (engine and first state too), against a bare window showing
+// one frame, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,6 +33,22 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond);
+
+/// The program's start until its window has shown the first frame (the loading screen).
+void BM_StartUpToFirstShownFrame(benchmark::State& state) {
+    headless();
+    game::ApplicationMain::arguments = {"--window-hidden=true"};
+    for (auto _ : state) {
+        arc::ArcG::staticInit();
+        auto application = game::ApplicationMain::launch();
+        application->runFrames(1);
+        state.PauseTiming();
+        if (application->frameCount() != 1) state.SkipWithError("no frame was shown");
+        application->closeWindow();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstShownFrame)->Unit(benchmark::kMillisecond);
 
 /// The program's start until the first state has been drawn once.
 void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {

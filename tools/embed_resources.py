@@ -38,8 +38,11 @@ def main():
     root, out = sys.argv[1], sys.argv[2]
     entries = collect(root)
     lines = ['\t.section .rodata.veltrane_resources, "a"']
-    for i, (rid, path, _) in enumerate(entries):
+    for i, (_, path, _) in enumerate(entries):
         lines += [f"\t.balign 16", f".Ldata{i}:", f"\t.incbin {quoted(os.path.abspath(path))}", "\t.byte 0"]
+    # The ids lie together, apart from the data: looking one up then reads a few pages, not a page of every asset.
+    lines += ['\t.section .rodata.veltrane_resource_ids, "a"']
+    for i, (rid, _, _) in enumerate(entries):
         lines += [f".Lid{i}:", f"\t.asciz {quoted(rid)}"]
     lines += ['\t.section .data.rel.ro.veltrane_resources, "aw"', "\t.balign 8",
               "\t.globl veltrane_resource_table", "veltrane_resource_table:"]

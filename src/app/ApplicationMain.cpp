@@ -196,9 +196,10 @@ void ApplicationMain::create(const arc::Dynamic& configuration) {
 
 std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& configuration) {
     auto application = arc::make<keel::Application>();
-    ManifestResources::init(configuration);
     fillMetadata(*application);
+    // The window first: it is what the user waits for; the assets are only needed by the loading screen.
     auto stage = dais::Lib::createWindow(*application, windowAttributes(configuration, arguments));
+    ManifestResources::init(configuration);
 
     auto screen = arc::make<arc::ArcPreloader>();
     preloader_ = arc::make<dais::Preloader>(screen, stage->get_root());

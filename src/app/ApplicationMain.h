@@ -18,9 +18,9 @@ struct WindowAttributes;
 
 namespace game {
 
-/// Takes the program from the process entry to a running event loop: application and metadata, the embedded
-/// assets, the window (defaults, then the configuration, then the command line), the loading screen, and the
-/// game once the loading screen has gone.
+/// Takes the program from the process entry to a running event loop: application and metadata, the window
+/// (defaults, then the configuration, then the command line), the embedded assets, the loading screen, and the
+/// game once the loading screen has been shown and has gone.
 class ApplicationMain {
 public:
     ApplicationMain() = delete;

@@ -35,7 +35,7 @@ void ArcSprite::construct(double x, double y, const ArcGraphicSource& graphic) {
 
 void ArcSprite::initVars() {
     ArcObject::initVars();
-    animation = make<ArcAnimationController>(this);
+    animation = ArcLazyAnimationController(this);
     _flashPoint = dais::Point();
     _flashRect = dais::Rectangle();
     _flashRect2 = dais::Rectangle();
@@ -50,15 +50,17 @@ void ArcSprite::initVars() {
 
 void ArcSprite::destroy() {
     ArcObject::destroy();
-    animation = ArcDestroyUtil::destroy(animation);
+    animation.release();
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);
     scale = ArcDestroyUtil::put(scale);
     _halfSize = ArcDestroyUtil::put(_halfSize);
     framePixels = ArcDestroyUtil::dispose(framePixels);
     set_blend(std::nullopt);
+    ArcDestroyUtil::destroy(ownFrame());
+    _frame = nullptr;
+    _ownsFrame = false;
     set_frames(nullptr);
-    _frame = ArcDestroyUtil::destroy(_frame);
     _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
     shader = nullptr;
 }
@@ -69,7 +71,7 @@ void ArcSprite::update(double elapsed) {
 }
 
 void ArcSprite::updateAnimation(double elapsed) {
-    if (animation) animation->update(elapsed);
+    if (ArcAnimationController* made = animation.ifMade()) made->update(elapsed);
 }
 
 ArcSprite* ArcSprite::loadGraphic(const ArcGraphicSource& graphic, bool animated, int frameWidth_, int frameHeight_,
@@ -122,7 +124,7 @@ std::shared_ptr<ArcSprite> ArcSprite::clone() {
 }
 
 std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr<ArcFramesCollection>& frames) {
-    if (animation) animation->destroyAnimations();
+    if (ArcAnimationController* made = animation.ifMade()) made->destroyAnimations();
     if (frames) {
         set_graphic(frames->parent);
         _frames = frames;
@@ -130,10 +132,11 @@ std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr
         numFrames = frames->get_numFrames();
         resetHelpers();
         bakedRotationAngle = 0;
-        if (animation) {
-            animation->set_frameIndex(0);
+        if (ArcAnimationController* made = animation.ifMade()) {
+            made->set_frameIndex(0);
         } else {
             set_frame(frames->getByIndex(0));
+            if (numFrames > 0) animation.noteFrameIndex(0);
         }
         graphicLoaded();
     } else {
@@ -147,6 +150,12 @@ std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr
 ArcSprite* ArcSprite::setFrames(const std::shared_ptr<ArcFramesCollection>& frames, bool keepAnimations) {
     if (!keepAnimations || !animation) {
         set_frames(frames);
+        return this;
+    }
+    if (!animation.ifMade()) {
+        int frameIndex = animation.get_frameIndex();
+        set_frames(frames);
+        set_frame(frames ? frames->getByIndex(frameIndex) : nullptr);
         return this;
     }
     int                                  frameIndex = animation->get_frameIndex();
@@ -174,8 +183,23 @@ std::shared_ptr<ArcFrame> ArcSprite::set_frame(const std::shared_ptr<ArcFrame>& 
         return nullptr;
     }
     if (ArcG::renderTile) _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
-    _frame = _clipRect ? _currentFrame->clipTo(_clipRect, _frame) : _currentFrame->copyTo(_frame);
+    showCurrentFrame();
     return _currentFrame;
+}
+
+void ArcSprite::showCurrentFrame() {
+    if (_clipRect) {
+        _frame = _currentFrame->clipTo(_clipRect, ownFrame());
+        _ownsFrame = true;
+    } else {
+        ArcDestroyUtil::destroy(ownFrame());
+        _frame = _currentFrame;
+        _ownsFrame = false;
+    }
+}
+
+std::shared_ptr<ArcFrame> ArcSprite::ownFrame() const {
+    return _ownsFrame ? _frame : nullptr;
 }
 
 std::shared_ptr<ArcGraphic> ArcSprite::set_graphic(const std::shared_ptr<ArcGraphic>& graphic) {
@@ -289,14 +313,19 @@ bool ArcSprite::set_flipY(bool value) {
 bool ArcSprite::checkFlipX() const {
     if (!_frame) return false;
     bool                flip = _flipX != _frame->flipX;
-    const ArcAnimation* current = animation ? animation->get_curAnim().get() : nullptr;
+    const ArcAnimation* current = currentAnimation();
     return current ? flip != current->flipX : flip;
+}
+
+const ArcAnimation* ArcSprite::currentAnimation() const {
+    const ArcAnimationController* made = animation.ifMade();
+    return made ? made->get_curAnim().get() : nullptr;
 }
 
 bool ArcSprite::checkFlipY() const {
     if (!_frame) return false;
     bool                flip = _flipY != _frame->flipY;
-    const ArcAnimation* current = animation ? animation->get_curAnim().get() : nullptr;
+    const ArcAnimation* current = currentAnimation();
     return current ? flip != current->flipY : flip;
 }
 
@@ -305,7 +334,7 @@ double ArcSprite::set_angle(double value) {
     double result = ArcObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
-        if (animation) animation->update(0);
+        if (ArcAnimationController* made = animation.ifMade()) made->update(0);
     }
     return result;
 }
@@ -501,7 +530,8 @@ std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
     if (ArcG::renderTile && _useFramePixels && framePixels) {
         _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
-        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(ownFrame());
+        _ownsFrame = true;
     }
     dirty = false;
     return framePixels;
@@ -535,7 +565,7 @@ ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
     if (rect) rect->round();
     _clipRect = rect;
     if (_frames) {
-        int index = animation ? animation->get_frameIndex() : _frames->getFrameIndex(_currentFrame);
+        int index = animation ? animation.get_frameIndex() : _frames->getFrameIndex(_currentFrame);
         set_frame(_frames->getByIndex(index));
     }
     return rect;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arc/ArcObject.h"
+#include "arc/animation/ArcLazyAnimationController.h"
 #include "arc/animation/IArcAnimatedSprite.h"
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/math/ArcMatrix.h"
@@ -23,7 +24,7 @@ class BitmapData;
 
 namespace arc {
 
-class ArcAnimationController;
+class ArcAnimation;
 class ArcFrame;
 class ArcFramesCollection;
 class ArcGraphic;
@@ -178,8 +179,8 @@ public:
     ArcPoint* steerAcceleration() override { return acceleration; }
     ArcPoint* steerMaxVelocity() override { return maxVelocity; }
 
-    /// Plays the frame sequences; made by `initVars`, owned by this sprite, null after `destroy`.
-    std::shared_ptr<ArcAnimationController> animation;
+    /// Plays the frame sequences; made on first use after `initVars`, owned by this sprite, null after `destroy`.
+    ArcLazyAnimationController animation;
 
     // frame state
     int                               frameWidth = 0;
@@ -203,8 +204,12 @@ public:
     bool                 useColorTransform = false;
 
 protected:
+    /// The frame drawn: the current frame itself, shared with every sprite that shows it, or a private copy
+    /// (`_ownsFrame`) once this sprite clips or repaints it.
+    std::shared_ptr<ArcFrame> _frame;
+    bool                      _ownsFrame = false;
+
     // scratch
-    std::shared_ptr<ArcFrame>   _frame;
     std::shared_ptr<ArcGraphic> _frameGraphic;
     ArcPoint*                   _halfSize = nullptr;
     ArcMatrix                   _matrix;
@@ -244,6 +249,14 @@ protected:
     bool                                 _flipY = false;
     bool                                 _antialiasing = false;
     bool                                 _useFramePixels = true;
+
+private:
+    /// The current animation of a made controller; null otherwise.
+    const ArcAnimation* currentAnimation() const;
+    /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.
+    void showCurrentFrame();
+    /// The private copy in `_frame`; null while `_frame` is the shared current frame.
+    std::shared_ptr<ArcFrame> ownFrame() const;
 };
 
 }  // namespace arc

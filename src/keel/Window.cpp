@@ -80,8 +80,6 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     Native& n = native();
     if (n.inUse) throw arc::Error("A window is already open");
     initVideo();
-    // Controllers are followed wherever the window's events are read; a machine without them still gets a window.
-    GameInputDevices::init();
     std::unique_ptr<Window> window(new Window());
     window->attributes_ = attributes;
     window->title_ = attributes.title;
@@ -111,6 +109,9 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     if (w > 0 && h > 0) window->width_ = w, window->height_ = h;
     // The video system starts with text input on; a text field turns it on while it has the focus.
     SDL_StopTextInput();
+    // Controllers are followed wherever the window's events are read; a machine without them still gets a window.
+    // Looked for once the window is up, so the search does not hold it back.
+    GameInputDevices::init();
     return window;
 }
 

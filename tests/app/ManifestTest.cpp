@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/AssetPaths.h"
 #include "app/ManifestResources.h"
 #include "dais/utils/AssetLibrary.h"
@@ -48,6 +50,14 @@ TEST_F(ManifestTest, TheRecordsDescribeEveryEmbeddedAsset) {
               (std::map<std::string, int>{{"FONT", 3}, {"IMAGE", 90}, {"MUSIC", 5}, {"SOUND", 26}, {"TEXT", 64}}));
     EXPECT_EQ(m->version, 2);
     EXPECT_FALSE(m->name.has_value());
+}
+
+TEST_F(ManifestTest, TheEmbeddedIdsLieTogetherApartFromTheData) {
+    // A lookup bisects the ids; were each id beside its file, it would bring a page of every file into memory.
+    for (uint64_t i = 0; i + 1 < dais::EmbeddedResources::count(); ++i) {
+        const char* id = dais::EmbeddedResources::at(i).id;
+        EXPECT_EQ(dais::EmbeddedResources::at(i + 1).id, id + std::strlen(id) + 1) << id;
+    }
 }
 
 TEST_F(ManifestTest, TypesAndClassNamesFollowTheFile) {

@@ -2,6 +2,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "HeadlessStage.h"
+#include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/Assets.h"
@@ -178,4 +180,58 @@ TEST(ByteArray, UncompressesZlibAndRefusesBrokenStreams) {
     EXPECT_EQ(broken->data, before);
     auto garbage = arc::make<ByteArray>(std::vector<uint8_t>{1, 2, 3, 4, 5});
     EXPECT_THROW(garbage->uncompress(), arc::Error);
+}
+
+namespace {
+
+/// A picture drawn once on a hidden window.
+void drawOnce(HeadlessStage& window, const std::shared_ptr<BitmapData>& picture) {
+    auto shown = arc::make<Bitmap>(picture);
+    window.stage->addChild(shown);
+    window.frame();
+    window.stage->removeChild(shown);
+}
+
+}  // namespace
+
+TEST(PicturePixels, ALargeBuiltInPictureLetsItsCpuCopyGoOnceDrawnAndGetsItBackWhenRead) {
+    HeadlessStage window(64, 64);
+    auto          picture = Assets::getBitmapData("assets/images/bg.png", false);  // 832 x 480
+    ASSERT_TRUE(picture);
+    const uint32_t corner = picture->getPixel32(5, 7), middle = picture->getPixel32(416, 240);
+    drawOnce(window, picture);
+    EXPECT_FALSE(picture->holdsPixels()) << "the GPU has them";
+    EXPECT_EQ(picture->getPixel32(5, 7), corner);
+    EXPECT_EQ(picture->getPixel32(416, 240), middle);
+    EXPECT_TRUE(picture->holdsPixels());
+    drawOnce(window, picture);
+    EXPECT_TRUE(picture->holdsPixels()) << "read once after drawing: kept from then on";
+    EXPECT_EQ(picture->textureUploads(), 1);
+}
+
+TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
+    HeadlessStage window(64, 64);
+    auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);
+    ASSERT_TRUE(picture);
+    drawOnce(window, picture);
+    ASSERT_FALSE(picture->holdsPixels());
+    picture->fillRect(Rectangle(0, 0, 2, 2), 0xFF00FF00);
+    EXPECT_EQ(picture->getPixel32(3, 3), Assets::getBitmapData("assets/images/bg2.png", false)->getPixel32(3, 3))
+        << "the rest came back as it was";
+    auto shown = arc::make<Bitmap>(picture);
+    window.stage->addChild(shown);
+    auto pixels = window.frame();
+    EXPECT_EQ(window.at(pixels, 1, 1), 0xFF00FF00u);
+    EXPECT_EQ(picture->textureUploads(), 2);
+}
+
+TEST(PicturePixels, SmallOrMadePicturesKeepTheirPixels) {
+    HeadlessStage window(64, 64);
+    auto          small = Assets::getBitmapData("assets/images/logo.png", false);  // 352 x 72
+    auto          made = arc::make<BitmapData>(832, 480, true, 0xFF123456);
+    ASSERT_TRUE(small);
+    for (const auto& picture : {small, made}) {
+        drawOnce(window, picture);
+        EXPECT_TRUE(picture->holdsPixels()) << picture->get_width();
+    }
 }

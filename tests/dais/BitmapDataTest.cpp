@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
@@ -26,6 +27,26 @@ TEST(BitmapData, FillRectSetAndGetPixelsOnTransparentAndOpaqueBitmaps) {
     EXPECT_EQ(transparent->getPixel32(-1, 0), 0u);
     transparent->setPixel(3, 0, 0x010203);  // alpha stays
     EXPECT_EQ(transparent->getPixel32(3, 0), 0x40010203u);
+}
+
+TEST(BitmapData, TakesAListOfPixelsAsItsOwnStorage) {
+    std::vector<uint32_t> pixels{0x80FF0000, 0xFF00FF00, 0x00000000, 0x12345678, 0xFFFFFFFF, 0x01020304};
+    const uint32_t*       storage = pixels.data();
+    auto                  bitmap = arc::make<BitmapData>(3, 2, std::move(pixels));
+    EXPECT_EQ(bitmap->pixels().data(), storage) << "the decoded pixels are not copied";
+    EXPECT_TRUE(bitmap->get_transparent());
+    EXPECT_EQ(bitmap->getPixel32(0, 0), 0x80FF0000u);
+    EXPECT_EQ(bitmap->getPixel32(2, 1), 0x01020304u);
+
+    auto shortList = arc::make<BitmapData>(2, 2, std::vector<uint32_t>{0xFF0000FF});
+    EXPECT_EQ(shortList->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(shortList->getPixel32(1, 1), 0u) << "what the list lacks is transparent black";
+    auto longList = arc::make<BitmapData>(1, 1, std::vector<uint32_t>{0xFF0000FF, 0xFFFFFFFF});
+    EXPECT_EQ(longList->pixels().size(), 1u);
+    auto empty = arc::make<BitmapData>(0, 5, std::vector<uint32_t>{0xFF0000FF});
+    EXPECT_EQ(empty->get_width(), 0);
+    EXPECT_EQ(empty->get_height(), 0);
+    EXPECT_TRUE(empty->pixels().empty());
 }
 
 TEST(BitmapData, CopyPixelsReplacesOrMergesAndClipsAtEveryEdge) {

@@ -178,6 +178,29 @@ TEST(Render, BitmapsUploadOnlyWhenChanged) {
     EXPECT_EQ(headless.at(px, 0, 0), 0xFF000000u);
 }
 
+TEST(Render, ALargeBitmapGoesUpWhole) {
+    // 200 x 200 is more than one band of rows: every band must land where it belongs.
+    const int     side = 200;
+    HeadlessStage headless(side, side);
+    auto          data = solid(side, side, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((x + y) % 7 != 0) data->setPixel32(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x5A);
+        }
+    }
+    headless.stage->addChild(arc::make<Bitmap>(data));
+    auto px = headless.frame();
+    int  wrong = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint32_t expected = (x + y) % 7 != 0 ? data->getPixel32(x, y) : 0xFF000000u;
+            wrong += headless.at(px, x, y) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(data->textureUploads(), 1);
+}
+
 TEST(Render, DefaultWindowIsTheGamesWindowClearedToBlack) {
     auto                   application = arc::make<keel::Application>();
     keel::WindowAttributes attributes;  // the defaults, as the program opens it

@@ -7,6 +7,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/ArcState.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/system/ArcPreloader.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
@@ -71,7 +72,13 @@ TEST_F(WholeProgram, StartsUpToTheFirstStateRunsFramesAndEnds) {
 
     int updates = 0, draws = 0;
     runFrames(1);
-    ASSERT_NE(arc::ArcG::game, nullptr) << "the loading screen hands over in its first frame";
+    EXPECT_EQ(application->frameCount(), 1u);
+    EXPECT_EQ(arc::ArcG::game, nullptr) << "the first frame is shown before the game is built";
+    ASSERT_EQ(stage->get_root()->get_numChildren(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<arc::ArcPreloader>(stage->get_root()->getChildAt(0)))
+        << "the loading screen is up in the first frame";
+    runFrames(1);
+    ASSERT_NE(arc::ArcG::game, nullptr) << "the loading screen hands over in the frame after its first";
     ASSERT_NE(arc::ArcG::get_state(), nullptr);
     arc::ArcG::signals->postUpdate->add([&] { ++updates; });
     arc::ArcG::signals->postDraw->add([&] { ++draws; });

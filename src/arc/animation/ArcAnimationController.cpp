@@ -8,14 +8,14 @@
 #include "arc/animation/IArcAnimatedSprite.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
-#include "lang/Num.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Num.h"
 
 namespace arc {
 
-void ArcAnimationController::construct(IArcAnimatedSprite* sprite) {
-    _frameIndex = -1;
+void ArcAnimationController::construct(IArcAnimatedSprite* sprite, int frameIndex) {
+    _frameIndex = frameIndex;
     _sprite = sprite;
 }
 

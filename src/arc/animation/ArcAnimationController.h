@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "arc/animation/ArcAnimation.h"
+#include "arc/util/IArcDestroyable.h"
 #include "lang/Delegate.h"
 #include "lang/Object.h"
-#include "arc/util/IArcDestroyable.h"
 
 namespace arc {
 
@@ -35,8 +35,8 @@ public:
     using FinishCallback = Delegate<void(const Name&)>;
     using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
 
-    /// `sprite` owns the controller and outlives it.
-    void construct(IArcAnimatedSprite* sprite);
+    /// `sprite` owns the controller and outlives it; `frameIndex` is the index the sprite shows by it (-1: none).
+    void construct(IArcAnimatedSprite* sprite, int frameIndex = -1);
     void destroy() override;
     /// Destroys the named animations; the frame shown and the prerotated animation stay.
     void clearAnimations();

@@ -33,7 +33,10 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
     double shown = _percent;
     if (minimum > 0 && elapsed / minimum < shown) shown = elapsed / minimum;
     if (!_destroyed) update(shown);
-    if (_loaded && (minimum <= 0 || elapsed / minimum >= 1)) {
+    // The screen is drawn at least once before it hands over, so the window shows a frame without waiting for
+    // whatever is built after it.
+    bool drawnOnce = _framesEntered++ > 0;
+    if (_loaded && drawnOnce && (minimum <= 0 || elapsed / minimum >= 1)) {
         removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcBasePreloader::onEnterFrame));
         DefaultPreloader::onLoaded();
         destroy();

@@ -5,8 +5,8 @@
 namespace arc {
 
 /// A loading screen with a life cycle: a minimum display time, the fraction shown, a per-frame `update` hook,
-/// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done and the minimum
-/// time has passed. Loading of the built-in assets counts as done from the start.
+/// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done, the minimum time
+/// has passed and the screen has been drawn once. Loading of the built-in assets counts as done from the start.
 class ArcBasePreloader : public DefaultPreloader {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBasePreloader";
@@ -32,6 +32,7 @@ protected:
     bool   _loaded = false;
     bool   _destroyed = false;
     double _startTime = 0;
+    int    _framesEntered = 0;
 };
 
 }  // namespace arc

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "arc/ArcG.h"
-#include "lang/Num.h"
 #include "arc/system/ArcAssets.h"
 #include "arc/system/ArcVersion.h"
 #include "arc/system/EmbeddedBitmaps.h"
@@ -12,6 +11,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
 #include "dais/text/TextField.h"
+#include "lang/Num.h"
 
 namespace arc {
 namespace {
@@ -128,6 +128,8 @@ void ArcPreloader::update(double percent) {
     } else if (percent > 0.9) {
         _buffer->set_alpha(1 - (percent - 0.9) / 0.1);
     }
+    // Faded out completely: nothing of it is drawn (its overlay layer alone would cost a full-window pass).
+    _buffer->set_visible(percent < 1);
 }
 
 void ArcPreloader::destroy() {

@@ -176,15 +176,35 @@ void drawObject(const PixelSpan& target, const DisplayObject& object, const Draw
 }  // namespace
 
 void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    setSize(width, height);
     transparent_ = transparent;
     pixels_.assign(static_cast<size_t>(width_) * height_, fixAlpha(fillColor));
 }
 
+void BitmapData::construct(int width, int height, std::vector<uint32_t>&& pixels) {
+    setSize(width, height);
+    transparent_ = true;
+    pixels_ = std::move(pixels);
+    pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+}
+
+void BitmapData::setSize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+}
+
 void BitmapData::check() const {
     if (disposed_) throw arc::Error("Invalid BitmapData.");
+    restorePixels();
+}
+
+void BitmapData::restorePixels() const {
+    if (pixelsHeld_) return;
+    pixels_ = pixelSource_();
+    pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+    pixelsHeld_ = true;
+    pixelsRestored_ = true;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -441,9 +461,47 @@ void BitmapData::dispose() {
     width_ = height_ = 0;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    pixelsHeld_ = true;
+    pixelSource_ = nullptr;
     texture_.reset();
     changed();
 }
+
+namespace {
+
+// Largest band of premultiplied rows sent to the driver at once.
+constexpr size_t UPLOAD_BAND_BYTES = 64 * 1024;
+
+/// Sends straight-alpha pixels to the bound texture, premultiplied, in bands of rows: a large picture is never held
+/// a second time beside its pixels and the driver's copy.
+void uploadPremultiplied(const std::vector<uint32_t>& pixels, int width, int height, bool transparent) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int    bandRows = static_cast<int>(std::clamp<size_t>(UPLOAD_BAND_BYTES / rowBytes, 1, size_t(height)));
+    std::vector<uint8_t> band(rowBytes * bandRows);
+    KEEL_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    if (bandRows < height) {
+        KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    }
+    for (int top = 0; top < height; top += bandRows) {
+        const int    rows = std::min(bandRows, height - top);
+        const size_t first = static_cast<size_t>(top) * width, count = static_cast<size_t>(rows) * width;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t c = transparent ? pixels[first + i] : pixels[first + i] | 0xFF000000u;
+            uint32_t a = c >> 24;
+            band[i * 4 + 0] = static_cast<uint8_t>((((c >> 16) & 0xFF) * a + 127) / 255);
+            band[i * 4 + 1] = static_cast<uint8_t>((((c >> 8) & 0xFF) * a + 127) / 255);
+            band[i * 4 + 2] = static_cast<uint8_t>(((c & 0xFF) * a + 127) / 255);
+            band[i * 4 + 3] = static_cast<uint8_t>(a);
+        }
+        if (bandRows < height) {
+            KEEL_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data()));
+        } else {
+            KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, band.data()));
+        }
+    }
+}
+
+}  // namespace
 
 GLuint BitmapData::texture() {
     if (disposed_ || width_ == 0 || height_ == 0) return 0;
@@ -452,19 +510,13 @@ GLuint BitmapData::texture() {
     KEEL_GL(glBindTexture(GL_TEXTURE_2D, id));
     bool stale = uploadedVersion_ != version_;
     if (stale && (locks_ == 0 || uploadedVersion_ == 0)) {
-        std::vector<uint8_t> rgba(pixels_.size() * 4);
-        for (size_t i = 0; i < pixels_.size(); ++i) {
-            uint32_t c = transparent_ ? pixels_[i] : pixels_[i] | 0xFF000000u;
-            uint32_t a = c >> 24;
-            rgba[i * 4 + 0] = static_cast<uint8_t>((((c >> 16) & 0xFF) * a + 127) / 255);
-            rgba[i * 4 + 1] = static_cast<uint8_t>((((c >> 8) & 0xFF) * a + 127) / 255);
-            rgba[i * 4 + 2] = static_cast<uint8_t>(((c & 0xFF) * a + 127) / 255);
-            rgba[i * 4 + 3] = static_cast<uint8_t>(a);
-        }
-        KEEL_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-        KEEL_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
+        uploadPremultiplied(pixels_, width_, height_, transparent_);
         uploadedVersion_ = version_;
         ++uploads_;
+        if (pixelSource_ && !pixelsRestored_ && locks_ == 0) {
+            std::vector<uint32_t>().swap(pixels_);
+            pixelsHeld_ = false;
+        }
     }
     return id;
 }

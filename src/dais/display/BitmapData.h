@@ -31,6 +31,9 @@ public:
     /// A bitmap of the size filled with `fillColor` (its alpha forced to 0xFF when not transparent). Sizes below
     /// 1 make an empty bitmap.
     void construct(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    /// A transparent bitmap that takes `pixels` (row by row) as its own storage, without a copy, so a decoded image
+    /// is never held twice; a shorter list leaves the rest transparent black, a longer one is cut.
+    void construct(int width, int height, std::vector<uint32_t>&& pixels);
 
     // size
     int       get_width() const { return width_; }
@@ -92,7 +95,15 @@ public:
     }
 
     /// The pixels, row by row from the top (empty after dispose).
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    const std::vector<uint32_t>& pixels() const {
+        restorePixels();
+        return pixels_;
+    }
+    /// Where the pixels can be had again (a file built into the program, decoded anew): once they are on the GPU
+    /// the CPU copy is let go, to be made again by the first pixel operation after that and then kept.
+    void setPixelSource(std::function<std::vector<uint32_t>()> source) { pixelSource_ = std::move(source); }
+    /// Whether the CPU copy of the pixels is in memory.
+    bool holdsPixels() const { return pixelsHeld_; }
     /// Grows on every change; the texture is re-uploaded when it differs from the uploaded one.
     uint64_t version() const { return version_; }
 
@@ -103,22 +114,30 @@ public:
     int textureUploads() const { return uploads_; }
 
 private:
+    /// Sizes below 1 make an empty bitmap.
+    void setSize(int width, int height);
+    /// Throws for a disposed bitmap; brings back pixels that were let go.
     void      check() const;
+    void      restorePixels() const;
     void      changed() { ++version_; }
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
     uint32_t  sample(double x, double y, bool smoothing) const;
 
-    int                   width_ = 0;
-    int                   height_ = 0;
-    bool                  transparent_ = true;
-    bool                  disposed_ = false;
-    int                   locks_ = 0;
-    std::vector<uint32_t> pixels_;
-    uint64_t              version_ = 1;
-    uint64_t              uploadedVersion_ = 0;
-    int                   uploads_ = 0;
-    keel::gl::Texture     texture_;
+    int                                    width_ = 0;
+    int                                    height_ = 0;
+    bool                                   transparent_ = true;
+    bool                                   disposed_ = false;
+    int                                    locks_ = 0;
+    mutable std::vector<uint32_t>          pixels_;
+    std::function<std::vector<uint32_t>()> pixelSource_;
+    mutable bool                           pixelsHeld_ = true;
+    /// Once made again, the pixels stay: a bitmap read after drawing is likely read again.
+    mutable bool      pixelsRestored_ = false;
+    uint64_t          version_ = 1;
+    uint64_t          uploadedVersion_ = 0;
+    int               uploads_ = 0;
+    keel::gl::Texture texture_;
 };
 
 }  // namespace dais

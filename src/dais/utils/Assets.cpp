@@ -7,6 +7,7 @@
 #include "dais/text/Font.h"
 #include "dais/utils/AssetLibrary.h"
 #include "dais/utils/ByteArray.h"
+#include "dais/utils/EmbeddedResources.h"
 #include "dais/utils/PngDecoder.h"
 
 namespace dais {
@@ -34,9 +35,25 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
     auto image = PngDecoder::decode(bytes);
     if (!image) return nullptr;
-    auto bitmap = arc::make<BitmapData>(image->width, image->height, true, 0);
-    bitmap->setVector(bitmap->get_rect(), image->pixels);
-    return bitmap;
+    return arc::make<BitmapData>(image->width, image->height, std::move(image->pixels));
+}
+
+// Pictures of at least this many bytes of pixels need not keep their CPU copy once drawn.
+constexpr size_t RESTORABLE_PICTURE_BYTES = 256 * 1024;
+
+/// A large picture decoded from a file built into the program (whose bytes live as long as the program) can be
+/// decoded again, so it lets its CPU copy go once it is on the GPU: most pictures are only ever drawn.
+void letPixelsGoWhenDrawn(BitmapData& bitmap, const std::string& path, std::string_view bytes) {
+    const size_t pixelBytes = static_cast<size_t>(bitmap.get_width()) * bitmap.get_height() * 4;
+    const auto*  embedded = EmbeddedResources::find(path);
+    if (pixelBytes < RESTORABLE_PICTURE_BYTES || !embedded ||
+        reinterpret_cast<const char*>(embedded->data) != bytes.data()) {
+        return;
+    }
+    bitmap.setPixelSource([bytes] {
+        auto image = PngDecoder::decode(bytes);
+        return image ? std::move(image->pixels) : std::vector<uint32_t>();
+    });
 }
 
 }  // namespace
@@ -57,6 +74,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
     auto bitmap = decodePng(*bytes);
+    if (bitmap) letPixelsGoWhenDrawn(*bitmap, path, *bytes);
     if (bitmap && useCache) cache.setBitmapData(id, bitmap);
     return bitmap;
 }

@@ -71,6 +71,11 @@ bool readSamples(OggVorbis_File& vorbis, DecodedSound& sound) {
     char         chunk[8192];
     int          section = 0;
     int          firstSection = -1;
+    // One buffer of the declared length: growing it as the samples come would hold the old and the new buffer at
+    // once, twice the music's size at the peak.
+    if (ogg_int64_t declared = ov_pcm_total(&vorbis, -1); declared > 0) {
+        sound.pcm.samples.reserve(std::min(limit, static_cast<size_t>(declared) * sound.pcm.channels));
+    }
     while (sound.pcm.samples.size() < limit) {
         long read = ov_read(&vorbis, chunk, sizeof chunk, bigEndian, 2, 1, &section);
         if (read == 0) break;

@@ -9,11 +9,11 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcBitmapDataUtil.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Error.h"
 #include "support/EngineFixture.h"
 
 namespace arc {
@@ -203,6 +203,65 @@ TEST_F(SpriteAnimationTest, RotationSheetTurnsTheBrushCellByCell) {
     EXPECT_EQ(sheet->getPixel32(1, 1), 0u);
     EXPECT_EQ(ArcBitmapDataUtil::generateRotations(brush, 4, false, true)->get_width(), 12);
     EXPECT_EQ(ArcBitmapDataUtil::generateRotations(brush, 5)->get_width(), 12);  // 2 rows, 3 columns
+}
+
+TEST_F(SpriteAnimationTest, ASpriteThatNeverAnimatesMakesNoController) {
+    auto s = strip();
+    s->set_frame(s->get_frames()->getByIndex(2));
+    s->update(0.5);
+    s->set_angle(30);
+    s->setFrames(s->get_frames());
+    s->draw();
+    EXPECT_EQ(s->animation.ifMade(), nullptr);
+    EXPECT_TRUE(s->animation);
+    EXPECT_EQ(shownIndex(*s), 0) << "new frames keep the index a controller would hold";
+}
+
+TEST_F(SpriteAnimationTest, AControllerMadeLateStartsFromTheIndexTheSpriteWasGiven) {
+    // Each case leaves the sprite without a controller, then makes one by its first use; it must hold the frame
+    // index an eager controller would have held (a frame set directly does not change that index).
+    struct Case {
+        const char* name;
+        void (*prepare)(ArcSprite&);
+        int expectIndex, expectShown;
+    };
+    const Case cases[] = {
+        {"fresh frames", [](ArcSprite&) {}, 0, 0},
+        {"frame set directly", [](ArcSprite& s) { s.set_frame(s.get_frames()->getByIndex(3)); }, 0, 3},
+        {"frames kept across setFrames",
+         [](ArcSprite& s) {
+             s.set_frame(s.get_frames()->getByIndex(2));
+             s.setFrames(s.get_frames());
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        auto s = strip();
+        c.prepare(*s);
+        ASSERT_EQ(s->animation.ifMade(), nullptr) << c.name;
+        EXPECT_EQ(s->animation->get_frameIndex(), c.expectIndex) << c.name;
+        EXPECT_EQ(shownIndex(*s), c.expectShown) << c.name;
+        int shown = -1;
+        s->animation->callback = [&shown](const ArcAnimationController::Name&, int, int index) { shown = index; };
+        s->animation->add("run", {1, 2, 3}, 10);
+        s->animation->play("run");
+        EXPECT_EQ(shown, 1) << c.name << ": the first play shows the animation's first frame";
+        s->update(0.15);
+        EXPECT_EQ(shownIndex(*s), 2) << c.name;
+    }
+}
+
+TEST_F(SpriteAnimationTest, ACloneOfASpriteWithoutAControllerShowsTheSameFrame) {
+    auto s = strip();
+    s->animation->set_frameIndex(2);
+    auto plain = strip();
+    auto copy = plain->clone();
+    made.push_back(copy);
+    EXPECT_EQ(shownIndex(*copy), 0);
+    EXPECT_EQ(copy->animation->get_frameIndex(), 0);
+    auto other = s->clone();
+    made.push_back(other);
+    EXPECT_EQ(shownIndex(*other), 2);
 }
 
 TEST_F(SpriteAnimationTest, DestroyReleasesTheController) {

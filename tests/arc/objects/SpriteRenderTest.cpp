@@ -154,6 +154,38 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
     EXPECT_EQ(scene([](size_t) { return false; }, own), fast) << "a shader of its own";
 }
 
+TEST_F(SpriteRenderTest, ClippingOrRepaintingOneSpriteLeavesTheOthersOfItsGraphicAlone) {
+    // The three sprites show the same frame of one graphic: one draws it as it is, one clips it to the top left
+    // 2 x 1 texels, one repaints it into pixels of its own. Rows of sprites at game y = 2, 8 and 14.
+    auto graphic = strip();
+    auto plain = sprite(graphic, 2, 2);
+    auto clipped = sprite(graphic, 2, 8);
+    auto painted = sprite(graphic, 2, 14);
+    EXPECT_EQ(plain->get_frame(), clipped->get_frame());
+    ArcRect* clip = ArcRect::get(0, 0, 2, 1);
+    clipped->set_clipRect(clip);
+    painted->set_useFramePixels(true);
+    auto expectWholeStrip = [&](const std::vector<uint32_t>& px, int row, const char* which) {
+        EXPECT_EQ(window.at(px, 4, 2 * row), RED) << which;
+        EXPECT_EQ(window.at(px, 10, 2 * row), WHITE) << which;
+        EXPECT_EQ(window.at(px, 4, 2 * row + 2), YELLOW) << which;
+    };
+    auto px = show({plain.get(), clipped.get(), painted.get()});
+    expectWholeStrip(px, 2, "plain");
+    expectWholeStrip(px, 14, "painted");
+    EXPECT_EQ(window.at(px, 4, 16), RED);
+    EXPECT_EQ(window.at(px, 6, 16), GREEN);
+    EXPECT_EQ(window.at(px, 8, 16), 0xFF000000u) << "clipped away";
+    EXPECT_EQ(window.at(px, 4, 18), 0xFF000000u) << "clipped away";
+    EXPECT_EQ(plain->get_frame()->get_frame()->width, 4) << "the shared frame keeps its region";
+
+    clipped->set_clipRect(nullptr);
+    clip->put();
+    px = show({plain.get(), clipped.get(), painted.get()});
+    expectWholeStrip(px, 2, "plain");
+    expectWholeStrip(px, 8, "no longer clipped");
+}
+
 TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {
     auto bitmap = make<dais::BitmapData>(4, 4, true, WHITE);
     auto s = sprite(bitmap, 4, 4);

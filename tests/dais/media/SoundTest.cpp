@@ -77,6 +77,14 @@ TEST_F(SoundTest, TheWaveEffectDecodesToItsSamples) {
     EXPECT_EQ(sound->get_length(), 34) << "whole milliseconds";
 }
 
+TEST_F(SoundTest, MusicDecodesIntoOneBufferOfTheLengthItsStreamDeclares) {
+    auto decoded = keel::SoundDecoder::decode(assetBytes("assets/music/Vennick - Turkish March.ogg"));
+    ASSERT_TRUE(decoded);
+    const auto& samples = decoded->pcm.samples;
+    ASSERT_GT(samples.size(), 100000u) << "long enough to grow a buffer many times";
+    EXPECT_EQ(samples.capacity(), samples.size()) << "no room left over from growing";
+}
+
 TEST_F(SoundTest, TheOggBeepDecodesToAnEightyMillisecondSquareWave) {
     auto decoded = keel::SoundDecoder::decode(assetBytes(BEEP));
     ASSERT_TRUE(decoded);

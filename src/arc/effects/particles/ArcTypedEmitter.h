@@ -15,7 +15,6 @@
 #include "arc/effects/particles/ArcParticle.h"
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/group/ArcTypedGroup.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcColor.h"
@@ -24,6 +23,7 @@
 #include "arc/util/helpers/ArcPointRangeBounds.h"
 #include "arc/util/helpers/ArcRangeBounds.h"
 #include "dais/display/BlendMode.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -164,7 +164,9 @@ public:
         launchElasticity(*particle, random, living);
         particle->set_x(random.float_(x, x + width) - particle->get_width() / 2);
         particle->set_y(random.float_(y, y + height) - particle->get_height() / 2);
-        if (particle->animation && particle->animation->get_curAnim()) particle->animation->get_curAnim()->restart();
+        if (ArcAnimationController* made = particle->animation.ifMade(); made && made->get_curAnim()) {
+            made->get_curAnim()->restart();
+        }
         particle->onEmit();
         return particle;
     }
