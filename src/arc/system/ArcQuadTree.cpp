@@ -60,14 +60,15 @@ void prefetchLast(ArcBasic* value) {
 /// hull that meets nothing; one whose entry went stale is offered to every object, and its entry is read again
 /// exactly where it would have been read one candidate at a time.
 struct ArcQuadTree::Query {
+    // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
+        ArcObject* object;
+        unsigned   stamp;
+        bool       takesPart;
+        /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
+        bool                 plain;
         double               left, top, right, bottom;
         ArcSweptBox::Reaches box;
-        ArcObject*           object;
-        unsigned             stamp;
-        bool                 takesPart;
-        /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
-        bool plain;
     };
     /// A candidate's hull as its entry stood when last read, small enough for a node's candidates to stay close. A
     /// position that is not stale has a fresh entry: whatever changes an entry makes its positions stale.
@@ -142,7 +143,7 @@ struct ArcQuadTree::Query {
         int index = static_cast<int>(entries.size());
         object->_quadTreeQuery = serial;
         object->_quadTreeEntry = index;
-        entries.push_back(Entry{0, 0, 0, 0, {}, object, 0, false, object->arcType != ArcType::TILEMAP});
+        entries.push_back(Entry{object, 0, false, object->arcType != ArcType::TILEMAP, 0, 0, 0, 0, {}});
         refresh(entries.back());
         return index;
     }
@@ -165,6 +166,8 @@ struct ArcQuadTree::Query {
         double widths = 0, heights = 0;
         int    sized = 0;
         for (size_t position = count; position-- > 0;) {
+            // A node's entries lie scattered over the table: fetch a few ahead.
+            if (position >= PREFETCH_AHEAD) __builtin_prefetch(&entries[list[position - PREFETCH_AHEAD]]);
             const int index = list[position];
             nextPosition[position] = positionMark[index] == mark ? firstPosition[index] : -1;
             firstPosition[index] = static_cast<int>(position);
