@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/ApplicationMain.h"
 #include "arc/ArcG.h"
@@ -18,6 +19,13 @@ namespace {
 void headless() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+/// The whole program started as its main function starts it, in a hidden window: its loop not yet run.
+std::shared_ptr<keel::Application> launchProgram() {
+    game::ApplicationMain::arguments = {"--window-hidden=true"};
+    arc::ArcG::staticInit();
+    return game::ApplicationMain::launch();
 }
 
 /// Baseline: a hidden window of the game's size and one frame.
@@ -37,10 +45,8 @@ BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond);
 /// The program's start until its window has shown the first frame (the loading screen).
 void BM_StartUpToFirstShownFrame(benchmark::State& state) {
     headless();
-    game::ApplicationMain::arguments = {"--window-hidden=true"};
     for (auto _ : state) {
-        arc::ArcG::staticInit();
-        auto application = game::ApplicationMain::launch();
+        auto application = launchProgram();
         application->runFrames(1);
         state.PauseTiming();
         if (application->frameCount() != 1) state.SkipWithError("no frame was shown");
@@ -53,10 +59,8 @@ BENCHMARK(BM_StartUpToFirstShownFrame)->Unit(benchmark::kMillisecond);
 /// The program's start until the first state has been drawn once.
 void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
     headless();
-    game::ApplicationMain::arguments = {"--window-hidden=true"};
     for (auto _ : state) {
-        arc::ArcG::staticInit();
-        auto application = game::ApplicationMain::launch();
+        auto application = launchProgram();
         bool drawn = false;
         for (int frames = 0; !drawn && frames < 10; ++frames) {
             application->runFrames(1);
