@@ -68,8 +68,8 @@ double computeOverlap(ArcObject* object1, ArcObject* object2, bool checkMaxOverl
 }  // namespace
 
 void ArcObject::construct(double x, double y, double width, double height) {
-    _rect = ArcRect::get();
-    _point = ArcPoint::get();
+    _rect = _ownRect.set();
+    _point = _ownPoint.set();
     ArcBasic::construct();
     set_x(x);
     set_y(y);
@@ -80,17 +80,17 @@ void ArcObject::construct(double x, double y, double width, double height) {
 
 void ArcObject::initVars() {
     arcType = ArcType::OBJECT;
-    last = ArcPoint::get(_x, _y);
-    scrollFactor = ArcPoint::get(1, 1);
+    last = _ownLast.set(_x, _y);
+    scrollFactor = _ownScrollFactor.set(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
 }
 
 void ArcObject::initMotionVars() {
-    velocity = ArcPoint::get();
-    acceleration = ArcPoint::get();
-    drag = ArcPoint::get();
-    maxVelocity = ArcPoint::get(10000, 10000);
+    velocity = _ownVelocity.set();
+    acceleration = _ownAcceleration.set();
+    drag = _ownDrag.set();
+    maxVelocity = _ownMaxVelocity.set(10000, 10000);
 }
 
 void ArcObject::update(double elapsed) {
