@@ -65,11 +65,19 @@ double computeOverlap(ArcObject* object1, ArcObject* object2, bool checkMaxOverl
     return contact.depth;
 }
 
+// Whether the angular step can change anything. At rest, without angular acceleration and without a negative drag
+// (which would start a turn), it keeps the speed at 0 and writes the same angle back; most objects never turn, so
+// they skip it. A NaN angle or a step that is not finite still runs it, as it would write a different value.
+bool turnsIn(const ArcObject& object, double elapsed) {
+    return object.angularVelocity != 0 || object.angularAcceleration != 0 || object.angularDrag < 0 ||
+           std::isnan(object.get_angle()) || !std::isfinite(elapsed);
+}
+
 }  // namespace
 
 void ArcObject::construct(double x, double y, double width, double height) {
-    _rect = ArcRect::get();
-    _point = ArcPoint::get();
+    _rect = _ownRect.set();
+    _point = _ownPoint.set();
     ArcBasic::construct();
     set_x(x);
     set_y(y);
@@ -80,17 +88,17 @@ void ArcObject::construct(double x, double y, double width, double height) {
 
 void ArcObject::initVars() {
     arcType = ArcType::OBJECT;
-    last = ArcPoint::get(_x, _y);
-    scrollFactor = ArcPoint::get(1, 1);
+    last = _ownLast.set(_x, _y);
+    scrollFactor = _ownScrollFactor.set(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
 }
 
 void ArcObject::initMotionVars() {
-    velocity = ArcPoint::get();
-    acceleration = ArcPoint::get();
-    drag = ArcPoint::get();
-    maxVelocity = ArcPoint::get(10000, 10000);
+    velocity = _ownVelocity.set();
+    acceleration = _ownAcceleration.set();
+    drag = _ownDrag.set();
+    maxVelocity = _ownMaxVelocity.set(10000, 10000);
 }
 
 void ArcObject::update(double elapsed) {
@@ -104,13 +112,15 @@ void ArcObject::update(double elapsed) {
 void ArcObject::draw() {}
 
 void ArcObject::updateMotion(double elapsed) {
-    double delta =
-        (ArcVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
-         angularVelocity) *
-        0.5;
-    angularVelocity += delta;
-    set_angle(_angle + angularVelocity * elapsed);
-    angularVelocity += delta;
+    double delta = 0;
+    if (turnsIn(*this, elapsed)) {
+        delta = (ArcVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+                 angularVelocity) *
+                0.5;
+        angularVelocity += delta;
+        set_angle(_angle + angularVelocity * elapsed);
+        angularVelocity += delta;
+    }
 
     delta = (ArcVelocity::computeVelocity(velocity->get_x(), acceleration->get_x(), drag->get_x(), maxVelocity->get_x(),
                                           elapsed) -

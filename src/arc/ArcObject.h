@@ -5,13 +5,13 @@
 #include <string>
 
 #include "arc/ArcBasic.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
 #include "arc/math/IArcScreenPositioned.h"
 #include "arc/util/ArcAxes.h"
 
 namespace arc {
 
-class ArcPoint;
-class ArcRect;
 class IArcPath;
 
 /// An axis-aligned box in world space that moves under arcade physics (velocity, acceleration, drag and limits on
@@ -45,7 +45,7 @@ public:
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
     /// Makes the motion points, the scroll factor and `last`; subclasses extend it.
     virtual void initVars();
-    /// Fresh velocity, acceleration, drag and maxVelocity points from the pool.
+    /// Velocity, acceleration, drag and maxVelocity on the object's own points, reset.
     void initMotionVars();
 
     // update and draw
@@ -136,7 +136,8 @@ public:
     /// "(x: 1 | y: 2 | w: 3 | h: 4 | visible: true | velocity: (x: 0 | y: 0))".
     std::string toString() const override;
 
-    // motion; the points belong to this object and go back to their pool in destroy
+    // motion; the points belong to this object (held in it unless a subclass gives its own) and are let go in
+    // destroy
     ArcPoint* scrollFactor = nullptr;
     /// Pixels per second.
     ArcPoint* velocity = nullptr;
@@ -197,6 +198,17 @@ private:
     int                       _allowCollisions = ANY;
     std::optional<bool>       _pixelPerfectRender;
     std::shared_ptr<IArcPath> _path;
+
+    // The points and the scratch rectangle the pointers above start on, held in place: most objects never swap
+    // them, and a pooled value each would cost a heap block and two pool slots.
+    ArcPoint _ownScrollFactor{ArcPoint::InPlace{}, 1, 1};
+    ArcPoint _ownVelocity{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownAcceleration{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownDrag{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownMaxVelocity{ArcPoint::InPlace{}, 10000, 10000};
+    ArcPoint _ownLast{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownPoint{ArcPoint::InPlace{}, 0, 0};
+    ArcRect  _ownRect{ArcRect::InPlace{}};
 };
 
 }  // namespace arc

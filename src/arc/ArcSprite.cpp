@@ -40,10 +40,10 @@ void ArcSprite::initVars() {
     _flashRect = dais::Rectangle();
     _flashRect2 = dais::Rectangle();
     _flashPointZero = dais::Point();
-    offset = ArcPoint::get(0, 0);
-    origin = ArcPoint::get(0, 0);
-    scale = ArcPoint::get(1, 1);
-    _halfSize = ArcPoint::get(0, 0);
+    offset = _ownOffset.set(0, 0);
+    origin = _ownOrigin.set(0, 0);
+    scale = _ownScale.set(1, 1);
+    _halfSize = _ownHalfSize.set(0, 0);
     _matrix = ArcMatrix();
     colorTransform = dais::ColorTransform();
 }

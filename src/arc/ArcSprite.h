@@ -251,6 +251,13 @@ protected:
     bool                                 _useFramePixels = true;
 
 private:
+    // The placement points the pointers above start on, held in place (see ArcObject).
+    ArcPoint _ownOrigin{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownOffset{ArcPoint::InPlace{}, 0, 0};
+    ArcPoint _ownScale{ArcPoint::InPlace{}, 1, 1};
+    ArcPoint _ownHalfSize{ArcPoint::InPlace{}, 0, 0};
+
+private:
     /// The current animation of a made controller; null otherwise.
     const ArcAnimation* currentAnimation() const;
     /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "lang/Num.h"
-#include "lang/PropertyTable.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVector.h"
 #include "arc/util/ArcDebugText.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
 
 namespace arc {
 
@@ -33,7 +33,7 @@ ArcPoint* ArcPoint::weak(double x, double y) {
 }
 
 void ArcPoint::put() {
-    if (_inPool) return;
+    if (_inPool || _inPlace) return;
     _weak = false;
     _inPool = true;
     get_pool().putUnsafe(self<ArcPoint>());

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "lang/Object.h"
 #include "arc/util/ArcPool.h"
 #include "arc/util/IArcPooled.h"
+#include "lang/Object.h"
 
 namespace dais {
 struct Matrix;
@@ -23,6 +23,8 @@ class ArcVector;
 class ArcPoint : public Object, public IArcPooled {
 public:
     ArcPoint() = default;
+    /// A point held in place inside its owner; `put` leaves it alone.
+    ArcPoint(InPlace, double x, double y) : _x(x), _y(y) { _inPlace = true; }
     /// Second construction phase: runs the virtual `set`, so a subclass sees the first values.
     void construct(double x = 0, double y = 0) { set(x, y); }
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "lang/Num.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDebugText.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -41,7 +41,7 @@ ArcRect* ArcRect::weak(double x, double y, double width, double height) {
 }
 
 void ArcRect::put() {
-    if (_inPool) return;
+    if (_inPool || _inPlace) return;
     _inPool = true;
     _weak = false;
     get_pool().putUnsafe(self<ArcRect>());

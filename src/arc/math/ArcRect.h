@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "lang/Object.h"
 #include "arc/util/ArcPool.h"
 #include "arc/util/IArcPooled.h"
+#include "lang/Object.h"
 
 namespace dais {
 struct Rectangle;
@@ -20,6 +20,8 @@ class ArcPoint;
 class ArcRect : public Object, public IArcPooled {
 public:
     ArcRect() = default;
+    /// A rectangle held in place inside its owner; `put` leaves it alone.
+    explicit ArcRect(InPlace) { _inPlace = true; }
     void construct(double x = 0, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
 
     // pooling

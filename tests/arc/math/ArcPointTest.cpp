@@ -22,6 +22,20 @@ int poolLength() {
 
 }  // namespace
 
+TEST(ArcPointPool, APointHeldInPlaceNeverEntersThePool) {
+    ArcPoint held(ArcPoint::InPlace{}, 3, 4);
+    EXPECT_EQ(held.get_x(), 3);
+    EXPECT_EQ(held.get_y(), 4);
+    int before = poolLength();
+    held.put();
+    held.put();
+    EXPECT_EQ(poolLength(), before);
+    EXPECT_FALSE(held._inPool);
+    ArcPoint* taken = ArcPoint::get(1, 1);
+    EXPECT_NE(taken, &held);
+    taken->put();
+}
+
 TEST(ArcPointPool, GetSetsCoordinatesAndPutGivesTheSamePointBackLastInFirstOut) {
     ArcPoint* a = ArcPoint::get(3, 4);
     ArcPoint* b = ArcPoint::get(5, 6);

@@ -25,6 +25,17 @@ void expectRect(const ArcRect* r, double x, double y, double w, double h) {
 
 }  // namespace
 
+TEST(ArcRectPool, ARectangleHeldInPlaceNeverEntersThePool) {
+    ArcRect held(ArcRect::InPlace{});
+    int     before = poolLength();
+    held.put();
+    EXPECT_EQ(poolLength(), before);
+    EXPECT_FALSE(held._inPool);
+    ArcRect* taken = ArcRect::get();
+    EXPECT_NE(taken, &held);
+    taken->put();
+}
+
 TEST(ArcRectPool, GetPutLastInFirstOutAndPutTwiceStoresOnce) {
     ArcRect* r = ArcRect::get(1, 2, 3, 4);
     expectRect(r, 1, 2, 3, 4);

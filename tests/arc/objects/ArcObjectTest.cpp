@@ -71,6 +71,32 @@ TEST_F(ArcObjectTest, AngleIntegratesTheSameWay) {
     object->destroy();
 }
 
+TEST_F(ArcObjectTest, OnlyAnObjectAtRestWithoutTurnKeepsItsAngle) {
+    // The angular step is skipped when it could change nothing; each case must turn (or not) as the full step does.
+    struct Case {
+        const char* name;
+        double      velocity, acceleration, drag, expectedAngle, expectedVelocity;
+    };
+    const Case cases[] = {
+        {"at rest", 0, 0, 0, 30, 0},
+        {"at rest with drag", 0, 0, 50, 30, 0},
+        {"negative drag starts a turn", 0, 0, -20, 40, 20},
+        {"turning", 10, 0, 0, 40, 10},
+        {"accelerating", 0, 20, 0, 40, 20},
+    };
+    for (const Case& c : cases) {
+        auto object = make<ArcObject>();
+        object->set_angle(30);
+        object->angularVelocity = c.velocity;
+        object->angularAcceleration = c.acceleration;
+        object->angularDrag = c.drag;
+        object->update(1);
+        EXPECT_DOUBLE_EQ(object->get_angle(), c.expectedAngle) << c.name;
+        EXPECT_DOUBLE_EQ(object->angularVelocity, c.expectedVelocity) << c.name;
+        object->destroy();
+    }
+}
+
 TEST_F(ArcObjectTest, ObjectThatDoesNotMoveStillRefreshesLastAndTouching) {
     auto object = make<ArcObject>(5, 6);
     object->set_moves(false);
