@@ -618,16 +618,11 @@ bool ArcSprite::pixelsOverlapPoint(ArcPoint* point, int mask, ArcCamera* camera)
 std::optional<std::vector<ArcPoint*>> ArcSprite::replaceColor(uint32_t color, uint32_t newColor, bool fetch) {
     std::shared_ptr<dais::BitmapData> bitmap = get_pixels();
     if (!bitmap) return std::nullopt;
-    std::vector<ArcPoint*> positions;
-    for (int y = 0; y < bitmap->get_height(); ++y) {
-        for (int x = 0; x < bitmap->get_width(); ++x) {
-            if (bitmap->getPixel32(x, y) != color) continue;
-            bitmap->setPixel32(x, y, newColor);
-            if (fetch) positions.push_back(ArcPoint::get(x, y));
-        }
-    }
+    auto positions = ArcBitmapDataUtil::replaceColor(*bitmap, color, newColor, fetch);
+    // The util answers with a list whenever a pixel changed, fetched or not: the frame is repainted for either, or a
+    // blitted sprite would keep showing the old colour.
+    if (positions) dirty = true;
     if (!fetch) return std::nullopt;
-    dirty = true;
     return positions;
 }
 

@@ -170,6 +170,36 @@ TEST_F(ArcSpriteTest, ColourState) {
     EXPECT_FALSE(s->useColorTransform);
 }
 
+TEST_F(ArcSpriteTest, ReplaceColorRepaintsTheFrameWhenAPixelChanged) {
+    struct Case {
+        const char* name;
+        uint32_t    from;
+        bool        fetch;
+        bool        dirty;
+        size_t      fetched;
+    };
+    const Case cases[] = {
+        {"changed, not fetched", 0xFFFF0000, false, true, 0},
+        {"changed, fetched", 0xFFFF0000, true, true, 6},
+        {"nothing matched, not fetched", 0xFF00FF00, false, false, 0},
+        {"nothing matched, fetched", 0xFF00FF00, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto s = sprite();
+        s->makeGraphic(3, 2, 0xFFFF0000, true);
+        s->dirty = false;
+        auto positions = s->replaceColor(c.from, 0xFF0000FF, c.fetch);
+        EXPECT_EQ(s->dirty, c.dirty) << c.name;
+        EXPECT_EQ(positions.has_value(), c.fetch) << c.name;
+        if (positions) {
+            EXPECT_EQ(positions->size(), c.fetched) << c.name;
+            for (ArcPoint* p : *positions) p->put();
+        }
+        uint32_t expected = c.from == 0xFFFF0000 ? 0xFF0000FFu : 0xFFFF0000u;
+        EXPECT_EQ(s->get_pixels()->getPixel32(2, 1), expected) << c.name;
+    }
+}
+
 TEST_F(ArcSpriteTest, ClipRectIsRoundedInPlace) {
     auto s = sprite();
     s->makeGraphic(20, 20);
