@@ -257,7 +257,6 @@ private:
     ArcPoint _ownScale{ArcPoint::InPlace{}, 1, 1};
     ArcPoint _ownHalfSize{ArcPoint::InPlace{}, 0, 0};
 
-private:
     /// The current animation of a made controller; null otherwise.
     const ArcAnimation* currentAnimation() const;
     /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.
