@@ -209,6 +209,28 @@ TEST(PicturePixels, ALargeBuiltInPictureLetsItsCpuCopyGoOnceDrawnAndGetsItBackWh
     EXPECT_EQ(picture->textureUploads(), 1);
 }
 
+TEST(PicturePixels, ALargeBuiltInPictureIsDecodedOnlyWhenFirstDrawnOrRead) {
+    HeadlessStage window(64, 64);
+    auto          unread = Assets::getBitmapData("assets/images/bg.png", false);
+    auto          drawn = Assets::getBitmapData("assets/images/bg.png", false);
+    ASSERT_TRUE(unread && drawn);
+    EXPECT_EQ(unread->get_width(), 832);
+    EXPECT_EQ(unread->get_height(), 480);
+    EXPECT_FALSE(unread->holdsPixels()) << "its size is known from the header alone";
+    drawOnce(window, drawn);
+    EXPECT_EQ(drawn->textureUploads(), 1);
+    EXPECT_FALSE(drawn->holdsPixels()) << "decoded for the GPU, then let go";
+    auto bytes = Assets::getBytes("assets/images/bg.png");
+    auto decoded =
+        Assets::decodeImage(std::string_view(reinterpret_cast<const char*>(bytes->data.data()), bytes->data.size()));
+    EXPECT_TRUE(unread->pixels() == decoded->pixels());
+    EXPECT_TRUE(drawn->pixels() == decoded->pixels());
+    auto shown = arc::make<Bitmap>(drawn);
+    window.stage->addChild(shown);
+    auto pixels = window.frame();
+    EXPECT_EQ(window.at(pixels, 3, 2), drawn->getPixel32(3, 2)) << "the picture reached the screen";
+}
+
 TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     HeadlessStage window(64, 64);
     auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);

@@ -188,6 +188,13 @@ void BitmapData::construct(int width, int height, std::vector<uint32_t>&& pixels
     pixels_.resize(static_cast<size_t>(width_) * height_, 0);
 }
 
+void BitmapData::construct(int width, int height, std::function<std::vector<uint32_t>()> source) {
+    setSize(width, height);
+    transparent_ = true;
+    pixelSource_ = std::move(source);
+    pixelsHeld_ = false;
+}
+
 void BitmapData::setSize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
@@ -201,10 +208,14 @@ void BitmapData::check() const {
 
 void BitmapData::restorePixels() const {
     if (pixelsHeld_) return;
+    loadPixels();
+    pixelsRestored_ = uploads_ > 0;
+}
+
+void BitmapData::loadPixels() const {
     pixels_ = pixelSource_();
     pixels_.resize(static_cast<size_t>(width_) * height_, 0);
     pixelsHeld_ = true;
-    pixelsRestored_ = true;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -510,6 +521,7 @@ GLuint BitmapData::texture() {
     KEEL_GL(glBindTexture(GL_TEXTURE_2D, id));
     bool stale = uploadedVersion_ != version_;
     if (stale && (locks_ == 0 || uploadedVersion_ == 0)) {
+        if (!pixelsHeld_) loadPixels();
         uploadPremultiplied(pixels_, width_, height_, transparent_);
         uploadedVersion_ = version_;
         ++uploads_;
