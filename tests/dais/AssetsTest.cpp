@@ -247,6 +247,30 @@ TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     EXPECT_EQ(picture->textureUploads(), 2);
 }
 
+TEST(PicturePixels, AChangeBeforeTheFirstDrawIsKept) {
+    HeadlessStage window(64, 64);
+    auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);
+    ASSERT_TRUE(picture);
+    picture->setPixel32(10, 10, 0xFF0000FF);
+    drawOnce(window, picture);
+    EXPECT_TRUE(picture->holdsPixels()) << "a changed picture cannot be decoded again";
+    EXPECT_EQ(picture->getPixel32(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(picture->clone()->getPixel32(10, 10), 0xFF0000FFu);
+}
+
+TEST(PicturePixels, AMadePictureIsFilledWhenFirstNeeded) {
+    HeadlessStage window(64, 64);
+    auto          opaque = arc::make<BitmapData>(832, 480, false, 0x00123456);
+    auto          clear = arc::make<BitmapData>(4, 4, true, 0x80FF0000);
+    EXPECT_FALSE(opaque->holdsPixels()) << "nothing filled before it is drawn or read";
+    EXPECT_EQ(opaque->getPixel32(831, 479), 0xFF123456u) << "opaque: alpha forced";
+    EXPECT_EQ(clear->clone()->getPixel32(3, 3), 0x80FF0000u);
+    auto shown = arc::make<Bitmap>(arc::make<BitmapData>(64, 64, false, 0xFF00FF00));
+    window.stage->addChild(shown);
+    auto pixels = window.frame();
+    EXPECT_EQ(window.at(pixels, 63, 63), 0xFF00FF00u) << "filled for its first draw";
+}
+
 TEST(PicturePixels, SmallOrMadePicturesKeepTheirPixels) {
     HeadlessStage window(64, 64);
     auto          small = Assets::getBitmapData("assets/images/logo.png", false);  // 352 x 72

@@ -117,10 +117,14 @@ private:
     /// Sizes below 1 make an empty bitmap.
     void setSize(int width, int height);
     /// Throws for a disposed bitmap; brings back pixels that were let go.
-    void      check() const;
-    void      restorePixels() const;
-    void      loadPixels() const;
-    void      changed() { ++version_; }
+    void check() const;
+    void restorePixels() const;
+    void loadPixels() const;
+    /// A change can no longer be made again from the source of the pixels.
+    void changed() {
+        ++version_;
+        keepPixels_ = true;
+    }
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
     uint32_t  sample(double x, double y, bool smoothing) const;
@@ -135,8 +139,9 @@ private:
     /// first pixel operation after that and then kept.
     std::function<std::vector<uint32_t>()> pixelSource_;
     mutable bool                           pixelsHeld_ = true;
-    /// Once made again after a draw, the pixels stay: a bitmap read after drawing is likely read again.
-    mutable bool      pixelsRestored_ = false;
+    /// Whether the CPU copy stays once made: always for a bitmap without a source of its pixels or one that
+    /// changed, and once read after a draw (a bitmap read after drawing is likely read again).
+    mutable bool      keepPixels_ = true;
     uint64_t          version_ = 1;
     uint64_t          uploadedVersion_ = 0;
     int               uploads_ = 0;
