@@ -16,7 +16,7 @@ public:
     /// Decoded size, in bytes of samples, from which Ogg data streams.
     static constexpr size_t STREAM_BYTES = 1 << 20;
 
-    /// Whether the data is Ogg Vorbis that declares at least STREAM_BYTES of samples.
+    /// Whether the data looks like Ogg Vorbis that declares at least STREAM_BYTES of samples.
     static bool worthStreaming(std::string_view bytes);
     /// Null when `SoundDecoder::decodeOgg` would refuse the data. `owner` keeps the bytes alive; null when they live
     /// as long as the program (a file built into it).
