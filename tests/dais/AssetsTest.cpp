@@ -209,6 +209,28 @@ TEST(PicturePixels, ALargeBuiltInPictureLetsItsCpuCopyGoOnceDrawnAndGetsItBackWh
     EXPECT_EQ(picture->textureUploads(), 1);
 }
 
+TEST(PicturePixels, ALargeBuiltInPictureIsDecodedOnlyWhenFirstDrawnOrRead) {
+    HeadlessStage window(64, 64);
+    auto          unread = Assets::getBitmapData("assets/images/bg.png", false);
+    auto          drawn = Assets::getBitmapData("assets/images/bg.png", false);
+    ASSERT_TRUE(unread && drawn);
+    EXPECT_EQ(unread->get_width(), 832);
+    EXPECT_EQ(unread->get_height(), 480);
+    EXPECT_FALSE(unread->holdsPixels()) << "its size is known from the header alone";
+    drawOnce(window, drawn);
+    EXPECT_EQ(drawn->textureUploads(), 1);
+    EXPECT_FALSE(drawn->holdsPixels()) << "decoded for the GPU, then let go";
+    auto bytes = Assets::getBytes("assets/images/bg.png");
+    auto decoded =
+        Assets::decodeImage(std::string_view(reinterpret_cast<const char*>(bytes->data.data()), bytes->data.size()));
+    EXPECT_TRUE(unread->pixels() == decoded->pixels());
+    EXPECT_TRUE(drawn->pixels() == decoded->pixels());
+    auto shown = arc::make<Bitmap>(drawn);
+    window.stage->addChild(shown);
+    auto pixels = window.frame();
+    EXPECT_EQ(window.at(pixels, 3, 2), drawn->getPixel32(3, 2)) << "the picture reached the screen";
+}
+
 TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     HeadlessStage window(64, 64);
     auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);
@@ -223,6 +245,30 @@ TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     auto pixels = window.frame();
     EXPECT_EQ(window.at(pixels, 1, 1), 0xFF00FF00u);
     EXPECT_EQ(picture->textureUploads(), 2);
+}
+
+TEST(PicturePixels, AChangeBeforeTheFirstDrawIsKept) {
+    HeadlessStage window(64, 64);
+    auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);
+    ASSERT_TRUE(picture);
+    picture->setPixel32(10, 10, 0xFF0000FF);
+    drawOnce(window, picture);
+    EXPECT_TRUE(picture->holdsPixels()) << "a changed picture cannot be decoded again";
+    EXPECT_EQ(picture->getPixel32(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(picture->clone()->getPixel32(10, 10), 0xFF0000FFu);
+}
+
+TEST(PicturePixels, AMadePictureIsFilledWhenFirstNeeded) {
+    HeadlessStage window(64, 64);
+    auto          opaque = arc::make<BitmapData>(832, 480, false, 0x00123456);
+    auto          clear = arc::make<BitmapData>(4, 4, true, 0x80FF0000);
+    EXPECT_FALSE(opaque->holdsPixels()) << "nothing filled before it is drawn or read";
+    EXPECT_EQ(opaque->getPixel32(831, 479), 0xFF123456u) << "opaque: alpha forced";
+    EXPECT_EQ(clear->clone()->getPixel32(3, 3), 0x80FF0000u);
+    auto shown = arc::make<Bitmap>(arc::make<BitmapData>(64, 64, false, 0xFF00FF00));
+    window.stage->addChild(shown);
+    auto pixels = window.frame();
+    EXPECT_EQ(window.at(pixels, 63, 63), 0xFF00FF00u) << "filled for its first draw";
 }
 
 TEST(PicturePixels, SmallOrMadePicturesKeepTheirPixels) {

@@ -1,5 +1,7 @@
 #include "dais/display/BitmapData.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,7 +180,13 @@ void drawObject(const PixelSpan& target, const DisplayObject& object, const Draw
 void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
     setSize(width, height);
     transparent_ = transparent;
-    pixels_.assign(static_cast<size_t>(width_) * height_, fixAlpha(fillColor));
+    // The fill is made when the pixels are first needed: a bitmap made and never drawn or read (a screen flash
+    // that never flashes) costs nothing. From then on the pixels stay.
+    pixelSource_ = [count = static_cast<size_t>(width_) * height_, color = fixAlpha(fillColor)] {
+        return std::vector<uint32_t>(count, color);
+    };
+    pixelsHeld_ = false;
+    keepPixels_ = true;
 }
 
 void BitmapData::construct(int width, int height, std::vector<uint32_t>&& pixels) {
@@ -186,6 +194,14 @@ void BitmapData::construct(int width, int height, std::vector<uint32_t>&& pixels
     transparent_ = true;
     pixels_ = std::move(pixels);
     pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+}
+
+void BitmapData::construct(int width, int height, std::function<std::vector<uint32_t>()> source) {
+    setSize(width, height);
+    transparent_ = true;
+    pixelSource_ = std::move(source);
+    pixelsHeld_ = false;
+    keepPixels_ = false;
 }
 
 void BitmapData::setSize(int width, int height) {
@@ -201,10 +217,14 @@ void BitmapData::check() const {
 
 void BitmapData::restorePixels() const {
     if (pixelsHeld_) return;
+    loadPixels();
+    keepPixels_ = keepPixels_ || uploads_ > 0;
+}
+
+void BitmapData::loadPixels() const {
     pixels_ = pixelSource_();
     pixels_.resize(static_cast<size_t>(width_) * height_, 0);
     pixelsHeld_ = true;
-    pixelsRestored_ = true;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -449,10 +469,8 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     check();
-    auto copy = arc::make<BitmapData>(0, 0, transparent_, 0);
-    copy->width_ = width_;
-    copy->height_ = height_;
-    copy->pixels_ = pixels_;
+    auto copy = arc::make<BitmapData>(width_, height_, std::vector<uint32_t>(pixels_));
+    copy->transparent_ = transparent_;
     return copy;
 }
 
@@ -510,12 +528,16 @@ GLuint BitmapData::texture() {
     KEEL_GL(glBindTexture(GL_TEXTURE_2D, id));
     bool stale = uploadedVersion_ != version_;
     if (stale && (locks_ == 0 || uploadedVersion_ == 0)) {
+        if (!pixelsHeld_) loadPixels();
         uploadPremultiplied(pixels_, width_, height_, transparent_);
         uploadedVersion_ = version_;
         ++uploads_;
-        if (pixelSource_ && !pixelsRestored_ && locks_ == 0) {
+        if (!keepPixels_ && locks_ == 0) {
             std::vector<uint32_t>().swap(pixels_);
             pixelsHeld_ = false;
+            // The allocator may keep the pages of so large a block for itself, where the draws that follow (the
+            // driver compiling its shaders) pin them: give them back now.
+            malloc_trim(0);
         }
     }
     return id;

@@ -34,6 +34,9 @@ public:
     /// A transparent bitmap that takes `pixels` (row by row) as its own storage, without a copy, so a decoded image
     /// is never held twice; a shorter list leaves the rest transparent black, a longer one is cut.
     void construct(int width, int height, std::vector<uint32_t>&& pixels);
+    /// A transparent bitmap whose pixels `source` makes (a file built into the program, decoded) when they are
+    /// first needed, and again whenever they are needed after the GPU took them (see `holdsPixels`).
+    void construct(int width, int height, std::function<std::vector<uint32_t>()> source);
 
     // size
     int       get_width() const { return width_; }
@@ -99,9 +102,6 @@ public:
         restorePixels();
         return pixels_;
     }
-    /// Where the pixels can be had again (a file built into the program, decoded anew): once they are on the GPU
-    /// the CPU copy is let go, to be made again by the first pixel operation after that and then kept.
-    void setPixelSource(std::function<std::vector<uint32_t>()> source) { pixelSource_ = std::move(source); }
     /// Whether the CPU copy of the pixels is in memory.
     bool holdsPixels() const { return pixelsHeld_; }
     /// Grows on every change; the texture is re-uploaded when it differs from the uploaded one.
@@ -117,23 +117,31 @@ private:
     /// Sizes below 1 make an empty bitmap.
     void setSize(int width, int height);
     /// Throws for a disposed bitmap; brings back pixels that were let go.
-    void      check() const;
-    void      restorePixels() const;
-    void      changed() { ++version_; }
+    void check() const;
+    void restorePixels() const;
+    void loadPixels() const;
+    /// A change can no longer be made again from the source of the pixels.
+    void changed() {
+        ++version_;
+        keepPixels_ = true;
+    }
     uint32_t& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     uint32_t  fixAlpha(uint32_t color) const { return transparent_ ? color : color | 0xFF000000u; }
     uint32_t  sample(double x, double y, bool smoothing) const;
 
-    int                                    width_ = 0;
-    int                                    height_ = 0;
-    bool                                   transparent_ = true;
-    bool                                   disposed_ = false;
-    int                                    locks_ = 0;
-    mutable std::vector<uint32_t>          pixels_;
+    int                           width_ = 0;
+    int                           height_ = 0;
+    bool                          transparent_ = true;
+    bool                          disposed_ = false;
+    int                           locks_ = 0;
+    mutable std::vector<uint32_t> pixels_;
+    /// Where the pixels can be had again: once they are on the GPU the CPU copy is let go, to be made again by the
+    /// first pixel operation after that and then kept.
     std::function<std::vector<uint32_t>()> pixelSource_;
     mutable bool                           pixelsHeld_ = true;
-    /// Once made again, the pixels stay: a bitmap read after drawing is likely read again.
-    mutable bool      pixelsRestored_ = false;
+    /// Whether the CPU copy stays once made: always for a bitmap without a source of its pixels or one that
+    /// changed, and once read after a draw (a bitmap read after drawing is likely read again).
+    mutable bool      keepPixels_ = true;
     uint64_t          version_ = 1;
     uint64_t          uploadedVersion_ = 0;
     int               uploads_ = 0;

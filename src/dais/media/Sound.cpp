@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -13,13 +14,33 @@
 #include "keel/audio/AudioDevice.h"
 #include "keel/audio/AudioVoice.h"
 #include "keel/audio/SoundDecoder.h"
+#include "keel/audio/StreamedSound.h"
 
 namespace dais {
 namespace {
 
-std::string tag(const keel::DecodedSound& sound, const char* name) {
-    auto found = sound.tags.find(name);
-    return found == sound.tags.end() ? std::string() : found->second;
+std::string tag(const std::map<std::string, std::string>& tags, const char* name) {
+    auto found = tags.find(name);
+    return found == tags.end() ? std::string() : found->second;
+}
+
+ID3Info id3Of(const std::map<std::string, std::string>& tags) {
+    return ID3Info{tag(tags, "ALBUM"), tag(tags, "ARTIST"),      tag(tags, "COMMENT"), tag(tags, "GENRE"),
+                   tag(tags, "TITLE"), tag(tags, "TRACKNUMBER"), tag(tags, "DATE")};
+}
+
+/// Long Ogg Vorbis sound on the device as a stream over its bytes (a copy of them unless they last); null when it
+/// cannot be decoded.
+std::shared_ptr<keel::AudioBuffer> uploadStream(std::string_view bytes, bool lasting, ID3Info& id3) {
+    std::shared_ptr<const std::string> owner;
+    if (!lasting) {
+        owner = std::make_shared<const std::string>(bytes);
+        bytes = *owner;
+    }
+    auto stream = keel::StreamedSound::open(bytes, std::move(owner));
+    if (!stream) return nullptr;
+    id3 = id3Of(stream->tags());
+    return keel::AudioDevice::shared()->upload(std::move(stream));
 }
 
 /// The file a request names: "file://" addresses and plain paths; empty for any other scheme.
@@ -32,21 +53,24 @@ std::string localPath(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<Sound> Sound::fromBytes(std::string_view bytes) {
+std::shared_ptr<Sound> Sound::fromBytes(std::string_view bytes, bool lasting) {
     auto sound = arc::make<Sound>();
-    if (!sound->takeData(bytes)) return nullptr;
+    if (!sound->takeData(bytes, lasting)) return nullptr;
     return sound;
 }
 
-bool Sound::takeData(std::string_view bytes) {
-    auto decoded = keel::SoundDecoder::decode(bytes);
-    if (!decoded) return false;
-    auto buffer = keel::AudioDevice::shared()->upload(std::move(decoded->pcm));
+bool Sound::takeData(std::string_view bytes, bool lasting) {
+    ID3Info                            id3;
+    std::shared_ptr<keel::AudioBuffer> buffer;
+    if (keel::StreamedSound::worthStreaming(bytes)) {
+        buffer = uploadStream(bytes, lasting, id3);
+    } else if (auto decoded = keel::SoundDecoder::decode(bytes)) {
+        id3 = id3Of(decoded->tags);
+        buffer = keel::AudioDevice::shared()->upload(std::move(decoded->pcm));
+    }
     if (!buffer) return false;
     buffer_ = std::move(buffer);
-    id3_ =
-        ID3Info{tag(*decoded, "ALBUM"), tag(*decoded, "ARTIST"),      tag(*decoded, "COMMENT"), tag(*decoded, "GENRE"),
-                tag(*decoded, "TITLE"), tag(*decoded, "TRACKNUMBER"), tag(*decoded, "DATE")};
+    id3_ = std::move(id3);
     return true;
 }
 
@@ -58,7 +82,7 @@ void Sound::load(const URLRequest& request) {
         if (file) {
             std::ostringstream bytes;
             bytes << file.rdbuf();
-            loaded = takeData(bytes.str());
+            loaded = takeData(bytes.str(), false);
         }
     }
     auto self = this->self<Sound>();

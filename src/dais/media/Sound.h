@@ -16,13 +16,16 @@ class SoundChannel;
 class SoundTransform;
 struct URLRequest;
 
-/// Decoded sound data (Ogg Vorbis or WAVE) on the program's audio device, ready to be played any number of times.
+/// Sound data (Ogg Vorbis or WAVE) on the program's audio device, ready to be played any number of times: decoded
+/// whole, or, for long Ogg Vorbis sound (music), kept encoded and decoded as it plays.
 class Sound : public EventDispatcher {
 public:
     static constexpr const char* CLASS_NAME = "dais.media.Sound";
 
     /// A sound of the bytes of an Ogg Vorbis or WAVE file; null when they cannot be decoded (reason on stderr).
-    static std::shared_ptr<Sound> fromBytes(std::string_view bytes);
+    /// `lasting`: the bytes stay valid as long as the program runs (a file built into it), so a long sound streams
+    /// from them instead of from a copy.
+    static std::shared_ptr<Sound> fromBytes(std::string_view bytes, bool lasting = false);
 
     /// Reads the sound file the request names (a path or a "file://" address): on success its data replaces this
     /// sound's and "id3" then "complete" follow; otherwise "ioError". The events come from the next frame.
@@ -37,7 +40,7 @@ public:
 
 private:
     /// Decodes and uploads; false (and nothing changed) when that fails.
-    bool takeData(std::string_view bytes);
+    bool takeData(std::string_view bytes, bool lasting);
 
     std::shared_ptr<keel::AudioBuffer> buffer_;
     ID3Info                            id3_;

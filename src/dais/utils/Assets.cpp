@@ -38,22 +38,27 @@ std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
     return arc::make<BitmapData>(image->width, image->height, std::move(image->pixels));
 }
 
-// Pictures of at least this many bytes of pixels need not keep their CPU copy once drawn.
+/// Whether the bytes are those of a file built into the program, which live as long as the program.
+bool isBuiltIn(const std::string& path, std::string_view bytes) {
+    const auto* embedded = EmbeddedResources::find(path);
+    return embedded && reinterpret_cast<const char*>(embedded->data) == bytes.data();
+}
+
+// Pictures of at least this many bytes of pixels are decoded only when needed, and need not keep their CPU copy
+// once drawn.
 constexpr size_t RESTORABLE_PICTURE_BYTES = 256 * 1024;
 
-/// A large picture decoded from a file built into the program (whose bytes live as long as the program) can be
-/// decoded again, so it lets its CPU copy go once it is on the GPU: most pictures are only ever drawn.
-void letPixelsGoWhenDrawn(BitmapData& bitmap, const std::string& path, std::string_view bytes) {
-    const size_t pixelBytes = static_cast<size_t>(bitmap.get_width()) * bitmap.get_height() * 4;
-    const auto*  embedded = EmbeddedResources::find(path);
-    if (pixelBytes < RESTORABLE_PICTURE_BYTES || !embedded ||
-        reinterpret_cast<const char*>(embedded->data) != bytes.data()) {
-        return;
-    }
-    bitmap.setPixelSource([bytes] {
-        auto image = PngDecoder::decode(bytes);
-        return image ? std::move(image->pixels) : std::vector<uint32_t>();
-    });
+/// A large picture of a file built into the program (whose bytes live as long as the program) is decoded when it
+/// is first drawn or read, and again whenever it is needed after the GPU took it: most pictures are only ever drawn,
+/// and some never.
+std::shared_ptr<BitmapData> decodeBuiltInPng(std::string_view bytes) {
+    auto size = PngDecoder::size(bytes);
+    if (!size) return nullptr;
+    if (static_cast<size_t>(size->first) * size->second * 4 < RESTORABLE_PICTURE_BYTES) return decodePng(bytes);
+    return arc::make<BitmapData>(size->first, size->second, std::function<std::vector<uint32_t>()>([bytes] {
+                                     auto image = PngDecoder::decode(bytes);
+                                     return image ? std::move(image->pixels) : std::vector<uint32_t>();
+                                 }));
 }
 
 }  // namespace
@@ -73,8 +78,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     if (!library || !library->exists(path, AssetType::IMAGE)) return nullptr;
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
-    auto bitmap = decodePng(*bytes);
-    if (bitmap) letPixelsGoWhenDrawn(*bitmap, path, *bytes);
+    auto bitmap = isBuiltIn(path, *bytes) ? decodeBuiltInPng(*bytes) : decodePng(*bytes);
     if (bitmap && useCache) cache.setBitmapData(id, bitmap);
     return bitmap;
 }
@@ -118,7 +122,7 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
     }
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
-    auto sound = Sound::fromBytes(*bytes);
+    auto sound = Sound::fromBytes(*bytes, isBuiltIn(path, *bytes));
     if (sound && useCache) cache.setSound(id, sound);
     return sound;
 }

@@ -30,4 +30,15 @@ std::optional<PngDecoder::Image> PngDecoder::decode(std::string_view bytes) {
     return decoded;
 }
 
+std::optional<std::pair<int, int>> PngDecoder::size(std::string_view bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    std::pair<int, int> size{int(image.width), int(image.height)};
+    bool                plausible = plausibleSize(image.width, image.height, bytes.size());
+    png_image_free(&image);
+    if (!plausible) return std::nullopt;
+    return size;
+}
+
 }  // namespace dais

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dais {
@@ -23,6 +24,9 @@ public:
 
     /// Null for data that is not a valid PNG, declares a size beyond the caps, or more than its data can hold.
     static std::optional<Image> decode(std::string_view bytes);
+    /// The width and height the header declares, without decoding the pixels; null where `decode` would refuse the
+    /// header.
+    static std::optional<std::pair<int, int>> size(std::string_view bytes);
     /// Whether a PNG file of `fileBytes` bytes can hold an image of that size within the caps.
     static bool plausibleSize(uint64_t width, uint64_t height, uint64_t fileBytes);
 };

@@ -10,6 +10,7 @@
 #include "keel/Log.h"
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioVoice.h"
+#include "keel/audio/StreamedSound.h"
 
 namespace keel {
 namespace {
@@ -108,8 +109,32 @@ int AudioDevice::busyVoices() const {
     return busy;
 }
 
+std::shared_ptr<AudioBuffer> AudioDevice::upload(std::shared_ptr<const StreamedSound> stream) {
+    if (!stream || stream->frames() == 0 || stream->channels() < 1 || stream->channels() > 2) return nullptr;
+    return std::shared_ptr<AudioBuffer>(new AudioBuffer(self<AudioDevice>(), std::move(stream)));
+}
+
 AudioBuffer::AudioBuffer(std::shared_ptr<AudioDevice> device, PcmData pcm)
     : device_(std::move(device)), pcm_(std::move(pcm)) {}
+
+AudioBuffer::AudioBuffer(std::shared_ptr<AudioDevice> device, std::shared_ptr<const StreamedSound> stream)
+    : device_(std::move(device)), stream_(std::move(stream)) {}
+
+int AudioBuffer::channels() const {
+    return stream_ ? stream_->channels() : pcm_.channels;
+}
+
+int AudioBuffer::sampleRate() const {
+    return stream_ ? stream_->sampleRate() : pcm_.sampleRate;
+}
+
+size_t AudioBuffer::frames() const {
+    return stream_ ? stream_->frames() : pcm_.frames();
+}
+
+double AudioBuffer::durationMs() const {
+    return sampleRate() > 0 ? static_cast<double>(frames()) * 1000.0 / sampleRate() : 0;
+}
 
 AudioBuffer::~AudioBuffer() {
     if (alBuffer_ != 0 && device_->makeCurrent()) alDeleteBuffers(1, &alBuffer_);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "keel/audio/PcmData.h"
+#include "lang/Object.h"
 
 struct ALCdevice_struct;
 struct ALCcontext_struct;
@@ -14,6 +14,7 @@ namespace keel {
 
 class AudioBuffer;
 class AudioVoice;
+class StreamedSound;
 
 /// The sound output: OpenAL's default device, or a silent device when there is none (or the environment asks
 /// for no output, as the tests do). The silent device plays by the installed `Clock`: positions advance and
@@ -36,6 +37,8 @@ public:
     std::string name() const;
     /// Null for data without samples or a layout other than mono and stereo, or when the device refuses it.
     std::shared_ptr<AudioBuffer> upload(PcmData pcm);
+    /// A streamed sound, decoded by each voice as it plays; null for one without frames or of another layout.
+    std::shared_ptr<AudioBuffer> upload(std::shared_ptr<const StreamedSound> stream);
     /// A new voice playing the buffer; null when MAX_VOICES are busy or the device has no source left.
     std::shared_ptr<AudioVoice> play(const std::shared_ptr<AudioBuffer>& buffer, double startMs = 0, int loops = 0,
                                      double volume = 1, double pan = 0);

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace keel {
 
 class AudioBuffer;
 class AudioDevice;
+class StreamFeed;
+class StreamReader;
 
 /// One playback of a buffer: from a start position, repeated `loops` more times from that position, at a volume
 /// and a pan. Everything is read on the main thread: the device's own thread (if any) only mixes, and the end of
-/// the playback is noticed when `finished` is asked. Dropping the voice stops it.
+/// the playback is noticed when `finished` is asked. Dropping the voice stops it. A streamed sound is decoded into a
+/// few queued chunks, refilled whenever the voice is asked about its position (every frame, by the sound mixer).
 class AudioVoice {
 public:
     ~AudioVoice();
@@ -37,11 +43,20 @@ private:
                double volume, double pan);
     /// False when the device could not give the voice a source.
     bool start();
+    bool startStream();
     /// Follows the device's playback: restarts the next pass, notes the end.
-    void   refresh();
+    void refresh();
+    void refreshStream();
+    /// Queues chunks of the stream into the free OpenAL buffers.
+    void   queueStream();
+    double streamPosition();
+    void   releaseStream();
+    size_t startFrame() const;
     double passMs() const;
     double peak(int channel);
-    void   applyVolumePan();
+    /// The samples of frames `begin` to `end` of the buffer.
+    const int16_t* samplesOf(size_t begin, size_t end);
+    void           applyVolumePan();
 
     std::shared_ptr<AudioDevice> device_;
     std::shared_ptr<AudioBuffer> buffer_;
@@ -56,6 +71,20 @@ private:
     uint64_t startClock_ = 0;
     /// The OpenAL source; 0 on the silent device.
     unsigned alSource_ = 0;
+
+    /// A chunk of the stream in an OpenAL buffer, queued on the source.
+    struct Queued {
+        unsigned alBuffer;
+        size_t   firstFrame;
+        size_t   frames;
+    };
+    std::unique_ptr<StreamFeed> feed_;
+    std::deque<Queued>          queued_;
+    std::vector<unsigned>       freeBuffers_;
+    /// The frames of a streamed sound that the peaks last read, and the decoder that reads on from them.
+    std::unique_ptr<StreamReader> peekReader_;
+    std::vector<int16_t>          peekSamples_;
+    size_t                        peekFirst_ = 0;
 };
 
 }  // namespace keel

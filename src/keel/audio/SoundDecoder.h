@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,14 @@ struct DecodedSound {
     std::map<std::string, std::string> tags;
 };
 
+/// What a sound file holds, without its samples: the layout, the frames it decodes to and its tags.
+struct SoundLayout {
+    int                                channels = 0;
+    int                                sampleRate = 0;
+    size_t                             frames = 0;
+    std::map<std::string, std::string> tags;
+};
+
 /// Turns sound files into samples: Ogg Vorbis through vorbisfile, RIFF WAVE through SDL (any format SDL reads,
 /// converted to 16 bits). Declared sizes and rates are checked against the file before decoding. Data that cannot
 /// be decoded, or holds no sample, gives null; the reason goes to the log.
@@ -26,12 +35,16 @@ public:
     static std::optional<DecodedSound> decode(std::string_view bytes);
     static std::optional<DecodedSound> decodeOgg(std::string_view bytes);
     static std::optional<DecodedSound> decodeWav(std::string_view bytes);
+    /// Decodes an Ogg Vorbis file through without keeping its samples: null exactly when `decodeOgg` refuses it,
+    /// else the frames `decodeOgg` would give.
+    static std::optional<SoundLayout> measureOgg(std::string_view bytes);
 
     /// Longest sound accepted, so a damaged header cannot ask for unbounded memory: one hour.
     static constexpr double MAX_SECONDS = 3600;
     /// Sample rates played; a header declaring another is damaged (a rate of 1 would stretch a click to minutes).
     static constexpr long MIN_SAMPLE_RATE = 1000;
     static constexpr long MAX_SAMPLE_RATE = 384000;
+    static bool           plausibleRate(long rate);
 };
 
 }  // namespace keel

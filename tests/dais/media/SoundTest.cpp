@@ -283,4 +283,31 @@ TEST_F(SoundTest, LoadReadsALocalFileAndReportsFromTheNextFrame) {
     EXPECT_EQ(failed.count, 2);
 }
 
+TEST_F(SoundTest, MusicStreamsWithTheLengthTagsAndLevelsOfItsWholeDecode) {
+    const std::string track = "assets/music/Varnel - Te Deum.ogg";
+    const std::string bytes = assetBytes(track);
+    auto              decoded = keel::SoundDecoder::decode(bytes);
+    ASSERT_TRUE(decoded);
+    // From the asset library, streamed from the bytes built into the program; from a file, from a copy of its
+    // bytes, which are gone once the load returns.
+    std::string path = (std::filesystem::temp_directory_path() / "veltrane-music-test.ogg").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto loaded = arc::make<Sound>();
+    loaded->load(URLRequest(path));
+    std::remove(path.c_str());
+    for (const auto& sound : {Assets::getSound(track), loaded}) {
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->get_length(), std::floor(decoded->pcm.durationMs()));
+        EXPECT_EQ(sound->get_id3().songName, decoded->tags["TITLE"]);
+        auto   channel = sound->play(20000);
+        size_t frame = 20000 * 22050 / 1000;
+        int    highest = 0;
+        for (size_t i = frame - 512; i < frame; ++i)
+            highest = std::max(highest, std::abs(int(decoded->pcm.samples[i])));
+        ASSERT_TRUE(channel);
+        EXPECT_DOUBLE_EQ(channel->get_leftPeak(), highest / 32768.0) << "the level of the samples just played";
+        channel->stop();
+    }
+}
+
 }  // namespace
