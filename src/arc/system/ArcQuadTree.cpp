@@ -32,6 +32,10 @@ ArcObject* asObject(ArcBasic* value) {
 }
 
 constexpr int PREFETCH_AHEAD = 8;
+/// How many objects ahead a node asks for the lines of the pairs it will likely separate, and from how many filed
+/// objects on: a smaller group mostly stays in the caches, where the guess costs more than it saves.
+constexpr size_t FORESIGHT = 2;
+constexpr size_t FORESIGHT_FROM = 10000;
 
 /// Asks for the lines of an object's box and flags ahead of their use.
 void prefetchObject(const ArcBasic* value) {
@@ -66,9 +70,9 @@ struct ArcQuadTree::Query {
         unsigned   stamp;
         bool       takesPart;
         /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
-        bool                 plain;
-        double               left, top, right, bottom;
-        ArcSweptBox::Reaches box;
+        bool                       plain;
+        double                     left, top, right, bottom;
+        ArcSweptBox::PairedReaches box;
     };
     /// A candidate's hull as its entry stood when last read, small enough for a node's candidates to stay close. A
     /// position that is not stale has a fresh entry: whatever changes an entry makes its positions stale.
@@ -127,7 +131,8 @@ struct ArcQuadTree::Query {
         entry.top = y < lastY ? y : lastY;
         entry.right = entry.left + (width + magnitude(x - lastX));
         entry.bottom = entry.top + (height + magnitude(y - lastY));
-        entry.box = ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()});
+        entry.box = ArcSweptBox::paired(
+            ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()}));
         entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
         entry.stamp = epoch;
     }
@@ -258,6 +263,57 @@ struct ArcQuadTree::Query {
         if (positionMark[index] != mark) return;
         for (int position = firstPosition[index]; position >= 0; position = nextPosition[position]) {
             makeStale(static_cast<size_t>(position));
+        }
+    }
+
+    /// Of `bits` in 64 * `word` and on, the positions whose kept hulls meet the hull, other than the object's own,
+    /// and the stale ones, which are read again only where they are reached. A pass without branches: about half the
+    /// positions the sieve offers meet, too many to guess at.
+    std::uint64_t hullsMeeting(std::uint64_t bits, size_t word, double left, double top, double right, double bottom,
+                               int self) const {
+        const std::uint64_t stale = bits & staleBits[word];
+        std::uint64_t       meeting = stale;
+        for (bits &= ~stale; bits; bits &= bits - 1) {
+            const int       bit = __builtin_ctzll(bits);
+            const Position& other = positions[(word << 6) + static_cast<size_t>(bit)];
+            const bool      meets = (right > other.left) & (other.right > left) & (bottom > other.top) &
+                               (other.bottom > top) & (other.index != self);
+            meeting |= std::uint64_t{meets} << bit;
+        }
+        return meeting;
+    }
+
+    /// Asks for the lines of the objects a coming object will likely be separated from, and for its own, while the
+    /// objects before it are tested: a separation reads and writes both objects, which in a large group are rarely
+    /// in the cache by then. A guess from the state kept now, changing nothing.
+    void foresee(int self, size_t from) const {
+        const Entry& entry = entries[self];
+        if (!entry.takesPart || !entry.plain) return;
+        const Span span = spanOf(entry.left, entry.top, entry.right, entry.bottom);
+        bool       any = false;
+        for (size_t word = from >> 6; word < words; ++word) {
+            std::uint64_t bits = meeting(span, word) & ~staleBits[word];
+            if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+            bits = hullsMeeting(bits, word, entry.left, entry.top, entry.right, entry.bottom, self);
+            for (; bits; bits &= bits - 1) {
+                const size_t position = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
+                if (!ArcSweptBox::touchingAxes(entry.box, entries[positions[position].index].box,
+                                               ArcObject::SEPARATE_BIAS))
+                    continue;
+                prefetchSeparated(*entries[positions[position].index].object);
+                any = true;
+            }
+        }
+        if (any) prefetchSeparated(*entry.object);
+    }
+    /// The lines of an object that `separate` reads or writes.
+    static void prefetchSeparated(const ArcObject& object) {
+        for (const void* line :
+             {static_cast<const void*>(&object), static_cast<const void*>(&object._x),
+              static_cast<const void*>(&object._immovable), static_cast<const void*>(&object.touching),
+              static_cast<const void*>(&object.mass), static_cast<const void*>(&object._ownLast),
+              static_cast<const void*>(&object._ownVelocity)}) {
+            __builtin_prefetch(line, 1);
         }
     }
 
@@ -492,7 +548,11 @@ bool ArcQuadTree::execute() {
     const std::vector<int>& others = query.useBothLists ? _listB : _listA;
     if (!_listA.empty() && !others.empty()) {
         query.beginNode(others, _leftEdge, _topEdge, _rightEdge - _leftEdge, _bottomEdge - _topEdge);
+        const bool foresees = query.processSeparates && query.entries.size() >= FORESIGHT_FROM;
         for (size_t i = 0; i < _listA.size(); ++i) {
+            if (foresees && i + FORESIGHT < _listA.size()) {
+                query.foresee(_listA[i + FORESIGHT], query.useBothLists ? 0 : i + FORESIGHT + 1);
+            }
             // Each object meets the objects after it in a single list, or all of list B.
             size_t from = query.useBothLists ? 0 : i + 1;
             if (from >= others.size() || !query.fresh(_listA[i]).takesPart) continue;
@@ -513,10 +573,13 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
     const Query::Span   span = query.spanOf(left, top, right, bottom);
     // A tile map's separation may run its tiles' callbacks.
     const bool separates = query.processSeparates && entry.plain;
-    bool       result = false;
+    // What `separate` would read of the object, as it stands now: read again after every pair that may change it.
+    ArcSweptBox::PairedReaches mine = entry.box;
+    bool                       result = false;
     for (size_t word = from >> 6; word < query.words; ++word) {
         std::uint64_t bits = query.meeting(span, word);
         if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+        bits = query.hullsMeeting(bits, word, left, top, right, bottom, self);
         while (bits) {
             const size_t        j = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
             const unsigned long staleMarks = query.staleMarks;
@@ -528,23 +591,25 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             const int              index = other.index;
             const bool             meets = (right > other.left) & (other.right > left) & (bottom > other.top) &
                                (other.bottom > top) & (index != self);
-            if (!meets) continue;
             bool accepted;
             if (separates & other.plain) {
-                // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing.
-                const ArcSweptBox::Reaches& mine = query.fresh(self).box;
-                const ArcSweptBox::Reaches& theirs = query.entries[index].box;
-                const bool                  alongX = ArcSweptBox::touchesX(mine, theirs, ArcObject::SEPARATE_BIAS);
-                if (!(alongX | ArcSweptBox::touchesY(mine, theirs, ArcObject::SEPARATE_BIAS))) continue;
-                accepted = query.separate(self, index, alongX);
+                // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing. One
+                // test of both axes; the hulls count only for a stale position, just read again.
+                const int axes =
+                    ArcSweptBox::touchingAxes(mine, query.entries[index].box, ArcObject::SEPARATE_BIAS) & -int{meets};
+                if (!axes) continue;
+                accepted = query.separate(self, index, axes & 1);
             } else {
+                if (!meets) continue;
                 accepted = !query.processingCallback || query.process(self, index);
             }
             if (accepted) {
                 result = true;
                 if (query.notifyCallback) query.notify(self, index);
             }
-            if (query.staleMarks != staleMarks) bits = query.meeting(span, word) & after;
+            if (separates) mine = query.fresh(self).box;
+            // Only positions made stale since can join: the others' kept hulls and cells have not changed.
+            if (query.staleMarks != staleMarks) bits |= query.staleBits[word] & after;
         }
     }
     return result;
