@@ -32,10 +32,6 @@ ArcObject* asObject(ArcBasic* value) {
 }
 
 constexpr int PREFETCH_AHEAD = 8;
-/// How many objects ahead a node asks for the lines of the pairs it will likely separate, and from how many filed
-/// objects on: a smaller group mostly stays in the caches, where the guess costs more than it saves.
-constexpr size_t FORESIGHT = 2;
-constexpr size_t FORESIGHT_FROM = 10000;
 
 /// Asks for the lines of an object's box and flags ahead of their use.
 void prefetchObject(const ArcBasic* value) {
@@ -283,40 +279,6 @@ struct ArcQuadTree::Query {
         return meeting;
     }
 
-    /// Asks for the lines of the objects a coming object will likely be separated from, and for its own, while the
-    /// objects before it are tested: a separation reads and writes both objects, which in a large group are rarely
-    /// in the cache by then. A guess from the state kept now, changing nothing.
-    void foresee(int self, size_t from) const {
-        const Entry& entry = entries[self];
-        if (!entry.takesPart || !entry.plain) return;
-        const Span span = spanOf(entry.left, entry.top, entry.right, entry.bottom);
-        bool       any = false;
-        for (size_t word = from >> 6; word < words; ++word) {
-            std::uint64_t bits = meeting(span, word) & ~staleBits[word];
-            if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
-            bits = hullsMeeting(bits, word, entry.left, entry.top, entry.right, entry.bottom, self);
-            for (; bits; bits &= bits - 1) {
-                const size_t position = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
-                if (!ArcSweptBox::touchingAxes(entry.box, entries[positions[position].index].box,
-                                               ArcObject::SEPARATE_BIAS))
-                    continue;
-                prefetchSeparated(*entries[positions[position].index].object);
-                any = true;
-            }
-        }
-        if (any) prefetchSeparated(*entry.object);
-    }
-    /// The lines of an object that `separate` reads or writes.
-    static void prefetchSeparated(const ArcObject& object) {
-        for (const void* line :
-             {static_cast<const void*>(&object), static_cast<const void*>(&object._x),
-              static_cast<const void*>(&object._immovable), static_cast<const void*>(&object.touching),
-              static_cast<const void*>(&object.mass), static_cast<const void*>(&object._ownLast),
-              static_cast<const void*>(&object._ownVelocity)}) {
-            __builtin_prefetch(line, 1);
-        }
-    }
-
     bool isStale(size_t position) const { return (staleBits[position >> 6] >> (position & 63)) & 1; }
 
     /// `separate` of two plain objects, which changes only them and only through the counted setters. Without a
@@ -548,11 +510,7 @@ bool ArcQuadTree::execute() {
     const std::vector<int>& others = query.useBothLists ? _listB : _listA;
     if (!_listA.empty() && !others.empty()) {
         query.beginNode(others, _leftEdge, _topEdge, _rightEdge - _leftEdge, _bottomEdge - _topEdge);
-        const bool foresees = query.processSeparates && query.entries.size() >= FORESIGHT_FROM;
         for (size_t i = 0; i < _listA.size(); ++i) {
-            if (foresees && i + FORESIGHT < _listA.size()) {
-                query.foresee(_listA[i + FORESIGHT], query.useBothLists ? 0 : i + FORESIGHT + 1);
-            }
             // Each object meets the objects after it in a single list, or all of list B.
             size_t from = query.useBothLists ? 0 : i + 1;
             if (from >= others.size() || !query.fresh(_listA[i]).takesPart) continue;
