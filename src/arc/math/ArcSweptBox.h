@@ -65,6 +65,43 @@ struct ArcSweptBox {
         return touchesAlong(one.y, two.y, one.allowCollisions, two.allowCollisions, UP, DOWN, bias);
     }
 
+    /// Two numbers, one for each axis (x first), worked on together.
+    using Pair = double __attribute__((vector_size(16)));
+    /// Both axes of a box side by side, lane 0 as `contactX` sees it and lane 1 as `contactY` does, so that one pass
+    /// of paired arithmetic decides both contacts with the very roundings of `touchesX` and `touchesY`.
+    struct PairedReaches {
+        Pair far, start, acrossEnd, across, delta, magnitude, end, position, size;
+        /// The sides that may meet a box beyond this one (bit 0: right, bit 1: down) and one before it (left, up).
+        int high = 0, low = 0;
+    };
+    static PairedReaches paired(const Reaches& r) {
+        const int allow = r.allowCollisions;
+        return {Pair{r.x.far, r.y.far},
+                Pair{r.x.start, r.y.start},
+                Pair{r.x.acrossEnd, r.y.acrossEnd},
+                Pair{r.x.across, r.y.across},
+                Pair{r.x.delta, r.y.delta},
+                Pair{r.x.magnitude, r.y.magnitude},
+                Pair{r.x.end, r.y.end},
+                Pair{r.x.position, r.y.position},
+                Pair{r.x.size, r.y.size},
+                ((allow & RIGHT) != 0) | ((allow & DOWN) != 0) << 1,
+                ((allow & LEFT) != 0) | ((allow & UP) != 0) << 1};
+    }
+    /// Bit 0 when `touchesX` holds, bit 1 when `touchesY` does.
+    static int touchingAxes(const PairedReaches& one, const PairedReaches& two, double bias) {
+        using Mask = long long __attribute__((vector_size(16)));
+        const Mask swept =
+            (one.far > two.start) & (two.far > one.start) & (one.acrossEnd > two.across) & (two.acrossEnd > one.across);
+        const Pair maxOverlap = one.magnitude + two.magnitude + bias;
+        const Mask forward = swept & (one.delta > two.delta) & ~(one.end - two.position > maxOverlap);
+        const Mask backward =
+            swept & (one.delta < two.delta) & ~(-(one.position - two.size - two.position) > maxOverlap);
+        const int ahead = static_cast<int>(forward[0] & 1) | static_cast<int>(forward[1] & 2);
+        const int behind = static_cast<int>(backward[0] & 1) | static_cast<int>(backward[1] & 2);
+        return (ahead & one.high & two.low) | (behind & one.low & two.high);
+    }
+
 private:
     /// One box seen along an axis: its position, last position and size on the axis, its position and size across.
     struct Axis {

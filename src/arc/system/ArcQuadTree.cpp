@@ -66,9 +66,9 @@ struct ArcQuadTree::Query {
         unsigned   stamp;
         bool       takesPart;
         /// Not a tile map, whose separation runs its tiles' callbacks: `box` tells what `separate` would do.
-        bool                 plain;
-        double               left, top, right, bottom;
-        ArcSweptBox::Reaches box;
+        bool                       plain;
+        double                     left, top, right, bottom;
+        ArcSweptBox::PairedReaches box;
     };
     /// A candidate's hull as its entry stood when last read, small enough for a node's candidates to stay close. A
     /// position that is not stale has a fresh entry: whatever changes an entry makes its positions stale.
@@ -127,7 +127,8 @@ struct ArcQuadTree::Query {
         entry.top = y < lastY ? y : lastY;
         entry.right = entry.left + (width + magnitude(x - lastX));
         entry.bottom = entry.top + (height + magnitude(y - lastY));
-        entry.box = ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()});
+        entry.box = ArcSweptBox::paired(
+            ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()}));
         entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
         entry.stamp = epoch;
     }
@@ -259,6 +260,23 @@ struct ArcQuadTree::Query {
         for (int position = firstPosition[index]; position >= 0; position = nextPosition[position]) {
             makeStale(static_cast<size_t>(position));
         }
+    }
+
+    /// Of `bits` in 64 * `word` and on, the positions whose kept hulls meet the hull, other than the object's own,
+    /// and the stale ones, which are read again only where they are reached. A pass without branches: about half the
+    /// positions the sieve offers meet, too many to guess at.
+    std::uint64_t hullsMeeting(std::uint64_t bits, size_t word, double left, double top, double right, double bottom,
+                               int self) const {
+        const std::uint64_t stale = bits & staleBits[word];
+        std::uint64_t       meeting = stale;
+        for (bits &= ~stale; bits; bits &= bits - 1) {
+            const int       bit = __builtin_ctzll(bits);
+            const Position& other = positions[(word << 6) + static_cast<size_t>(bit)];
+            const bool      meets = (right > other.left) & (other.right > left) & (bottom > other.top) &
+                               (other.bottom > top) & (other.index != self);
+            meeting |= std::uint64_t{meets} << bit;
+        }
+        return meeting;
     }
 
     bool isStale(size_t position) const { return (staleBits[position >> 6] >> (position & 63)) & 1; }
@@ -513,10 +531,13 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
     const Query::Span   span = query.spanOf(left, top, right, bottom);
     // A tile map's separation may run its tiles' callbacks.
     const bool separates = query.processSeparates && entry.plain;
-    bool       result = false;
+    // What `separate` would read of the object, as it stands now: read again after every pair that may change it.
+    ArcSweptBox::PairedReaches mine = entry.box;
+    bool                       result = false;
     for (size_t word = from >> 6; word < query.words; ++word) {
         std::uint64_t bits = query.meeting(span, word);
         if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+        bits = query.hullsMeeting(bits, word, left, top, right, bottom, self);
         while (bits) {
             const size_t        j = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
             const unsigned long staleMarks = query.staleMarks;
@@ -528,23 +549,25 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             const int              index = other.index;
             const bool             meets = (right > other.left) & (other.right > left) & (bottom > other.top) &
                                (other.bottom > top) & (index != self);
-            if (!meets) continue;
             bool accepted;
             if (separates & other.plain) {
-                // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing.
-                const ArcSweptBox::Reaches& mine = query.fresh(self).box;
-                const ArcSweptBox::Reaches& theirs = query.entries[index].box;
-                const bool                  alongX = ArcSweptBox::touchesX(mine, theirs, ArcObject::SEPARATE_BIAS);
-                if (!(alongX | ArcSweptBox::touchesY(mine, theirs, ArcObject::SEPARATE_BIAS))) continue;
-                accepted = query.separate(self, index, alongX);
+                // Most pairs whose hulls meet do not touch on either axis: then `separate` would change nothing. One
+                // test of both axes; the hulls count only for a stale position, just read again.
+                const int axes =
+                    ArcSweptBox::touchingAxes(mine, query.entries[index].box, ArcObject::SEPARATE_BIAS) & -int{meets};
+                if (!axes) continue;
+                accepted = query.separate(self, index, axes & 1);
             } else {
+                if (!meets) continue;
                 accepted = !query.processingCallback || query.process(self, index);
             }
             if (accepted) {
                 result = true;
                 if (query.notifyCallback) query.notify(self, index);
             }
-            if (query.staleMarks != staleMarks) bits = query.meeting(span, word) & after;
+            if (separates) mine = query.fresh(self).box;
+            // Only positions made stale since can join: the others' kept hulls and cells have not changed.
+            if (query.staleMarks != staleMarks) bits |= query.staleBits[word] & after;
         }
     }
     return result;

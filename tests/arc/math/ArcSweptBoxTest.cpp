@@ -19,9 +19,9 @@ std::string describe(const ArcSweptBox& box) {
     return text.str();
 }
 
-// `touchesX`, `touchesY` and `touches` are the broad phase's shortcuts for "would `contactX` (`contactY`, either)
-// find a contact". They must agree with the contacts on every box, above all where a contact starts or ends: edge to
-// edge, a depth exactly at its bound, values that round, NaN and infinite numbers.
+// `touchesX`, `touchesY`, `touches` and `touchingAxes` are the broad phase's shortcuts for "would `contactX`
+// (`contactY`, either) find a contact". They must agree with the contacts on every box, above all where a contact
+// starts or ends: edge to edge, a depth exactly at its bound, values that round, NaN and infinite numbers.
 TEST(ArcSweptBoxTest, TouchesAgreesWithTheContactsOnBoxesAtTheirEdges) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -68,6 +68,8 @@ TEST(ArcSweptBoxTest, TouchesAgreesWithTheContactsOnBoxesAtTheirEdges) {
         ASSERT_EQ(ArcSweptBox::touchesX(mine, theirs, bias), alongX) << boxes();
         ASSERT_EQ(ArcSweptBox::touchesY(mine, theirs, bias), alongY) << boxes();
         ASSERT_EQ(ArcSweptBox::touches(mine, theirs, bias), alongX || alongY) << boxes();
+        const int axes = ArcSweptBox::touchingAxes(ArcSweptBox::paired(mine), ArcSweptBox::paired(theirs), bias);
+        ASSERT_EQ(axes, (alongX ? 1 : 0) | (alongY ? 2 : 0)) << boxes();
         const bool expected = alongX || alongY;
         touching += expected;
     }
