@@ -9,9 +9,9 @@ namespace arc {
 namespace {
 
 struct Registry {
-    std::deque<Class>                                  classes;  // stable addresses
-    std::unordered_map<std::string, const Class*>      byName;
-    std::unordered_map<std::type_index, const Class*>  byType;
+    std::deque<Class>                                 classes;  // stable addresses
+    std::unordered_map<std::string, const Class*>     byName;
+    std::unordered_map<std::type_index, const Class*> byType;
 };
 
 Registry& registry() {
@@ -35,7 +35,7 @@ const Class* Class::byName(const std::string& name) {
     return found == registry().byName.end() ? nullptr : found->second;
 }
 
-const Class* Class::ofInstance(const Object& object) {
+const Class* Class::ofInstance(const ObjectBase& object) {
     auto found = registry().byType.find(std::type_index(typeid(object)));
     return found == registry().byType.end() ? nullptr : found->second;
 }

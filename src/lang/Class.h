@@ -23,7 +23,7 @@ public:
     /// Null when no class of that name has been used yet.
     static const Class* byName(const std::string& name);
     /// The most derived registered class of an object; null when its class was never registered.
-    static const Class* ofInstance(const Object& object);
+    static const Class* ofInstance(const ObjectBase& object);
 
     const std::string& name() const { return name_; }
     /// A new instance made with no arguments; throws when the class has no such constructor.
@@ -32,7 +32,7 @@ public:
     std::shared_ptr<B> createAs() const {
         return std::dynamic_pointer_cast<B>(create());
     }
-    bool isInstance(const Object* object) const { return object != nullptr && isInstance_(object); }
+    bool isInstance(const ObjectBase* object) const { return object != nullptr && isInstance_(object); }
 
     bool operator==(const Class& other) const { return this == &other; }
     bool operator!=(const Class& other) const { return this != &other; }
@@ -45,7 +45,7 @@ private:
         Class handle;
         handle.name_ = T::CLASS_NAME;
         handle.type_ = std::type_index(typeid(T));
-        handle.isInstance_ = [](const Object* object) { return dynamic_cast<const T*>(object) != nullptr; };
+        handle.isInstance_ = [](const ObjectBase* object) { return dynamic_cast<const T*>(object) != nullptr; };
         if constexpr (!std::is_abstract_v<T> && requires { new T(); }) {
             handle.factory_ = [] { return std::static_pointer_cast<Object>(make<T>()); };
         }
@@ -54,10 +54,10 @@ private:
 
     static const Class& registerClass(Class handle);
 
-    std::string                                name_;
-    std::type_index                            type_{typeid(void)};
-    std::function<std::shared_ptr<Object>()>   factory_;
-    std::function<bool(const Object*)>         isInstance_;
+    std::string                              name_;
+    std::type_index                          type_{typeid(void)};
+    std::function<std::shared_ptr<Object>()> factory_;
+    std::function<bool(const ObjectBase*)>   isInstance_;
 };
 
 }  // namespace arc

@@ -91,7 +91,7 @@ Dynamic Dynamic::makeDate(double millisecondsUtc) {
     return Dynamic(Kind::Date, millisecondsUtc);
 }
 
-Dynamic Dynamic::makeInstance(std::shared_ptr<Object> object) {
+Dynamic Dynamic::makeInstance(std::shared_ptr<ObjectBase> object) {
     if (!object) return Dynamic();
     return Dynamic(Kind::Instance, std::move(object));
 }
@@ -176,9 +176,9 @@ DynamicObjectMap& Dynamic::objectMap() const {
     return *std::get<std::shared_ptr<DynamicObjectMap>>(value_);
 }
 
-const std::shared_ptr<Object>& Dynamic::instance() const {
+const std::shared_ptr<ObjectBase>& Dynamic::instance() const {
     requireKind(kind_ == Kind::Instance, "Instance");
-    return std::get<std::shared_ptr<Object>>(value_);
+    return std::get<std::shared_ptr<ObjectBase>>(value_);
 }
 
 const Class& Dynamic::classValue() const {

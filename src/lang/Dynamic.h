@@ -14,7 +14,7 @@ namespace arc {
 
 class Class;
 class Enum;
-class Object;
+class ObjectBase;
 class Dynamic;
 template <class K>
 class DynamicMap;
@@ -75,7 +75,7 @@ public:
     static Dynamic makeBytes(DynamicBytes bytes = {});
     static Dynamic makeDate(double millisecondsUtc);
     /// Null for a null object.
-    static Dynamic makeInstance(std::shared_ptr<Object> object);
+    static Dynamic makeInstance(std::shared_ptr<ObjectBase> object);
     static Dynamic makeClass(const Class& type);
     static Dynamic makeEnumType(const Enum& type);
     /// Throws arc::Error when the index is out of range or the arguments do not fit the constructor.
@@ -96,15 +96,15 @@ public:
     double             dateMs() const;
 
     // containers; each throws arc::Error when the kind does not fit
-    DynamicArray&                  array() const;  ///< arrays and lists
-    DynamicBytes&                  bytes() const;
-    DynamicMap<std::string>&       stringMap() const;  ///< string maps and records
-    DynamicMap<int>&               intMap() const;
-    DynamicObjectMap&              objectMap() const;
-    const std::shared_ptr<Object>& instance() const;
-    const Class&                   classValue() const;
-    const Enum&                    enumType() const;
-    EnumRef                        enumValue() const;
+    DynamicArray&                      array() const;  ///< arrays and lists
+    DynamicBytes&                      bytes() const;
+    DynamicMap<std::string>&           stringMap() const;  ///< string maps and records
+    DynamicMap<int>&                   intMap() const;
+    DynamicObjectMap&                  objectMap() const;
+    const std::shared_ptr<ObjectBase>& instance() const;
+    const Class&                       classValue() const;
+    const Enum&                        enumType() const;
+    EnumRef                            enumValue() const;
     /// The enum value's arguments; empty for a constructor that takes none.
     const DynamicArray& enumArguments() const;
 
@@ -134,7 +134,7 @@ private:
     using Value = std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynamicBytes>,
                                std::shared_ptr<DynamicArray>, std::shared_ptr<DynamicMap<std::string>>,
                                std::shared_ptr<DynamicMap<int>>, std::shared_ptr<DynamicObjectMap>,
-                               std::shared_ptr<Object>, const Class*, const Enum*, EnumRef>;
+                               std::shared_ptr<ObjectBase>, const Class*, const Enum*, EnumRef>;
     Kind  kind_ = Kind::Null;
     Value value_;
 };

@@ -6,19 +6,32 @@ namespace arc {
 
 class PropertyTable;
 
-/// Root of every reference type with identity: shared ownership, a virtual destructor for class tests.
-class Object : public std::enable_shared_from_this<Object> {
+/// Root of every class whose instances are told apart by class and read by name: a virtual destructor for class
+/// tests and the property table, no ownership of its own. Pooled values (ArcPoint) stop here, since they live in
+/// place inside their owner or in their pool and need no link to a shared owner.
+class ObjectBase {
 public:
-    virtual ~Object() = default;
+    virtual ~ObjectBase() = default;
 
+    /// The properties this object answers by name (its most derived class's table); null when it has none.
+    virtual const PropertyTable* propertyTable() const { return nullptr; }
+    /// This object under the shared_ptr that owns it; null when none does (held in place, in a pool, on the stack).
+    virtual std::shared_ptr<ObjectBase> lockShared() { return nullptr; }
+
+protected:
+    ObjectBase() = default;
+};
+
+/// Root of every reference type with identity: shared ownership, a virtual destructor for class tests.
+class Object : public ObjectBase, public std::enable_shared_from_this<Object> {
+public:
     /// This object as a shared reference of its own type; only valid once a shared_ptr owns it.
     template <class T>
     std::shared_ptr<T> self() {
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
-    /// The properties this object answers by name (its most derived class's table); null when it has none.
-    virtual const PropertyTable* propertyTable() const { return nullptr; }
+    std::shared_ptr<ObjectBase> lockShared() override { return weak_from_this().lock(); }
 
 protected:
     Object() = default;

@@ -6,7 +6,7 @@ namespace arc {
 namespace {
 
 /// The object an instance value names; null for any other value.
-Object* instanceOf(const Dynamic& value) {
+ObjectBase* instanceOf(const Dynamic& value) {
     return value.kind() == Dynamic::Kind::Instance ? value.instance().get() : nullptr;
 }
 
@@ -62,7 +62,7 @@ Dynamic PropertyTable::read(const Dynamic& target, const std::string& path) {
     }
 }
 
-Dynamic PropertyTable::read(Object* target, const std::string& path) {
+Dynamic PropertyTable::read(ObjectBase* target, const std::string& path) {
     return read(ref(target), path);
 }
 
@@ -72,7 +72,7 @@ bool PropertyTable::write(const Dynamic& target, const std::string& path, const 
     return writeOne(owner, name, value);
 }
 
-bool PropertyTable::write(Object* target, const std::string& path, const Dynamic& value) {
+bool PropertyTable::write(ObjectBase* target, const std::string& path, const Dynamic& value) {
     return write(ref(target), path, value);
 }
 
@@ -89,17 +89,17 @@ bool PropertyTable::isObject(const Dynamic& value) {
     }
 }
 
-Dynamic PropertyTable::ref(Object* object) {
+Dynamic PropertyTable::ref(ObjectBase* object) {
     if (!object) return Dynamic();
-    std::shared_ptr<Object> owned = object->weak_from_this().lock();
-    // An object no shared_ptr holds (a member or a stack value) is named without being kept alive.
-    if (!owned) owned = std::shared_ptr<Object>(std::shared_ptr<Object>(), object);
+    std::shared_ptr<ObjectBase> owned = object->lockShared();
+    // An object no shared_ptr holds (a member, a pooled value or a stack value) is named without being kept alive.
+    if (!owned) owned = std::shared_ptr<ObjectBase>(std::shared_ptr<ObjectBase>(), object);
     return Dynamic::makeInstance(std::move(owned));
 }
 
 Dynamic PropertyTable::readOne(const Dynamic& target, const std::string& name) {
     if (target.hasNamedEntries()) return target.get(name);
-    Object* object = instanceOf(target);
+    ObjectBase* object = instanceOf(target);
     if (!object) return Dynamic();
     const PropertyTable* table = object->propertyTable();
     const Entry*         entry = table ? table->find(name) : nullptr;
@@ -111,7 +111,7 @@ bool PropertyTable::writeOne(const Dynamic& target, const std::string& name, con
         target.set(name, value);
         return true;
     }
-    Object* object = instanceOf(target);
+    ObjectBase* object = instanceOf(target);
     if (!object) return false;
     const PropertyTable* table = object->propertyTable();
     const Entry*         entry = table ? table->find(name) : nullptr;

@@ -26,7 +26,7 @@ A firstArgument(R (T::*)(A));
 
 /// The properties of one class that are read and written by name (tweened fields, save records, console, watch),
 /// chained to the table of its base class. A class fills its table once, in a static `properties()`, and returns
-/// it from `Object::propertyTable()`; writes go through the class's setters, so clamping and side effects run.
+/// it from `ObjectBase::propertyTable()`; writes go through the class's setters, so clamping and side effects run.
 ///
 ///     const PropertyTable& ArcPoint::properties() {
 ///         static const PropertyTable table = PropertyTable()
@@ -36,9 +36,9 @@ A firstArgument(R (T::*)(A));
 ///     }
 class PropertyTable {
 public:
-    using Getter = std::function<Dynamic(Object&)>;
+    using Getter = std::function<Dynamic(ObjectBase&)>;
     /// Receives the value as given; a value of the wrong kind throws arc::Error from the conversion.
-    using Setter = std::function<void(Object&, const Dynamic&)>;
+    using Setter = std::function<void(ObjectBase&, const Dynamic&)>;
     struct Entry {
         std::string name;
         Getter      get;
@@ -70,17 +70,17 @@ public:
     /// Null for a null target, a name the target does not have, or a path through a value that is not an object.
     /// Records and string maps answer their entries; instances their class's table.
     static Dynamic read(const Dynamic& target, const std::string& path);
-    static Dynamic read(Object* target, const std::string& path);
+    static Dynamic read(ObjectBase* target, const std::string& path);
     /// True when written; false (nothing changes) for a null target, a missing name or a read-only property. A
     /// record or string map gets the entry created.
     static bool write(const Dynamic& target, const std::string& path, const Dynamic& value);
-    static bool write(Object* target, const std::string& path, const Dynamic& value);
+    static bool write(ObjectBase* target, const std::string& path, const Dynamic& value);
     /// Class instances, classes, records, maps, strings, arrays, byte buffers and dates; not null, numbers, bools
     /// or enum values.
     static bool isObject(const Dynamic& value);
-    /// The object as a value: shares its owner when a shared_ptr holds it (pooled points too), else a reference
-    /// that does not keep it alive. Null for null.
-    static Dynamic ref(Object* object);
+    /// The object as a value: shares its owner when `lockShared` finds one, else a reference that does not keep it
+    /// alive (a member, or a pooled point, which its pool keeps for good). Null for null.
+    static Dynamic ref(ObjectBase* object);
 
     // conversions used by the templates
     template <class V>
@@ -98,10 +98,10 @@ private:
 
 template <class C, class Get, class Set>
 PropertyTable& PropertyTable::property(const std::string& name, Get get, Set set) {
-    Getter getter = [get](Object& object) { return toDynamic(std::invoke(get, static_cast<C&>(object))); };
+    Getter getter = [get](ObjectBase& object) { return toDynamic(std::invoke(get, static_cast<C&>(object))); };
     Setter setter;
     if constexpr (!std::is_same_v<Set, std::nullptr_t>) {
-        setter = [set](Object& object, const Dynamic& value) {
+        setter = [set](ObjectBase& object, const Dynamic& value) {
             using Arg = std::remove_cvref_t<decltype(firstArgument(set))>;
             std::invoke(set, static_cast<C&>(object), fromDynamic<Arg>(value));
         };
@@ -111,11 +111,11 @@ PropertyTable& PropertyTable::property(const std::string& name, Get get, Set set
 
 template <class C, class M>
 PropertyTable& PropertyTable::field(const std::string& name, M C::*member) {
-    Getter getter = [member](Object& object) { return toDynamic(static_cast<C&>(object).*member); };
+    Getter getter = [member](ObjectBase& object) { return toDynamic(static_cast<C&>(object).*member); };
     Setter setter;
     // Object-valued fields and lists are read-only: paths write through them, never into them.
     if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || (std::is_constructible_v<M, int> && !isList<M>)) {
-        setter = [member](Object& object, const Dynamic& value) {
+        setter = [member](ObjectBase& object, const Dynamic& value) {
             static_cast<C&>(object).*member = fromDynamic<M>(value);
         };
     }

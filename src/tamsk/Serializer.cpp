@@ -319,7 +319,7 @@ void Serializer::serializeInstance(const Dynamic& value) {
     buf += 'g';
 }
 
-void Serializer::serializeInstanceFields(arc::Object& object) {
+void Serializer::serializeInstanceFields(arc::ObjectBase& object) {
     const arc::PropertyTable* table = object.propertyTable();
     if (!table) return;
     for (const std::string& name : table->names()) {

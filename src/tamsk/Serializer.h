@@ -47,7 +47,7 @@ private:
     void serializeBytes(const arc::DynamicBytes& bytes);
     void serializeInstance(const arc::Dynamic& value);
     /// The "c" form's body: every name of the instance's property table and its value, as the table lists them.
-    void serializeInstanceFields(arc::Object& object);
+    void serializeInstanceFields(arc::ObjectBase& object);
     void serializeEnumValue(const arc::Dynamic& value);
 
     std::string buf;
@@ -60,7 +60,7 @@ private:
     std::unordered_map<std::string, int> shash;
     int                                  scount = 0;
     /// The instances being written, outermost first.
-    std::vector<const arc::Object*> openInstances;
+    std::vector<const arc::ObjectBase*> openInstances;
 };
 
 }  // namespace tamsk

@@ -157,8 +157,8 @@ TEST(PropertyTable, RefSharesOwnershipWhenAnOwnerExists) {
 
 TEST(PropertyTable, ALaterEntryReplacesOneOfTheSameName) {
     PropertyTable table;
-    table.add("x", [](Object&) { return Dynamic(1); });
-    table.add("x", [](Object&) { return Dynamic(2); });
+    table.add("x", [](ObjectBase&) { return Dynamic(1); });
+    table.add("x", [](ObjectBase&) { return Dynamic(2); });
     Knob knob;
     EXPECT_EQ(table.names(), std::vector<std::string>{"x"});
     EXPECT_EQ(table.find("x")->get(knob), Dynamic(2));

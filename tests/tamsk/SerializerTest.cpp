@@ -31,8 +31,8 @@ struct Spot : arc::Object {
             arc::PropertyTable()
                 .field<Spot>("x", &Spot::x)
                 .add(
-                    "label", [](arc::Object& o) { return arc::Dynamic(static_cast<Spot&>(o).label); },
-                    [](arc::Object& o, const arc::Dynamic& v) { static_cast<Spot&>(o).label = v.asString(); })
+                    "label", [](arc::ObjectBase& o) { return arc::Dynamic(static_cast<Spot&>(o).label); },
+                    [](arc::ObjectBase& o, const arc::Dynamic& v) { static_cast<Spot&>(o).label = v.asString(); })
                 .field<Spot>("next", &Spot::next);
         return table;
     }

@@ -67,8 +67,8 @@ struct Patch : arc::Object {
             arc::PropertyTable()
                 .property<Patch>("size", &Patch::get_size, &Patch::set_size)
                 .add(
-                    "name", [](arc::Object& o) { return arc::Dynamic(static_cast<Patch&>(o).name); },
-                    [](arc::Object& o, const arc::Dynamic& v) { static_cast<Patch&>(o).name = v.asString(); });
+                    "name", [](arc::ObjectBase& o) { return arc::Dynamic(static_cast<Patch&>(o).name); },
+                    [](arc::ObjectBase& o, const arc::Dynamic& v) { static_cast<Patch&>(o).name = v.asString(); });
         return table;
     }
     const arc::PropertyTable* propertyTable() const override { return &properties(); }

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "lang/Delegate.h"
+#include <memory>
+
 #include "arc/math/ArcPoint.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 
 /// A point that reports its changes: `set_x` calls the x callback, `set_y` the y callback, and `set` both of them
 /// and then the both-axes callback. Never pooled: `put` does nothing. Create it with make<ArcCallbackPoint>(...).
-class ArcCallbackPoint : public ArcPoint {
+/// Unlike a plain point it is held by a shared_ptr that by-name access shares, so a tween that resolved "scale" to
+/// it keeps it alive after its group let go of it.
+class ArcCallbackPoint : public ArcPoint, public std::enable_shared_from_this<ArcCallbackPoint> {
 public:
     using Callback = Delegate<void(ArcPoint*)>;
 
@@ -19,8 +23,8 @@ public:
     ArcPoint* set(double x = 0, double y = 0) override;
     /// Empties the three callbacks.
     void destroy() override;
-    /// Does nothing: a callback point belongs to its owner, never to the pool.
-    void put() override {}
+
+    std::shared_ptr<ObjectBase> lockShared() override { return weak_from_this().lock(); }
 
     Callback _setXCallback;
     Callback _setYCallback;

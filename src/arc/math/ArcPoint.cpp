@@ -14,15 +14,14 @@
 
 namespace arc {
 
-ArcPool<ArcPoint>& ArcPoint::get_pool() {
-    static ArcPool<ArcPoint> pool([] { return make<ArcPoint>(); }, true);
+ArcValuePool<ArcPoint>& ArcPoint::get_pool() {
+    static ArcValuePool<ArcPoint> pool;
     return pool;
 }
 
 ArcPoint* ArcPoint::get(double x, double y) {
-    ArcPoint* point = get_pool().get().get();
+    ArcPoint* point = get_pool().get();
     point->set(x, y);
-    point->_inPool = false;
     return point;
 }
 
@@ -33,10 +32,8 @@ ArcPoint* ArcPoint::weak(double x, double y) {
 }
 
 void ArcPoint::put() {
-    if (_inPool || _inPlace) return;
     _weak = false;
-    _inPool = true;
-    get_pool().putUnsafe(self<ArcPoint>());
+    get_pool().put(this);
 }
 
 double ArcPoint::set_x(double value) {

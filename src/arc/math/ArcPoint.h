@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "arc/util/ArcPool.h"
-#include "arc/util/IArcPooled.h"
+#include "arc/util/ArcValuePool.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -20,11 +19,18 @@ class ArcVector;
 /// back with `put`; the pool owns it, so the raw pointer stays valid, but a point must not be used after `put`.
 /// Operations that only read a point argument put a weak one back (names ending in Weak do not). Every coordinate
 /// change goes through the virtual `set_x` / `set_y`, x before y.
-class ArcPoint : public Object, public IArcPooled {
+///
+/// Lean on purpose, since every object holds several in place: one vtable pointer, the marks in the padding before
+/// the coordinates, and no link to a shared owner (a point is owned by its pool, by the object that holds it in
+/// place, or by a shared_ptr that never needs to be found from the point).
+class ArcPoint : public ObjectBase {
 public:
+    /// Tag of the constructor that makes a point held in place.
+    struct InPlace {};
+
     ArcPoint() = default;
     /// A point held in place inside its owner; `put` leaves it alone.
-    ArcPoint(InPlace, double x, double y) : _x(x), _y(y) { _inPlace = true; }
+    ArcPoint(InPlace, double x, double y) : _x(x), _y(y) {}
     /// Second construction phase: runs the virtual `set`, so a subclass sees the first values.
     void construct(double x = 0, double y = 0) { set(x, y); }
 
@@ -32,16 +38,17 @@ public:
     /// The point stored last in the pool (a new one when empty), set to (x, y); not weak, not in the pool.
     static ArcPoint* get(double x = 0, double y = 0);
     /// As `get`, marked weak: the next operation that reads it as an argument puts it back.
-    static ArcPoint*          weak(double x = 0, double y = 0);
-    static ArcPool<ArcPoint>& get_pool();
-    /// Stores the point in its pool unless it is already there; clears the weak mark.
-    void put() override;
+    static ArcPoint*               weak(double x = 0, double y = 0);
+    static ArcValuePool<ArcPoint>& get_pool();
+    /// Stores the point in its pool unless it is already there or the pool did not make it (a point held in place,
+    /// a callback point, one made with make<ArcPoint>); clears the weak mark.
+    void put();
     /// `put` when weak, else nothing.
     void putWeak() {
         if (_weak) put();
     }
     /// Does nothing: a pooled point keeps its last coordinates.
-    void destroy() override {}
+    virtual void destroy() {}
 
     // coordinates
     double            get_x() const { return _x; }
@@ -92,6 +99,10 @@ public:
 
     /// Taken with `weak`: the next operation that reads it puts it back.
     bool _weak = false;
+    /// Stored in the pool and not handed out since; guards against a second store.
+    bool _inPool = false;
+    /// Made by the pool, which keeps it for good; no other point enters the pool.
+    bool _pooled = false;
 
     // by-name access
     /// x, y. Writes run the setters.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "arc/util/ArcPool.h"
-#include "arc/util/IArcPooled.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -17,8 +16,11 @@ class ArcPoint;
 /// The engine's pooled axis-aligned rectangle. Take one with `get` (or `weak` for a throw-away argument), give it
 /// back with `put`; the pool owns it. Operations put back weak rectangle and point arguments once they have read
 /// them; the rectangle they are called on and an `intersection` result are never put back.
-class ArcRect : public Object, public IArcPooled {
+class ArcRect : public Object {
 public:
+    /// Tag of the constructor that makes a rectangle held in place.
+    struct InPlace {};
+
     ArcRect() = default;
     /// A rectangle held in place inside its owner; `put` leaves it alone.
     explicit ArcRect(InPlace) { _inPlace = true; }
@@ -31,12 +33,12 @@ public:
     static ArcRect*          weak(double x = 0, double y = 0, double width = 0, double height = 0);
     static ArcPool<ArcRect>& get_pool();
     /// Stores the rectangle in its pool unless it is already there; clears the weak mark.
-    void put() override;
+    void put();
     void putWeak() {
         if (_weak) put();
     }
     /// Does nothing (subclasses release what they hold); run by the pool on every store.
-    void destroy() override {}
+    virtual void destroy() {}
 
     // edges: moving one edge keeps the opposite edge in place
     double get_left() const { return x; }
@@ -90,6 +92,12 @@ public:
     double height = 0;
     /// Taken with `weak`: the next operation that reads it puts it back.
     bool _weak = false;
+    /// Stored in the pool and not handed out since; guards against a second store.
+    bool _inPool = false;
+    /// Kept alive for good by the pool, which then needs no set of addresses.
+    bool _retained = false;
+    /// Held in place inside its owner: it never enters the pool, and `put` leaves it alone.
+    bool _inPlace = false;
 };
 
 }  // namespace arc

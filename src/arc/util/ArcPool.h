@@ -16,7 +16,7 @@ namespace arc {
 /// `put` destroys and stores an object unless it is already among the live entries. Slots of handed-out objects
 /// are not cleared; later stores overwrite them. No size limit.
 ///
-/// Pools that hand out raw pointers (points, rectangles) keep every object they ever made or stored
+/// Pools that hand out raw pointers (rectangles; points use ArcValuePool) keep every object they ever made or stored
 /// (`retainsAll`), so a raw pointer never dangles and nothing leaks however long a caller keeps it: a stale slot
 /// may be overwritten while its object is still in use, and an object made outside the pool may lose its only
 /// other owner after it was stored.

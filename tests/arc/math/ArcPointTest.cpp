@@ -11,6 +11,7 @@
 #include "arc/math/ArcVector.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
+#include "lang/PropertyTable.h"
 
 using namespace arc;
 
@@ -76,13 +77,25 @@ TEST(ArcPointPool, WeakMarksAndRelease) {
     owned->put();
 }
 
-TEST(ArcPointPool, ConstructedPointJoinsThePoolAtItsFirstPut) {
+// The pool keeps only the points it made: one owned by a shared_ptr could be freed while the pool still held it.
+TEST(ArcPointPool, PointsOwnedOutsideThePoolNeverEnterIt) {
     auto made = make<ArcPoint>(1, 2);
-    EXPECT_EQ(made->get_x(), 1);
-    EXPECT_FALSE(made->_inPool);
-    made->put();
-    EXPECT_EQ(ArcPoint::get(), made.get());
-    made->put();
+    auto callback = make<ArcCallbackPoint>([](ArcPoint*) {});
+    int  before = poolLength();
+    for (ArcPoint* owned : {made.get(), static_cast<ArcPoint*>(callback.get())}) {
+        owned->put();
+        EXPECT_FALSE(owned->_inPool);
+    }
+    EXPECT_EQ(poolLength(), before);
+    ArcPoint* taken = ArcPoint::get();
+    EXPECT_NE(taken, made.get());
+    EXPECT_NE(taken, callback.get());
+    taken->put();
+}
+
+// Every object holds several points in place, so a point is one vtable pointer, its marks and its coordinates.
+TEST(ArcPointPool, APointCarriesNoLinkToASharedOwner) {
+    EXPECT_EQ(sizeof(ArcPoint), sizeof(void*) + 8 + 2 * sizeof(double));
 }
 
 // Every operation that only reads a point argument puts a weak one back exactly once; its Weak twin leaves it out.
@@ -302,4 +315,25 @@ TEST(ArcCallbackPoint, DestroyEmptiesTheCallbacks) {
     p->set(1, 1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(p->get_x(), 1);
+}
+
+TEST(ArcPointByName, APooledPointIsNamedWithoutAnOwner) {
+    ArcPoint* pooled = ArcPoint::get(1, 2);
+    Dynamic   named = PropertyTable::ref(pooled);
+    EXPECT_EQ(named.instance().get(), pooled);
+    EXPECT_EQ(named.instance().use_count(), 0);
+    EXPECT_TRUE(PropertyTable::write(named, "x", Dynamic(5.0)));
+    EXPECT_EQ(pooled->get_x(), 5);
+    pooled->put();
+}
+
+// A tween that resolved a group's "scale" holds the callback point; the group letting go must not free it.
+TEST(ArcPointByName, ACallbackPointNamedByNameOutlivesItsOwnersReference) {
+    int     calls = 0;
+    auto    callback = make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    Dynamic named = PropertyTable::ref(callback.get());
+    callback.reset();
+    EXPECT_TRUE(PropertyTable::write(named, "x", Dynamic(3.0)));
+    EXPECT_EQ(PropertyTable::read(named, "x").asFloat(), 3);
+    EXPECT_EQ(calls, 1);
 }

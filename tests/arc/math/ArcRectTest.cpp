@@ -36,6 +36,11 @@ TEST(ArcRectPool, ARectangleHeldInPlaceNeverEntersThePool) {
     taken->put();
 }
 
+// Every object holds one in place: its pool marks share the padding after the edges, with no second vtable.
+TEST(ArcRectPool, ARectangleIsAnObjectItsEdgesAndItsMarks) {
+    EXPECT_EQ(sizeof(ArcRect), sizeof(Object) + 4 * sizeof(double) + 8);
+}
+
 TEST(ArcRectPool, GetPutLastInFirstOutAndPutTwiceStoresOnce) {
     ArcRect* r = ArcRect::get(1, 2, 3, 4);
     expectRect(r, 1, 2, 3, 4);

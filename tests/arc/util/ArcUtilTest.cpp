@@ -6,7 +6,7 @@
 #include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "arc/util/ArcSort.h"
-#include "arc/util/IArcPooled.h"
+#include "arc/util/IArcDestroyable.h"
 
 using namespace arc;
 
@@ -17,10 +17,9 @@ struct Thing : IArcDestroyable {
     void destroy() override { ++destroyed; }
 };
 
-struct Pooled : IArcPooled {
+struct Pooled {
     int  puts = 0;
-    void destroy() override {}
-    void put() override { ++puts; }
+    void put() { ++puts; }
 };
 
 /// A bitmap and a container with the platform's operations.

@@ -93,7 +93,7 @@ const PropertyTable& ArcGamepadMapping::properties() {
             .field<Mapping>("leftStick", &Mapping::leftStick)
             .field<Mapping>("rightStick", &Mapping::rightStick)
             .property<Mapping>("attachment", &Mapping::get_attachment, &Mapping::set_attachment)
-            .add("manufacturer", [](Object& object) {
+            .add("manufacturer", [](ObjectBase& object) {
                 const auto& manufacturer = static_cast<Mapping&>(object).manufacturer;
                 return manufacturer ? Dynamic(static_cast<int>(*manufacturer)) : Dynamic();
             });
