@@ -42,7 +42,7 @@ void ArcSprite::initVars() {
     origin = _ownOrigin.set(0, 0);
     scale = _ownScale.set(1, 1);
     _halfWidth = _halfHeight = 0;
-    colorTransform = dais::ColorTransform();
+    _colorTransform = nullptr;
 }
 
 void ArcSprite::destroy() {
@@ -365,12 +365,22 @@ uint32_t ArcSprite::set_color(uint32_t value) {
 void ArcSprite::updateColorTransform() {
     useColorTransform = _alpha != 1 || _color != 0xFFFFFF;
     if (useColorTransform) {
-        ArcColorTransformUtil::setMultipliers(colorTransform, ((_color >> 16) & 0xFF) / 255.0,
+        ArcColorTransformUtil::setMultipliers(editColorTransform(), ((_color >> 16) & 0xFF) / 255.0,
                                               ((_color >> 8) & 0xFF) / 255.0, (_color & 0xFF) / 255.0, _alpha);
-    } else {
-        ArcColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
+    } else if (_colorTransform) {
+        ArcColorTransformUtil::setMultipliers(*_colorTransform, 1, 1, 1, 1);
     }
     dirty = true;
+}
+
+const dais::ColorTransform& ArcSprite::get_colorTransform() const {
+    static const dais::ColorTransform identity;
+    return _colorTransform ? *_colorTransform : identity;
+}
+
+dais::ColorTransform& ArcSprite::editColorTransform() {
+    if (!_colorTransform) _colorTransform = std::make_unique<dais::ColorTransform>();
+    return *_colorTransform;
 }
 
 void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
@@ -381,10 +391,10 @@ void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, 
     };
     set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier));
     set_alpha(alphaMultiplier);
-    ArcColorTransformUtil::setMultipliers(colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
-                                          alphaMultiplier);
-    ArcColorTransformUtil::setOffsets(colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
-    useColorTransform = _alpha != 1 || _color != 0xFFFFFF || ArcColorTransformUtil::hasRGBOffsets(colorTransform);
+    dais::ColorTransform& transform = editColorTransform();
+    ArcColorTransformUtil::setMultipliers(transform, redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier);
+    ArcColorTransformUtil::setOffsets(transform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform = _alpha != 1 || _color != 0xFFFFFF || ArcColorTransformUtil::hasRGBOffsets(transform);
     dirty = true;
 }
 
@@ -456,8 +466,8 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
     bool plain = !ArcG::renderBlit && scale->get_x() == 1 && scale->get_y() == 1 &&
                  (bakedRotationAngle > 0 || get_angle() == 0) && matrix.b == 0 && matrix.c == 0 &&
                  std::abs(matrix.a) == 1 && std::abs(matrix.d) == 1 &&
-                 !ArcColorTransformUtil::hasRGBMultipliers(colorTransform) &&
-                 !ArcColorTransformUtil::hasRGBAOffsets(colorTransform);
+                 (!_colorTransform || (!ArcColorTransformUtil::hasRGBMultipliers(*_colorTransform) &&
+                                       !ArcColorTransformUtil::hasRGBAOffsets(*_colorTransform)));
     if (plain) {
         double tx = matrix.tx + (_point->get_x() + origin->get_x());
         double ty = matrix.ty + (_point->get_y() + origin->get_y());
@@ -465,8 +475,8 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
             tx = num::floorInt(tx);
             ty = num::floorInt(ty);
         }
-        camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, colorTransform.alphaMultiplier, _blend, _antialiasing,
-                              shader);
+        double alpha = _colorTransform ? _colorTransform->alphaMultiplier : 1;
+        camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, shader);
         return;
     }
     matrix.scale(scale->get_x(), scale->get_y());
@@ -481,14 +491,14 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
         matrix.tx = num::floorInt(matrix.tx);
         matrix.ty = num::floorInt(matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, matrix, &colorTransform, _blend, _antialiasing, shader);
+    camera->drawPixels(_frame, framePixels, matrix, &get_colorTransform(), _blend, _antialiasing, shader);
 }
 
 void ArcSprite::drawSimple(ArcCamera* camera) {
     if (isPixelPerfectRender(camera)) _point->set(num::floorInt(_point->get_x()), num::floorInt(_point->get_y()));
     dais::Rectangle sized = sizedRect();
-    camera->copyPixels(_frame, framePixels, &sized, dais::Point(_point->get_x(), _point->get_y()), &colorTransform,
-                       _blend, _antialiasing);
+    camera->copyPixels(_frame, framePixels, &sized, dais::Point(_point->get_x(), _point->get_y()),
+                       &get_colorTransform(), _blend, _antialiasing);
 }
 
 void ArcSprite::checkEmptyFrame() {
@@ -525,7 +535,7 @@ std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
     } else {
         framePixels = _frame->paint(framePixels, &corner, false, true);
     }
-    if (useColorTransform && framePixels) framePixels->colorTransform(sizedRect(), colorTransform);
+    if (useColorTransform && framePixels) framePixels->colorTransform(sizedRect(), get_colorTransform());
     if (ArcG::renderTile && _useFramePixels && framePixels) {
         _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);

@@ -122,9 +122,13 @@ public:
     uint32_t         get_color() const { return _color; }
     virtual uint32_t set_color(uint32_t value);
     virtual void     updateColorTransform();
-    void             setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
-                                       double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
-                                       int alphaOffset = 0);
+    /// The transform drawn with; the identity until a tint, an alpha or `setColorTransform` changes it.
+    const dais::ColorTransform& get_colorTransform() const;
+    /// The transform for writing, made on first use.
+    dais::ColorTransform& editColorTransform();
+    void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                           double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
+                           int alphaOffset = 0);
     std::optional<dais::BlendMode>         get_blend() const { return _blend; }
     virtual std::optional<dais::BlendMode> set_blend(std::optional<dais::BlendMode> value);
 
@@ -220,7 +224,10 @@ public:
     /// The shader to draw with; null: the graphic's.
     std::shared_ptr<ArcGraphicsShader> shader;
     std::shared_ptr<dais::BitmapData>  framePixels;
-    dais::ColorTransform               colorTransform;
+
+protected:
+    /// Made by the first change: most sprites are never tinted or faded.
+    std::unique_ptr<dais::ColorTransform> _colorTransform;
 
 private:
     // The placement points the pointers above start on, held in place (see ArcObject).

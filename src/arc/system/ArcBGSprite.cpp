@@ -23,7 +23,7 @@ void ArcBGSprite::draw() {
         if (!camera->get_visible() || !camera->get_exists()) continue;
         ArcMatrix matrix;
         matrix.scale(camera->viewWidth, camera->viewHeight);
-        camera->drawPixels(get_frame(), nullptr, matrix, &colorTransform, std::nullopt, false, nullptr);
+        camera->drawPixels(get_frame(), nullptr, matrix, &get_colorTransform(), std::nullopt, false, nullptr);
     }
 }
 

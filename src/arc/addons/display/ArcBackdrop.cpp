@@ -146,7 +146,7 @@ void ArcBackdrop::regenGraphic() {
 
 void ArcBackdrop::draw() {
     bool                                  colored = get_alpha() != 1 || get_color() != 0xFFFFFF;
-    bool                                  hasOffsets = ArcColorTransformUtil::hasRGBAOffsets(colorTransform);
+    bool                                  hasOffsets = ArcColorTransformUtil::hasRGBAOffsets(get_colorTransform());
     const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
     if (!cameras) return;
     for (const auto& camera : *cameras) {
@@ -174,7 +174,7 @@ void ArcBackdrop::draw() {
             for (int k = 0; k < _numTiles; ++k) {
                 matrix.tx = tx + _ppoint.x + _tileInfo[2 * k];
                 matrix.ty = ty + _ppoint.y + _tileInfo[2 * k + 1];
-                batch->addQuad(_tileFrame, matrix, &colorTransform);
+                batch->addQuad(_tileFrame, matrix, &get_colorTransform());
             }
         } else {
             if (!get_graphic()) return;
