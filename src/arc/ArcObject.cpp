@@ -76,7 +76,6 @@ bool turnsIn(const ArcObject& object, double elapsed) {
 }  // namespace
 
 void ArcObject::construct(double x, double y, double width, double height) {
-    _rect = _ownRect.set();
     _point = _ownPoint.set();
     ArcBasic::construct();
     set_x(x);
@@ -298,6 +297,8 @@ ArcRect* ArcObject::getHitbox(ArcRect* rect) const {
 
 ArcRect* ArcObject::getBoundingBox(ArcCamera* camera) {
     getScreenPosition(_point, camera);
+    // Few objects are ever asked for a box, so the rectangle is not held by every object.
+    if (!_rect) _rect = ArcRect::get();
     _rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
     if (camera) camera->transformRect(_rect);
     if (isPixelPerfectRender(camera)) _rect->floor();

@@ -106,7 +106,7 @@ public:
     ArcPoint*    getPosition(ArcPoint* point = nullptr) const;
     ArcPoint*    getMidpoint(ArcPoint* point = nullptr) const;
     ArcRect*     getHitbox(ArcRect* rect = nullptr) const;
-    /// This object's own scratch rectangle: neither keep it nor put it back.
+    /// This object's own scratch rectangle (taken from the pool on first use): neither keep it nor put it back.
     ArcRect* getBoundingBox(ArcCamera* camera);
     bool     isTouching(int direction) const;
     /// Touching now on that side and not in the previous frame.
@@ -199,8 +199,8 @@ private:
     std::optional<bool>       _pixelPerfectRender;
     std::shared_ptr<IArcPath> _path;
 
-    // The points and the scratch rectangle the pointers above start on, held in place: most objects never swap
-    // them, and a pooled value each would cost a heap block and two pool slots.
+    // The points the pointers above start on, held in place: most objects never swap them, and a pooled value each
+    // would cost a heap block and two pool slots.
     ArcPoint _ownScrollFactor{ArcPoint::InPlace{}, 1, 1};
     ArcPoint _ownVelocity{ArcPoint::InPlace{}, 0, 0};
     ArcPoint _ownAcceleration{ArcPoint::InPlace{}, 0, 0};
@@ -208,7 +208,6 @@ private:
     ArcPoint _ownMaxVelocity{ArcPoint::InPlace{}, 10000, 10000};
     ArcPoint _ownLast{ArcPoint::InPlace{}, 0, 0};
     ArcPoint _ownPoint{ArcPoint::InPlace{}, 0, 0};
-    ArcRect  _ownRect{ArcRect::InPlace{}};
 };
 
 }  // namespace arc

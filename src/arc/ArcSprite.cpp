@@ -12,6 +12,7 @@
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
 #include "arc/math/ArcMath.h"
+#include "arc/math/ArcMatrix.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
@@ -21,6 +22,7 @@
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/BitmapData.h"
+#include "dais/geom/Point.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 #include "lang/PropertyTable.h"
@@ -36,16 +38,11 @@ void ArcSprite::construct(double x, double y, const ArcGraphicSource& graphic) {
 void ArcSprite::initVars() {
     ArcObject::initVars();
     animation = ArcLazyAnimationController(this);
-    _flashPoint = dais::Point();
-    _flashRect = dais::Rectangle();
-    _flashRect2 = dais::Rectangle();
-    _flashPointZero = dais::Point();
     offset = _ownOffset.set(0, 0);
     origin = _ownOrigin.set(0, 0);
     scale = _ownScale.set(1, 1);
-    _halfSize = _ownHalfSize.set(0, 0);
-    _matrix = ArcMatrix();
-    colorTransform = dais::ColorTransform();
+    _halfWidth = _halfHeight = 0;
+    _colorTransform = nullptr;
 }
 
 void ArcSprite::destroy() {
@@ -54,7 +51,6 @@ void ArcSprite::destroy() {
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);
     scale = ArcDestroyUtil::put(scale);
-    _halfSize = ArcDestroyUtil::put(_halfSize);
     framePixels = ArcDestroyUtil::dispose(framePixels);
     set_blend(std::nullopt);
     ArcDestroyUtil::destroy(ownFrame());
@@ -215,7 +211,12 @@ void ArcSprite::resetFrame() {
 }
 
 void ArcSprite::resetSize() {
-    _flashRect = dais::Rectangle(0, 0, frameWidth, frameHeight);
+    _sizedWidth = frameWidth;
+    _sizedHeight = frameHeight;
+}
+
+dais::Rectangle ArcSprite::sizedRect() const {
+    return dais::Rectangle(0, 0, _sizedWidth, _sizedHeight);
 }
 
 void ArcSprite::resetFrameSize() {
@@ -223,7 +224,8 @@ void ArcSprite::resetFrameSize() {
         frameWidth = num::toInt(_currentFrame->sourceSize->get_x());
         frameHeight = num::toInt(_currentFrame->sourceSize->get_y());
     }
-    _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    _halfWidth = 0.5 * frameWidth;
+    _halfHeight = 0.5 * frameHeight;
     resetSize();
 }
 
@@ -235,12 +237,6 @@ void ArcSprite::resetSizeFromFrame() {
 void ArcSprite::resetHelpers() {
     resetFrameSize();
     resetSizeFromFrame();
-    _flashRect2.x = 0;
-    _flashRect2.y = 0;
-    if (_graphic) {
-        _flashRect2.width = _graphic->width;
-        _flashRect2.height = _graphic->height;
-    }
     centerOrigin();
     if (ArcG::renderBlit) {
         dirty = true;
@@ -286,26 +282,27 @@ ArcPoint* ArcSprite::getGraphicMidpoint(ArcPoint* point) const {
 }
 
 void ArcSprite::setFacingFlip(int direction, bool flipX, bool flipY) {
-    _facingFlip[direction] = FacingFlip{flipX, flipY};
+    if (!_facingFlip) _facingFlip = std::make_unique<FacingFlips>();
+    (*_facingFlip)[direction] = FacingFlip{flipX, flipY};
 }
 
 int ArcSprite::set_facing(int direction) {
-    auto found = _facingFlip.find(direction);
-    if (found != _facingFlip.end()) {
-        set_flipX(found->second.x);
-        set_flipY(found->second.y);
+    if (_facingFlip) {
+        auto found = _facingFlip->find(direction);
+        if (found != _facingFlip->end()) {
+            set_flipX(found->second.x);
+            set_flipY(found->second.y);
+        }
     }
     return _facing = direction;
 }
 
 bool ArcSprite::set_flipX(bool value) {
-    if (ArcG::renderTile) _facingHorizontalMult = value ? -1 : 1;
     dirty = dirty || _flipX != value;
     return _flipX = value;
 }
 
 bool ArcSprite::set_flipY(bool value) {
-    if (ArcG::renderTile) _facingVerticalMult = value ? -1 : 1;
     dirty = dirty || _flipY != value;
     return _flipY = value;
 }
@@ -368,12 +365,22 @@ uint32_t ArcSprite::set_color(uint32_t value) {
 void ArcSprite::updateColorTransform() {
     useColorTransform = _alpha != 1 || _color != 0xFFFFFF;
     if (useColorTransform) {
-        ArcColorTransformUtil::setMultipliers(colorTransform, ((_color >> 16) & 0xFF) / 255.0,
+        ArcColorTransformUtil::setMultipliers(editColorTransform(), ((_color >> 16) & 0xFF) / 255.0,
                                               ((_color >> 8) & 0xFF) / 255.0, (_color & 0xFF) / 255.0, _alpha);
-    } else {
-        ArcColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
+    } else if (_colorTransform) {
+        ArcColorTransformUtil::setMultipliers(*_colorTransform, 1, 1, 1, 1);
     }
     dirty = true;
+}
+
+const dais::ColorTransform& ArcSprite::get_colorTransform() const {
+    static const dais::ColorTransform identity;
+    return _colorTransform ? *_colorTransform : identity;
+}
+
+dais::ColorTransform& ArcSprite::editColorTransform() {
+    if (!_colorTransform) _colorTransform = std::make_unique<dais::ColorTransform>();
+    return *_colorTransform;
 }
 
 void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
@@ -384,10 +391,10 @@ void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, 
     };
     set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier));
     set_alpha(alphaMultiplier);
-    ArcColorTransformUtil::setMultipliers(colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
-                                          alphaMultiplier);
-    ArcColorTransformUtil::setOffsets(colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
-    useColorTransform = _alpha != 1 || _color != 0xFFFFFF || ArcColorTransformUtil::hasRGBOffsets(colorTransform);
+    dais::ColorTransform& transform = editColorTransform();
+    ArcColorTransformUtil::setMultipliers(transform, redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier);
+    ArcColorTransformUtil::setOffsets(transform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform = _alpha != 1 || _color != 0xFFFFFF || ArcColorTransformUtil::hasRGBOffsets(transform);
     dirty = true;
 }
 
@@ -422,10 +429,10 @@ bool ArcSprite::isOnScreen(ArcCamera* camera) {
     double minY = _y - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
     double width = frameWidth, height = frameHeight;
     if (!((get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1)) {
-        double radiusX = _halfSize->get_x();
+        double radiusX = _halfWidth;
         if (origin->get_x() != radiusX)
             radiusX = std::max(std::abs(frameWidth - origin->get_x()), std::abs(origin->get_x()));
-        double radiusY = _halfSize->get_y();
+        double radiusY = _halfHeight;
         if (origin->get_y() != radiusY) {
             radiusY = std::max(std::abs(frameHeight - origin->get_y()), std::abs(origin->get_y()));
         }
@@ -451,45 +458,47 @@ bool ArcSprite::isSimpleRenderBlit(ArcCamera* camera) const {
 }
 
 void ArcSprite::drawComplex(ArcCamera* camera) {
-    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
-    _matrix.translate(-origin->get_x(), -origin->get_y());
+    ArcMatrix matrix;
+    _frame->prepareMatrix(matrix, 0, checkFlipX(), checkFlipY());
+    matrix.translate(-origin->get_x(), -origin->get_y());
     // The common sprite on the tile method (unscaled, unrotated, untinted, its frame at most mirrored) has its
     // vertices written straight away, with the same arithmetic as the general path below.
     bool plain = !ArcG::renderBlit && scale->get_x() == 1 && scale->get_y() == 1 &&
-                 (bakedRotationAngle > 0 || get_angle() == 0) && _matrix.b == 0 && _matrix.c == 0 &&
-                 std::abs(_matrix.a) == 1 && std::abs(_matrix.d) == 1 &&
-                 !ArcColorTransformUtil::hasRGBMultipliers(colorTransform) &&
-                 !ArcColorTransformUtil::hasRGBAOffsets(colorTransform);
+                 (bakedRotationAngle > 0 || get_angle() == 0) && matrix.b == 0 && matrix.c == 0 &&
+                 std::abs(matrix.a) == 1 && std::abs(matrix.d) == 1 &&
+                 (!_colorTransform || (!ArcColorTransformUtil::hasRGBMultipliers(*_colorTransform) &&
+                                       !ArcColorTransformUtil::hasRGBAOffsets(*_colorTransform)));
     if (plain) {
-        double tx = _matrix.tx + (_point->get_x() + origin->get_x());
-        double ty = _matrix.ty + (_point->get_y() + origin->get_y());
+        double tx = matrix.tx + (_point->get_x() + origin->get_x());
+        double ty = matrix.ty + (_point->get_y() + origin->get_y());
         if (isPixelPerfectRender(camera)) {
             tx = num::floorInt(tx);
             ty = num::floorInt(ty);
         }
-        camera->drawPlainQuad(_frame, _matrix.a, _matrix.d, tx, ty, colorTransform.alphaMultiplier, _blend,
-                              _antialiasing, shader);
+        double alpha = _colorTransform ? _colorTransform->alphaMultiplier : 1;
+        camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, shader);
         return;
     }
-    _matrix.scale(scale->get_x(), scale->get_y());
+    matrix.scale(scale->get_x(), scale->get_y());
     if (bakedRotationAngle <= 0) {
         updateTrig();
-        if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        if (get_angle() != 0) matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
     _point->set_x(_point->get_x() + origin->get_x());
     _point->set_y(_point->get_y() + origin->get_y());
-    _matrix.translate(_point->get_x(), _point->get_y());
+    matrix.translate(_point->get_x(), _point->get_y());
     if (isPixelPerfectRender(camera)) {
-        _matrix.tx = num::floorInt(_matrix.tx);
-        _matrix.ty = num::floorInt(_matrix.ty);
+        matrix.tx = num::floorInt(matrix.tx);
+        matrix.ty = num::floorInt(matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, _matrix, &colorTransform, _blend, _antialiasing, shader);
+    camera->drawPixels(_frame, framePixels, matrix, &get_colorTransform(), _blend, _antialiasing, shader);
 }
 
 void ArcSprite::drawSimple(ArcCamera* camera) {
     if (isPixelPerfectRender(camera)) _point->set(num::floorInt(_point->get_x()), num::floorInt(_point->get_y()));
-    _flashPoint = dais::Point(_point->get_x(), _point->get_y());
-    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, &colorTransform, _blend, _antialiasing);
+    dais::Rectangle sized = sizedRect();
+    camera->copyPixels(_frame, framePixels, &sized, dais::Point(_point->get_x(), _point->get_y()),
+                       &get_colorTransform(), _blend, _antialiasing);
 }
 
 void ArcSprite::checkEmptyFrame() {
@@ -520,13 +529,13 @@ std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
         dirty = false;
         return framePixels;
     }
+    dais::Point corner;
     if (checkFlipX() || checkFlipY() || _frame->type != ArcFrame::REGULAR) {
-        framePixels =
-            _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, checkFlipX(), checkFlipY(), false, true);
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &corner, 0, checkFlipX(), checkFlipY(), false, true);
     } else {
-        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+        framePixels = _frame->paint(framePixels, &corner, false, true);
     }
-    if (useColorTransform && framePixels) framePixels->colorTransform(_flashRect, colorTransform);
+    if (useColorTransform && framePixels) framePixels->colorTransform(sizedRect(), get_colorTransform());
     if (ArcG::renderTile && _useFramePixels && framePixels) {
         _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
@@ -580,15 +589,15 @@ void ArcSprite::stamp(ArcSprite* brush, int x, int y) {
     if (!source || !target || !_currentFrame) return;
     ArcRect* region = _currentFrame->get_frame();
     if (isSimpleRenderBlit()) {
-        _flashPoint = dais::Point(x + region->x, y + region->y);
-        target->copyPixels(*source, source->get_rect(), _flashPoint, nullptr, nullptr, true);
+        target->copyPixels(*source, source->get_rect(), dais::Point(x + region->x, y + region->y), nullptr, nullptr,
+                           true);
     } else {
-        _matrix.identity();
-        _matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());
-        _matrix.scale(brush->scale->get_x(), brush->scale->get_y());
-        if (brush->get_angle() != 0) _matrix.rotate(brush->get_angle() * M_PI / 180);
-        _matrix.translate(x + region->x + brush->origin->get_x(), y + region->y + brush->origin->get_y());
-        target->draw(*source, &_matrix, nullptr, nullptr, brush->_antialiasing);
+        ArcMatrix matrix;
+        matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());
+        matrix.scale(brush->scale->get_x(), brush->scale->get_y());
+        if (brush->get_angle() != 0) matrix.rotate(brush->get_angle() * M_PI / 180);
+        matrix.translate(x + region->x + brush->origin->get_x(), y + region->y + brush->origin->get_y());
+        target->draw(*source, &matrix, nullptr, nullptr, brush->_antialiasing);
     }
     if (ArcG::renderBlit) {
         dirty = true;
@@ -639,8 +648,7 @@ ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int ro
         if (frame >= cells) frame = num::mod(frame, cells);
         cacheKey += ":" + std::to_string(frame);
         auto cell = make<dais::BitmapData>(side, side, true, 0u);
-        _flashRect = dais::Rectangle(side * frame, 0, side, side);
-        cell->copyPixels(*brush, _flashRect, _flashPointZero);
+        cell->copyPixels(*brush, dais::Rectangle(side * frame, 0, side, side), dais::Point());
         brush = cell;
     }
     cacheKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");

@@ -11,11 +11,9 @@
 #include "arc/animation/ArcLazyAnimationController.h"
 #include "arc/animation/IArcAnimatedSprite.h"
 #include "arc/graphics/ArcGraphicSource.h"
-#include "arc/math/ArcMatrix.h"
 #include "arc/math/IArcSteerable.h"
 #include "dais/display/BlendMode.h"
 #include "dais/geom/ColorTransform.h"
-#include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
 
 namespace dais {
@@ -109,7 +107,7 @@ public:
     bool checkFlipY() const;
 
     // angle and smoothing
-    double get_angle() const override { return ArcObject::get_angle(); }
+    double get_angle() const final { return ArcObject::get_angle(); }
     /// A change lets a pre-rotated animation pick the frame for the new angle.
     double set_angle(double value) override;
     void   updateTrig();
@@ -124,9 +122,13 @@ public:
     uint32_t         get_color() const { return _color; }
     virtual uint32_t set_color(uint32_t value);
     virtual void     updateColorTransform();
-    void             setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
-                                       double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
-                                       int alphaOffset = 0);
+    /// The transform drawn with; the identity until a tint, an alpha or `setColorTransform` changes it.
+    const dais::ColorTransform& get_colorTransform() const;
+    /// The transform for writing, made on first use.
+    dais::ColorTransform& editColorTransform();
+    void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                           double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
+                           int alphaOffset = 0);
     std::optional<dais::BlendMode>         get_blend() const { return _blend; }
     virtual std::optional<dais::BlendMode> set_blend(std::optional<dais::BlendMode> value);
 
@@ -179,18 +181,39 @@ public:
     ArcPoint* steerAcceleration() override { return acceleration; }
     ArcPoint* steerMaxVelocity() override { return maxVelocity; }
 
+    // by-name access
+    /// alpha (clamped by its setter), color, facing, flipX, flipY; scale, offset and origin as objects
+    /// ("scale.x"); then the object's. Writes run the setters.
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
+    // The fields follow in the order a frame reads them, not by access: what update and the draw of a plain sprite
+    // touch fills the first lines after the object's own, so a crowded scene loads few lines per sprite.
+
     /// Plays the frame sequences; made on first use after `initVars`, owned by this sprite, null after `destroy`.
     ArcLazyAnimationController animation;
 
+protected:
+    /// The frame drawn: the current frame itself, shared with every sprite that shows it, or a private copy
+    /// (`_ownsFrame`) once this sprite clips or repaints it.
+    std::shared_ptr<ArcFrame>      _frame;
+    double                         _alpha = 1;
+    std::optional<dais::BlendMode> _blend;
+    uint32_t                       _color = 0xFFFFFF;
+    int                            _facing = RIGHT;
+    bool                           _ownsFrame = false;
+    bool                           _flipX = false;
+    bool                           _flipY = false;
+    bool                           _antialiasing = false;
+    bool                           _useFramePixels = true;
+
+public:
+    bool dirty = true;
+    bool useColorTransform = false;
     // frame state
-    int                               frameWidth = 0;
-    int                               frameHeight = 0;
-    int                               numFrames = 0;
-    double                            bakedRotationAngle = 0;
-    std::shared_ptr<dais::BitmapData> framePixels;
-    bool                              dirty = true;
-    /// The shader to draw with; null: the graphic's.
-    std::shared_ptr<ArcGraphicsShader> shader;
+    int    frameWidth = 0;
+    int    frameHeight = 0;
+    double bakedRotationAngle = 0;
 
     // placement; pooled points owned by the sprite
     /// Pivot of rotation and scaling, in pixels from the frame's top-left corner.
@@ -198,64 +221,47 @@ public:
     /// The frame's top-left corner is drawn at (x, y) minus this.
     ArcPoint* offset = nullptr;
     ArcPoint* scale = nullptr;
-
-    // colour state
-    dais::ColorTransform colorTransform;
-    bool                 useColorTransform = false;
-
-protected:
-    /// The frame drawn: the current frame itself, shared with every sprite that shows it, or a private copy
-    /// (`_ownsFrame`) once this sprite clips or repaints it.
-    std::shared_ptr<ArcFrame> _frame;
-    bool                      _ownsFrame = false;
-
-    // scratch
-    std::shared_ptr<ArcGraphic> _frameGraphic;
-    ArcPoint*                   _halfSize = nullptr;
-    ArcMatrix                   _matrix;
-    dais::Point                 _flashPoint;
-    dais::Point                 _flashPointZero;
-    dais::Rectangle             _flashRect;
-    dais::Rectangle             _flashRect2;
-    double                      _sinAngle = 0;
-    double                      _cosAngle = 1;
-    bool                        _angleChanged = true;
-    int                         _facingHorizontalMult = 1;
-    int                         _facingVerticalMult = 1;
-
-public:
-    // by-name access
-    /// alpha (clamped by its setter), color, facing, flipX, flipY; scale, offset and origin as objects
-    /// ("scale.x"); then the object's. Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    /// The shader to draw with; null: the graphic's.
+    std::shared_ptr<ArcGraphicsShader> shader;
+    std::shared_ptr<dais::BitmapData>  framePixels;
 
 protected:
-    // A sprite group stores its own values here without the sprite's side effects.
-    struct FacingFlip {
-        bool x = false, y = false;
-    };
-
-    std::shared_ptr<ArcFramesCollection> _frames;
-    std::shared_ptr<ArcFrame>            _currentFrame;
-    std::shared_ptr<ArcGraphic>          _graphic;
-    std::map<int, FacingFlip>            _facingFlip;
-    std::optional<dais::BlendMode>       _blend;
-    ArcRect*                             _clipRect = nullptr;
-    double                               _alpha = 1;
-    uint32_t                             _color = 0xFFFFFF;
-    int                                  _facing = RIGHT;
-    bool                                 _flipX = false;
-    bool                                 _flipY = false;
-    bool                                 _antialiasing = false;
-    bool                                 _useFramePixels = true;
+    /// Made by the first change: most sprites are never tinted or faded.
+    std::unique_ptr<dais::ColorTransform> _colorTransform;
 
 private:
     // The placement points the pointers above start on, held in place (see ArcObject).
     ArcPoint _ownOrigin{ArcPoint::InPlace{}, 0, 0};
     ArcPoint _ownOffset{ArcPoint::InPlace{}, 0, 0};
     ArcPoint _ownScale{ArcPoint::InPlace{}, 1, 1};
-    ArcPoint _ownHalfSize{ArcPoint::InPlace{}, 0, 0};
+
+public:
+    int numFrames = 0;
+
+protected:
+    // A sprite group stores its own values here without the sprite's side effects.
+    struct FacingFlip {
+        bool x = false, y = false;
+    };
+    using FacingFlips = std::map<int, FacingFlip>;
+
+    std::shared_ptr<ArcFramesCollection> _frames;
+    std::shared_ptr<ArcFrame>            _currentFrame;
+    std::shared_ptr<ArcGraphic>          _graphic;
+    std::shared_ptr<ArcGraphic>          _frameGraphic;
+    ArcRect*                             _clipRect = nullptr;
+    /// Made by the first `setFacingFlip`: most sprites never map a facing to flips.
+    std::unique_ptr<FacingFlips> _facingFlip;
+    double                       _sinAngle = 0;
+    double                       _cosAngle = 1;
+    bool                         _angleChanged = true;
+
+private:
+    // Half the frame size and the painted rectangle's size, as of the latest `resetFrameSize`.
+    double _halfWidth = 0;
+    double _halfHeight = 0;
+    int    _sizedWidth = 0;
+    int    _sizedHeight = 0;
 
     /// The current animation of a made controller; null otherwise.
     const ArcAnimation* currentAnimation() const;
@@ -263,6 +269,8 @@ private:
     void showCurrentFrame();
     /// The private copy in `_frame`; null while `_frame` is the shared current frame.
     std::shared_ptr<ArcFrame> ownFrame() const;
+    /// The frame's painted rectangle, from its top-left corner.
+    dais::Rectangle sizedRect() const;
 };
 
 }  // namespace arc

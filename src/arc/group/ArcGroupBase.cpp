@@ -10,6 +10,28 @@
 #include "lang/Class.h"
 
 namespace arc {
+namespace {
+
+// Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the passes
+// read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps their
+// misses with the work on the members before it.
+constexpr int LOAD_AHEAD = 3;
+// What update reads (the object's motion and the sprite's animation), what draw reads (up to the sprite's placement
+// points), and what a visit usually reads (the flags and the position).
+constexpr size_t UPDATE_BYTES = 768;
+constexpr size_t DRAW_BYTES = 1032;
+constexpr size_t VISIT_BYTES = 256;
+constexpr size_t LINE_BYTES = 64;
+
+void loadAhead(const ArcGroupBase::MemberList& list, int index, int length, size_t bytes) {
+    int ahead = index + LOAD_AHEAD;
+    if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
+    const char* object = reinterpret_cast<const char*>(list[ahead].get());
+    if (!object) return;
+    for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
+}
+
+}  // namespace
 
 void ArcGroupBase::construct(int maxSize) {
     ArcBasic::construct();
@@ -25,6 +47,7 @@ void ArcGroupBase::update(double elapsed) {
     for (int i = 0; i < length; ++i) {
         // Only the member that runs is held: its update may remove it from this group or destroy the group.
         if (!members || i >= static_cast<int>(members->size())) break;
+        loadAhead(*members, i, length, UPDATE_BYTES);
         const Member& slot = (*members)[i];
         if (!slot || !slot->get_exists() || !slot->get_active()) continue;
         Member member = slot;
@@ -35,6 +58,7 @@ void ArcGroupBase::update(double elapsed) {
 void ArcGroupBase::draw() {
     for (int i = 0; i < length; ++i) {
         if (!members || i >= static_cast<int>(members->size())) break;
+        loadAhead(*members, i, length, DRAW_BYTES);
         const Member& slot = (*members)[i];
         // Drawing leaves the slots alone, so the slot's own reference keeps the member alive.
         if (slot && slot->get_exists() && slot->get_visible()) slot->draw();
@@ -303,6 +327,7 @@ ArcGroupBase::Member ArcGroupBase::randomMember(int startIndex, int count) const
 
 void ArcGroupBase::forEachPicked(Pick pick, const std::function<void(const Member&)>& onMember, bool recurse) {
     for (int i = 0; i < length; ++i) {
+        if (members) loadAhead(*members, i, length, VISIT_BYTES);
         Member member = memberAt(i);
         if (!member || !picks(pick, *member)) continue;
         if (recurse) {

@@ -3,6 +3,7 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/math/ArcMatrix.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/display/BitmapData.h"
@@ -20,9 +21,9 @@ void ArcBGSprite::draw() {
     for (size_t i = 0; cameras && i < cameras->size(); ++i) {
         auto camera = (*cameras)[i];
         if (!camera->get_visible() || !camera->get_exists()) continue;
-        _matrix.identity();
-        _matrix.scale(camera->viewWidth, camera->viewHeight);
-        camera->drawPixels(get_frame(), nullptr, _matrix, &colorTransform, std::nullopt, false, nullptr);
+        ArcMatrix matrix;
+        matrix.scale(camera->viewWidth, camera->viewHeight);
+        camera->drawPixels(get_frame(), nullptr, matrix, &get_colorTransform(), std::nullopt, false, nullptr);
     }
 }
 

@@ -128,7 +128,7 @@ void ArcBar::drawFilledPart(ArcCamera* camera) {
         pointY = num::floorInt(pointY);
     }
     _frontMatrix.translate(pointX, pointY);
-    camera->drawPixels(_frontFrame, framePixels, _frontMatrix, &colorTransform, get_blend(), get_antialiasing(),
+    camera->drawPixels(_frontFrame, framePixels, _frontMatrix, &get_colorTransform(), get_blend(), get_antialiasing(),
                        shader);
 }
 

@@ -159,14 +159,26 @@ TEST_F(ArcSpriteTest, ColourState) {
     s->set_alpha(1);
     s->set_color(0xFF0000);
     EXPECT_TRUE(s->useColorTransform);
-    EXPECT_EQ(s->colorTransform.greenMultiplier, 0);
+    EXPECT_EQ(s->get_colorTransform().greenMultiplier, 0);
     s->set_color(0xFFFFFFFF);
     EXPECT_TRUE(s->useColorTransform);
-    EXPECT_EQ(s->colorTransform.redMultiplier, 1);
+    EXPECT_EQ(s->get_colorTransform().redMultiplier, 1);
     s->setColorTransform(0.5, 1, 1, 1);
     EXPECT_EQ(s->get_color(), 0x80FFFFu);
-    EXPECT_EQ(s->colorTransform.redMultiplier, 0.5);
+    EXPECT_EQ(s->get_colorTransform().redMultiplier, 0.5);
     s->setColorTransform(1, 1, 1, 1, 0, 0, 0, 40);
+    EXPECT_FALSE(s->useColorTransform);
+}
+
+TEST_F(ArcSpriteTest, ColourTransformIsTheIdentityUntilChangedAndKeepsOffsetsWhenTheTintReturnsToNone) {
+    auto s = sprite();
+    EXPECT_EQ(s->get_colorTransform(), dais::ColorTransform());
+    s->setColorTransform(1, 1, 1, 1, 10, 0, 0, 0);
+    s->set_alpha(0.5);
+    EXPECT_EQ(s->get_colorTransform().alphaMultiplier, 0.5);
+    s->set_alpha(1);
+    EXPECT_EQ(s->get_colorTransform().alphaMultiplier, 1);
+    EXPECT_EQ(s->get_colorTransform().redOffset, 10) << "multipliers reset, offsets kept";
     EXPECT_FALSE(s->useColorTransform);
 }
 

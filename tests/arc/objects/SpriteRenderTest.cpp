@@ -195,6 +195,21 @@ TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {
     EXPECT_TRUE(near(window.at(px, 10, 10), 0xFF008000)) << std::hex << window.at(px, 10, 10);
 }
 
+TEST_F(SpriteRenderTest, TintOutlastsFramesAndANewGraphicWhileAnUntintedNeighbourKeepsItsColours) {
+    auto plain = sprite(make<dais::BitmapData>(4, 4, true, WHITE), 0, 0);
+    auto tinted = sprite(make<dais::BitmapData>(4, 4, true, WHITE), 16, 0);
+    tinted->set_color(0x00FF00);
+    for (int frame = 0; frame < 2; ++frame) {
+        auto px = show({plain.get(), tinted.get()});
+        EXPECT_EQ(window.at(px, 2, 2), WHITE) << "frame " << frame;
+        EXPECT_EQ(window.at(px, 34, 2), GREEN) << "frame " << frame;
+    }
+    tinted->loadGraphic(make<dais::BitmapData>(4, 4, true, YELLOW));
+    auto px = show({plain.get(), tinted.get()});
+    EXPECT_EQ(window.at(px, 2, 2), WHITE);
+    EXPECT_EQ(window.at(px, 34, 2), GREEN) << "yellow through a green tint";
+}
+
 TEST_F(SpriteRenderTest, CameraFlashAndFadePaintOverEverything) {
     view->bgColor = 0xFF0000FF;
     view->flash(WHITE, 1);

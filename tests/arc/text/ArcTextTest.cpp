@@ -82,8 +82,8 @@ TEST_F(ArcTextTest, ColourComesFromTheFormatAndIgnoresAlpha) {
 
     t->set_alpha(0.5);
     EXPECT_TRUE(t->useColorTransform);
-    EXPECT_EQ(t->colorTransform.alphaMultiplier, 0.5);
-    EXPECT_EQ(t->colorTransform.greenMultiplier, 1);
+    EXPECT_EQ(t->get_colorTransform().alphaMultiplier, 0.5);
+    EXPECT_EQ(t->get_colorTransform().greenMultiplier, 1);
     t->set_alpha(1);
     EXPECT_FALSE(t->useColorTransform);
 }

@@ -8,14 +8,16 @@
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
-#include "lang/Num.h"
 #include "arc/math/ArcCallbackPoint.h"
+#include "arc/math/ArcMatrix.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcColorTransformUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
+#include "dais/geom/Rectangle.h"
+#include "lang/Num.h"
 
 namespace arc {
 namespace {
@@ -111,15 +113,14 @@ void ArcBackdrop::regenGraphic() {
     if (stepX <= 0 || stepY <= 0) return;
     std::shared_ptr<dais::BitmapData> tile;
     std::shared_ptr<dais::BitmapData> target;
+    ArcMatrix                         matrix;
     if (ArcG::renderBlit) {
         if (!get_graphic() || get_graphic()->width != w || get_graphic()->height != h) makeGraphic(w, h, 0, true);
         target = get_pixels();
         if (!target) return;
         target->lock();
-        _flashRect2 = dais::Rectangle(0, 0, w, h);
-        target->fillRect(_flashRect2, 0);
-        _matrix.identity();
-        _matrix.scale(sx, sy);
+        target->fillRect(dais::Rectangle(0, 0, w, h), 0);
+        matrix.scale(sx, sy);
         tile = _tileFrame->paint();
     }
     for (double y = 0; y < h; y += stepY) {
@@ -129,9 +130,9 @@ void ArcBackdrop::regenGraphic() {
                 _tileInfo.push_back(y);
                 ++_numTiles;
             } else if (tile) {
-                _matrix.tx = x;
-                _matrix.ty = y;
-                target->draw(*tile, &_matrix);
+                matrix.tx = x;
+                matrix.ty = y;
+                target->draw(*tile, &matrix);
             }
         }
     }
@@ -145,7 +146,7 @@ void ArcBackdrop::regenGraphic() {
 
 void ArcBackdrop::draw() {
     bool                                  colored = get_alpha() != 1 || get_color() != 0xFFFFFF;
-    bool                                  hasOffsets = ArcColorTransformUtil::hasRGBAOffsets(colorTransform);
+    bool                                  hasOffsets = ArcColorTransformUtil::hasRGBAOffsets(get_colorTransform());
     const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
     if (!cameras) return;
     for (const auto& camera : *cameras) {
@@ -158,27 +159,28 @@ void ArcBackdrop::draw() {
             patternStart(get_y() - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y(), stepY, _repeatY);
         if (ArcG::renderTile) {
             if (!_tileFrame) return;
-            auto batch = camera->startQuadBatch(_tileFrame->parent, colored, hasOffsets);
-            _tileFrame->prepareMatrix(_matrix);
+            auto      batch = camera->startQuadBatch(_tileFrame->parent, colored, hasOffsets);
+            ArcMatrix matrix;
+            _tileFrame->prepareMatrix(matrix);
             double sx = scale->get_x();
             double sy = scale->get_y();
             if (useScaleHack) {
                 sx += 1 / (_tileFrame->sourceSize->get_x() * camera->totalScaleX);
                 sy += 1 / (_tileFrame->sourceSize->get_y() * camera->totalScaleY);
             }
-            _matrix.scale(sx, sy);
-            double tx = _matrix.tx;
-            double ty = _matrix.ty;
+            matrix.scale(sx, sy);
+            double tx = matrix.tx;
+            double ty = matrix.ty;
             for (int k = 0; k < _numTiles; ++k) {
-                _matrix.tx = tx + _ppoint.x + _tileInfo[2 * k];
-                _matrix.ty = ty + _ppoint.y + _tileInfo[2 * k + 1];
-                batch->addQuad(_tileFrame, _matrix, &colorTransform);
+                matrix.tx = tx + _ppoint.x + _tileInfo[2 * k];
+                matrix.ty = ty + _ppoint.y + _tileInfo[2 * k + 1];
+                batch->addQuad(_tileFrame, matrix, &get_colorTransform());
             }
         } else {
             if (!get_graphic()) return;
             if (dirty) calcFrame(get_useFramePixels());
-            _flashRect2 = dais::Rectangle(0, 0, get_graphic()->width, get_graphic()->height);
-            camera->copyPixels(get_frame(), framePixels, &_flashRect2, _ppoint);
+            dais::Rectangle whole(0, 0, get_graphic()->width, get_graphic()->height);
+            camera->copyPixels(get_frame(), framePixels, &whole, _ppoint);
         }
     }
 }
