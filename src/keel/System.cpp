@@ -1,6 +1,7 @@
 #include "keel/System.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,10 @@ bool System::openURL(const std::string& url) {
 bool System::showMessageBox(const std::string& title, const std::string& message) {
     if (!hasDisplay()) return false;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
+void System::releaseFreedMemory() {
+    malloc_trim(0);
 }
 
 }  // namespace keel

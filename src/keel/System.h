@@ -4,7 +4,7 @@
 
 namespace keel {
 
-/// Process-level services: ending the program and the "Error" message box.
+/// Process-level services: ending the program, the "Error" message box, the cursor, the browser and the heap.
 class System {
 public:
     /// Ends the process with `code` after the running application's exit listeners (which write the saves) and
@@ -20,6 +20,9 @@ public:
     static bool cursorShown();
     /// Opens the address in the user's browser; false when that failed or there is no display.
     static bool openURL(const std::string& url);
+    /// Gives the memory the heap holds free back to the system, so a large block let go does not stay resident
+    /// under what is allocated after it. Costs a walk over the heap: for rare moments.
+    static void releaseFreedMemory();
 };
 
 }  // namespace keel

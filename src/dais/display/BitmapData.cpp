@@ -1,7 +1,5 @@
 #include "dais/display/BitmapData.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "dais/display/Shape.h"
 #include "dais/display/Sprite.h"
 #include "dais/text/TextField.h"
+#include "keel/System.h"
 #include "lang/Error.h"
 
 namespace dais {
@@ -537,7 +536,7 @@ GLuint BitmapData::texture() {
             pixelsHeld_ = false;
             // The allocator may keep the pages of so large a block for itself, where the draws that follow (the
             // driver compiling its shaders) pin them: give them back now.
-            malloc_trim(0);
+            keel::System::releaseFreedMemory();
         }
     }
     return id;
