@@ -9,10 +9,10 @@
 
 #include "arc/input/ArcInput.h"
 #include "arc/input/IArcInputManager.h"
-#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -146,6 +146,11 @@ public:
     }
     void onFocus() override {}
     void onFocusLost() override { reset(); }
+    /// Whether a text field of the stage listened to takes typed text now: its keys are text then, not hotkeys.
+    bool get_typingText() const {
+        auto stage = _stage.lock();
+        return stage && stage->get_textInput();
+    }
     /// Drops every key and stops listening to the stage; the lists stay and answer false from then on.
     void destroy() override {
         removeListeners();

@@ -117,6 +117,17 @@ TEST_F(SoundFrontEndTest, ReleasingAMuteKeyTogglesMuteOnceItIsLetGo) {
     }
 }
 
+TEST_F(SoundFrontEndTest, KeysTypedIntoATextFieldAreTextNotHotkeys) {
+    stage->set_textInput(true);
+    releaseInOneStep({ArcKey::ZERO});
+    releaseInOneStep({ArcKey::MINUS});
+    EXPECT_FALSE(front->muted);
+    EXPECT_EQ(front->get_volume(), 1);
+    stage->set_textInput(false);
+    releaseInOneStep({ArcKey::ZERO});
+    EXPECT_TRUE(front->muted);
+}
+
 TEST_F(SoundFrontEndTest, VolumeKeysStepByATenthAndUnmute) {
     front->set_volume(0.5);
     front->muted = true;

@@ -40,7 +40,8 @@ void SoundFrontEnd::construct() {
 void SoundFrontEnd::update(double elapsed) {
     if (music && music->get_active()) music->update(elapsed);
     if (list && list->get_active()) list->update(elapsed);
-    if (!ArcG::keys) return;
+    // An initial typed as 0 must not also mute.
+    if (!ArcG::keys || ArcG::keys->get_typingText()) return;
     if (ArcG::keys->checkKeyArrayState(muteKeys, ArcInput::JUST_RELEASED)) {
         toggleMuted();
     } else if (ArcG::keys->checkKeyArrayState(volumeUpKeys, ArcInput::JUST_RELEASED)) {
