@@ -15,6 +15,7 @@
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
+#include "keel/gl/ProgramCache.h"
 #include "keel/system/StorageDirectory.h"
 
 namespace game {
@@ -190,7 +191,10 @@ void ApplicationMain::main(int argc, char** argv) {
 
 void ApplicationMain::create(const arc::Dynamic& configuration) {
     auto application = launch(configuration);
-    int  code = application->exec();
+    // Programs are linked from the first frame on, so the cache named after the metadata is in place in time. Only
+    // the real program keeps them: tests and benchmarks that launch it compile from the sources every time.
+    keel::gl::ProgramCache::setDirectory(keel::StorageDirectory::cachePath() + "programs/");
+    int code = application->exec();
     keel::System::exit(code);
 }
 

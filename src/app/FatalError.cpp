@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "keel/System.h"
+#include "keel/system/ProgramSymbols.h"
 
 namespace game {
 namespace {
@@ -40,7 +41,14 @@ std::vector<std::string> FatalError::stackLines() {
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
     std::vector<std::string>                     lines;
     for (int i = 0; i < count; ++i) {
-        lines.push_back(std::string("Called from ") + (symbols ? symbols.get()[i] : "?"));
+        std::string entry = symbols ? symbols.get()[i] : "?";
+        // The program exports no names: an entry inside it reads "path(+0x...) [address]" until it is named.
+        size_t      open = entry.find('('), close = entry.find(')', open);
+        std::string name = keel::ProgramSymbols::nameAt(frames[i]);
+        if (!name.empty() && open != std::string::npos && close != std::string::npos) {
+            entry.replace(open + 1, close - open - 1, name);
+        }
+        lines.push_back("Called from " + entry);
     }
     return lines;
 }

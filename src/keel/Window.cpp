@@ -109,9 +109,6 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     if (w > 0 && h > 0) window->width_ = w, window->height_ = h;
     // The video system starts with text input on; a text field turns it on while it has the focus.
     SDL_StopTextInput();
-    // Controllers are followed wherever the window's events are read; a machine without them still gets a window.
-    // Looked for once the window is up, so the search does not hold it back.
-    GameInputDevices::init();
     return window;
 }
 
@@ -179,6 +176,13 @@ void Window::present() {
 void Window::frame() {
     if (handler_) handler_->onFrame();
     present();
+    if (!devicesSought_) {
+        // Controllers are followed wherever the window's events are read; a machine without them still gets a
+        // window. Looked for once the first frame is on screen, so the search (a walk over the system's input
+        // devices) does not hold it back.
+        devicesSought_ = true;
+        GameInputDevices::init();
+    }
 }
 
 std::vector<uint32_t> Window::readPixels(int x, int y, int width, int height) const {

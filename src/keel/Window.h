@@ -52,7 +52,7 @@ public:
     /// game never start an input method.
     void setTextInput(bool on);
     bool textInput() const;
-    /// Runs one frame on the handler and shows the result.
+    /// Runs one frame on the handler and shows the result; after the first, starts following game controllers.
     void frame();
 
     // drawing
@@ -78,6 +78,7 @@ private:
     int                            width_ = 0;
     int                            height_ = 0;
     bool                           fullscreen_ = false;
+    bool                           devicesSought_ = false;
     double                         frameRate_ = 60;
     int                            charCodes_[512] = {};  // char code given at key down, by scancode
 };

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "HeadlessStage.h"
 #include "ShaderFixture.h"
@@ -6,7 +9,9 @@
 #include "dais/display/GraphicsShader.h"
 #include "dais/display/Shape.h"
 #include "keel/gl/GL.h"
+#include "keel/gl/ProgramCache.h"
 #include "lang/Error.h"
+#include "support/TempFolder.h"
 
 using namespace dais;
 
@@ -73,11 +78,10 @@ std::shared_ptr<BitmapData> fourTexels() {
     return texture;
 }
 
-}  // namespace
-
-TEST(ShaderFill, SpriteShaderDrawsQuadsWithPerQuadAlphaAndColourTransforms) {
-    HeadlessStage headless(32, 32);
-    auto          shader = arc::make<SpriteShader>();
+/// Two batches of the sprite shader on a 32 x 32 stage: a coloured one, then an uncoloured one with the same shader
+/// object, each keeping the values it began with.
+void addSpriteScene(HeadlessStage& headless) {
+    auto shader = arc::make<SpriteShader>();
     ASSERT_TRUE(shader->alpha && shader->colorMultiplier && shader->colorOffset && shader->hasColorTransform &&
                 shader->hasTransform && shader->bitmap);
     shader->bitmap->input = fourTexels();
@@ -86,7 +90,6 @@ TEST(ShaderFill, SpriteShaderDrawsQuadsWithPerQuadAlphaAndColourTransforms) {
     auto shape = arc::make<Shape>();
     headless.stage->addChild(shape);
     Graphics& g = *shape->get_graphics();
-    // A coloured batch, then an uncoloured one with the same shader object: each keeps the values it began with.
     drawBatch(g, shader,
               {{0, 0, 0, 0, 1.0, {1, 1, 1}, {0, 0, 0, 0}},      // red as it is
                {1, 0, 8, 0, 0.6, {1, 1, 1}, {0, 0, 0, 0}},      // green at alpha 0.6
@@ -95,6 +98,13 @@ TEST(ShaderFill, SpriteShaderDrawsQuadsWithPerQuadAlphaAndColourTransforms) {
                {0, 0, 0, 8, 1.0, {1, 1, 1}, {0, 0, 0, -255}}},  // alpha offset to nothing
               true);
     drawBatch(g, shader, {{1, 0, 8, 8, 0.2, {0, 0, 0}, {0, 0, 0, 0}}}, false);  // green x 0.2, multipliers unused
+}
+
+}  // namespace
+
+TEST(ShaderFill, SpriteShaderDrawsQuadsWithPerQuadAlphaAndColourTransforms) {
+    HeadlessStage headless(32, 32);
+    addSpriteScene(headless);
 
     int  errors = keel::gl::errorCount();
     auto px = headless.frame();
@@ -112,6 +122,30 @@ TEST(ShaderFill, SpriteShaderDrawsQuadsWithPerQuadAlphaAndColourTransforms) {
     EXPECT_EQ(headless.at(px, 7, 4), 0xFFFF0000u);
     EXPECT_EQ(headless.at(px, 8, 4), 0xFF009900u);
     EXPECT_EQ(headless.stage->drawCalls(), 2);
+}
+
+TEST(ShaderFill, AProgramFromTheCacheDrawsExactlyWhatTheCompiledOneDrew) {
+    TempFolder cache;
+    keel::gl::ProgramCache::setDirectory(cache.dir);
+    auto draw = [] {
+        HeadlessStage headless(32, 32);
+        addSpriteScene(headless);
+        return headless.frame();  // the scene's shader goes with it, and its program once no shader holds it
+    };
+    auto compiled = draw();
+    auto stored = std::filesystem::directory_iterator(cache.dir);
+    ASSERT_NE(stored, std::filesystem::directory_iterator());
+    struct stat before {};
+    ASSERT_EQ(stat(stored->path().c_str(), &before), 0);
+
+    int  errors = keel::gl::errorCount();
+    auto cached = draw();
+    keel::gl::ProgramCache::setDirectory("");
+    EXPECT_EQ(keel::gl::errorCount(), errors);
+    EXPECT_EQ(cached, compiled);
+    struct stat after {};
+    ASSERT_EQ(stat(stored->path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the program was linked and stored again instead of loaded";
 }
 
 TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {

@@ -17,11 +17,13 @@
 
 namespace {
 
-/// Runs the game's executable headless with its saves in `dataHome`, the keys of `script` handed to it at the
-/// frames named there (see tests/support/ScriptedInput.cpp); returns its exit code, or -1 when a signal ended it.
+/// Runs the game's executable headless with its saves (and its cache) in `dataHome`, the keys of `script` handed to it
+/// at the frames named there (see tests/support/ScriptedInput.cpp); returns its exit code, or -1 when a signal ended
+/// it.
 int runProgram(const std::string& dataHome, const std::string& script) {
     auto replaced = [](const std::string& entry) {
-        for (const char* name : {"XDG_DATA_HOME=", "SDL_VIDEODRIVER=", "LD_PRELOAD=", "ASAN_OPTIONS="}) {
+        for (const char* name :
+             {"XDG_DATA_HOME=", "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "LD_PRELOAD=", "ASAN_OPTIONS="}) {
             if (entry.rfind(name, 0) == 0) return true;
         }
         return false;
@@ -32,6 +34,7 @@ int runProgram(const std::string& dataHome, const std::string& script) {
     }
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment.push_back("XDG_DATA_HOME=" + dataHome);
+    environment.push_back("XDG_CACHE_HOME=" + dataHome + "/cache");  // the linked programs it keeps
     environment.push_back("SDL_VIDEODRIVER=offscreen");
     environment.push_back(std::string("LD_PRELOAD=") + VELTRANE_SCRIPTED_INPUT);
     // The input library is loaded ahead of the sanitizer's runtime, which otherwise refuses to start.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/ApplicationMain.h"
 #include "app/FatalError.h"
 #include "arc/ArcG.h"
@@ -126,6 +128,11 @@ TEST(FatalFailure, PrintsTheStackAndExitsWithMinusOne) {
     auto lines = game::FatalError::stackLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Called from ", 0), 0u);
+    auto named = [&lines](const std::string& name) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&name](const std::string& line) { return line.find(name) != std::string::npos; });
+    };
+    EXPECT_TRUE(named("FatalError10stackLines")) << "the program's own entries lack their names: " << lines[0];
     EXPECT_EQ(game::FatalError::messageOf(nullptr), "null");
     EXPECT_EXIT(game::FatalError::report(std::make_exception_ptr(arc::Error("No Save Slot specified!"))),
                 testing::ExitedWithCode(255), "");

@@ -120,6 +120,16 @@ TEST(EventLoop, RunFramesStepsWithoutTheClock) {
     EXPECT_EQ(guard.clock->now(), 1000u);
 }
 
+TEST(EventLoop, ControllersAreFollowedFromTheFirstFrameOnNotBeforeIt) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "an earlier test in this process started them";
+    auto    app = arc::make<Application>();
+    Window* window = app->createWindow(hiddenWindow(60));
+    window->setHandler(std::make_shared<Recorder>());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the search held the first frame back";
+    app->runFrames(1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST(EventLoop, KeyEventsCarryPlatformCodesAndTheSameCharOnRelease) {
     auto    app = arc::make<Application>();
     Window* window = app->createWindow(hiddenWindow(60));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "keel/gl/ProgramCache.h"
 #include "lang/Error.h"
 
 namespace dais {
@@ -257,13 +258,24 @@ void GraphicsShader::compile() {
         locate();
         return;
     }
-    keel::gl::Shader  vertex = compileStage(GL_VERTEX_SHADER, VERTEX_PREFIX, glVertexSource);
-    keel::gl::Shader  fragment = compileStage(GL_FRAGMENT_SHADER, FRAGMENT_PREFIX, glFragmentSource);
     keel::gl::Program program{keel::gl::Name(KEEL_GL(glCreateProgram()))};
-    GLuint            id = program.get().id;
+    std::string       sources = VERTEX_PREFIX + glVertexSource + '\0' + FRAGMENT_PREFIX + glFragmentSource;
+    if (!keel::gl::ProgramCache::load(program.get().id, sources)) {
+        link(program.get().id);
+        keel::gl::ProgramCache::store(program.get().id, sources);
+    }
+    program_ = std::make_shared<const keel::gl::Program>(std::move(program));
+    programs[key] = program_;
+    locate();
+}
+
+void GraphicsShader::link(GLuint id) const {
+    keel::gl::Shader vertex = compileStage(GL_VERTEX_SHADER, VERTEX_PREFIX, glVertexSource);
+    keel::gl::Shader fragment = compileStage(GL_FRAGMENT_SHADER, FRAGMENT_PREFIX, glFragmentSource);
     KEEL_GL(glAttachShader(id, vertex.get().id));
     KEEL_GL(glAttachShader(id, fragment.get().id));
     KEEL_GL(glBindAttribLocation(id, 0, "dais_Position"));  // location 0 always has an array
+    keel::gl::ProgramCache::prepare(id);
     KEEL_GL(glLinkProgram(id));
     GLint ok = GL_FALSE;
     KEEL_GL(glGetProgramiv(id, GL_LINK_STATUS, &ok));
@@ -276,9 +288,6 @@ void GraphicsShader::compile() {
     }
     KEEL_GL(glDetachShader(id, vertex.get().id));
     KEEL_GL(glDetachShader(id, fragment.get().id));
-    program_ = std::make_shared<const keel::gl::Program>(std::move(program));
-    programs[key] = program_;
-    locate();
 }
 
 void GraphicsShader::locate() {

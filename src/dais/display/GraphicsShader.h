@@ -53,7 +53,8 @@ public:
     /// driver's log when a source does not compile or the program does not link. Shaders of the same sources share
     /// one GL program (every graphic has a shader of its own, nearly all with the default sources; a program each
     /// made the driver's memory grow for as long as they were drawn in turn). The renderer sets every uniform and
-    /// input before each draw, so no shader sees another's values.
+    /// input before each draw, so no shader sees another's values. With the program cache on, a program linked in
+    /// an earlier run is loaded instead of compiled.
     void   compile();
     bool   isCompiled() const { return static_cast<bool>(program_); }
     GLuint programId() const { return program_ ? program_->get().id : 0; }
@@ -63,6 +64,8 @@ public:
 
 private:
     void parse(const std::string& source);
+    /// Compiles both sources and links them into the program `id`; throws as `compile` does.
+    void link(GLuint id) const;
     void locate();
 
     std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;

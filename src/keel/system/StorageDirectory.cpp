@@ -27,16 +27,24 @@ std::string component(const std::string& name, const char* fallback) {
     return safe;
 }
 
-std::string dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+/// The folder an XDG variable names when it holds an absolute path, else `fallback` below the home folder.
+std::string xdgHome(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + "/.local/share";
+    return std::string(home && home[0] ? home : ".") + fallback;
 }
 
 std::string withSlash(std::string directory) {
     if (directory.empty() || directory.back() != '/') directory += '/';
     return directory;
+}
+
+/// The application's own folder below a per-user folder.
+std::string below(const std::string& home) {
+    const Settings& s = settings();
+    return withSlash(home) + component(s.company, StorageDirectory::DEFAULT_COMPANY) + "/" +
+           component(s.file, StorageDirectory::DEFAULT_FILE) + "/";
 }
 
 }  // namespace
@@ -53,7 +61,11 @@ void StorageDirectory::setOverride(const std::string& directory) {
 std::string StorageDirectory::path() {
     const Settings& s = settings();
     if (!s.override.empty()) return withSlash(s.override);
-    return withSlash(dataHome()) + component(s.company, DEFAULT_COMPANY) + "/" + component(s.file, DEFAULT_FILE) + "/";
+    return below(xdgHome("XDG_DATA_HOME", "/.local/share"));
+}
+
+std::string StorageDirectory::cachePath() {
+    return below(xdgHome("XDG_CACHE_HOME", "/.cache"));
 }
 
 }  // namespace keel

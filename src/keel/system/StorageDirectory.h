@@ -18,6 +18,9 @@ public:
     static void setOverride(const std::string& directory);
     /// The directory text, ending with "/". Not created here; writers create it when they first write.
     static std::string path();
+    /// The per-user directory of what the application can make again (kept only to save time): on Linux
+    /// $XDG_CACHE_HOME/<company>/<file>/, or ~/.cache/<company>/<file>/. The override does not move it.
+    static std::string cachePath();
 };
 
 }  // namespace keel

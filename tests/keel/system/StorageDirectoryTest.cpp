@@ -12,13 +12,15 @@ namespace {
 
 /// Restores an environment variable and the directory settings after each test.
 struct Environment : testing::Test {
-    std::optional<std::string> xdg, home;
+    std::optional<std::string> xdg, cache, home;
     void                       SetUp() override {
         if (const char* v = std::getenv("XDG_DATA_HOME")) xdg = v;
+        if (const char* v = std::getenv("XDG_CACHE_HOME")) cache = v;
         if (const char* v = std::getenv("HOME")) home = v;
     }
     void TearDown() override {
         xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        cache ? setenv("XDG_CACHE_HOME", cache->c_str(), 1) : unsetenv("XDG_CACHE_HOME");
         home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
         StorageDirectory::setMetadata("", "");
         StorageDirectory::setOverride("");
@@ -57,4 +59,15 @@ TEST_F(StorageDirectoryTest, AnOverrideWinsAndEndsWithASlash) {
     StorageDirectory::setOverride("");
     setenv("XDG_DATA_HOME", "/d", 1);
     EXPECT_EQ(StorageDirectory::path(), "/d/MyCompany/MyApplication/");
+}
+
+TEST_F(StorageDirectoryTest, TheCacheFollowsTheCacheHomeAndNotTheOverride) {
+    setenv("XDG_CACHE_HOME", "/cache/home/", 1);
+    setenv("HOME", "/home/player", 1);
+    StorageDirectory::setMetadata("Corbelle Games", "veltrane");
+    StorageDirectory::setOverride("/tmp/saves");
+    EXPECT_EQ(StorageDirectory::cachePath(), "/cache/home/Corbelle Games/veltrane/");
+    setenv("XDG_CACHE_HOME", "relative", 1);
+    EXPECT_EQ(StorageDirectory::cachePath(), "/home/player/.cache/Corbelle Games/veltrane/");
+    EXPECT_EQ(StorageDirectory::path(), "/tmp/saves/");
 }
