@@ -269,7 +269,7 @@ namespace {
 
 /// A weak point would go back to its pool after the first member's test; the members share a firm copy.
 ArcPoint* firmPoint(ArcPoint* point) {
-    return point->_weak ? ArcPoint::get(point->get_x(), point->get_y()) : point;
+    return point->isWeak() ? ArcPoint::get(point->get_x(), point->get_y()) : point;
 }
 
 void releaseFirm(ArcPoint* firm, ArcPoint* original) {
