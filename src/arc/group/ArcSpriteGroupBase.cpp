@@ -219,9 +219,9 @@ void ArcSpriteGroupBase::preAdd(ArcSprite* sprite) {
     sprite->scrollFactor->set_x(scrollFactor->get_x());
     sprite->scrollFactor->set_y(scrollFactor->get_y());
     sprite->set_cameras(_cameras);
-    if (_clipRect) {
-        sprite->set_clipRect(ArcRect::get(_clipRect->x - sprite->get_x() + _x, _clipRect->y - sprite->get_y() + _y,
-                                          _clipRect->width, _clipRect->height));
+    if (ArcRect* clip = get_clipRect()) {
+        sprite->set_clipRect(
+            ArcRect::get(clip->x - sprite->get_x() + _x, clip->y - sprite->get_y() + _y, clip->width, clip->height));
     }
 }
 
