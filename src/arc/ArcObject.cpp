@@ -102,7 +102,7 @@ void ArcObject::initMotionVars() {
 
 void ArcObject::update(double elapsed) {
     last->set(_x, _y);
-    if (_path && _path->get_active()) _path->update(elapsed);
+    if (const Cold* rare = _cold.get(); rare && rare->path && rare->path->get_active()) rare->path->update(elapsed);
     if (_moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;
@@ -149,7 +149,16 @@ void ArcObject::destroy() {
     scrollFactor = ArcDestroyUtil::put(scrollFactor);
     last = ArcDestroyUtil::put(last);
     _point = ArcDestroyUtil::put(_point);
-    _rect = ArcDestroyUtil::put(_rect);
+    if (_cold) _cold->rect = ArcDestroyUtil::put(_cold->rect);
+}
+
+ArcObject::Cold& ArcObject::cold() {
+    if (!_cold) _cold = makeCold();
+    return *_cold;
+}
+
+std::unique_ptr<ArcObject::Cold> ArcObject::makeCold() const {
+    return std::make_unique<Cold>();
 }
 
 double ArcObject::set_x(double value) {
@@ -221,11 +230,17 @@ bool ArcObject::set_pixelPerfectRender(bool value) {
     return value;
 }
 
+const std::shared_ptr<IArcPath>& ArcObject::get_path() const {
+    static const std::shared_ptr<IArcPath> none;
+    return _cold ? _cold->path : none;
+}
+
 std::shared_ptr<IArcPath> ArcObject::set_path(const std::shared_ptr<IArcPath>& value) {
-    if (value == _path) return value;
-    if (_path) _path->set_object(nullptr);
+    const std::shared_ptr<IArcPath>& old = get_path();
+    if (value == old) return value;
+    if (old) old->set_object(nullptr);
     if (value) value->set_object(this);
-    _path = value;
+    cold().path = value;
     return value;
 }
 
@@ -298,11 +313,12 @@ ArcRect* ArcObject::getHitbox(ArcRect* rect) const {
 ArcRect* ArcObject::getBoundingBox(ArcCamera* camera) {
     getScreenPosition(_point, camera);
     // Few objects are ever asked for a box, so the rectangle is not held by every object.
-    if (!_rect) _rect = ArcRect::get();
-    _rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
-    if (camera) camera->transformRect(_rect);
-    if (isPixelPerfectRender(camera)) _rect->floor();
-    return _rect;
+    ArcRect*& rect = cold().rect;
+    if (!rect) rect = ArcRect::get();
+    rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
+    if (camera) camera->transformRect(rect);
+    if (isPixelPerfectRender(camera)) rect->floor();
+    return rect;
 }
 
 bool ArcObject::isTouching(int direction) const {

@@ -84,7 +84,7 @@ public:
     /// Null: the camera decides.
     std::optional<bool>              get_pixelPerfectRender() const { return _pixelPerfectRender; }
     virtual bool                     set_pixelPerfectRender(bool value);
-    const std::shared_ptr<IArcPath>& get_path() const { return _path; }
+    const std::shared_ptr<IArcPath>& get_path() const;
     /// Detaches the old path from this object and attaches the new one.
     std::shared_ptr<IArcPath> set_path(const std::shared_ptr<IArcPath>& value);
 
@@ -157,7 +157,6 @@ public:
     double angularDrag = 0;
     double maxAngular = 10000;
     double health = 1;
-    bool   pixelPerfectPosition = true;
 
     // collision bookkeeping
     /// Sides found touching since the end of the latest update.
@@ -165,7 +164,15 @@ public:
     int wasTouching = NONE;
     /// An object resting on a moving immovable one is carried along horizontally.
     bool collisonXDrag = true;
+    bool pixelPerfectPosition = true;
 
+private:
+    // The object's small flags share the line of the public ones above.
+    bool                _moves = true;
+    bool                _immovable = false;
+    std::optional<bool> _pixelPerfectRender;
+
+public:
     // by-name access
     /// x, y, width, height, angle, the motion numbers and flags; velocity, acceleration, drag, maxVelocity,
     /// scrollFactor and last as objects ("velocity.x"). Writes run the setters.
@@ -173,10 +180,28 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
+    /// What few objects use, made by the first write to it, so the many that never do spend one pointer on it. A
+    /// subclass extends it with its own rarely used state (see `makeCold`).
+    struct Cold {
+        virtual ~Cold() = default;
+        std::shared_ptr<IArcPath> path;
+        /// Scratch of `getBoundingBox`.
+        ArcRect* rect = nullptr;
+    };
+    /// The cold block, made now when needed.
+    Cold& cold();
+    /// The cold block when made, else null; makes nothing.
+    Cold* coldIfMade() const { return _cold.get(); }
+    /// A new cold block of the most derived class's kind.
+    virtual std::unique_ptr<Cold> makeCold() const;
+
     // scratch
     ArcPoint* _point = nullptr;
-    ArcRect*  _rect = nullptr;
 
+private:
+    std::unique_ptr<Cold> _cold;
+
+protected:
     double _x = 0;
     double _y = 0;
     double _width = 0;
@@ -188,16 +213,12 @@ private:
     /// twice without a search. Next to the box, which filing reads anyway.
     unsigned long _quadTreeQuery = 0;
     int           _quadTreeEntry = 0;
+    int           _allowCollisions = ANY;
 
     static bool boxesOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
     bool        overlapsObjectAt(double x, double y, ArcObject* other, bool inScreenSpace, ArcCamera* camera);
 
-    double                    _angle = 0;
-    bool                      _moves = true;
-    bool                      _immovable = false;
-    int                       _allowCollisions = ANY;
-    std::optional<bool>       _pixelPerfectRender;
-    std::shared_ptr<IArcPath> _path;
+    double _angle = 0;
 
     // The points the pointers above start on, held in place: most objects never swap them, and a pooled value each
     // would cost a heap block and two pool slots.

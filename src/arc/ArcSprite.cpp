@@ -42,7 +42,7 @@ void ArcSprite::initVars() {
     origin = _ownOrigin.set(0, 0);
     scale = _ownScale.set(1, 1);
     _halfWidth = _halfHeight = 0;
-    _colorTransform = nullptr;
+    if (coldIfMade()) spriteCold().colorTransform = nullptr;
 }
 
 void ArcSprite::destroy() {
@@ -51,14 +51,21 @@ void ArcSprite::destroy() {
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);
     scale = ArcDestroyUtil::put(scale);
-    framePixels = ArcDestroyUtil::dispose(framePixels);
     set_blend(std::nullopt);
     ArcDestroyUtil::destroy(ownFrame());
     _frame = nullptr;
     _ownsFrame = false;
     set_frames(nullptr);
-    _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
-    shader = nullptr;
+    if (coldIfMade()) {
+        SpriteCold& rare = spriteCold();
+        rare.framePixels = ArcDestroyUtil::dispose(rare.framePixels);
+        rare.frameGraphic = ArcDestroyUtil::destroy(rare.frameGraphic);
+        rare.shader = nullptr;
+    }
+}
+
+std::unique_ptr<ArcObject::Cold> ArcSprite::makeCold() const {
+    return std::make_unique<SpriteCold>();
 }
 
 void ArcSprite::update(double elapsed) {
@@ -100,8 +107,8 @@ ArcSprite* ArcSprite::makeGraphic(int width, int height, uint32_t color, bool un
 
 ArcSprite* ArcSprite::loadGraphicFromSprite(ArcSprite* sprite) {
     set_frames(sprite->_frames);
-    bakedRotationAngle = sprite->bakedRotationAngle;
-    if (bakedRotationAngle > 0) {
+    set_bakedRotationAngle(sprite->get_bakedRotationAngle());
+    if (get_bakedRotationAngle() > 0) {
         set_width(sprite->get_width());
         set_height(sprite->get_height());
         centerOffsets(false);
@@ -109,7 +116,7 @@ ArcSprite* ArcSprite::loadGraphicFromSprite(ArcSprite* sprite) {
     set_antialiasing(sprite->_antialiasing);
     if (animation && sprite->animation) animation->copyFrom(*sprite->animation);
     graphicLoaded();
-    set_clipRect(sprite->_clipRect);
+    set_clipRect(sprite->get_clipRect());
     return this;
 }
 
@@ -127,7 +134,7 @@ std::shared_ptr<ArcFramesCollection> ArcSprite::set_frames(const std::shared_ptr
         set_frame(frames->getByIndex(0));
         numFrames = frames->get_numFrames();
         resetHelpers();
-        bakedRotationAngle = 0;
+        set_bakedRotationAngle(0);
         if (ArcAnimationController* made = animation.ifMade()) {
             made->set_frameIndex(0);
         } else {
@@ -178,14 +185,16 @@ std::shared_ptr<ArcFrame> ArcSprite::set_frame(const std::shared_ptr<ArcFrame>& 
     } else {
         return nullptr;
     }
-    if (ArcG::renderTile) _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
+    if (ArcG::renderTile && coldIfMade()) {
+        spriteCold().frameGraphic = ArcDestroyUtil::destroy(spriteCold().frameGraphic);
+    }
     showCurrentFrame();
     return _currentFrame;
 }
 
 void ArcSprite::showCurrentFrame() {
-    if (_clipRect) {
-        _frame = _currentFrame->clipTo(_clipRect, ownFrame());
+    if (ArcRect* clip = get_clipRect()) {
+        _frame = _currentFrame->clipTo(clip, ownFrame());
         _ownsFrame = true;
     } else {
         ArcDestroyUtil::destroy(ownFrame());
@@ -282,14 +291,13 @@ ArcPoint* ArcSprite::getGraphicMidpoint(ArcPoint* point) const {
 }
 
 void ArcSprite::setFacingFlip(int direction, bool flipX, bool flipY) {
-    if (!_facingFlip) _facingFlip = std::make_unique<FacingFlips>();
-    (*_facingFlip)[direction] = FacingFlip{flipX, flipY};
+    spriteCold().facingFlip[direction] = FacingFlip{flipX, flipY};
 }
 
 int ArcSprite::set_facing(int direction) {
-    if (_facingFlip) {
-        auto found = _facingFlip->find(direction);
-        if (found != _facingFlip->end()) {
+    if (const SpriteCold* rare = spriteColdIfMade()) {
+        auto found = rare->facingFlip.find(direction);
+        if (found != rare->facingFlip.end()) {
             set_flipX(found->second.x);
             set_flipY(found->second.y);
         }
@@ -339,8 +347,12 @@ double ArcSprite::set_angle(double value) {
 void ArcSprite::updateTrig() {
     if (!_angleChanged) return;
     double radians = get_angle() * M_PI / 180;
-    _sinAngle = std::sin(radians);
-    _cosAngle = std::cos(radians);
+    // An unturned sprite draws without the sine and cosine, so they need no cold block.
+    if (radians != 0 || coldIfMade()) {
+        SpriteCold& rare = spriteCold();
+        rare.sinAngle = std::sin(radians);
+        rare.cosAngle = std::cos(radians);
+    }
     _angleChanged = false;
 }
 
@@ -367,20 +379,27 @@ void ArcSprite::updateColorTransform() {
     if (useColorTransform) {
         ArcColorTransformUtil::setMultipliers(editColorTransform(), ((_color >> 16) & 0xFF) / 255.0,
                                               ((_color >> 8) & 0xFF) / 255.0, (_color & 0xFF) / 255.0, _alpha);
-    } else if (_colorTransform) {
-        ArcColorTransformUtil::setMultipliers(*_colorTransform, 1, 1, 1, 1);
+    } else if (colorTransformIfMade()) {
+        ArcColorTransformUtil::setMultipliers(editColorTransform(), 1, 1, 1, 1);
     }
     dirty = true;
 }
 
 const dais::ColorTransform& ArcSprite::get_colorTransform() const {
     static const dais::ColorTransform identity;
-    return _colorTransform ? *_colorTransform : identity;
+    const dais::ColorTransform*       made = colorTransformIfMade();
+    return made ? *made : identity;
 }
 
 dais::ColorTransform& ArcSprite::editColorTransform() {
-    if (!_colorTransform) _colorTransform = std::make_unique<dais::ColorTransform>();
-    return *_colorTransform;
+    std::unique_ptr<dais::ColorTransform>& transform = spriteCold().colorTransform;
+    if (!transform) transform = std::make_unique<dais::ColorTransform>();
+    return *transform;
+}
+
+const dais::ColorTransform* ArcSprite::colorTransformIfMade() const {
+    const SpriteCold* rare = spriteColdIfMade();
+    return rare ? rare->colorTransform.get() : nullptr;
 }
 
 void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
@@ -428,7 +447,7 @@ bool ArcSprite::isOnScreen(ArcCamera* camera) {
     double minX = _x - offset->get_x() - scrollFactor->get_x() * camera->scroll->get_x();
     double minY = _y - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
     double width = frameWidth, height = frameHeight;
-    if (!((get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1)) {
+    if (!((get_angle() == 0 || get_bakedRotationAngle() > 0) && scale->get_x() == 1 && scale->get_y() == 1)) {
         double radiusX = _halfWidth;
         if (origin->get_x() != radiusX)
             radiusX = std::max(std::abs(frameWidth - origin->get_x()), std::abs(origin->get_x()));
@@ -451,7 +470,7 @@ bool ArcSprite::isSimpleRender(ArcCamera* camera) const {
 }
 
 bool ArcSprite::isSimpleRenderBlit(ArcCamera* camera) const {
-    bool result = (get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1 &&
+    bool result = (get_angle() == 0 || get_bakedRotationAngle() > 0) && scale->get_x() == 1 && scale->get_y() == 1 &&
                   !_blend.has_value();
     if (!result) return false;
     return camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
@@ -463,11 +482,12 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
     matrix.translate(-origin->get_x(), -origin->get_y());
     // The common sprite on the tile method (unscaled, unrotated, untinted, its frame at most mirrored) has its
     // vertices written straight away, with the same arithmetic as the general path below.
-    bool plain = !ArcG::renderBlit && scale->get_x() == 1 && scale->get_y() == 1 &&
-                 (bakedRotationAngle > 0 || get_angle() == 0) && matrix.b == 0 && matrix.c == 0 &&
+    const dais::ColorTransform* transform = colorTransformIfMade();
+    bool                        plain = !ArcG::renderBlit && scale->get_x() == 1 && scale->get_y() == 1 &&
+                 (get_bakedRotationAngle() > 0 || get_angle() == 0) && matrix.b == 0 && matrix.c == 0 &&
                  std::abs(matrix.a) == 1 && std::abs(matrix.d) == 1 &&
-                 (!_colorTransform || (!ArcColorTransformUtil::hasRGBMultipliers(*_colorTransform) &&
-                                       !ArcColorTransformUtil::hasRGBAOffsets(*_colorTransform)));
+                 (!transform || (!ArcColorTransformUtil::hasRGBMultipliers(*transform) &&
+                                 !ArcColorTransformUtil::hasRGBAOffsets(*transform)));
     if (plain) {
         double tx = matrix.tx + (_point->get_x() + origin->get_x());
         double ty = matrix.ty + (_point->get_y() + origin->get_y());
@@ -475,14 +495,15 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
             tx = num::floorInt(tx);
             ty = num::floorInt(ty);
         }
-        double alpha = _colorTransform ? _colorTransform->alphaMultiplier : 1;
-        camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, shader);
+        double alpha = transform ? transform->alphaMultiplier : 1;
+        camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, get_shader());
         return;
     }
     matrix.scale(scale->get_x(), scale->get_y());
-    if (bakedRotationAngle <= 0) {
+    if (get_bakedRotationAngle() <= 0) {
         updateTrig();
-        if (get_angle() != 0) matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        const SpriteCold* rare = spriteColdIfMade();
+        if (get_angle() != 0) matrix.rotateWithTrig(rare ? rare->cosAngle : 1, rare ? rare->sinAngle : 0);
     }
     _point->set_x(_point->get_x() + origin->get_x());
     _point->set_y(_point->get_y() + origin->get_y());
@@ -491,13 +512,13 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
         matrix.tx = num::floorInt(matrix.tx);
         matrix.ty = num::floorInt(matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, matrix, &get_colorTransform(), _blend, _antialiasing, shader);
+    camera->drawPixels(_frame, get_framePixels(), matrix, &get_colorTransform(), _blend, _antialiasing, get_shader());
 }
 
 void ArcSprite::drawSimple(ArcCamera* camera) {
     if (isPixelPerfectRender(camera)) _point->set(num::floorInt(_point->get_x()), num::floorInt(_point->get_y()));
     dais::Rectangle sized = sizedRect();
-    camera->copyPixels(_frame, framePixels, &sized, dais::Point(_point->get_x(), _point->get_y()),
+    camera->copyPixels(_frame, get_framePixels(), &sized, dais::Point(_point->get_x(), _point->get_y()),
                        &get_colorTransform(), _blend, _antialiasing);
 }
 
@@ -524,26 +545,46 @@ void ArcSprite::calcFrame(bool onTile) {
 }
 
 std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
-    if (!_frame || !dirty) return framePixels;
-    if (ArcG::renderTile && _frameGraphic) {
+    if (!_frame || !dirty) return get_framePixels();
+    if (ArcG::renderTile && spriteColdIfMade() && spriteColdIfMade()->frameGraphic) {
         dirty = false;
-        return framePixels;
+        return get_framePixels();
     }
-    dais::Point corner;
+    dais::Point                       corner;
+    std::shared_ptr<dais::BitmapData> pixels;
     if (checkFlipX() || checkFlipY() || _frame->type != ArcFrame::REGULAR) {
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, &corner, 0, checkFlipX(), checkFlipY(), false, true);
+        pixels = _frame->paintRotatedAndFlipped(get_framePixels(), &corner, 0, checkFlipX(), checkFlipY(), false, true);
     } else {
-        framePixels = _frame->paint(framePixels, &corner, false, true);
+        pixels = _frame->paint(get_framePixels(), &corner, false, true);
     }
-    if (useColorTransform && framePixels) framePixels->colorTransform(sizedRect(), get_colorTransform());
-    if (ArcG::renderTile && _useFramePixels && framePixels) {
-        _frameGraphic = ArcDestroyUtil::destroy(_frameGraphic);
-        _frameGraphic = ArcGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
-        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(ownFrame());
+    if (pixels || spriteColdIfMade()) spriteCold().framePixels = pixels;
+    if (useColorTransform && pixels) pixels->colorTransform(sizedRect(), get_colorTransform());
+    if (ArcG::renderTile && _useFramePixels && pixels) {
+        SpriteCold& rare = spriteCold();
+        rare.frameGraphic = ArcDestroyUtil::destroy(rare.frameGraphic);
+        rare.frameGraphic = ArcGraphic::fromBitmapData(pixels, false, std::nullopt, false);
+        _frame = rare.frameGraphic->get_imageFrame()->get_frame()->copyTo(ownFrame());
         _ownsFrame = true;
     }
     dirty = false;
-    return framePixels;
+    return pixels;
+}
+
+const std::shared_ptr<dais::BitmapData>& ArcSprite::get_framePixels() const {
+    static const std::shared_ptr<dais::BitmapData> none;
+    const SpriteCold*                              rare = spriteColdIfMade();
+    return rare ? rare->framePixels : none;
+}
+
+const std::shared_ptr<ArcGraphicsShader>& ArcSprite::get_shader() const {
+    static const std::shared_ptr<ArcGraphicsShader> none;
+    const SpriteCold*                               rare = spriteColdIfMade();
+    return rare ? rare->shader : none;
+}
+
+std::shared_ptr<ArcGraphicsShader> ArcSprite::set_shader(const std::shared_ptr<ArcGraphicsShader>& value) {
+    if (value || coldIfMade()) spriteCold().shader = value;
+    return value;
 }
 
 bool ArcSprite::set_useFramePixels(bool value) {
@@ -570,9 +611,23 @@ std::shared_ptr<dais::BitmapData> ArcSprite::set_pixels(const std::shared_ptr<da
     return bitmap;
 }
 
+double ArcSprite::get_bakedRotationAngle() const {
+    const SpriteCold* rare = spriteColdIfMade();
+    return rare ? rare->bakedRotationAngle : 0;
+}
+
+void ArcSprite::set_bakedRotationAngle(double value) {
+    if (value != 0 || coldIfMade()) spriteCold().bakedRotationAngle = value;
+}
+
+ArcRect* ArcSprite::get_clipRect() const {
+    const SpriteCold* rare = spriteColdIfMade();
+    return rare ? rare->clipRect : nullptr;
+}
+
 ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
     if (rect) rect->round();
-    _clipRect = rect;
+    if (rect || coldIfMade()) spriteCold().clipRect = rect;
     if (_frames) {
         int index = animation ? animation.get_frameIndex() : _frames->getFrameIndex(_currentFrame);
         set_frame(_frames->getByIndex(index));
@@ -584,7 +639,7 @@ void ArcSprite::stamp(ArcSprite* brush, int x, int y) {
     brush->drawFrame();
     if (!_graphic || !brush->_graphic) throw Error("Cannot stamp to or from a ArcSprite with no graphics.");
     brush->updateFramePixels();
-    std::shared_ptr<dais::BitmapData> source = brush->framePixels;
+    std::shared_ptr<dais::BitmapData> source = brush->get_framePixels();
     std::shared_ptr<dais::BitmapData> target = _graphic->get_bitmap();
     if (!source || !target || !_currentFrame) return;
     ArcRect* region = _currentFrame->get_frame();
@@ -666,7 +721,7 @@ ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int ro
         set_height(brush->get_height());
         centerOffsets();
     }
-    bakedRotationAngle = 360.0 / rotations;
+    set_bakedRotationAngle(360.0 / rotations);
     if (animation) animation->createPrerotated();
     return this;
 }

@@ -78,12 +78,13 @@ public:
     virtual std::shared_ptr<ArcGraphic> set_graphic(const std::shared_ptr<ArcGraphic>& graphic);
     int                                 get_numFrames() const override { return numFrames; }
     void                                set_dirty(bool value) override { dirty = value; }
-    double                              get_bakedRotationAngle() const override { return bakedRotationAngle; }
-    void                                resetFrame();
-    void                                resetSize();
-    void                                resetFrameSize();
-    void                                resetSizeFromFrame();
-    virtual void                        resetHelpers();
+    /// Degrees between the turned copies of a pre-rotated graphic; 0 for any other.
+    double       get_bakedRotationAngle() const override;
+    void         resetFrame();
+    void         resetSize();
+    void         resetFrameSize();
+    void         resetSizeFromFrame();
+    virtual void resetHelpers();
 
     // box, origin and offset
     /// Box = |scale| x frame size, centred on the frame; origin at the frame's centre.
@@ -126,6 +127,8 @@ public:
     const dais::ColorTransform& get_colorTransform() const;
     /// The transform for writing, made on first use.
     dais::ColorTransform& editColorTransform();
+    /// The transform when made, else null; makes nothing.
+    const dais::ColorTransform* colorTransformIfMade() const;
     void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
                            double alphaMultiplier = 1, int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
                            int alphaOffset = 0);
@@ -143,12 +146,17 @@ public:
     virtual void drawFrame(bool force = false);
     virtual void calcFrame(bool onTile = false);
     /// Repaints the frame bitmap when stale; returns it.
-    std::shared_ptr<dais::BitmapData>         updateFramePixels();
+    std::shared_ptr<dais::BitmapData> updateFramePixels();
+    /// The frame painted into a bitmap of its own (blitting, pixel tests); null until painted.
+    const std::shared_ptr<dais::BitmapData>& get_framePixels() const;
+    /// The shader to draw with; null: the graphic's.
+    const std::shared_ptr<ArcGraphicsShader>& get_shader() const;
+    std::shared_ptr<ArcGraphicsShader>        set_shader(const std::shared_ptr<ArcGraphicsShader>& value);
     bool                                      get_useFramePixels() const { return _useFramePixels; }
     bool                                      set_useFramePixels(bool value);
     virtual std::shared_ptr<dais::BitmapData> get_pixels() const;
     virtual std::shared_ptr<dais::BitmapData> set_pixels(const std::shared_ptr<dais::BitmapData>& bitmap);
-    ArcRect*                                  get_clipRect() const { return _clipRect; }
+    ArcRect*                                  get_clipRect() const;
     /// Rounds the rectangle in place and keeps it (not a copy); null clears the clip.
     virtual ArcRect* set_clipRect(ArcRect* rect);
 
@@ -210,10 +218,14 @@ protected:
 public:
     bool dirty = true;
     bool useColorTransform = false;
+
+protected:
+    bool _angleChanged = true;
+
+public:
     // frame state
-    int    frameWidth = 0;
-    int    frameHeight = 0;
-    double bakedRotationAngle = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
 
     // placement; pooled points owned by the sprite
     /// Pivot of rotation and scaling, in pixels from the frame's top-left corner.
@@ -221,13 +233,6 @@ public:
     /// The frame's top-left corner is drawn at (x, y) minus this.
     ArcPoint* offset = nullptr;
     ArcPoint* scale = nullptr;
-    /// The shader to draw with; null: the graphic's.
-    std::shared_ptr<ArcGraphicsShader> shader;
-    std::shared_ptr<dais::BitmapData>  framePixels;
-
-protected:
-    /// Made by the first change: most sprites are never tinted or faded.
-    std::unique_ptr<dais::ColorTransform> _colorTransform;
 
 private:
     // The placement points the pointers above start on, held in place (see ArcObject).
@@ -243,18 +248,29 @@ protected:
     struct FacingFlip {
         bool x = false, y = false;
     };
-    using FacingFlips = std::map<int, FacingFlip>;
+    /// The sprite's rarely used state: most sprites are never tinted, faded, clipped, repainted or given a shader
+    /// or a facing map.
+    struct SpriteCold : Cold {
+        /// Made by the first tint, fade or explicit transform.
+        std::unique_ptr<dais::ColorTransform> colorTransform;
+        std::map<int, FacingFlip>             facingFlip;
+        std::shared_ptr<ArcGraphicsShader>    shader;
+        std::shared_ptr<dais::BitmapData>     framePixels;
+        /// The graphic made of `framePixels` that a repainted sprite draws on the tile method.
+        std::shared_ptr<ArcGraphic> frameGraphic;
+        ArcRect*                    clipRect = nullptr;
+        double                      bakedRotationAngle = 0;
+        /// The sine and cosine of the angle as of the latest `updateTrig` of a turned sprite.
+        double sinAngle = 0;
+        double cosAngle = 1;
+    };
+    std::unique_ptr<Cold> makeCold() const override;
+    SpriteCold&           spriteCold() { return static_cast<SpriteCold&>(cold()); }
+    const SpriteCold*     spriteColdIfMade() const { return static_cast<const SpriteCold*>(coldIfMade()); }
 
     std::shared_ptr<ArcFramesCollection> _frames;
     std::shared_ptr<ArcFrame>            _currentFrame;
     std::shared_ptr<ArcGraphic>          _graphic;
-    std::shared_ptr<ArcGraphic>          _frameGraphic;
-    ArcRect*                             _clipRect = nullptr;
-    /// Made by the first `setFacingFlip`: most sprites never map a facing to flips.
-    std::unique_ptr<FacingFlips> _facingFlip;
-    double                       _sinAngle = 0;
-    double                       _cosAngle = 1;
-    bool                         _angleChanged = true;
 
 private:
     // Half the frame size and the painted rectangle's size, as of the latest `resetFrameSize`.
@@ -263,6 +279,7 @@ private:
     int    _sizedWidth = 0;
     int    _sizedHeight = 0;
 
+    void set_bakedRotationAngle(double value);
     /// The current animation of a made controller; null otherwise.
     const ArcAnimation* currentAnimation() const;
     /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.

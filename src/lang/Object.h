@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 namespace arc {
 
@@ -39,9 +40,16 @@ protected:
 
 /// Two-phase construction: the C++ constructor only sets fields; construct(args...) runs the steps that may
 /// call overridden operations. Every shared reference type is created here, so no caller can skip a phase.
+/// The object and its shared count share one heap block where the constructor is public; a class that keeps its
+/// constructor for this helper alone is made apart.
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {
-    std::shared_ptr<T> object(new T());
+    std::shared_ptr<T> object;
+    if constexpr (std::is_default_constructible_v<T>) {
+        object = std::make_shared<T>();
+    } else {
+        object = std::shared_ptr<T>(new T());
+    }
     if constexpr (requires { object->construct(std::forward<A>(args)...); }) {
         object->construct(std::forward<A>(args)...);
     } else {

@@ -18,8 +18,8 @@ namespace {
 constexpr int LOAD_AHEAD = 3;
 // What update reads (the object's motion and the sprite's animation), what draw reads (up to the sprite's placement
 // points), and what a visit usually reads (the flags and the position).
-constexpr size_t UPDATE_BYTES = 576;
-constexpr size_t DRAW_BYTES = 800;
+constexpr size_t UPDATE_BYTES = 512;
+constexpr size_t DRAW_BYTES = 640;
 constexpr size_t VISIT_BYTES = 256;
 constexpr size_t LINE_BYTES = 64;
 

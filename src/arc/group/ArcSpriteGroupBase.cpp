@@ -219,9 +219,9 @@ void ArcSpriteGroupBase::preAdd(ArcSprite* sprite) {
     sprite->scrollFactor->set_x(scrollFactor->get_x());
     sprite->scrollFactor->set_y(scrollFactor->get_y());
     sprite->set_cameras(_cameras);
-    if (_clipRect) {
-        sprite->set_clipRect(ArcRect::get(_clipRect->x - sprite->get_x() + _x, _clipRect->y - sprite->get_y() + _y,
-                                          _clipRect->width, _clipRect->height));
+    if (ArcRect* clip = get_clipRect()) {
+        sprite->set_clipRect(
+            ArcRect::get(clip->x - sprite->get_x() + _x, clip->y - sprite->get_y() + _y, clip->width, clip->height));
     }
 }
 
@@ -269,7 +269,7 @@ namespace {
 
 /// A weak point would go back to its pool after the first member's test; the members share a firm copy.
 ArcPoint* firmPoint(ArcPoint* point) {
-    return point->_weak ? ArcPoint::get(point->get_x(), point->get_y()) : point;
+    return point->isWeak() ? ArcPoint::get(point->get_x(), point->get_y()) : point;
 }
 
 void releaseFirm(ArcPoint* firm, ArcPoint* original) {

@@ -14,8 +14,8 @@
 
 namespace arc {
 
-ArcValuePool<ArcPoint>& ArcPoint::get_pool() {
-    static ArcValuePool<ArcPoint> pool;
+ArcValuePool<ArcPoint, ArcPooledPoint>& ArcPoint::get_pool() {
+    static ArcValuePool<ArcPoint, ArcPooledPoint> pool;
     return pool;
 }
 
@@ -27,12 +27,12 @@ ArcPoint* ArcPoint::get(double x, double y) {
 
 ArcPoint* ArcPoint::weak(double x, double y) {
     ArcPoint* point = get(x, y);
-    point->_weak = true;
+    point->pooled()->_weak = true;
     return point;
 }
 
 void ArcPoint::put() {
-    _weak = false;
+    if (ArcPooledPoint* made = pooled()) made->_weak = false;
     get_pool().put(this);
 }
 

@@ -12,6 +12,7 @@ struct Point;
 
 namespace arc {
 
+class ArcPooledPoint;
 class ArcRect;
 class ArcVector;
 
@@ -20,9 +21,10 @@ class ArcVector;
 /// Operations that only read a point argument put a weak one back (names ending in Weak do not). Every coordinate
 /// change goes through the virtual `set_x` / `set_y`, x before y.
 ///
-/// Lean on purpose, since every object holds several in place: one vtable pointer, the marks in the padding before
-/// the coordinates, and no link to a shared owner (a point is owned by its pool, by the object that holds it in
-/// place, or by a shared_ptr that never needs to be found from the point).
+/// Lean on purpose, since every object holds several in place: one vtable pointer and the coordinates. The pool's
+/// marks live only on the points the pool makes (`ArcPooledPoint`), and no point links to a shared owner (a point is
+/// owned by its pool, by the object that holds it in place, or by a shared_ptr that never needs to be found from the
+/// point).
 class ArcPoint : public ObjectBase {
 public:
     /// Tag of the constructor that makes a point held in place.
@@ -38,15 +40,22 @@ public:
     /// The point stored last in the pool (a new one when empty), set to (x, y); not weak, not in the pool.
     static ArcPoint* get(double x = 0, double y = 0);
     /// As `get`, marked weak: the next operation that reads it as an argument puts it back.
-    static ArcPoint*               weak(double x = 0, double y = 0);
-    static ArcValuePool<ArcPoint>& get_pool();
+    static ArcPoint*                               weak(double x = 0, double y = 0);
+    static ArcValuePool<ArcPoint, ArcPooledPoint>& get_pool();
     /// Stores the point in its pool unless it is already there or the pool did not make it (a point held in place,
     /// a callback point, one made with make<ArcPoint>); clears the weak mark.
     void put();
     /// `put` when weak, else nothing.
     void putWeak() {
-        if (_weak) put();
+        if (isWeak()) put();
     }
+    /// Taken with `weak` and not put back since.
+    bool isWeak() const;
+    /// Stored in the pool and not handed out since.
+    bool isInPool() const;
+    /// This point as the pool made it; null for a point the pool did not make.
+    virtual ArcPooledPoint*       pooled() { return nullptr; }
+    virtual const ArcPooledPoint* pooled() const { return nullptr; }
     /// Does nothing: a pooled point keeps its last coordinates.
     virtual void destroy() {}
 
@@ -97,13 +106,6 @@ public:
     /// "(x: 1.235 | y: -2)": values rounded to the debugger's precision.
     virtual std::string toString() const;
 
-    /// Taken with `weak`: the next operation that reads it puts it back.
-    bool _weak = false;
-    /// Stored in the pool and not handed out since; guards against a second store.
-    bool _inPool = false;
-    /// Made by the pool, which keeps it for good; no other point enters the pool.
-    bool _pooled = false;
-
     // by-name access
     /// x, y. Writes run the setters.
     static const PropertyTable& properties();
@@ -113,5 +115,29 @@ protected:
     double _x = 0;
     double _y = 0;
 };
+
+/// A point the pool made, which keeps it for good; only such a point enters the pool, and only it carries the marks.
+class ArcPooledPoint final : public ArcPoint {
+public:
+    ArcPooledPoint*       pooled() override { return this; }
+    const ArcPooledPoint* pooled() const override { return this; }
+    /// The pool's test for a value it may store.
+    static ArcPooledPoint* madeByPool(ArcPoint* point) { return point->pooled(); }
+
+    /// Taken with `weak`: the next operation that reads it puts it back.
+    bool _weak = false;
+    /// Stored in the pool and not handed out since; guards against a second store.
+    bool _inPool = false;
+};
+
+inline bool ArcPoint::isWeak() const {
+    const ArcPooledPoint* made = pooled();
+    return made && made->_weak;
+}
+
+inline bool ArcPoint::isInPool() const {
+    const ArcPooledPoint* made = pooled();
+    return made && made->_inPool;
+}
 
 }  // namespace arc

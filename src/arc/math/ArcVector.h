@@ -24,13 +24,13 @@ public:
     ArcPoint* point() const { return _point; }
 
     // making, copying and setting
-    static ArcVector               get(double x = 0, double y = 0) { return ArcPoint::get(x, y); }
-    static ArcVector               weak(double x = 0, double y = 0) { return ArcPoint::weak(x, y); }
-    static ArcValuePool<ArcPoint>& get_pool() { return ArcPoint::get_pool(); }
-    ArcVector                      set(double x = 0, double y = 0) const;
-    ArcVector                      clone(ArcPoint* target = nullptr) const;
-    ArcVector                      copyFrom(ArcPoint* v) const;
-    ArcVector                      copyFromFlash(const dais::Point& p) const;
+    static ArcVector                               get(double x = 0, double y = 0) { return ArcPoint::get(x, y); }
+    static ArcVector                               weak(double x = 0, double y = 0) { return ArcPoint::weak(x, y); }
+    static ArcValuePool<ArcPoint, ArcPooledPoint>& get_pool() { return ArcPoint::get_pool(); }
+    ArcVector                                      set(double x = 0, double y = 0) const;
+    ArcVector                                      clone(ArcPoint* target = nullptr) const;
+    ArcVector                                      copyFrom(ArcPoint* v) const;
+    ArcVector                                      copyFromFlash(const dais::Point& p) const;
     /// y is set to 0 first, then x to what the y setter gave back.
     ArcVector zero() const;
 

@@ -420,7 +420,7 @@ uint32_t ArcText::set_color(uint32_t value) {
 
 void ArcText::updateColorTransform() {
     bool translucent = get_alpha() != 1;
-    if (translucent || _colorTransform) editColorTransform().alphaMultiplier = translucent ? get_alpha() : 1;
+    if (translucent || colorTransformIfMade()) editColorTransform().alphaMultiplier = translucent ? get_alpha() : 1;
     useColorTransform = translucent;
     dirty = true;
 }

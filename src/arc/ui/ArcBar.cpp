@@ -128,8 +128,8 @@ void ArcBar::drawFilledPart(ArcCamera* camera) {
         pointY = num::floorInt(pointY);
     }
     _frontMatrix.translate(pointX, pointY);
-    camera->drawPixels(_frontFrame, framePixels, _frontMatrix, &get_colorTransform(), get_blend(), get_antialiasing(),
-                       shader);
+    camera->drawPixels(_frontFrame, get_framePixels(), _frontMatrix, &get_colorTransform(), get_blend(),
+                       get_antialiasing(), get_shader());
 }
 
 std::shared_ptr<dais::BitmapData> ArcBar::set_pixels(const std::shared_ptr<dais::BitmapData>& bitmap) {

@@ -54,7 +54,7 @@ std::shared_ptr<dais::BitmapData> renderTurned(const ArcSprite& sprite, const Bo
     matrix.rotate(sprite.get_angle() * M_PI / 180);
     matrix.translate(square.width * 0.5, square.height * 0.5);
     auto scratch = ArcBitmapDataPool::get(num::floorInt(square.width), num::floorInt(square.height), true, 0u);
-    scratch->draw(*sprite.framePixels, &matrix, nullptr, nullptr, false);
+    scratch->draw(*sprite.get_framePixels(), &matrix, nullptr, nullptr, false);
     return scratch;
 }
 
@@ -97,7 +97,7 @@ bool ArcCollision::pixelPerfectCheck(ArcSprite* contact, ArcSprite* target, int 
 
     contact->drawFrame(true);
     target->drawFrame(true);
-    std::shared_ptr<dais::BitmapData> bitmapA = contact->framePixels, bitmapB = target->framePixels;
+    std::shared_ptr<dais::BitmapData> bitmapA = contact->get_framePixels(), bitmapB = target->get_framePixels();
     if (!bitmapA || !bitmapB) return false;
     if (considerRotation) {
         bitmapA = renderTurned(*contact, boundsA);
@@ -119,9 +119,9 @@ bool ArcCollision::pixelPerfectPointCheck(int pointX, int pointY, ArcSprite* tar
         return false;
     }
     if (ArcG::renderTile) target->drawFrame(true);
-    if (!target->framePixels) return false;
-    uint32_t pixel = target->framePixels->getPixel32(num::floorInt(pointX - target->get_x()),
-                                                     num::floorInt(pointY - target->get_y()));
+    if (!target->get_framePixels()) return false;
+    uint32_t pixel = target->get_framePixels()->getPixel32(num::floorInt(pointX - target->get_x()),
+                                                           num::floorInt(pointY - target->get_y()));
     int      alpha = int(pixel >> 24);
     // The sprite's own transparency counts once: frame pixels painted with its colour transform carry it already.
     if (ArcG::renderTile && !target->useColorTransform) alpha = toInt(target->get_alpha() * alpha);

@@ -174,7 +174,7 @@ void ArcSpriteUtil::completeDefaultLineStyle(LineStyle& lineStyle) {
 ArcSprite* ArcSpriteUtil::fill(ArcSprite* sprite, uint32_t fillColor) {
     std::shared_ptr<dais::BitmapData> pixels = sprite->get_pixels();
     pixels->fillRect(pixels->get_rect(), fillColor);
-    if (pixels != sprite->framePixels) sprite->dirty = true;
+    if (pixels != sprite->get_framePixels()) sprite->dirty = true;
     return sprite;
 }
 

@@ -9,14 +9,15 @@ namespace arc {
 /// last (a new one when empty) as a raw pointer, `put` destroys and stores one. Values never move and are never
 /// freed before the pool, so a raw pointer stays valid however long a caller keeps it. No size limit.
 ///
-/// T carries the pool's marks itself, so a value needs no link back to an owner: `_pooled` (made here; only such a
-/// value is stored, since the pool could not keep any other alive) and `_inPool` (stored and not handed out since).
-template <class T>
+/// The values the pool makes are of class `Made` (T itself, or a subclass of T that alone carries the marks), so a
+/// value needs no link back to an owner: `Made::madeByPool(value)` finds a value made here (only such a value is
+/// stored, since the pool could not keep any other alive) and `_inPool` marks one stored and not handed out since.
+template <class T, class Made = T>
 class ArcValuePool {
 public:
     T* get() {
         if (_spare.empty()) return create();
-        T* value = _spare.back();
+        Made* value = _spare.back();
         _spare.pop_back();
         value->_inPool = false;
         return value;
@@ -24,10 +25,11 @@ public:
 
     /// Stores a value this pool made, once: a second put, or a value made elsewhere, changes nothing.
     void put(T* value) {
-        if (!value->_pooled || value->_inPool) return;
-        value->_inPool = true;
-        value->destroy();
-        _spare.push_back(value);
+        Made* made = Made::madeByPool(value);
+        if (!made || made->_inPool) return;
+        made->_inPool = true;
+        made->destroy();
+        _spare.push_back(made);
     }
 
     void preAllocate(int numObjects) {
@@ -37,14 +39,10 @@ public:
     int get_length() const { return static_cast<int>(_spare.size()); }
 
 private:
-    T* create() {
-        T& value = _made.emplace_back();
-        value._pooled = true;
-        return &value;
-    }
+    T* create() { return &_made.emplace_back(); }
 
-    std::deque<T>   _made;
-    std::vector<T*> _spare;
+    std::deque<Made>   _made;
+    std::vector<Made*> _spare;
 };
 
 }  // namespace arc

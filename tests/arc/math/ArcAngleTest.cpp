@@ -52,10 +52,10 @@ TEST(ArcAngle, AngleBetweenPointReleasesOnlyWeakTargets) {
     test::FakeSprite s(0, 0, 1, 1);
     ArcPoint*        weak = ArcPoint::weak(1, 2);
     EXPECT_DOUBLE_EQ(ArcAngle::angleBetweenPoint(s, weak, true), 90);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_TRUE(weak->isInPool());
     ArcPoint* owned = ArcPoint::get(0, 1);
     EXPECT_DOUBLE_EQ(ArcAngle::angleBetweenPoint(s, owned), pi);
-    EXPECT_FALSE(owned->_inPool);
+    EXPECT_FALSE(owned->isInPool());
     owned->put();
 }
 
@@ -93,7 +93,7 @@ TEST(ArcAngle, PolarAndCartesianCoordinates) {
     ArcPoint* cartesian = ArcAngle::getCartesianCoords(2, 90, ArcPoint::weak());
     EXPECT_NEAR(cartesian->get_x(), 0, 1e-15);
     EXPECT_EQ(cartesian->get_y(), 2);
-    EXPECT_FALSE(cartesian->_inPool);  // a given point is the destination, never released
+    EXPECT_FALSE(cartesian->isInPool());  // a given point is the destination, never released
     cartesian->put();
     polar->put();
 }

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "lang/Error.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/FakeSprite.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Error.h"
 
 using namespace arc;
 
@@ -196,12 +196,12 @@ TEST(ArcMath, DistanceToPointReleasesOnlyAWeakTarget) {
     test::FakeSprite s;
     ArcPoint*        weak = ArcPoint::weak(3, 4);
     EXPECT_EQ(ArcMath::distanceToPoint(s, weak), 5);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_TRUE(weak->isInPool());
     ArcPoint* owned = ArcPoint::get(3, 4);
     EXPECT_TRUE(ArcMath::isDistanceToPointWithin(s, owned, 5, true));
-    EXPECT_FALSE(owned->_inPool);
+    EXPECT_FALSE(owned->isInPool());
     ArcPoint* weak2 = ArcPoint::weak(3, 4);
     EXPECT_FALSE(ArcMath::isDistanceToPointWithin(s, weak2, 5));
-    EXPECT_TRUE(weak2->_inPool);
+    EXPECT_TRUE(weak2->isInPool());
     owned->put();
 }

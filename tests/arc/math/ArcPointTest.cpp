@@ -31,7 +31,7 @@ TEST(ArcPointPool, APointHeldInPlaceNeverEntersThePool) {
     held.put();
     held.put();
     EXPECT_EQ(poolLength(), before);
-    EXPECT_FALSE(held._inPool);
+    EXPECT_FALSE(held.isInPool());
     ArcPoint* taken = ArcPoint::get(1, 1);
     EXPECT_NE(taken, &held);
     taken->put();
@@ -42,16 +42,16 @@ TEST(ArcPointPool, GetSetsCoordinatesAndPutGivesTheSamePointBackLastInFirstOut) 
     ArcPoint* b = ArcPoint::get(5, 6);
     EXPECT_EQ(a->get_x(), 3);
     EXPECT_EQ(a->get_y(), 4);
-    EXPECT_FALSE(a->_weak);
-    EXPECT_FALSE(a->_inPool);
+    EXPECT_FALSE(a->isWeak());
+    EXPECT_FALSE(a->isInPool());
     a->put();
     b->put();
-    EXPECT_TRUE(a->_inPool);
+    EXPECT_TRUE(a->isInPool());
     EXPECT_EQ(ArcPoint::get(), b);
     ArcPoint* again = ArcPoint::get(7, 8);
     EXPECT_EQ(again, a);
     EXPECT_EQ(again->get_x(), 7);
-    EXPECT_FALSE(again->_inPool);
+    EXPECT_FALSE(again->isInPool());
     a->put();
     b->put();
 }
@@ -66,14 +66,14 @@ TEST(ArcPointPool, PutTwiceStoresOnce) {
 
 TEST(ArcPointPool, WeakMarksAndRelease) {
     ArcPoint* weak = ArcPoint::weak(1, 2);
-    EXPECT_TRUE(weak->_weak);
+    EXPECT_TRUE(weak->isWeak());
     weak->put();
-    EXPECT_FALSE(weak->_weak);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_FALSE(weak->isWeak());
+    EXPECT_TRUE(weak->isInPool());
 
     ArcPoint* owned = ArcPoint::get();
     owned->putWeak();
-    EXPECT_FALSE(owned->_inPool);
+    EXPECT_FALSE(owned->isInPool());
     owned->put();
 }
 
@@ -84,7 +84,7 @@ TEST(ArcPointPool, PointsOwnedOutsideThePoolNeverEnterIt) {
     int  before = poolLength();
     for (ArcPoint* owned : {made.get(), static_cast<ArcPoint*>(callback.get())}) {
         owned->put();
-        EXPECT_FALSE(owned->_inPool);
+        EXPECT_FALSE(owned->isInPool());
     }
     EXPECT_EQ(poolLength(), before);
     ArcPoint* taken = ArcPoint::get();
@@ -93,9 +93,11 @@ TEST(ArcPointPool, PointsOwnedOutsideThePoolNeverEnterIt) {
     taken->put();
 }
 
-// Every object holds several points in place, so a point is one vtable pointer, its marks and its coordinates.
-TEST(ArcPointPool, APointCarriesNoLinkToASharedOwner) {
-    EXPECT_EQ(sizeof(ArcPoint), sizeof(void*) + 8 + 2 * sizeof(double));
+// Every object holds several points in place, so a point is one vtable pointer and its coordinates; only the
+// points the pool makes carry its marks.
+TEST(ArcPointPool, APointCarriesNoLinkToASharedOwnerAndNoPoolMarks) {
+    EXPECT_EQ(sizeof(ArcPoint), sizeof(void*) + 2 * sizeof(double));
+    EXPECT_LE(sizeof(ArcPooledPoint), sizeof(ArcPoint) + 8);
 }
 
 // Every operation that only reads a point argument puts a weak one back exactly once; its Weak twin leaves it out.
@@ -121,9 +123,9 @@ TEST(ArcPointWeakArguments, ReleasedExactlyOnceByEveryReadingOperation) {
         ArcPoint* arg = ArcPoint::weak(1, 2);
         int       before = poolLength();
         c.call(self, arg);
-        EXPECT_EQ(arg->_inPool, c.releases) << c.name;
+        EXPECT_EQ(arg->isInPool(), c.releases) << c.name;
         EXPECT_EQ(poolLength(), before + (c.releases ? 1 : 0)) << c.name;
-        EXPECT_FALSE(self->_inPool) << c.name;
+        EXPECT_FALSE(self->isInPool()) << c.name;
         if (!c.releases) arg->put();
         self->put();
     }
@@ -133,7 +135,7 @@ TEST(ArcPointWeakArguments, OwnedArgumentStaysWithItsOwner) {
     ArcPoint* self = ArcPoint::get();
     ArcPoint* arg = ArcPoint::get(1, 2);
     self->addPoint(arg)->subtractPoint(arg)->copyFrom(arg);
-    EXPECT_FALSE(arg->_inPool);
+    EXPECT_FALSE(arg->isInPool());
     arg->put();
     self->put();
 }
@@ -145,7 +147,7 @@ TEST(ArcPointWeakArguments, WeakPointAddedToItselfDoublesThenGoesBack) {
     EXPECT_EQ(result, p);
     EXPECT_EQ(p->get_x(), 2);
     EXPECT_EQ(p->get_y(), 4);
-    EXPECT_TRUE(p->_inPool);
+    EXPECT_TRUE(p->isInPool());
     EXPECT_EQ(poolLength(), before + 1);
 }
 
@@ -255,7 +257,7 @@ TEST(ArcPoint, CopyToWithoutDestinationTakesAPooledPoint) {
     ArcPoint* copy = p->copyTo();
     EXPECT_NE(copy, p.get());
     EXPECT_EQ(copy->get_y(), 2);
-    EXPECT_FALSE(copy->_inPool);
+    EXPECT_FALSE(copy->isInPool());
     copy->put();
 }
 
@@ -264,7 +266,7 @@ TEST(ArcPoint, ToVectorIsANewPooledPoint) {
     ArcVector v = p->toVector();
     EXPECT_NE(v.point(), p.get());
     EXPECT_EQ(v.get_length(), 5);
-    EXPECT_FALSE(v->_weak);
+    EXPECT_FALSE(v->isWeak());
     v->put();
 }
 
@@ -290,7 +292,7 @@ TEST(ArcCallbackPoint, OneCallbackServesAllThree) {
     p->add(1, 1);
     EXPECT_EQ(calls, 5);  // x, y
     p->put();
-    EXPECT_FALSE(p->_inPool);
+    EXPECT_FALSE(p->isInPool());
 }
 
 TEST(ArcCallbackPoint, ReportsEachChangeToItsOwnCallbackInOrder) {

@@ -90,12 +90,12 @@ TEST(ArcRectWeakArguments, PointArgumentsAreReleasedToo) {
     ArcPoint* p1 = ArcPoint::weak(20, 20);
     ArcPoint* p2 = ArcPoint::weak(-1, 3);
     r->containsPoint(p1);
-    EXPECT_TRUE(p1->_inPool);
+    EXPECT_TRUE(p1->isInPool());
     r->fromTwoPoints(ArcPoint::weak(1, 1), p2);
-    EXPECT_TRUE(p2->_inPool);
+    EXPECT_TRUE(p2->isInPool());
     ArcPoint* p3 = ArcPoint::weak(50, 50);
     r->unionWithPoint(p3);
-    EXPECT_TRUE(p3->_inPool);
+    EXPECT_TRUE(p3->isInPool());
     r->put();
 }
 

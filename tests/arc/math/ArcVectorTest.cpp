@@ -36,7 +36,7 @@ TEST(ArcVector, IsThePointItself) {
     EXPECT_EQ(v.get_length(), 5);
     EXPECT_EQ(p->get_x(), 3);
     v->put();
-    EXPECT_TRUE(p->_inPool);
+    EXPECT_TRUE(p->isInPool());
     EXPECT_EQ(&ArcVector::get_pool(), &ArcPoint::get_pool());
 }
 
@@ -154,7 +154,7 @@ TEST(ArcVector, NewResultsComeFromThePoolAndLeaveTheOperand) {
     expectXY(negated, -1, -2);
     expectXY(*v, 1, 2);
     for (ArcVector r : {scaled, added, negated}) {
-        EXPECT_FALSE(r->_weak);
+        EXPECT_FALSE(r->isWeak());
         r->put();
     }
 }
@@ -210,9 +210,9 @@ TEST(ArcVector, WeakArgumentsReleasedExactlyOnce) {
         ArcPoint* arg = ArcPoint::weak(1, 2);
         int       before = ArcPoint::get_pool().get_length();
         c.call(operand, arg);
-        EXPECT_EQ(arg->_inPool, c.releases) << c.name;
+        EXPECT_EQ(arg->isInPool(), c.releases) << c.name;
         EXPECT_EQ(ArcPoint::get_pool().get_length(), before + (c.releases ? 1 : 0)) << c.name;
-        EXPECT_FALSE(operand->_inPool) << c.name;
+        EXPECT_FALSE(operand->isInPool()) << c.name;
         arg->put();
         operand->put();
     }

@@ -57,7 +57,7 @@ TEST(ArcVelocitySteering, MoveTowardsPointCoversTheDistanceInTheMaximumTime) {
     ArcVelocity::moveTowardsPoint(s, target, 60, 500);
     EXPECT_NEAR(s.velocity->get_x(), 0, 1e-12);
     EXPECT_DOUBLE_EQ(s.velocity->get_y(), 200);
-    EXPECT_TRUE(target->_inPool);
+    EXPECT_TRUE(target->isInPool());
 
     ArcVelocity::moveTowardsPoint(s, ArcPoint::weak(110, 10));
     EXPECT_DOUBLE_EQ(s.velocity->get_x(), 60);
@@ -89,7 +89,7 @@ TEST(ArcVelocitySteering, VelocityFromAngleAndFacing) {
     ArcPoint* left = ArcVelocity::velocityFromFacing(s, 50);
     EXPECT_DOUBLE_EQ(left->get_x(), -50);
     EXPECT_NEAR(left->get_y(), 0, 1e-12);
-    EXPECT_FALSE(left->_inPool);
+    EXPECT_FALSE(left->isInPool());
     down->put();
     left->put();
 }

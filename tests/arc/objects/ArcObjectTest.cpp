@@ -222,14 +222,16 @@ TEST_F(ArcObjectTest, DestroyReturnsItsPointsAndRectangle) {
     int points = ArcPoint::get_pool().get_length();
     int rects = ArcRect::get_pool().get_length();
     struct OpenObject : ArcObject {
-        using ArcObject::_rect;
+        ArcRect* boxScratch() const { return coldIfMade() ? coldIfMade()->rect : nullptr; }
     };
     auto object = make<OpenObject>();
+    object->getBoundingBox(nullptr);
+    ASSERT_NE(object->boxScratch(), nullptr);
     object->destroy();
     EXPECT_EQ(ArcPoint::get_pool().get_length(), points);
     EXPECT_EQ(ArcRect::get_pool().get_length(), rects);
     EXPECT_EQ(object->velocity, nullptr);
-    EXPECT_EQ(object->_rect, nullptr);
+    EXPECT_EQ(object->boxScratch(), nullptr);
     EXPECT_FALSE(object->get_exists());
     object->destroy();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/addons/display/ArcBackdrop.h"
@@ -20,10 +22,11 @@ namespace {
 /// A sprite whose drawing scratch the tests may look at.
 struct OpenSprite : ArcSprite {
     using ArcSprite::_angleChanged;
-    using ArcSprite::_cosAngle;
     using ArcSprite::_frame;
     using ArcSprite::_point;
-    using ArcSprite::_sinAngle;
+    bool   hasColdBlock() const { return coldIfMade() != nullptr; }
+    double sinAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->sinAngle : 0; }
+    double cosAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->cosAngle : 1; }
 };
 
 class ArcSpriteTest : public test::EngineFixture {
@@ -64,6 +67,44 @@ TEST_F(ArcSpriteTest, NewSpriteDefaults) {
     EXPECT_EQ(s->get_color(), 0xFFFFFFu);
     EXPECT_EQ(s->scale->get_x(), 1);
     EXPECT_FALSE(s->get_useFramePixels());
+}
+
+// A crowd of plain sprites is the common scene, so each one's size counts: rarely used state waits in a cold block,
+// held points carry no pool marks, and the fields are packed.
+TEST_F(ArcSpriteTest, StaysWithinItsByteBudget) {
+    EXPECT_LE(sizeof(ArcObject), 432u);
+    EXPECT_LE(sizeof(ArcSprite), 712u);
+}
+
+TEST_F(ArcSpriteTest, APlainSpriteMovedAndDrawnMakesNoColdBlockAndARareFeatureMakesIt) {
+    auto graphic = ArcG::bitmap->create(4, 4, ArcColor(0xFFFF0000));
+    struct Case {
+        const char*                      name;
+        std::function<void(OpenSprite&)> use;
+    };
+    const Case rare[] = {
+        {"tint", [](OpenSprite& s) { s.set_color(0xFF0000); }},
+        {"fade", [](OpenSprite& s) { s.set_alpha(0.5); }},
+        {"turn",
+         [](OpenSprite& s) {
+             s.set_angle(30);
+             s.updateTrig();
+         }},
+        {"facing map", [](OpenSprite& s) { s.setFacingFlip(ArcObject::LEFT, true, false); }},
+        {"bounding box", [](OpenSprite& s) { s.getBoundingBox(nullptr); }},
+    };
+    for (const auto& c : rare) {
+        auto s = sprite(5, 5);
+        s->loadGraphic(graphic);
+        s->velocity->set(30, -20);
+        s->update(1.0 / 60);
+        s->set_angle(0);
+        s->updateTrig();
+        s->draw();
+        EXPECT_FALSE(s->hasColdBlock()) << c.name;
+        c.use(*s);
+        EXPECT_TRUE(s->hasColdBlock()) << c.name;
+    }
 }
 
 TEST_F(ArcSpriteTest, AnimatedFramesFollowTheStripShape) {
@@ -148,8 +189,8 @@ TEST_F(ArcSpriteTest, AngleCacheIsRefreshedOnlyAfterAChange) {
     EXPECT_FALSE(s->_angleChanged);
     s->set_angle(90);
     s->updateTrig();
-    EXPECT_EQ(s->_sinAngle, 1);
-    EXPECT_NE(s->_cosAngle, 0);
+    EXPECT_EQ(s->sinAngle(), 1);
+    EXPECT_NE(s->cosAngle(), 0);
 }
 
 TEST_F(ArcSpriteTest, ColourState) {

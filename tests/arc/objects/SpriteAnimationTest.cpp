@@ -137,7 +137,7 @@ TEST_F(SpriteAnimationTest, RotatedGraphicIsACachedSheetChosenByAngle) {
     EXPECT_NE(ArcG::bitmap->get("ship:16:false"), nullptr);
     EXPECT_EQ(s->get_numFrames(), 16);
     EXPECT_EQ(s->frameWidth, 16);
-    EXPECT_DOUBLE_EQ(s->bakedRotationAngle, 22.5);
+    EXPECT_DOUBLE_EQ(s->get_bakedRotationAngle(), 22.5);
     ASSERT_NE(s->animation->get_prerotated(), nullptr);
 
     int changes = 0;
@@ -186,7 +186,7 @@ TEST_F(SpriteAnimationTest, RotatedFrameIsKeyedByItsNameOrRegion) {
     s->loadRotatedFrame(tiles->getByIndex(1), 8);
     EXPECT_NE(ArcG::bitmap->get("sheet:(x: 16 | y: 0 | w: 16 | h: 16)"), nullptr);
     EXPECT_EQ(s->get_numFrames(), 8);
-    EXPECT_DOUBLE_EQ(s->bakedRotationAngle, 45);
+    EXPECT_DOUBLE_EQ(s->get_bakedRotationAngle(), 45);
 }
 
 TEST_F(SpriteAnimationTest, RotationSheetTurnsTheBrushCellByCell) {

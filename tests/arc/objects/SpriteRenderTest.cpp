@@ -128,7 +128,7 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
             s->set_flipX(set.flipX);
             s->set_flipY(set.flipY);
             s->setColorTransform(general(i) ? 1 + 1e-12 : 1, 1, 1, set.alpha);
-            s->shader = own;
+            s->set_shader(own);
             shown.push_back(s);
         }
         std::vector<ArcBasic*> objects;

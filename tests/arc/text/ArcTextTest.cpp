@@ -223,7 +223,7 @@ TEST_F(ArcTextTest, DestroyLetsTheBitmapLeaveTheCacheAndReturnsTheShadowOffset) 
     t->destroy();
     EXPECT_EQ(t->textField, nullptr);
     EXPECT_EQ(t->shadowOffset, nullptr);
-    EXPECT_TRUE(offset->_inPool);
+    EXPECT_TRUE(offset->isInPool());
     EXPECT_EQ(ArcG::bitmap->get(*key), nullptr);
     t->destroy();
 }

@@ -97,7 +97,7 @@ TEST_F(ArcButtonTest, DestroyReleasesTheLabelAndTheOffsets) {
     EXPECT_EQ(b->get_label(), nullptr);
     EXPECT_EQ(label->textField, nullptr);
     EXPECT_TRUE(b->labelOffsets.empty());
-    EXPECT_TRUE(offset->_inPool);
+    EXPECT_TRUE(offset->isInPool());
     EXPECT_EQ(b->onUp, nullptr);
     up();  // no longer listening
     b->destroy();

@@ -47,7 +47,7 @@ TEST_F(ShaderRenderTest, PlayerOrangeFlashAtStrengthPointSixMixesInsideTheSilhou
     auto plain = columns(10, 10);
     auto flashed = columns(10, 20);
     auto flasher = arc::make<Flasher>(flashed.get());
-    ASSERT_EQ(flashed->shader, flasher->get__shader());
+    ASSERT_EQ(flashed->get_shader(), flasher->get__shader());
     flasher->setColor(ORANGE, 0.6);
     flasher->startFlashing(0.05, 0.02, ORANGE, 0.6);
     flasher->update(1 / 60.0);  // lit: the shader now mixes at 0.6
@@ -71,9 +71,9 @@ TEST_F(ShaderRenderTest, PlayerOrangeFlashAtStrengthPointSixMixesInsideTheSilhou
 
 TEST_F(ShaderRenderTest, SilhouetteAndInvertShadersWorkOnAnyQuad) {
     auto white = columns(10, 10);
-    white->shader = arc::make<game::shaders::First>();
+    white->set_shader(arc::make<game::shaders::First>());
     auto inverted = columns(10, 20);
-    inverted->shader = arc::make<game::shaders::Invert>();
+    inverted->set_shader(arc::make<game::shaders::Invert>());
     auto pixels = show(std::vector{white, inverted});
     ASSERT_TRUE(::test::saveRender("silhouette-invert", window.width, window.height, pixels));
 

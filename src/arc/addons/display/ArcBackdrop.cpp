@@ -180,7 +180,7 @@ void ArcBackdrop::draw() {
             if (!get_graphic()) return;
             if (dirty) calcFrame(get_useFramePixels());
             dais::Rectangle whole(0, 0, get_graphic()->width, get_graphic()->height);
-            camera->copyPixels(get_frame(), framePixels, &whole, _ppoint);
+            camera->copyPixels(get_frame(), get_framePixels(), &whole, _ppoint);
         }
     }
 }

@@ -15,7 +15,7 @@ void Flasher::construct(arc::ArcSprite* owner, uint32_t colour) {
     _shader = arc::make<game::shaders::Flash>();
     applyFlashValue(0.0);
     _shader->color->value = std::make_shared<std::vector<double>>(game::shaders::Flash::channels(colour));
-    if (_owner) _owner->shader = _shader;
+    if (_owner) _owner->set_shader(_shader);
 }
 
 void Flasher::destroy() {

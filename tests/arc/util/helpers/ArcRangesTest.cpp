@@ -127,7 +127,7 @@ TEST(ArcPointRangeBounds, DestroyPutsTheFourPointsBack) {
     int                 before = ArcPoint::get_pool().get_length();
     b.destroy();
     EXPECT_EQ(ArcPoint::get_pool().get_length(), before + 4);
-    for (ArcPoint* p : points) EXPECT_TRUE(p->_inPool);
+    for (ArcPoint* p : points) EXPECT_TRUE(p->isInPool());
     EXPECT_EQ(b.start.min, nullptr);
     EXPECT_EQ(b.end.max, nullptr);
     b.destroy();  // safe twice

@@ -48,14 +48,14 @@ protected:
 
 TEST_F(FlasherTest, ANewFlasherInstallsItsShaderUnlitWithThePeakFromTheColoursAlpha) {
     auto white = flasher();
-    EXPECT_EQ(owner->shader, white->get__shader());
+    EXPECT_EQ(owner->get_shader(), white->get__shader());
     EXPECT_EQ(white->get__state(), FlasherState::none);
     EXPECT_EQ(mix(*white), 0.0);
     EXPECT_EQ(colour(*white), (std::vector<double>{1, 1, 1, 1}));
     EXPECT_EQ(white->get__maxFlashValue(), 1.0);
 
     auto pale = flasher(0x80FDFFA3);
-    EXPECT_EQ(owner->shader, pale->get__shader()) << "the newest flasher's shader is the owner's";
+    EXPECT_EQ(owner->get_shader(), pale->get__shader()) << "the newest flasher's shader is the owner's";
     EXPECT_DOUBLE_EQ(pale->get__maxFlashValue(), 128 / 255.0);
     EXPECT_EQ(colour(*pale), (std::vector<double>{253 / 255.0, 1, 163 / 255.0, 128 / 255.0}));
     EXPECT_EQ(pale->get__color(), 0x80FDFFA3u);
