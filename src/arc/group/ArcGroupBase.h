@@ -83,8 +83,29 @@ protected:
     Member recycleCreate(const Class* objectClass, const std::function<Member()>& factory);
     Member firstWhere(Pick pick) const;
     Member randomMember(int startIndex, int length) const;
-    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse.
-    void forEachPicked(Pick pick, const std::function<void(const Member&)>& onMember, bool recurse);
+    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
+    /// gets the slot itself: it copies the member before anything that may change the slots.
+    template <class F>
+    void forEachPicked(Pick pick, const F& onMember, bool recurse);
+
+    /// A pass over the slots. While one runs, the slot list and every member a change of the slots lets go are
+    /// held, so the pass calls a member through the slot without a reference of its own: a member's update may
+    /// take it out of the group or destroy the group. The outermost pass lets them go as it ends.
+    class Pass {
+    public:
+        explicit Pass(ArcGroupBase& group) : _group(group), _list(group.members) { ++group._passDepth; }
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        ArcGroupBase&               _group;
+        std::shared_ptr<MemberList> _list;
+    };
+    /// What a visit of the forEach family usually reads of a member (the flags and the position).
+    static constexpr size_t VISIT_BYTES = 256;
+    /// Loads ahead the first `bytes` of the member a few slots after `index`.
+    static void loadAhead(const MemberList& list, int index, int length, size_t bytes);
 
     int _maxSize = 0;
     /// The slot `recycle` hands out next once a capped group is full.
@@ -95,6 +116,9 @@ protected:
     mutable std::unordered_map<const ArcBasic*, int> _slotCounts;
     mutable const MemberList*                        _indexedList = nullptr;
     mutable int                                      _filledBelow = 0;
+    int                                              _passDepth = 0;
+    /// The members that slots let go of while a pass runs.
+    std::vector<Member> _heldForPass;
 
 private:
     static bool picks(Pick pick, const ArcBasic& member);
@@ -107,6 +131,30 @@ private:
     void noteEmptySlot(int index) const;
     void dispatchAdded(const Member& object);
     void dispatchRemoved(const Member& object);
+    /// While a pass runs, keeps the members of the slots from `from` to `to` (both clamped to the list), which the
+    /// caller is about to empty, overwrite or cut off.
+    void holdForPass(size_t from, size_t to);
 };
+
+template <class F>
+void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
+    Pass pass(*this);
+    for (int i = 0; i < length; ++i) {
+        if (!members || i >= static_cast<int>(members->size())) break;
+        loadAhead(*members, i, length, VISIT_BYTES);
+        const Member& slot = (*members)[i];
+        if (!slot || !picks(pick, *slot)) continue;
+        if (recurse) {
+            if (ArcGroupBase* group = resolveGroup(slot.get())) {
+                // The nested pass may move or change this slot.
+                Member held = slot;
+                group->forEachPicked(pick, onMember, true);
+                onMember(held);
+                continue;
+            }
+        }
+        onMember(slot);
+    }
+}
 
 }  // namespace arc
