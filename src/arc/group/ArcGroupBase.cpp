@@ -12,25 +12,12 @@
 namespace arc {
 namespace {
 
-// Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the passes
-// read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps their
-// misses with the work on the members before it.
-constexpr int LOAD_AHEAD = 3;
 // What update reads (the object's motion and the sprite's animation) and what draw reads (up to the sprite's
 // placement points).
 constexpr size_t UPDATE_BYTES = 576;
 constexpr size_t DRAW_BYTES = 800;
-constexpr size_t LINE_BYTES = 64;
 
 }  // namespace
-
-void ArcGroupBase::loadAhead(const MemberList& list, int index, int length, size_t bytes) {
-    int ahead = index + LOAD_AHEAD;
-    if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
-    const char* object = reinterpret_cast<const char*>(list[ahead].get());
-    if (!object) return;
-    for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
-}
 
 ArcGroupBase::Pass::~Pass() {
     if (--_group._passDepth > 0 || _group._heldForPass.empty()) return;

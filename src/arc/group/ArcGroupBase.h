@@ -102,10 +102,21 @@ protected:
         ArcGroupBase&               _group;
         std::shared_ptr<MemberList> _list;
     };
+    // Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the
+    // passes read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps
+    // their misses with the work on the members before it.
+    static constexpr int    LOAD_AHEAD = 3;
+    static constexpr size_t LINE_BYTES = 64;
     /// What a visit of the forEach family usually reads of a member (the flags and the position).
     static constexpr size_t VISIT_BYTES = 256;
     /// Loads ahead the first `bytes` of the member a few slots after `index`.
-    static void loadAhead(const MemberList& list, int index, int length, size_t bytes);
+    static void loadAhead(const MemberList& list, int index, int length, size_t bytes) {
+        int ahead = index + LOAD_AHEAD;
+        if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
+        const char* object = reinterpret_cast<const char*>(list[ahead].get());
+        if (!object) return;
+        for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
+    }
 
     int _maxSize = 0;
     /// The slot `recycle` hands out next once a capped group is full.
