@@ -173,6 +173,15 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
+    /// Sets `_point`; while it is the object's own point, a plain one, without the setters' dispatch.
+    void setScratchPoint(double x, double y) {
+        if (_point == &_ownPoint) {
+            _ownPoint.setPlain(x, y);
+        } else {
+            _point->set(x, y);
+        }
+    }
+
     // scratch
     ArcPoint* _point = nullptr;
     ArcRect*  _rect = nullptr;
