@@ -558,8 +558,7 @@ void ArcCamera::updateInternalSpritePositions() {
 }
 
 bool ArcCamera::containsPoint(ArcPoint* point, double width, double height) const {
-    return point->get_x() + width > viewOffsetX && point->get_x() < viewOffsetWidth &&
-           point->get_y() + height > viewOffsetY && point->get_y() < viewOffsetHeight;
+    return containsBox(point->get_x(), point->get_y(), width, height);
 }
 
 ArcPoint* ArcCamera::transformPoint(ArcPoint* point) const {

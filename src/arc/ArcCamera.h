@@ -140,7 +140,11 @@ public:
     void updateScrollRect();
     void updateInternalSpritePositions();
     /// Whether a box at the camera-space point touches the visible part (strict); the point is not released.
-    bool      containsPoint(ArcPoint* point, double width = 0, double height = 0) const;
+    bool containsPoint(ArcPoint* point, double width = 0, double height = 0) const;
+    /// The same test for the box at (x, y).
+    bool containsBox(double x, double y, double width, double height) const {
+        return x + width > viewOffsetX && x < viewOffsetWidth && y + height > viewOffsetY && y < viewOffsetHeight;
+    }
     ArcPoint* transformPoint(ArcPoint* point) const;
     ArcPoint* transformVector(ArcPoint* vector) const;
     ArcRect*  transformRect(ArcRect* rect) const;
@@ -233,6 +237,10 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
+    /// A new quad batch, made the current one (see `startQuadBatch`).
+    ArcDrawQuadsItem* newQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored, bool hasColorOffsets,
+                                   std::optional<dais::BlendMode> blend, bool smoothing,
+                                   const std::shared_ptr<ArcGraphicsShader>& shader);
     // draw stack of this frame
     std::shared_ptr<ArcDrawBaseItem>      _currentDrawItem;
     std::shared_ptr<ArcDrawBaseItem>      _headOfDrawStack;

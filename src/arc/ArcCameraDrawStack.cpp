@@ -30,6 +30,12 @@ ArcDrawQuadsItem* ArcCamera::startQuadBatch(const std::shared_ptr<ArcGraphic>& g
         head->shader == shader) {
         return head;
     }
+    return newQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader);
+}
+
+ArcDrawQuadsItem* ArcCamera::newQuadBatch(const std::shared_ptr<ArcGraphic>& graphic, bool colored,
+                                          bool hasColorOffsets, std::optional<dais::BlendMode> blend, bool smoothing,
+                                          const std::shared_ptr<ArcGraphicsShader>& shader) {
     int                               code = ArcDrawBaseItem::blendToInt(blend);
     std::shared_ptr<ArcDrawQuadsItem> item;
     if (_storageTilesHead) {

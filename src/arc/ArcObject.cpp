@@ -101,7 +101,12 @@ void ArcObject::initMotionVars() {
 }
 
 void ArcObject::update(double elapsed) {
-    last->set(_x, _y);
+    // The own points are plain ones (see `setScratchPoint`); a point put in their place gets its setters.
+    if (last == &_ownLast) {
+        _ownLast.setPlain(_x, _y);
+    } else {
+        last->set(_x, _y);
+    }
     if (const Cold* rare = _cold.get(); rare && rare->path && rare->path->get_active()) rare->path->update(elapsed);
     if (_moves) updateMotion(elapsed);
     wasTouching = touching;
@@ -121,22 +126,35 @@ void ArcObject::updateMotion(double elapsed) {
         angularVelocity += delta;
     }
 
-    delta = (ArcVelocity::computeVelocity(velocity->get_x(), acceleration->get_x(), drag->get_x(), maxVelocity->get_x(),
-                                          elapsed) -
-             velocity->get_x()) *
+    // Half the speed change before the step and half after. The own velocity is a plain point that takes the final
+    // speeds in one store; a point put in its place sees both changes through its setters.
+    double speed = velocity->get_x();
+    delta = (ArcVelocity::computeVelocity(speed, acceleration->get_x(), drag->get_x(), maxVelocity->get_x(), elapsed) -
+             speed) *
             0.5;
-    velocity->set_x(velocity->get_x() + delta);
-    double distance = velocity->get_x() * elapsed;
-    velocity->set_x(velocity->get_x() + delta);
+    double distance = 0;
+    if (velocity == &_ownVelocity) {
+        distance = (speed + delta) * elapsed;
+        _ownVelocity.setPlain(speed + delta + delta, _ownVelocity.get_y());
+    } else {
+        velocity->set_x(speed + delta);
+        distance = velocity->get_x() * elapsed;
+        velocity->set_x(velocity->get_x() + delta);
+    }
     set_x(_x + distance);
 
-    delta = (ArcVelocity::computeVelocity(velocity->get_y(), acceleration->get_y(), drag->get_y(), maxVelocity->get_y(),
-                                          elapsed) -
-             velocity->get_y()) *
+    speed = velocity->get_y();
+    delta = (ArcVelocity::computeVelocity(speed, acceleration->get_y(), drag->get_y(), maxVelocity->get_y(), elapsed) -
+             speed) *
             0.5;
-    velocity->set_y(velocity->get_y() + delta);
-    distance = velocity->get_y() * elapsed;
-    velocity->set_y(velocity->get_y() + delta);
+    if (velocity == &_ownVelocity) {
+        distance = (speed + delta) * elapsed;
+        _ownVelocity.setPlain(_ownVelocity.get_x(), speed + delta + delta);
+    } else {
+        velocity->set_y(speed + delta);
+        distance = velocity->get_y() * elapsed;
+        velocity->set_y(velocity->get_y() + delta);
+    }
     set_y(_y + distance);
 }
 
@@ -267,6 +285,19 @@ ArcObject* ArcObject::screenCenter(ArcAxes axes) {
 ArcPoint* ArcObject::getScreenPosition(ArcPoint* point, ArcCamera* camera) {
     if (!point) point = ArcPoint::get();
     if (!camera) camera = ArcG::camera.get();
+    if (point == &_ownPoint) {
+        // The own scratch point is plain: the position is worked out first and stored once.
+        double x = _x, y = _y;
+        if (pixelPerfectPosition) {
+            x = num::floorInt(x);
+            y = num::floorInt(y);
+        }
+        if (camera) {
+            x -= camera->scroll->get_x() * scrollFactor->get_x();
+            y -= camera->scroll->get_y() * scrollFactor->get_y();
+        }
+        return point->setPlain(x, y);
+    }
     point->set(_x, _y);
     if (pixelPerfectPosition) point->set(num::floorInt(point->get_x()), num::floorInt(point->get_y()));
     if (camera) {

@@ -195,6 +195,15 @@ protected:
     /// A new cold block of the most derived class's kind.
     virtual std::unique_ptr<Cold> makeCold() const;
 
+    /// Sets `_point`; while it is the object's own point, a plain one, without the setters' dispatch.
+    void setScratchPoint(double x, double y) {
+        if (_point == &_ownPoint) {
+            _ownPoint.setPlain(x, y);
+        } else {
+            _point->set(x, y);
+        }
+    }
+
     // scratch
     ArcPoint* _point = nullptr;
 

@@ -432,7 +432,13 @@ void ArcSprite::draw() {
     for (const auto& camera : *cameras) {
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (!isOnScreen(camera.get())) continue;
-        getScreenPosition(_point, camera.get())->subtractPoint(offset);
+        ArcPoint* position = getScreenPosition(_point, camera.get());
+        if (position == _point) {
+            setScratchPoint(position->get_x() - offset->get_x(), position->get_y() - offset->get_y());
+            offset->putWeak();
+        } else {
+            position->subtractPoint(offset);
+        }
         if (isSimpleRender(camera.get())) {
             drawSimple(camera.get());
         } else {
@@ -461,8 +467,8 @@ bool ArcSprite::isOnScreen(ArcCamera* camera) {
         minY += origin->get_y() - radius;
         width = height = 2 * radius;
     }
-    _point->set(minX, minY);
-    return camera->containsPoint(_point, width, height);
+    setScratchPoint(minX, minY);
+    return camera->containsBox(minX, minY, width, height);
 }
 
 bool ArcSprite::isSimpleRender(ArcCamera* camera) const {
@@ -499,6 +505,10 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
         camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, get_shader());
         return;
     }
+    drawTransformed(camera, matrix);
+}
+
+void ArcSprite::drawTransformed(ArcCamera* camera, ArcMatrix& matrix) {
     matrix.scale(scale->get_x(), scale->get_y());
     if (get_bakedRotationAngle() <= 0) {
         updateTrig();

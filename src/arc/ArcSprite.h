@@ -27,6 +27,7 @@ class ArcFrame;
 class ArcFramesCollection;
 class ArcGraphic;
 class ArcGraphicsShader;
+class ArcMatrix;
 
 /// An object that shows one frame of a cached graphic, placed by origin, offset and scale, turned by `angle`,
 /// mirrored by facing and flips, faded by `alpha` and tinted by `color`. On the tile method each visible sprite
@@ -288,6 +289,9 @@ private:
     std::shared_ptr<ArcFrame> ownFrame() const;
     /// The frame's painted rectangle, from its top-left corner.
     dais::Rectangle sizedRect() const;
+    /// The rest of `drawComplex` for a sprite that is not drawn as a plain quad, from the frame's matrix moved by
+    /// the origin; kept apart so the plain quad's path stays short.
+    [[gnu::noinline]] void drawTransformed(ArcCamera* camera, ArcMatrix& matrix);
 };
 
 }  // namespace arc

@@ -12,26 +12,19 @@
 namespace arc {
 namespace {
 
-// Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the passes
-// read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps their
-// misses with the work on the members before it.
-constexpr int LOAD_AHEAD = 3;
-// What update reads (the object's motion and the sprite's animation), what draw reads (up to the sprite's placement
-// points), and what a visit usually reads (the flags and the position).
+// What update reads (the object's motion and the sprite's animation) and what draw reads (up to the sprite's
+// placement points).
 constexpr size_t UPDATE_BYTES = 512;
 constexpr size_t DRAW_BYTES = 640;
-constexpr size_t VISIT_BYTES = 256;
-constexpr size_t LINE_BYTES = 64;
-
-void loadAhead(const ArcGroupBase::MemberList& list, int index, int length, size_t bytes) {
-    int ahead = index + LOAD_AHEAD;
-    if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
-    const char* object = reinterpret_cast<const char*>(list[ahead].get());
-    if (!object) return;
-    for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
-}
 
 }  // namespace
+
+ArcGroupBase::Pass::~Pass() {
+    if (--_group._passDepth > 0 || _group._heldForPass.empty()) return;
+    // Taken out first: letting a member go may run code that changes this group.
+    std::vector<Member> held;
+    held.swap(_group._heldForPass);
+}
 
 void ArcGroupBase::construct(int maxSize) {
     ArcBasic::construct();
@@ -44,14 +37,13 @@ void ArcGroupBase::construct(int maxSize) {
 }
 
 void ArcGroupBase::update(double elapsed) {
+    // The pass keeps a member that its update takes out, so the member needs no reference of its own here.
+    Pass pass(*this);
     for (int i = 0; i < length; ++i) {
-        // Only the member that runs is held: its update may remove it from this group or destroy the group.
         if (!members || i >= static_cast<int>(members->size())) break;
         loadAhead(*members, i, length, UPDATE_BYTES);
-        const Member& slot = (*members)[i];
-        if (!slot || !slot->get_exists() || !slot->get_active()) continue;
-        Member member = slot;
-        member->update(elapsed);
+        ArcBasic* member = (*members)[i].get();
+        if (member && member->get_exists() && member->get_active()) member->update(elapsed);
     }
 }
 
@@ -103,6 +95,7 @@ void ArcGroupBase::clear() {
             if (member) _memberRemoved->dispatch(member);
         }
     }
+    holdForPass(0, members->size());
     ArcArrayUtil::clearArray(members.get());
     _indexedList = nullptr;
 }
@@ -133,6 +126,7 @@ int ArcGroupBase::set_maxSize(int size) {
     }
     // A destroy above may have destroyed this group too.
     if (members) {
+        holdForPass(_maxSize, members->size());
         ArcArrayUtil::setLength(*members, _maxSize);
         length = static_cast<int>(members->size());
         _indexedList = nullptr;
@@ -242,6 +236,7 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
     if (object && !contains(object.get())) return nullptr;
     int index = indexOf(object);
     if (index < 0) return nullptr;
+    holdForPass(index, index + 1);
     if (splice) {
         members->erase(members->begin() + index);
         --length;
@@ -257,6 +252,7 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
 ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const Member& newObject) {
     int index = indexOf(oldObject);
     if (index < 0 || !members) return nullptr;
+    holdForPass(index, index + 1);
     (*members)[index] = newObject;
     indexRemove(oldObject.get());
     indexAdd(newObject.get());
@@ -325,18 +321,6 @@ ArcGroupBase::Member ArcGroupBase::randomMember(int startIndex, int count) const
     return ArcG::random->getObject(*members, nullptr, startIndex, count);
 }
 
-void ArcGroupBase::forEachPicked(Pick pick, const std::function<void(const Member&)>& onMember, bool recurse) {
-    for (int i = 0; i < length; ++i) {
-        if (members) loadAhead(*members, i, length, VISIT_BYTES);
-        Member member = memberAt(i);
-        if (!member || !picks(pick, *member)) continue;
-        if (recurse) {
-            if (ArcGroupBase* group = resolveGroup(member.get())) group->forEachPicked(pick, onMember, true);
-        }
-        onMember(member);
-    }
-}
-
 bool ArcGroupBase::picks(Pick pick, const ArcBasic& member) {
     switch (pick) {
         case Pick::ALL:
@@ -392,6 +376,14 @@ void ArcGroupBase::dispatchAdded(const Member& object) {
 
 void ArcGroupBase::dispatchRemoved(const Member& object) {
     if (_memberRemoved) _memberRemoved->dispatch(object);
+}
+
+void ArcGroupBase::holdForPass(size_t from, size_t to) {
+    if (_passDepth == 0 || !members) return;
+    to = std::min(to, members->size());
+    for (size_t i = from; i < to; ++i) {
+        if ((*members)[i]) _heldForPass.push_back((*members)[i]);
+    }
 }
 
 }  // namespace arc

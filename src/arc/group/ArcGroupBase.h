@@ -83,8 +83,40 @@ protected:
     Member recycleCreate(const Class* objectClass, const std::function<Member()>& factory);
     Member firstWhere(Pick pick) const;
     Member randomMember(int startIndex, int length) const;
-    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse.
-    void forEachPicked(Pick pick, const std::function<void(const Member&)>& onMember, bool recurse);
+    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
+    /// gets the slot itself: it copies the member before anything that may change the slots.
+    template <class F>
+    void forEachPicked(Pick pick, const F& onMember, bool recurse);
+
+    /// A pass over the slots. While one runs, the slot list and every member a change of the slots lets go are
+    /// held, so the pass calls a member through the slot without a reference of its own: a member's update may
+    /// take it out of the group or destroy the group. The outermost pass lets them go as it ends.
+    class Pass {
+    public:
+        explicit Pass(ArcGroupBase& group) : _group(group), _list(group.members) { ++group._passDepth; }
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        ArcGroupBase&               _group;
+        std::shared_ptr<MemberList> _list;
+    };
+    // Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the
+    // passes read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps
+    // their misses with the work on the members before it.
+    static constexpr int    LOAD_AHEAD = 3;
+    static constexpr size_t LINE_BYTES = 64;
+    /// What a visit of the forEach family usually reads of a member (the flags and the position).
+    static constexpr size_t VISIT_BYTES = 256;
+    /// Loads ahead the first `bytes` of the member a few slots after `index`.
+    static void loadAhead(const MemberList& list, int index, int length, size_t bytes) {
+        int ahead = index + LOAD_AHEAD;
+        if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
+        const char* object = reinterpret_cast<const char*>(list[ahead].get());
+        if (!object) return;
+        for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
+    }
 
     int _maxSize = 0;
     /// The slot `recycle` hands out next once a capped group is full.
@@ -95,6 +127,9 @@ protected:
     mutable std::unordered_map<const ArcBasic*, int> _slotCounts;
     mutable const MemberList*                        _indexedList = nullptr;
     mutable int                                      _filledBelow = 0;
+    int                                              _passDepth = 0;
+    /// The members that slots let go of while a pass runs.
+    std::vector<Member> _heldForPass;
 
 private:
     static bool picks(Pick pick, const ArcBasic& member);
@@ -107,6 +142,30 @@ private:
     void noteEmptySlot(int index) const;
     void dispatchAdded(const Member& object);
     void dispatchRemoved(const Member& object);
+    /// While a pass runs, keeps the members of the slots from `from` to `to` (both clamped to the list), which the
+    /// caller is about to empty, overwrite or cut off.
+    void holdForPass(size_t from, size_t to);
 };
+
+template <class F>
+void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
+    Pass pass(*this);
+    for (int i = 0; i < length; ++i) {
+        if (!members || i >= static_cast<int>(members->size())) break;
+        loadAhead(*members, i, length, VISIT_BYTES);
+        const Member& slot = (*members)[i];
+        if (!slot || !picks(pick, *slot)) continue;
+        if (recurse) {
+            if (ArcGroupBase* group = resolveGroup(slot.get())) {
+                // The nested pass may move or change this slot.
+                Member held = slot;
+                group->forEachPicked(pick, onMember, true);
+                onMember(held);
+                continue;
+            }
+        }
+        onMember(slot);
+    }
+}
 
 }  // namespace arc

@@ -106,7 +106,9 @@ private:
                 pick,
                 [&function](const Member& member) {
                     if constexpr (std::is_same_v<T, ArcBasic>) {
-                        function(member);
+                        // The function may empty the slot that `member` is.
+                        Member held = member;
+                        function(held);
                     } else {
                         function(cast(member));
                     }

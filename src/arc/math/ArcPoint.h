@@ -65,6 +65,13 @@ public:
     virtual double    set_x(double value);
     virtual double    set_y(double value);
     virtual ArcPoint* set(double x = 0, double y = 0);
+    /// Stores both coordinates without the setters' dispatch: only for a point known to be a plain `ArcPoint`, such
+    /// as an object's own points, whose setters do no more.
+    ArcPoint* setPlain(double x, double y) {
+        _x = x;
+        _y = y;
+        return this;
+    }
 
     // arithmetic; each returns this point
     ArcPoint* add(double x = 0, double y = 0);

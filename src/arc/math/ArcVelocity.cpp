@@ -34,29 +34,6 @@ void moveAlong(IArcSteerable& sprite, double radians, double speed) {
 
 }  // namespace
 
-double ArcVelocity::computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
-    if (acceleration != 0) {
-        velocity += acceleration * elapsed;
-    } else if (drag != 0) {
-        double d = drag * elapsed;
-        if (velocity - d > 0) {
-            velocity -= d;
-        } else if (velocity + d < 0) {
-            velocity += d;
-        } else {
-            velocity = 0;
-        }
-    }
-    if (velocity != 0 && max != 0) {
-        if (velocity > max) {
-            velocity = max;
-        } else if (velocity < -max) {
-            velocity = -max;
-        }
-    }
-    return velocity;
-}
-
 void ArcVelocity::accelerateFromAngle(IArcSteerable& sprite, double radians, double acceleration, double maxSpeed,
                                       bool resetVelocity) {
     accelerateAlong(sprite, radians, acceleration, maxSpeed, resetVelocity);

@@ -11,8 +11,30 @@ struct ArcPointerPosition;
 /// Angles in radians, 0 along +x, growing toward +y; exact library sine and cosine.
 class ArcVelocity {
 public:
-    /// Acceleration, or else drag toward 0 (never past it), then the limit to +-max (0: no limit).
-    static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+    /// Acceleration, or else drag toward 0 (never past it), then the limit to +-max (0: no limit). Inline: every
+    /// moving object runs it twice a frame.
+    static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+        if (acceleration != 0) {
+            velocity += acceleration * elapsed;
+        } else if (drag != 0) {
+            double d = drag * elapsed;
+            if (velocity - d > 0) {
+                velocity -= d;
+            } else if (velocity + d < 0) {
+                velocity += d;
+            } else {
+                velocity = 0;
+            }
+        }
+        if (velocity != 0 && max != 0) {
+            if (velocity > max) {
+                velocity = max;
+            } else if (velocity < -max) {
+                velocity = -max;
+            }
+        }
+        return velocity;
+    }
 
     /// Sets acceleration and the per-axis speed limits along the angle; resets the velocity to 0 when asked.
     static void accelerateFromAngle(IArcSteerable& sprite, double radians, double acceleration, double maxSpeed,

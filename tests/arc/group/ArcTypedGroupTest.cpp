@@ -260,6 +260,60 @@ TEST_F(ArcTypedGroupTest, PassesSkipByFlagsAndSeeChangesMadeDuringThem) {
     EXPECT_EQ(*log, (std::vector<std::string>{"da", "dc", "de"}));
 }
 
+// The passes call members without a reference of their own: whatever a pass lets go of must stay alive until it
+// ends, then go. Under the sanitizer a member freed too early fails these.
+TEST_F(ArcTypedGroupTest, MembersTakenOutDuringAnUpdateLiveUntilThePassEnds) {
+    auto                  g = group(0, {"a", "b", "c"});
+    std::weak_ptr<Member> a = g->at(0), b = g->at(1), c = g->at(2);
+    // Each is held by the group alone. a takes itself out and logs afterwards; c takes b out, then cuts itself off
+    // by lowering the cap, and logs afterwards.
+    Member* first = g->at(0).get();
+    first->onUpdate = [&g, first] {
+        g->remove(g->at(0));
+        first->log->push_back("after " + first->name);
+    };
+    bool    bAliveAfterRemoval = false;
+    Member* third = g->at(2).get();
+    third->onUpdate = [&g, &b, &bAliveAfterRemoval, third] {
+        g->remove(g->at(1));
+        bAliveAfterRemoval = !b.expired();
+        g->set_maxSize(1);
+        third->log->push_back("after " + third->name);
+    };
+    g->update(0.1);
+    EXPECT_EQ(*log, (std::vector<std::string>{"ua", "after a", "ub", "uc", "after c"}));
+    EXPECT_TRUE(bAliveAfterRemoval);
+    EXPECT_TRUE(a.expired() && b.expired() && c.expired());
+}
+
+TEST_F(ArcTypedGroupTest, AMemberMayDestroyItsGroupDuringItsUpdate) {
+    auto                  g = group(0, {"a", "b"});
+    std::weak_ptr<Member> a = g->at(0);
+    Member*               first = g->at(0).get();
+    first->onUpdate = [&g, first] {
+        g->destroy();
+        first->log->push_back("after " + first->name);
+    };
+    g->update(0.1);
+    EXPECT_EQ(*log, (std::vector<std::string>{"ua", "after a"}));
+    EXPECT_EQ(g->members, nullptr);
+    EXPECT_TRUE(a.expired());
+}
+
+TEST_F(ArcTypedGroupTest, AVisitedMemberStaysInTheFunctionsHandWhenTheFunctionTakesItOut) {
+    auto plain = make<ArcGroup>();
+    plain->add(member("a"));
+    plain->add(member("b"));
+    std::string seen;
+    plain->forEach([&](const std::shared_ptr<ArcBasic>& visited) {
+        plain->remove(visited);
+        ASSERT_NE(visited, nullptr);
+        seen += static_cast<Member&>(*visited).name;
+    });
+    EXPECT_EQ(seen, "ab");
+    EXPECT_EQ(plain->getFirstExisting(), nullptr);
+}
+
 TEST_F(ArcTypedGroupTest, KillAndReviveReachTheMembers) {
     auto g = group(0, {"a", "b"});
     g->at(0)->kill();

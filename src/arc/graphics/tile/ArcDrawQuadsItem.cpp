@@ -57,9 +57,7 @@ void ArcDrawQuadsItem::addRegion(const ArcRect& region, const dais::Matrix& matr
 
 void ArcDrawQuadsItem::addPlainQuad(const ArcFrame& frame, double a, double d, double tx, double ty, double alpha) {
     if (colored || hasColorOffsets) {
-        dais::ColorTransform transform;
-        transform.alphaMultiplier = alpha;
-        addRegion(*frame.get_frame(), dais::Matrix(a, 0, 0, d, tx, ty), &transform);
+        addColoredPlainQuad(frame, a, d, tx, ty, alpha);
         return;
     }
     if (vertices.empty()) readTextureSize();
@@ -73,6 +71,13 @@ void ArcDrawQuadsItem::addPlainQuad(const ArcFrame& frame, double a, double d, d
     const float quad[QUAD_VERTEX_COUNT * PLAIN_FLOATS] = {l, t, u0, v0, al, r, t, u1, v0, al,
                                                           r, b, u1, v1, al, l, b, u0, v1, al};
     vertices.insert(vertices.end(), quad, quad + QUAD_VERTEX_COUNT * PLAIN_FLOATS);
+}
+
+void ArcDrawQuadsItem::addColoredPlainQuad(const ArcFrame& frame, double a, double d, double tx, double ty,
+                                           double alpha) {
+    dais::ColorTransform transform;
+    transform.alphaMultiplier = alpha;
+    addRegion(*frame.get_frame(), dais::Matrix(a, 0, 0, d, tx, ty), &transform);
 }
 
 void ArcDrawQuadsItem::render(dais::Graphics& canvas, bool cameraAntialiasing) {

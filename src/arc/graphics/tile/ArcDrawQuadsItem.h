@@ -58,6 +58,9 @@ public:
     std::vector<float> vertices;
 
 private:
+    /// `addPlainQuad` on a coloured item, kept apart so the plain quad's own path stays short.
+    [[gnu::noinline]] void addColoredPlainQuad(const ArcFrame& frame, double a, double d, double tx, double ty,
+                                               double alpha);
     void addRegion(const ArcRect& region, const dais::Matrix& matrix, const dais::ColorTransform* transform);
     /// The size of the graphic's bitmap, which texture coordinates are fractions of; read by the first quad.
     void   readTextureSize();
