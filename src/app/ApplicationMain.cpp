@@ -15,7 +15,6 @@
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
-#include "keel/gl/ProgramCache.h"
 #include "keel/system/StorageDirectory.h"
 
 namespace game {
@@ -193,7 +192,7 @@ void ApplicationMain::create(const arc::Dynamic& configuration) {
     auto application = launch(configuration);
     // Programs are linked from the first frame on, so the cache named after the metadata is in place in time. Only
     // the real program keeps them: tests and benchmarks that launch it compile from the sources every time.
-    keel::gl::ProgramCache::setDirectory(keel::StorageDirectory::cachePath() + "programs/");
+    keel::Application::setProgramCache(keel::StorageDirectory::cachePath() + "programs/");
     int code = application->exec();
     keel::System::exit(code);
 }

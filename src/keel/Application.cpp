@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "keel/Clock.h"
+#include "keel/gl/ProgramCache.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/Error.h"
 
@@ -26,6 +27,10 @@ Application::~Application() {
 
 Application* Application::current() {
     return currentApplication;
+}
+
+void Application::setProgramCache(const std::string& directory) {
+    gl::ProgramCache::setDirectory(directory);
 }
 
 Window* Application::createWindow(const WindowAttributes& attributes) {

@@ -50,6 +50,9 @@ public:
 
     /// The application made last and still alive, or null.
     static Application* current();
+    /// Keeps the GL programs that windows link in `directory` between runs, so later runs skip the shader compiler;
+    /// empty (the default) links them from their sources every run.
+    static void setProgramCache(const std::string& directory);
 
     void construct();
 
