@@ -556,7 +556,7 @@ void ArcSprite::calcFrame(bool onTile) {
 
 std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
     if (!_frame || !dirty) return get_framePixels();
-    if (ArcG::renderTile && spriteColdIfMade() && spriteColdIfMade()->frameGraphic) {
+    if (const SpriteCold* rare = spriteColdIfMade(); ArcG::renderTile && rare && rare->frameGraphic) {
         dirty = false;
         return get_framePixels();
     }
