@@ -462,7 +462,8 @@ void ArcSprite::draw() {
         ArcPoint* position = getScreenPosition(_point, camera.get());
         if (position == _point) {
             setScratchPoint(position->get_x() - offset->get_x(), position->get_y() - offset->get_y());
-            offset->putWeak();
+            // The own offset is never weak; asking it would cost a virtual call per sprite and camera.
+            if (offset != &_ownOffset) offset->putWeak();
         } else {
             position->subtractPoint(offset);
         }
