@@ -175,32 +175,55 @@ ArcSprite* ArcSprite::setFrames(const std::shared_ptr<ArcFramesCollection>& fram
 }
 
 std::shared_ptr<ArcFrame> ArcSprite::set_frame(const std::shared_ptr<ArcFrame>& frame) {
-    _currentFrame = frame;
+    // Copied: `frame` may be the current frame itself, which the steps below move.
+    std::shared_ptr<ArcFrame> current = frame;
     if (frame) {
-        resetFrameSize();
+        resetFrameSizeFrom(frame.get());
         dirty = true;
     } else if (_frames && _frames->get_numFrames() > 0) {
-        _currentFrame = _frames->getByIndex(0);
+        current = _frames->getByIndex(0);
         dirty = true;
     } else {
+        keepCurrentFrame(nullptr);
         return nullptr;
     }
     if (ArcG::renderTile && coldIfMade()) {
         spriteCold().frameGraphic = ArcDestroyUtil::destroy(spriteCold().frameGraphic);
     }
-    showCurrentFrame();
-    return _currentFrame;
+    showFrame(current);
+    return current;
 }
 
-void ArcSprite::showCurrentFrame() {
+void ArcSprite::showFrame(const std::shared_ptr<ArcFrame>& current) {
     if (ArcRect* clip = get_clipRect()) {
-        _frame = _currentFrame->clipTo(clip, ownFrame());
+        holdCurrentFrame(current);
+        _frame = current->clipTo(clip, ownFrame());
         _ownsFrame = true;
     } else {
         ArcDestroyUtil::destroy(ownFrame());
-        _frame = _currentFrame;
+        _frame = current;
         _ownsFrame = false;
+        dropHeldFrame();
     }
+}
+
+void ArcSprite::keepCurrentFrame(const std::shared_ptr<ArcFrame>& current) {
+    if (current == _frame && !_ownsFrame) {
+        dropHeldFrame();
+    } else {
+        holdCurrentFrame(current);
+    }
+}
+
+void ArcSprite::holdCurrentFrame(const std::shared_ptr<ArcFrame>& current) {
+    spriteCold().currentFrame = current;
+    _currentFrameApart = true;
+}
+
+void ArcSprite::dropHeldFrame() {
+    if (!_currentFrameApart) return;
+    spriteCold().currentFrame = nullptr;
+    _currentFrameApart = false;
 }
 
 std::shared_ptr<ArcFrame> ArcSprite::ownFrame() const {
@@ -216,7 +239,7 @@ std::shared_ptr<ArcGraphic> ArcSprite::set_graphic(const std::shared_ptr<ArcGrap
 }
 
 void ArcSprite::resetFrame() {
-    set_frame(_currentFrame);
+    set_frame(get_frame());
 }
 
 void ArcSprite::resetSize() {
@@ -229,9 +252,13 @@ dais::Rectangle ArcSprite::sizedRect() const {
 }
 
 void ArcSprite::resetFrameSize() {
-    if (_currentFrame) {
-        frameWidth = num::toInt(_currentFrame->sourceSize->get_x());
-        frameHeight = num::toInt(_currentFrame->sourceSize->get_y());
+    resetFrameSizeFrom(get_frame().get());
+}
+
+void ArcSprite::resetFrameSizeFrom(const ArcFrame* current) {
+    if (current) {
+        frameWidth = num::toInt(current->sourceSize->get_x());
+        frameHeight = num::toInt(current->sourceSize->get_y());
     }
     _halfWidth = 0.5 * frameWidth;
     _halfHeight = 0.5 * frameHeight;
@@ -435,7 +462,8 @@ void ArcSprite::draw() {
         ArcPoint* position = getScreenPosition(_point, camera.get());
         if (position == _point) {
             setScratchPoint(position->get_x() - offset->get_x(), position->get_y() - offset->get_y());
-            offset->putWeak();
+            // The own offset is never weak; asking it would cost a virtual call per sprite and camera.
+            if (offset != &_ownOffset) offset->putWeak();
         } else {
             position->subtractPoint(offset);
         }
@@ -573,6 +601,7 @@ std::shared_ptr<dais::BitmapData> ArcSprite::updateFramePixels() {
         SpriteCold& rare = spriteCold();
         rare.frameGraphic = ArcDestroyUtil::destroy(rare.frameGraphic);
         rare.frameGraphic = ArcGraphic::fromBitmapData(pixels, false, std::nullopt, false);
+        if (!_currentFrameApart) holdCurrentFrame(_frame);
         _frame = rare.frameGraphic->get_imageFrame()->get_frame()->copyTo(ownFrame());
         _ownsFrame = true;
     }
@@ -601,7 +630,7 @@ bool ArcSprite::set_useFramePixels(bool value) {
     if (!ArcG::renderTile) return _useFramePixels = true;
     if (value != _useFramePixels) {
         _useFramePixels = value;
-        set_frame(_currentFrame);
+        set_frame(get_frame());
         if (value) updateFramePixels();
     }
     return value;
@@ -639,7 +668,7 @@ ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
     if (rect) rect->round();
     if (rect || coldIfMade()) spriteCold().clipRect = rect;
     if (_frames) {
-        int index = animation ? animation.get_frameIndex() : _frames->getFrameIndex(_currentFrame);
+        int index = animation ? animation.get_frameIndex() : _frames->getFrameIndex(get_frame());
         set_frame(_frames->getByIndex(index));
     }
     return rect;
@@ -651,8 +680,9 @@ void ArcSprite::stamp(ArcSprite* brush, int x, int y) {
     brush->updateFramePixels();
     std::shared_ptr<dais::BitmapData> source = brush->get_framePixels();
     std::shared_ptr<dais::BitmapData> target = _graphic->get_bitmap();
-    if (!source || !target || !_currentFrame) return;
-    ArcRect* region = _currentFrame->get_frame();
+    const std::shared_ptr<ArcFrame>&  current = get_frame();
+    if (!source || !target || !current) return;
+    ArcRect* region = current->get_frame();
     if (isSimpleRenderBlit()) {
         target->copyPixels(*source, source->get_rect(), dais::Point(x + region->x, y + region->y), nullptr, nullptr,
                            true);

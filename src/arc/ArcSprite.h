@@ -71,7 +71,9 @@ public:
     virtual std::shared_ptr<ArcFramesCollection> set_frames(const std::shared_ptr<ArcFramesCollection>& frames);
     /// With `keepAnimations` the animations survive the swap and the current one plays on from its position.
     ArcSprite* setFrames(const std::shared_ptr<ArcFramesCollection>& frames, bool keepAnimations = true);
-    const std::shared_ptr<ArcFrame>& get_frame() const override { return _currentFrame; }
+    const std::shared_ptr<ArcFrame>& get_frame() const override {
+        return _currentFrameApart ? spriteColdIfMade()->currentFrame : _frame;
+    }
     /// Null with frames falls back to the first frame; returns the frame now current.
     std::shared_ptr<ArcFrame>          set_frame(const std::shared_ptr<ArcFrame>& frame) override;
     const std::shared_ptr<ArcGraphic>& get_graphic() const { return _graphic; }
@@ -244,6 +246,11 @@ private:
 public:
     int numFrames = 0;
 
+private:
+    /// The current frame is held in the cold block, not in `_frame`: `_frame` is a private copy, or was left
+    /// showing when the current frame was cleared.
+    bool _currentFrameApart = false;
+
 protected:
     // A sprite group stores its own values here without the sprite's side effects.
     struct FacingFlip {
@@ -264,13 +271,14 @@ protected:
         /// The sine and cosine of the angle as of the latest `updateTrig` of a turned sprite.
         double sinAngle = 0;
         double cosAngle = 1;
+        /// The current frame while `_frame` is not it (`_currentFrameApart`).
+        std::shared_ptr<ArcFrame> currentFrame;
     };
     std::unique_ptr<Cold> makeCold() const override;
     SpriteCold&           spriteCold() { return static_cast<SpriteCold&>(cold()); }
     const SpriteCold*     spriteColdIfMade() const { return static_cast<const SpriteCold*>(coldIfMade()); }
 
     std::shared_ptr<ArcFramesCollection> _frames;
-    std::shared_ptr<ArcFrame>            _currentFrame;
     std::shared_ptr<ArcGraphic>          _graphic;
 
 private:
@@ -284,7 +292,13 @@ private:
     /// The current animation of a made controller; null otherwise.
     const ArcAnimation* currentAnimation() const;
     /// Points `_frame` at the current frame, or clips a private copy of it when a clip rectangle is set.
-    void showCurrentFrame();
+    void showFrame(const std::shared_ptr<ArcFrame>& current);
+    /// Makes `current` the current frame, `_frame` staying as it is: held in the cold block while they differ.
+    void keepCurrentFrame(const std::shared_ptr<ArcFrame>& current);
+    void holdCurrentFrame(const std::shared_ptr<ArcFrame>& current);
+    /// `_frame` is the current frame again.
+    void dropHeldFrame();
+    void resetFrameSizeFrom(const ArcFrame* current);
     /// The private copy in `_frame`; null while `_frame` is the shared current frame.
     std::shared_ptr<ArcFrame> ownFrame() const;
     /// The frame's painted rectangle, from its top-left corner.

@@ -84,7 +84,7 @@ void ArcGroupBase::destroy() {
     }
     members = nullptr;
     _indexedList = nullptr;
-    _slotCounts.clear();
+    _memberIndex.clear();
 }
 
 void ArcGroupBase::clear() {
@@ -346,24 +346,20 @@ int ArcGroupBase::indexOf(const Member& object) const {
 bool ArcGroupBase::contains(const ArcBasic* object) const {
     if (!members) return false;
     if (_indexedList != members.get()) {
-        _slotCounts.clear();
-        for (const Member& member : *members) {
-            if (member) ++_slotCounts[member.get()];
-        }
+        _memberIndex.clear();
+        for (const Member& member : *members) _memberIndex.add(member.get());
         _indexedList = members.get();
         _filledBelow = 0;
     }
-    return object && _slotCounts.count(object) > 0;
+    return _memberIndex.contains(object);
 }
 
 void ArcGroupBase::indexAdd(const ArcBasic* object) {
-    if (object && _indexedList == members.get()) ++_slotCounts[object];
+    if (_indexedList == members.get()) _memberIndex.add(object);
 }
 
 void ArcGroupBase::indexRemove(const ArcBasic* object) {
-    if (!object || _indexedList != members.get()) return;
-    auto found = _slotCounts.find(object);
-    if (found != _slotCounts.end() && --found->second <= 0) _slotCounts.erase(found);
+    if (_indexedList == members.get()) _memberIndex.remove(object);
 }
 
 void ArcGroupBase::noteEmptySlot(int index) const {

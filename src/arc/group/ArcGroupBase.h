@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "arc/ArcBasic.h"
+#include "arc/group/ArcMemberIndex.h"
 #include "arc/util/ArcSignal.h"
 
 namespace arc {
@@ -123,11 +123,11 @@ protected:
     int                           _marker = 0;
     std::shared_ptr<MemberSignal> _memberAdded;
     std::shared_ptr<MemberSignal> _memberRemoved;
-    /// How many slots each member fills, so an add needs no scan; kept for `_indexedList`, made again for another.
-    mutable std::unordered_map<const ArcBasic*, int> _slotCounts;
-    mutable const MemberList*                        _indexedList = nullptr;
-    mutable int                                      _filledBelow = 0;
-    int                                              _passDepth = 0;
+    /// The members of the slots, so an add needs no scan; kept for `_indexedList`, made again for another.
+    mutable ArcMemberIndex    _memberIndex;
+    mutable const MemberList* _indexedList = nullptr;
+    mutable int               _filledBelow = 0;
+    int                       _passDepth = 0;
     /// The members that slots let go of while a pass runs.
     std::vector<Member> _heldForPass;
 

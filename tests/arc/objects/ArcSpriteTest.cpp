@@ -9,6 +9,7 @@
 #include "arc/addons/display/ArcBackdrop.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
+#include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
@@ -73,7 +74,7 @@ TEST_F(ArcSpriteTest, NewSpriteDefaults) {
 // held points carry no pool marks, and the fields are packed.
 TEST_F(ArcSpriteTest, StaysWithinItsByteBudget) {
     EXPECT_LE(sizeof(ArcObject), 432u);
-    EXPECT_LE(sizeof(ArcSprite), 712u);
+    EXPECT_LE(sizeof(ArcSprite), 696u);
 }
 
 TEST_F(ArcSpriteTest, APlainSpriteMovedAndDrawnMakesNoColdBlockAndARareFeatureMakesIt) {
@@ -267,6 +268,43 @@ TEST_F(ArcSpriteTest, ClipRectIsRoundedInPlace) {
     s->set_clipRect(nullptr);
     clip->put();
     outside->put();
+}
+
+// The current frame is the shared one of the collection even while the sprite draws a private clipped copy, and
+// the sprite draws the current frame itself again once the clip goes.
+TEST_F(ArcSpriteTest, TheCurrentFrameStaysTheSharedOneWhileAClippedCopyIsDrawn) {
+    auto s = sprite();
+    s->loadGraphic(bitmap(8, 4), true, 4, 4);
+    const auto& frames = s->get_frames();
+    ArcRect*    clip = ArcRect::get(1, 1, 2, 2);
+    s->set_clipRect(clip);
+    EXPECT_EQ(s->get_frame(), frames->getByIndex(0));
+    EXPECT_NE(s->_frame, s->get_frame());
+    EXPECT_EQ(s->set_frame(frames->getByIndex(1)), frames->getByIndex(1));
+    EXPECT_EQ(s->get_frame(), frames->getByIndex(1));
+    EXPECT_NE(s->_frame, s->get_frame());
+    s->resetFrame();
+    EXPECT_EQ(s->get_frame(), frames->getByIndex(1));
+    // A change of the clip shows the animation's frame again.
+    s->set_clipRect(nullptr);
+    EXPECT_EQ(s->get_frame(), frames->getByIndex(0));
+    EXPECT_EQ(s->_frame, s->get_frame());
+    clip->put();
+}
+
+// Clearing the frame of a sprite without a collection clears the current frame and leaves the drawn one.
+TEST_F(ArcSpriteTest, ClearingTheFrameWithoutACollectionKeepsTheDrawnFrame) {
+    auto source = sprite();
+    source->makeGraphic(4, 4);
+    auto s = sprite();
+    s->set_frame(source->get_frame());
+    EXPECT_EQ(s->_frame, source->get_frame());
+    EXPECT_EQ(s->set_frame(nullptr), nullptr);
+    EXPECT_EQ(s->get_frame(), nullptr);
+    EXPECT_EQ(s->_frame, source->get_frame());
+    s->set_frame(source->get_frame());
+    EXPECT_EQ(s->get_frame(), source->get_frame());
+    EXPECT_EQ(s->_frame, s->get_frame());
 }
 
 TEST_F(ArcSpriteTest, VisibilityBoxGrowsForRotatedSprites) {
