@@ -14,12 +14,14 @@ namespace {
 
 using namespace arc;
 
-/// The timed frames of every collide benchmark.
-constexpr int FRAMES = 60;
+/// How every collide benchmark runs: the scene changes from frame to frame, so a fixed 60 timed frames, which two
+/// builds then time alike.
+void timedFrames(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
 /// Runs the group's frames (update, then `mover` on each member) and times only `ArcG::collide` of the group with
-/// itself, after 30 untimed frames; reports the sprites and the pairs found a frame. The scene changes from frame to
-/// frame, so the benchmarks run a fixed number of frames: two builds then time the same frames.
+/// itself, after 30 untimed frames; reports the sprites and the pairs found a frame.
 template <typename Mover>
 void timeCollides(benchmark::State& state, ArcTypedGroup<ArcSprite>& group, Mover mover) {
     long pairs = 0;
@@ -63,13 +65,7 @@ void BM_CollideConstantDensity(benchmark::State& state) {
     };
     timeCollides(state, *group, keepInside);
 }
-BENCHMARK(BM_CollideConstantDensity)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Iterations(FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollideConstantDensity)->Arg(1000)->Arg(5000)->Arg(20000)->Apply(timedFrames);
 
 /// `ArcG::collide` of the crowded bench scene: N moving 16 x 16 sprites wrapping round the 416 x 240 world, with
 /// the world rectangle and divisions that start-up leaves (-10, -10, 436, 260; 6). Only the collide is timed.
@@ -82,13 +78,6 @@ void BM_CollideCrowded(benchmark::State& state) {
     auto group = makeCrowdedScene(count);
     timeCollides(state, *group, wrapRoundScreen);
 }
-BENCHMARK(BM_CollideCrowded)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Iterations(FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollideCrowded)->Arg(200)->Arg(1000)->Arg(5000)->Arg(20000)->Apply(timedFrames);
 
 }  // namespace
