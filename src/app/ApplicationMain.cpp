@@ -15,6 +15,7 @@
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
+#include "keel/system/ComposeCache.h"
 #include "keel/system/StorageDirectory.h"
 
 namespace game {
@@ -189,17 +190,21 @@ void ApplicationMain::main(int argc, char** argv) {
 }
 
 void ApplicationMain::create(const arc::Dynamic& configuration) {
-    auto application = launch(configuration);
-    // Programs are linked from the first frame on, so the cache named after the metadata is in place in time. Only
-    // the real program keeps them: tests and benchmarks that launch it compile from the sources every time.
-    keel::Application::setProgramCache(keel::StorageDirectory::cachePath() + "programs/");
-    int code = application->exec();
+    auto application = launch(configuration, true);
+    int  code = application->exec();
     keel::System::exit(code);
 }
 
-std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& configuration) {
+std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& configuration, bool keepCaches) {
     auto application = arc::make<keel::Application>();
     fillMetadata(*application);
+    if (keepCaches) {
+        // Named after the metadata, and in place before the window: opening it reads the compose table, and its
+        // first frame links the programs.
+        const std::string caches = keel::StorageDirectory::cachePath();
+        keel::ComposeCache::use(caches + "compose/");
+        keel::Application::setProgramCache(caches + "programs/");
+    }
     // The window first: it is what the user waits for; the assets are only needed by the loading screen.
     auto stage = dais::Lib::createWindow(*application, windowAttributes(configuration, arguments));
     ManifestResources::init(configuration);

@@ -30,8 +30,10 @@ public:
     /// Builds everything and runs the event loop; ends the process with the loop's result.
     [[noreturn]] static void create(const arc::Dynamic& configuration = nullptr);
     /// The steps of `create` up to the event loop: the application with its window and loading screen, loading
-    /// started. The caller runs the loop (tests step it frame by frame).
-    static std::shared_ptr<keel::Application> launch(const arc::Dynamic& configuration = nullptr);
+    /// started. The caller runs the loop (tests step it frame by frame). Only the real program keeps caches (the
+    /// compose table, the linked programs) in the user's cache folder: tests and benchmarks start from nothing.
+    static std::shared_ptr<keel::Application> launch(const arc::Dynamic& configuration = nullptr,
+                                                     bool                keepCaches = false);
     /// Once, when the loading screen has gone: puts the game on the stage.
     static void start(const std::shared_ptr<dais::Stage>& stage);
 
