@@ -23,9 +23,9 @@ inline std::shared_ptr<arc::ArcTypedGroup<arc::ArcSprite>> makeCrowdedScene(int 
     return group;
 }
 
-inline void wrapRoundScreen(const std::shared_ptr<arc::ArcSprite>& sprite) {
-    if (sprite->get_x() < -16) sprite->set_x(416);
-    if (sprite->get_x() > 416) sprite->set_x(-16);
-    if (sprite->get_y() < -16) sprite->set_y(240);
-    if (sprite->get_y() > 240) sprite->set_y(-16);
+inline void wrapRoundScreen(arc::ArcSprite& sprite) {
+    if (sprite.get_x() < -16) sprite.set_x(416);
+    if (sprite.get_x() > 416) sprite.set_x(-16);
+    if (sprite.get_y() < -16) sprite.set_y(240);
+    if (sprite.get_y() > 240) sprite.set_y(-16);
 }

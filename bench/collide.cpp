@@ -59,9 +59,9 @@ void BM_CollideConstantDensity(benchmark::State& state) {
         sprite->elasticity = 1;
         group->add(sprite);
     }
-    auto keepInside = [&](const std::shared_ptr<ArcSprite>& sprite) {
-        if (sprite->get_x() < 0 || sprite->get_x() > width - 8) sprite->velocity->set_x(-sprite->velocity->get_x());
-        if (sprite->get_y() < 0 || sprite->get_y() > height - 8) sprite->velocity->set_y(-sprite->velocity->get_y());
+    auto keepInside = [&](ArcSprite& sprite) {
+        if (sprite.get_x() < 0 || sprite.get_x() > width - 8) sprite.velocity->set_x(-sprite.velocity->get_x());
+        if (sprite.get_y() < 0 || sprite.get_y() > height - 8) sprite.velocity->set_y(-sprite.velocity->get_y());
     };
     timeCollides(state, *group, keepInside);
 }

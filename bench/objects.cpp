@@ -29,9 +29,9 @@ void BM_ObjectFrame(benchmark::State& state) {
         sprite->elasticity = 1;
         group->add(sprite);
     }
-    auto keepInside = [](const std::shared_ptr<ArcSprite>& sprite) {
-        if (sprite->get_x() < 0 || sprite->get_x() > 408) sprite->velocity->set_x(-sprite->velocity->get_x());
-        if (sprite->get_y() < 0 || sprite->get_y() > 232) sprite->velocity->set_y(-sprite->velocity->get_y());
+    auto keepInside = [](ArcSprite& sprite) {
+        if (sprite.get_x() < 0 || sprite.get_x() > 408) sprite.velocity->set_x(-sprite.velocity->get_x());
+        if (sprite.get_y() < 0 || sprite.get_y() > 232) sprite.velocity->set_y(-sprite.velocity->get_y());
     };
     int pairs = 0;
     for (auto _ : state) {

@@ -312,8 +312,8 @@ void PlayState::initSubStates() {
 }
 
 void PlayState::countEnemies() {
-    grpEntities->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
-        if (as<EnemyBase>(member.get())) ++totalEnemies;
+    grpEntities->forEach([this](arc::ArcBasic& member) {
+        if (as<EnemyBase>(&member)) ++totalEnemies;
     });
     enemiesLeft = totalEnemies;
 }
@@ -587,8 +587,8 @@ void PlayState::processPowerup(Powerup& powerup) {
         case PU::stun:
             flashBackground();
             freezeGame(0.1);
-            grpMagnetics->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
-                auto* robot = as<EnemyBase>(member.get());
+            grpMagnetics->forEach([this](arc::ArcBasic& member) {
+                auto* robot = as<EnemyBase>(&member);
                 if (!robot || !robot->get_alive()) return;
                 robot->affect(0);
                 if (auto beam = std::dynamic_pointer_cast<arc::ArcSprite>(grpBeams->recycle())) {

@@ -79,6 +79,21 @@ public:
             recurse);
     }
 
+    /// The forEach family by reference, for a function of `T&` (and the nested rules above): it takes no count on a
+    /// member, and the pass keeps a member that the function takes out of the group alive until it ends.
+    template <class F>
+    requires std::is_invocable_v<const F&, T&>
+    void forEach(const F& function, bool recurse = false) { visitMembers(Pick::ALL, function, recurse); }
+    template <class F>
+    requires std::is_invocable_v<const F&, T&>
+    void forEachAlive(const F& function, bool recurse = false) { visitMembers(Pick::ALIVE, function, recurse); }
+    template <class F>
+    requires std::is_invocable_v<const F&, T&>
+    void forEachDead(const F& function, bool recurse = false) { visitMembers(Pick::DEAD, function, recurse); }
+    template <class F>
+    requires std::is_invocable_v<const F&, T&>
+    void forEachExists(const F& function, bool recurse = false) { visitMembers(Pick::EXISTS, function, recurse); }
+
     /// Sorts the members by the comparison; empty slots move to the end and are never compared.
     void sort(const Comparison& comparison, int order = ArcSort::ASCENDING) {
         if (!members) return;
@@ -98,6 +113,20 @@ private:
     static std::function<Member()> wrap(const Factory& factory) {
         if (!factory) return nullptr;
         return [factory]() -> Member { return factory(); };
+    }
+    template <class F>
+    void visitMembers(Pick pick, const F& function, bool recurse) {
+        forEachPicked(
+            pick,
+            [&function, recurse](const Member& member) {
+                // As in `visit`: only nested groups' members need a test.
+                if (!recurse || std::is_same_v<T, ArcBasic>) {
+                    function(static_cast<T&>(*member));
+                } else if (auto* typed = dynamic_cast<T*>(member.get())) {
+                    function(*typed);
+                }
+            },
+            recurse);
     }
     void visit(Pick pick, const Function& function, bool recurse) {
         // The group's own members went in through the typed interface, so only nested groups' members need a test.

@@ -394,6 +394,50 @@ TEST_F(ArcTypedGroupTest, ForEachRecursesIntoNestedGroupsFirst) {
     EXPECT_EQ(members, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(ArcTypedGroupTest, ForEachByReferenceVisitsWhatTheSharedFormVisits) {
+    auto outer = make<ArcGroup>();
+    auto inner = make<ArcGroup>();
+    auto a = member("a"), b = member("b"), c = member("c"), d = member("d");
+    inner->add(a);
+    inner->add(b);
+    outer->add(c);
+    outer->add(inner);
+    outer->add(d);
+    b->set_alive(false);
+    d->set_exists(false);
+    using Visit = std::vector<ArcBasic*>;
+    for (bool recurse : {false, true}) {
+        Visit shared, byReference;
+        auto  sharedForm = [&](const std::shared_ptr<ArcBasic>& m) { shared.push_back(m.get()); };
+        auto  referenceForm = [&](ArcBasic& m) { byReference.push_back(&m); };
+        outer->forEach(sharedForm, recurse);
+        outer->forEachAlive(sharedForm, recurse);
+        outer->forEachDead(sharedForm, recurse);
+        outer->forEachExists(sharedForm, recurse);
+        outer->forEach(referenceForm, recurse);
+        outer->forEachAlive(referenceForm, recurse);
+        outer->forEachDead(referenceForm, recurse);
+        outer->forEachExists(referenceForm, recurse);
+        EXPECT_EQ(byReference, shared) << "recurse " << recurse;
+        EXPECT_EQ(std::count(shared.begin(), shared.end(), b.get()), recurse ? 2 : 0) << "recurse " << recurse;
+    }
+}
+
+TEST_F(ArcTypedGroupTest, ForEachByReferenceTakesNoCountAndKeepsWhatTheFunctionTakesOut) {
+    auto                  g = group(0, {"a", "b"});
+    std::weak_ptr<Member> a = g->at(0), b = g->at(1);
+    std::string           seen;
+    g->forEach([&](Member& visited) {
+        // The group is the only holder, before and after the function takes the member out.
+        EXPECT_EQ((visited.name == "a" ? a : b).use_count(), 1) << visited.name;
+        g->remove(visited.self<Member>());
+        EXPECT_FALSE((visited.name == "a" ? a : b).expired()) << visited.name;
+        seen += visited.name;
+    });
+    EXPECT_EQ(seen, "ab");
+    EXPECT_TRUE(a.expired() && b.expired());
+}
+
 TEST_F(ArcTypedGroupTest, NullFunctionFailsOnlyWhenThereIsAMember) {
     EXPECT_NO_THROW(make<ArcGroup>()->forEach(nullptr));
     auto g = group(0, {"a"});

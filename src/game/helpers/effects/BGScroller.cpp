@@ -41,8 +41,8 @@ void BGScroller::destroy() {
 void BGScroller::initTiles() {
     int  k = 0;
     bool horizontal = _type == Type::HORIZONTAL;
-    forEach([&](const std::shared_ptr<arc::ArcSprite>& copy) {
-        setAlong(*copy, horizontal, k * (horizontal ? copy->get_width() : copy->get_height()));
+    forEach([&](arc::ArcSprite& copy) {
+        setAlong(copy, horizontal, k * (horizontal ? copy.get_width() : copy.get_height()));
         ++k;
     });
 }
@@ -66,15 +66,15 @@ void BGScroller::updateV(double elapsed) {
 void BGScroller::scrollAlong(bool horizontal, double elapsed) {
     double speed = horizontal ? velocity->get_x() : velocity->get_y();
     double screen = horizontal ? arc::ArcG::width : arc::ArcG::height;
-    forEach([&](const std::shared_ptr<arc::ArcSprite>& copy) {
-        double size = horizontal ? copy->get_width() : copy->get_height();
-        double position = (horizontal ? copy->get_x() : copy->get_y()) + speed * elapsed;
+    forEach([&](arc::ArcSprite& copy) {
+        double size = horizontal ? copy.get_width() : copy.get_height();
+        double position = (horizontal ? copy.get_x() : copy.get_y()) + speed * elapsed;
         if (speed > 0) {
             if (position >= screen) position = -size;
         } else if (position <= -size) {
             position = screen;
         }
-        setAlong(*copy, horizontal, position);
+        setAlong(copy, horizontal, position);
     });
 }
 
