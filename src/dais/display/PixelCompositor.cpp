@@ -1,11 +1,10 @@
 #include "dais/display/PixelCompositor.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "dais/display/Cairo.h"
 #include "lang/Error.h"
 
 namespace dais {
@@ -126,14 +125,14 @@ void drawTranslated(const PixelSpan& target, const PixelSpan& source, const Pixe
 
 /// The source as a Cairo image, which holds premultiplied colours.
 SurfacePtr premultipliedSurface(const PixelSpan& source) {
-    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
-                     cairo_surface_destroy);
-    auto*      pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get()));
-    int        stride = cairo_image_surface_get_stride(image.get()) / 4;
+    SurfacePtr image(cairo().image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height),
+                     cairo().surface_destroy);
+    auto*      pixels = reinterpret_cast<uint32_t*>(cairo().image_surface_get_data(image.get()));
+    int        stride = cairo().image_surface_get_stride(image.get()) / 4;
     for (int y = 0; y < source.height; ++y) {
         for (int x = 0; x < source.width; ++x) pixels[y * stride + x] = PixelCompositor::premultiply(source.at(x, y));
     }
-    cairo_surface_mark_dirty(image.get());
+    cairo().surface_mark_dirty(image.get());
     return image;
 }
 
@@ -195,20 +194,20 @@ void PixelCompositor::drawImage(const PixelSpan& target, const PixelSpan& source
     }
     SurfacePtr image = premultipliedSurface(source);
 
-    SurfacePtr     layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
-                         cairo_surface_destroy);
-    ContextPtr     cr(cairo_create(layer.get()), cairo_destroy);
+    SurfacePtr     layer(cairo().image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
+                         cairo().surface_destroy);
+    ContextPtr     cr(cairo().create(layer.get()), cairo().destroy);
     const Matrix&  m = settings.matrix;
     cairo_matrix_t placement;
-    cairo_matrix_init(&placement, m.a, m.b, m.c, m.d, m.tx - region.x, m.ty - region.y);
-    cairo_set_matrix(cr.get(), &placement);
-    cairo_set_source_surface(cr.get(), image.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()),
-                             settings.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-    cairo_paint(cr.get());
-    cairo_surface_flush(layer.get());
-    compositeLayer(target, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(layer.get())),
-                   cairo_image_surface_get_stride(layer.get()) / 4, region, settings);
+    cairo().matrix_init(&placement, m.a, m.b, m.c, m.d, m.tx - region.x, m.ty - region.y);
+    cairo().set_matrix(cr.get(), &placement);
+    cairo().set_source_surface(cr.get(), image.get(), 0, 0);
+    cairo().pattern_set_filter(cairo().get_source(cr.get()),
+                               settings.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo().paint(cr.get());
+    cairo().surface_flush(layer.get());
+    compositeLayer(target, reinterpret_cast<const uint32_t*>(cairo().image_surface_get_data(layer.get())),
+                   cairo().image_surface_get_stride(layer.get()) / 4, region, settings);
 }
 
 void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const PixelSpan& source,
@@ -223,11 +222,11 @@ void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const Pixel
 
     SurfacePtr image = premultipliedSurface(source);
 
-    SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
-                     cairo_surface_destroy);
-    ContextPtr cr(cairo_create(layer.get()), cairo_destroy);
+    SurfacePtr layer(cairo().image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
+                     cairo().surface_destroy);
+    ContextPtr cr(cairo().create(layer.get()), cairo().destroy);
     // Without antialiasing neighbouring triangles share their edge pixels exactly once, as on the GPU.
-    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    cairo().set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
     const Matrix& m = settings.matrix;
     bool          drewAny = false;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -256,28 +255,28 @@ void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const Pixel
         double         a = (ex * vy - fx * uy) / det, c = (fx * ux - ex * vx) / det;
         double         b = (ey * vy - fy * uy) / det, d = (fy * ux - ey * vx) / det;
         cairo_matrix_t map;
-        cairo_matrix_init(&map, a, b, c, d, px[0] - a * tx[0] - c * ty[0], py[0] - b * tx[0] - d * ty[0]);
+        cairo().matrix_init(&map, a, b, c, d, px[0] - a * tx[0] - c * ty[0], py[0] - b * tx[0] - d * ty[0]);
 
-        cairo_save(cr.get());
-        cairo_identity_matrix(cr.get());
-        cairo_move_to(cr.get(), px[0], py[0]);
-        cairo_line_to(cr.get(), px[1], py[1]);
-        cairo_line_to(cr.get(), px[2], py[2]);
-        cairo_close_path(cr.get());
-        cairo_clip(cr.get());
-        cairo_set_matrix(cr.get(), &map);
-        cairo_set_source_surface(cr.get(), image.get(), 0, 0);
-        cairo_pattern_t* pattern = cairo_get_source(cr.get());
-        cairo_pattern_set_filter(pattern, settings.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-        cairo_paint(cr.get());
-        cairo_restore(cr.get());
+        cairo().save(cr.get());
+        cairo().identity_matrix(cr.get());
+        cairo().move_to(cr.get(), px[0], py[0]);
+        cairo().line_to(cr.get(), px[1], py[1]);
+        cairo().line_to(cr.get(), px[2], py[2]);
+        cairo().close_path(cr.get());
+        cairo().clip(cr.get());
+        cairo().set_matrix(cr.get(), &map);
+        cairo().set_source_surface(cr.get(), image.get(), 0, 0);
+        cairo_pattern_t* pattern = cairo().get_source(cr.get());
+        cairo().pattern_set_filter(pattern, settings.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo().pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo().paint(cr.get());
+        cairo().restore(cr.get());
         drewAny = true;
     }
     if (!drewAny) return;
-    cairo_surface_flush(layer.get());
-    compositeLayer(target, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(layer.get())),
-                   cairo_image_surface_get_stride(layer.get()) / 4, region, settings);
+    cairo().surface_flush(layer.get());
+    compositeLayer(target, reinterpret_cast<const uint32_t*>(cairo().image_surface_get_data(layer.get())),
+                   cairo().image_surface_get_stride(layer.get()) / 4, region, settings);
 }
 
 void PixelCompositor::compositeLayer(const PixelSpan& target, const uint32_t* layer, int layerStride,

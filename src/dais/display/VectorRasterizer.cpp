@@ -1,12 +1,11 @@
 #include "dais/display/VectorRasterizer.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "dais/display/Cairo.h"
 #include "dais/display/PixelCompositor.h"
 
 namespace dais {
@@ -45,7 +44,7 @@ double fromLinear(double c) {
 }
 
 void addStop(cairo_pattern_t* pattern, double offset, double r, double g, double b, double a) {
-    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(offset, 0.0, 1.0), r, g, b, std::clamp(a, 0.0, 1.0));
+    cairo().pattern_add_color_stop_rgba(pattern, std::clamp(offset, 0.0, 1.0), r, g, b, std::clamp(a, 0.0, 1.0));
 }
 
 void addStops(cairo_pattern_t* pattern, const GradientFill& gradient) {
@@ -73,25 +72,25 @@ void addStops(cairo_pattern_t* pattern, const GradientFill& gradient) {
 PatternPtr gradientPattern(const GradientFill& gradient) {
     double     focus = std::clamp(gradient.focalPointRatio, -1.0, 1.0) * GRADIENT_HALF;
     PatternPtr pattern(gradient.type == GradientType::RADIAL
-                           ? cairo_pattern_create_radial(focus, 0, 0, 0, 0, GRADIENT_HALF)
-                           : cairo_pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0),
-                       cairo_pattern_destroy);
+                           ? cairo().pattern_create_radial(focus, 0, 0, 0, 0, GRADIENT_HALF)
+                           : cairo().pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0),
+                       cairo().pattern_destroy);
     addStops(pattern.get(), gradient);
     static constexpr cairo_extend_t EXTENDS[] = {CAIRO_EXTEND_PAD, CAIRO_EXTEND_REFLECT, CAIRO_EXTEND_REPEAT};
-    cairo_pattern_set_extend(pattern.get(), EXTENDS[static_cast<int>(gradient.spread)]);
+    cairo().pattern_set_extend(pattern.get(), EXTENDS[static_cast<int>(gradient.spread)]);
     const Matrix&  m = gradient.matrix;
     cairo_matrix_t toPattern;
-    cairo_matrix_init(&toPattern, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo().matrix_init(&toPattern, m.a, m.b, m.c, m.d, m.tx, m.ty);
     // A collapsed gradient box has no inside: it shows its last colour everywhere, as a padded gradient would.
-    if (cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_scale(&toPattern, 0, 0);
-    cairo_pattern_set_matrix(pattern.get(), &toPattern);
+    if (cairo().matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS) cairo().matrix_init_scale(&toPattern, 0, 0);
+    cairo().pattern_set_matrix(pattern.get(), &toPattern);
     return pattern;
 }
 
 /// Replays commands onto a cairo context whose matrix maps drawing coordinates to layer pixels.
 class Replay {
 public:
-    explicit Replay(cairo_t* cr) : cr_(cr) { cairo_get_matrix(cr, &drawing_); }
+    explicit Replay(cairo_t* cr) : cr_(cr) { cairo().get_matrix(cr, &drawing_); }
 
     void run(const std::vector<VectorRasterizer::Command>& commands) {
         for (const auto& command : commands) std::visit([this](const auto& c) { apply(c); }, command);
@@ -160,20 +159,20 @@ private:
     }
 
     void tracePath(const std::vector<PathOp>& path, bool hint, double lineWidth) {
-        cairo_new_path(cr_);
+        cairo().new_path(cr_);
         for (const auto& op : path) {
             if (auto* move = std::get_if<VectorRasterizer::MoveTo>(&op)) {
                 Point p = hint ? hinted(move->to, lineWidth) : move->to;
-                cairo_move_to(cr_, p.x, p.y);
+                cairo().move_to(cr_, p.x, p.y);
             } else if (auto* line = std::get_if<VectorRasterizer::LineTo>(&op)) {
                 Point p = hint ? hinted(line->to, lineWidth) : line->to;
-                cairo_line_to(cr_, p.x, p.y);
+                cairo().line_to(cr_, p.x, p.y);
             } else if (auto* cubic = std::get_if<VectorRasterizer::CubicTo>(&op)) {
                 Point p = hint ? hinted(cubic->to, lineWidth) : cubic->to;
-                cairo_curve_to(cr_, cubic->control1.x, cubic->control1.y, cubic->control2.x, cubic->control2.y, p.x,
-                               p.y);
+                cairo().curve_to(cr_, cubic->control1.x, cubic->control1.y, cubic->control2.x, cubic->control2.y, p.x,
+                                 p.y);
             } else {
-                cairo_close_path(cr_);
+                cairo().close_path(cr_);
             }
         }
     }
@@ -181,28 +180,28 @@ private:
     /// The point moved to the nearest pixel centre (odd widths) or pixel corner (even widths) of the target.
     Point hinted(const Point& p, double deviceWidth) const {
         double x = p.x, y = p.y;
-        cairo_matrix_transform_point(&drawing_, &x, &y);
+        cairo().matrix_transform_point(&drawing_, &x, &y);
         double offset = static_cast<long>(std::max(1.0, std::round(deviceWidth))) % 2 == 1 ? 0.5 : 0;
         x = std::floor(x) + offset;
         y = std::floor(y) + offset;
         cairo_matrix_t back = drawing_;
-        if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return p;
-        cairo_matrix_transform_point(&back, &x, &y);
+        if (cairo().matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return p;
+        cairo().matrix_transform_point(&back, &x, &y);
         return {x, y};
     }
 
     void paintFill() {
-        cairo_set_matrix(cr_, &drawing_);
+        cairo().set_matrix(cr_, &drawing_);
         tracePath(fillPath_, false, 0);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo().set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
         if (auto* solid = std::get_if<VectorRasterizer::SolidFill>(&*fill_)) {
-            cairo_set_source_rgba(cr_, channelOf(solid->color, 16), channelOf(solid->color, 8),
-                                  channelOf(solid->color, 0), std::clamp(solid->alpha, 0.0, 1.0));
-            cairo_fill(cr_);
+            cairo().set_source_rgba(cr_, channelOf(solid->color, 16), channelOf(solid->color, 8),
+                                    channelOf(solid->color, 0), std::clamp(solid->alpha, 0.0, 1.0));
+            cairo().fill(cr_);
         } else {
             PatternPtr pattern = gradientPattern(std::get<GradientFill>(*fill_));
-            cairo_set_source(cr_, pattern.get());
-            cairo_fill(cr_);
+            cairo().set_source(cr_, pattern.get());
+            cairo().fill(cr_);
         }
     }
 
@@ -230,21 +229,21 @@ private:
             fixedWidth > 0
                           ? fixedWidth
                           : style.thickness * std::sqrt(std::abs(drawing_.xx * drawing_.yy - drawing_.xy * drawing_.yx));
-        cairo_set_matrix(cr_, &drawing_);
+        cairo().set_matrix(cr_, &drawing_);
         tracePath(batch.path, style.pixelHinting, hintWidth);
         // The path is kept in layer pixels, so a fixed width is set with the identity matrix.
-        if (fixedWidth > 0) cairo_identity_matrix(cr_);
-        cairo_set_line_width(cr_, fixedWidth > 0 ? fixedWidth : style.thickness);
+        if (fixedWidth > 0) cairo().identity_matrix(cr_);
+        cairo().set_line_width(cr_, fixedWidth > 0 ? fixedWidth : style.thickness);
         static constexpr cairo_line_cap_t  CAPS[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
         static constexpr cairo_line_join_t JOINS[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
                                                       CAIRO_LINE_JOIN_BEVEL};
-        cairo_set_line_cap(cr_, CAPS[static_cast<int>(style.caps)]);
-        cairo_set_line_join(cr_, JOINS[static_cast<int>(style.joints)]);
-        cairo_set_miter_limit(cr_, std::max(1.0, style.miterLimit));
-        cairo_set_source_rgba(cr_, channelOf(style.color, 16), channelOf(style.color, 8), channelOf(style.color, 0),
-                              std::clamp(style.alpha, 0.0, 1.0));
-        cairo_stroke(cr_);
-        cairo_set_matrix(cr_, &drawing_);
+        cairo().set_line_cap(cr_, CAPS[static_cast<int>(style.caps)]);
+        cairo().set_line_join(cr_, JOINS[static_cast<int>(style.joints)]);
+        cairo().set_miter_limit(cr_, std::max(1.0, style.miterLimit));
+        cairo().set_source_rgba(cr_, channelOf(style.color, 16), channelOf(style.color, 8), channelOf(style.color, 0),
+                                std::clamp(style.alpha, 0.0, 1.0));
+        cairo().stroke(cr_);
+        cairo().set_matrix(cr_, &drawing_);
     }
 
     cairo_t*                 cr_;
@@ -393,18 +392,18 @@ void VectorRasterizer::render(const PixelSpan& target, const DrawSettings& setti
     PixelCompositor::requireTarget(target);
     PixelCompositor::Region region = PixelCompositor::drawRegion(target, settings);
     if (region.isEmpty() || commands_.empty()) return;
-    SurfacePtr     layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
-                         cairo_surface_destroy);
-    ContextPtr     cr(cairo_create(layer.get()), cairo_destroy);
+    SurfacePtr     layer(cairo().image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
+                         cairo().surface_destroy);
+    ContextPtr     cr(cairo().create(layer.get()), cairo().destroy);
     const Matrix&  m = settings.matrix;
     cairo_matrix_t drawing;
-    cairo_matrix_init(&drawing, m.a, m.b, m.c, m.d, m.tx - region.x, m.ty - region.y);
-    cairo_set_matrix(cr.get(), &drawing);
+    cairo().matrix_init(&drawing, m.a, m.b, m.c, m.d, m.tx - region.x, m.ty - region.y);
+    cairo().set_matrix(cr.get(), &drawing);
     Replay(cr.get()).run(commands_);
-    cairo_surface_flush(layer.get());
+    cairo().surface_flush(layer.get());
     PixelCompositor::compositeLayer(target,
-                                    reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(layer.get())),
-                                    cairo_image_surface_get_stride(layer.get()) / 4, region, settings);
+                                    reinterpret_cast<const uint32_t*>(cairo().image_surface_get_data(layer.get())),
+                                    cairo().image_surface_get_stride(layer.get()) / 4, region, settings);
 }
 
 void VectorRasterizer::addShapeStart(double x, double y) {
