@@ -1,8 +1,5 @@
 #include "keel/audio/AudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +7,7 @@
 #include "keel/Log.h"
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioVoice.h"
+#include "keel/audio/OpenAL.h"
 #include "keel/audio/StreamedSound.h"
 
 namespace keel {
@@ -41,29 +39,29 @@ void AudioDevice::construct(Output output) {
 }
 
 void AudioDevice::openOpenAL() {
-    device_ = alcOpenDevice(nullptr);
+    device_ = openAL().alcOpenDevice(nullptr);
     if (!device_) {
         log("audio", "no sound device; sound stays silent");
         return;
     }
-    context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || !alcMakeContextCurrent(context_)) {
+    context_ = openAL().alcCreateContext(device_, nullptr);
+    if (!context_ || !openAL().alcMakeContextCurrent(context_)) {
         log("audio", "the sound device gives no context; sound stays silent");
-        if (context_) alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        if (context_) openAL().alcDestroyContext(context_);
+        openAL().alcCloseDevice(device_);
         context_ = nullptr;
         device_ = nullptr;
         return;
     }
-    const ALCchar* deviceName = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+    const ALCchar* deviceName = openAL().alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = deviceName ? deviceName : "OpenAL";
 }
 
 AudioDevice::~AudioDevice() {
     if (!context_) return;
-    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    if (openAL().alcGetCurrentContext() == context_) openAL().alcMakeContextCurrent(nullptr);
+    openAL().alcDestroyContext(context_);
+    openAL().alcCloseDevice(device_);
 }
 
 std::string AudioDevice::name() const {
@@ -72,7 +70,7 @@ std::string AudioDevice::name() const {
 
 bool AudioDevice::makeCurrent() const {
     if (!context_) return false;
-    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    if (openAL().alcGetCurrentContext() != context_) openAL().alcMakeContextCurrent(context_);
     return true;
 }
 
@@ -81,15 +79,16 @@ std::shared_ptr<AudioBuffer> AudioDevice::upload(PcmData pcm) {
     std::shared_ptr<AudioBuffer> buffer(new AudioBuffer(self<AudioDevice>(), std::move(pcm)));
     if (!makeCurrent()) return buffer;
     const PcmData& data = buffer->pcm();
-    alGetError();
-    alGenBuffers(1, &buffer->alBuffer_);
-    if (alGetError() != AL_NO_ERROR) {
+    openAL().alGetError();
+    openAL().alGenBuffers(1, &buffer->alBuffer_);
+    if (openAL().alGetError() != AL_NO_ERROR) {
         buffer->alBuffer_ = 0;
         return nullptr;
     }
-    alBufferData(buffer->alBuffer_, data.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, data.samples.data(),
-                 static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)), data.sampleRate);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    openAL().alBufferData(buffer->alBuffer_, data.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                          data.samples.data(), static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)),
+                          data.sampleRate);
+    if (openAL().alGetError() != AL_NO_ERROR) return nullptr;
     return buffer;
 }
 
@@ -137,7 +136,7 @@ double AudioBuffer::durationMs() const {
 }
 
 AudioBuffer::~AudioBuffer() {
-    if (alBuffer_ != 0 && device_->makeCurrent()) alDeleteBuffers(1, &alBuffer_);
+    if (alBuffer_ != 0 && device_->makeCurrent()) openAL().alDeleteBuffers(1, &alBuffer_);
 }
 
 }  // namespace keel

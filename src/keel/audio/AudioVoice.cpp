@@ -1,7 +1,5 @@
 #include "keel/audio/AudioVoice.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "keel/Clock.h"
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioDevice.h"
+#include "keel/audio/OpenAL.h"
 #include "keel/audio/StreamFeed.h"
 #include "keel/audio/StreamReader.h"
 #include "keel/audio/StreamedSound.h"
@@ -49,26 +48,26 @@ size_t AudioVoice::startFrame() const {
 bool AudioVoice::start() {
     startClock_ = Clock::current().now();
     if (!device_->makeCurrent()) return true;
-    alGetError();
-    alGenSources(1, &alSource_);
-    if (alGetError() != AL_NO_ERROR) {
+    openAL().alGetError();
+    openAL().alGenSources(1, &alSource_);
+    if (openAL().alGetError() != AL_NO_ERROR) {
         alSource_ = 0;
         stopped_ = true;
         return false;
     }
-    alSourcei(alSource_, AL_SOURCE_RELATIVE, AL_TRUE);
+    openAL().alSourcei(alSource_, AL_SOURCE_RELATIVE, AL_TRUE);
     applyVolumePan();
     if (buffer_->stream()) return startStream();
-    alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(buffer_->alBuffer_));
-    alSourcei(alSource_, AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame()));
-    alSourcePlay(alSource_);
+    openAL().alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(buffer_->alBuffer_));
+    openAL().alSourcei(alSource_, AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame()));
+    openAL().alSourcePlay(alSource_);
     return true;
 }
 
 bool AudioVoice::startStream() {
     freeBuffers_.resize(STREAM_BUFFERS);
-    alGenBuffers(STREAM_BUFFERS, freeBuffers_.data());
-    if (alGetError() != AL_NO_ERROR) {
+    openAL().alGenBuffers(STREAM_BUFFERS, freeBuffers_.data());
+    if (openAL().alGetError() != AL_NO_ERROR) {
         freeBuffers_.clear();
         stop();
         return false;
@@ -77,7 +76,7 @@ bool AudioVoice::startStream() {
     feed_ = std::make_unique<StreamFeed>(buffer_->stream(), startFrame(), passesLeft_);
     passesLeft_ = 0;
     queueStream();
-    alSourcePlay(alSource_);
+    openAL().alSourcePlay(alSource_);
     return true;
 }
 
@@ -87,19 +86,19 @@ void AudioVoice::queueStream() {
     while (!freeBuffers_.empty() && feed_->next(STREAM_CHUNK_FRAMES, chunk)) {
         unsigned id = freeBuffers_.back();
         freeBuffers_.pop_back();
-        alBufferData(id, format, chunk.samples.data(), static_cast<ALsizei>(chunk.samples.size() * sizeof(int16_t)),
-                     buffer_->sampleRate());
-        alSourceQueueBuffers(alSource_, 1, &id);
+        openAL().alBufferData(id, format, chunk.samples.data(),
+                              static_cast<ALsizei>(chunk.samples.size() * sizeof(int16_t)), buffer_->sampleRate());
+        openAL().alSourceQueueBuffers(alSource_, 1, &id);
         queued_.push_back({id, chunk.firstFrame, chunk.frames});
     }
 }
 
 void AudioVoice::refreshStream() {
     ALint processed = 0;
-    alGetSourcei(alSource_, AL_BUFFERS_PROCESSED, &processed);
+    openAL().alGetSourcei(alSource_, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !queued_.empty(); --processed) {
         unsigned id = queued_.front().alBuffer;
-        alSourceUnqueueBuffers(alSource_, 1, &id);
+        openAL().alSourceUnqueueBuffers(alSource_, 1, &id);
         freeBuffers_.push_back(id);
         queued_.pop_front();
     }
@@ -110,13 +109,13 @@ void AudioVoice::refreshStream() {
     }
     // Stopped with chunks still queued: the refills came too late, and the sound goes on from where it ran dry.
     ALint state = AL_STOPPED;
-    alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED) alSourcePlay(alSource_);
+    openAL().alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) openAL().alSourcePlay(alSource_);
 }
 
 double AudioVoice::streamPosition() {
     ALint offset = 0;
-    alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &offset);
+    openAL().alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &offset);
     auto frame = static_cast<size_t>(std::max(offset, 0));
     for (const Queued& chunk : queued_) {
         if (frame < chunk.frames) return static_cast<double>(chunk.firstFrame + frame) * 1000.0 / buffer_->sampleRate();
@@ -128,7 +127,7 @@ double AudioVoice::streamPosition() {
 void AudioVoice::releaseStream() {
     for (const Queued& chunk : queued_) freeBuffers_.push_back(chunk.alBuffer);
     queued_.clear();
-    if (!freeBuffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(freeBuffers_.size()), freeBuffers_.data());
+    if (!freeBuffers_.empty()) openAL().alDeleteBuffers(static_cast<ALsizei>(freeBuffers_.size()), freeBuffers_.data());
     freeBuffers_.clear();
     feed_.reset();
 }
@@ -141,13 +140,13 @@ void AudioVoice::refresh() {
     if (stopped_ || finished_ || alSource_ == 0) return;
     if (feed_) return refreshStream();
     ALint state = AL_STOPPED;
-    alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
+    openAL().alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
     if (state != AL_STOPPED) return;
     if (passesLeft_ > 0) {
         --passesLeft_;
-        alSourceRewind(alSource_);
-        alSourcei(alSource_, AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame()));
-        alSourcePlay(alSource_);
+        openAL().alSourceRewind(alSource_);
+        openAL().alSourcei(alSource_, AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame()));
+        openAL().alSourcePlay(alSource_);
         return;
     }
     finished_ = true;
@@ -160,7 +159,7 @@ double AudioVoice::position() {
         if (finished_) return buffer_->durationMs();
         if (feed_) return streamPosition();
         ALint offset = 0;
-        alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &offset);
+        openAL().alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &offset);
         return offset * 1000.0 / buffer_->sampleRate();
     }
     double elapsed = static_cast<double>(Clock::current().now() - startClock_);
@@ -186,9 +185,9 @@ void AudioVoice::stop() {
     stopPosition_ = position();
     stopped_ = true;
     if (alSource_ != 0 && device_->makeCurrent()) {
-        alSourceStop(alSource_);
-        alSourcei(alSource_, AL_BUFFER, 0);
-        alDeleteSources(1, &alSource_);
+        openAL().alSourceStop(alSource_);
+        openAL().alSourcei(alSource_, AL_BUFFER, 0);
+        openAL().alDeleteSources(1, &alSource_);
         alSource_ = 0;
         releaseStream();
     }
@@ -205,10 +204,10 @@ void AudioVoice::setVolumePan(double volume, double pan) {
 void AudioVoice::applyVolumePan() {
     double pan = std::clamp(std::isnan(pan_) ? 0.0 : pan_, -1.0, 1.0);
     double gain = std::isnan(volume_) ? 0.0 : std::max(volume_, 0.0);
-    alSourcef(alSource_, AL_GAIN, static_cast<ALfloat>(gain));
+    openAL().alSourcef(alSource_, AL_GAIN, static_cast<ALfloat>(gain));
     // A mono source on the unit circle in front of the listener: -1 hard left, 1 hard right.
-    alSource3f(alSource_, AL_POSITION, static_cast<ALfloat>(pan), 0.0f,
-               static_cast<ALfloat>(-std::sqrt(1.0 - pan * pan)));
+    openAL().alSource3f(alSource_, AL_POSITION, static_cast<ALfloat>(pan), 0.0f,
+                        static_cast<ALfloat>(-std::sqrt(1.0 - pan * pan)));
 }
 
 double AudioVoice::leftPeak() {
