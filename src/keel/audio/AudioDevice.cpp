@@ -9,6 +9,7 @@
 #include "keel/audio/AudioVoice.h"
 #include "keel/audio/OpenAL.h"
 #include "keel/audio/StreamedSound.h"
+#include "lang/Error.h"
 
 namespace keel {
 namespace {
@@ -39,6 +40,13 @@ void AudioDevice::construct(Output output) {
 }
 
 void AudioDevice::openOpenAL() {
+    try {
+        openAL();
+    } catch (const arc::Error& error) {
+        // As without a sound card: the game plays on, silent.
+        log("audio", std::string(error.what()) + "; sound stays silent");
+        return;
+    }
     device_ = openAL().alcOpenDevice(nullptr);
     if (!device_) {
         log("audio", "no sound device; sound stays silent");
