@@ -80,6 +80,11 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
     script += press(880, "C");
     script += "1200:end";
     ASSERT_EQ(runProgram(data.dir, script), 0) << "75: the program did not end by itself";
+    // The real program keeps its caches in the cache home: the compose table's folder, the user's alone, is made
+    // before the window opens (headless it stays empty).
+    const std::filesystem::path compose = data.dir + "/cache/Corbelle Games/veltrane/compose";
+    ASSERT_TRUE(std::filesystem::is_directory(compose));
+    EXPECT_EQ(std::filesystem::status(compose).permissions(), std::filesystem::perms::owner_all);
 
     // What the run saved is in the files, read as a new start reads them.
     keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
