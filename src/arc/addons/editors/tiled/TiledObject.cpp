@@ -70,7 +70,7 @@ void TiledObject::getPoints(pugi::xml_node shape) {
         auto   parts = strings::split(pair, ',');
         double px = TiledXml::parseNumber(parts[0]);
         double py = parts.size() > 1 ? TiledXml::parseNumber(parts[1]) : std::nan("");
-        read.push_back(ArcPoint::get(px, py));
+        read.push_back(&_pointStore.emplace_back(ArcPoint::InPlace{}, px, py));
     }
     points = std::move(read);
 }

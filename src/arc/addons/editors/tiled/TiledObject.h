@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,11 +9,11 @@
 
 #include <pugixml.hpp>
 
+#include "arc/math/ArcPoint.h"
 #include "lang/Object.h"
 
 namespace arc {
 
-class ArcPoint;
 class TiledLayer;
 class TiledPropertySet;
 
@@ -49,7 +50,8 @@ public:
     int32_t     objectType = RECTANGLE;
     bool        flippedHorizontally = false;
     bool        flippedVertically = false;
-    /// Polygon or polyline vertices as written, from the point pool and kept; empty for other shapes.
+    /// Polygon or polyline vertices as written, held by this object for as long as it lives; empty for other
+    /// shapes.
     std::optional<std::vector<ArcPoint*>> points;
 
     /// Reads the element; throws "object is missing attribute x" / "y", "NumberFormatError..." for a bad gid.
@@ -58,6 +60,10 @@ public:
     void getPoints(pugi::xml_node shape);
 
 private:
+    /// Where `points` point: a pool's points are never freed, so points taken from it for every load would grow
+    /// it for good. Kept when `getPoints` replaces the list, since a caller may still hold the earlier points.
+    std::deque<ArcPoint> _pointStore;
+
     void readGid(const std::string& text);
     void readShape(pugi::xml_node element);
 };

@@ -138,6 +138,28 @@ TEST(TiledObjectTest, ShapesAndPoints) {
     EXPECT_FALSE(objects[3]->points);
 }
 
+// The point pool keeps every point it makes for good, so points a map took from it and never gave back would make
+// every load of a map with shapes grow the program. An object's points live and die with the object instead.
+TEST(TiledObjectTest, PointsLeaveThePointPoolAsItWas) {
+    std::vector<ArcPoint*> spare;
+    for (int i = 0; i < 8; ++i) spare.push_back(ArcPoint::get());
+    for (ArcPoint* point : spare) point->put();
+    const int before = ArcPoint::get_pool().get_length();
+
+    auto objects = objectsOf(R"(<object x="0" y="0"><polyline points="0,0 16,0 16,-48 0,-48"/></object>)");
+    auto line = objects[0];
+    EXPECT_EQ(ArcPoint::get_pool().get_length(), before);
+    // Re-reading the points keeps the earlier ones readable: a caller may still hold them.
+    ArcPoint* first = line->points->front();
+    line->getPoints(line->xmlData.child("polyline"));
+    EXPECT_EQ(first->get_x(), 0);
+    EXPECT_EQ(line->points->at(2)->get_y(), -48);
+    // Giving a point back, as a caller done with a pooled point would, neither stores it nor changes it.
+    line->points->at(1)->put();
+    EXPECT_EQ(ArcPoint::get_pool().get_length(), before);
+    EXPECT_EQ(line->points->at(1)->get_x(), 16);
+}
+
 TEST(TiledObjectTest, ObjectFailures) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<object y="0"/>)", "object is missing attribute x"},
