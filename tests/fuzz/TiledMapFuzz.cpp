@@ -1,16 +1,20 @@
 // libFuzzer target for the level reader: the input up to its first NUL byte is a level document, the rest is the
 // tileset file "ext.tsx" it may refer to. Any input either fails with arc::Error or reads into a map whose tile
-// layers decode to exactly width x height ids, each of them owned by a tileset or 0.
+// layers decode to exactly width x height ids, each of them owned by a tileset or 0. Either way the point pool has
+// every point back once the map is gone: the pool keeps what it makes for the whole run, so a point kept by a
+// dropped map would be lost for good.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/addons/editors/tiled/TiledTile.h"
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
 #include "arc/addons/editors/tiled/TiledXml.h"
+#include "arc/math/ArcPoint.h"
 #include "dais/utils/Assets.h"
 #include "lang/Error.h"
 
@@ -49,11 +53,8 @@ void checkTileLayer(const arc::TiledMap& map, arc::TiledTileLayer& layer) {
     if (&layer.get_tileArray() != ids) std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string input(reinterpret_cast<const char*>(data), size);
-    size_t      split = input.find('\0');
+void read(const std::string& input) {
+    size_t split = input.find('\0');
     tilesetFile = split == std::string::npos ? std::string() : input.substr(split + 1);
     std::shared_ptr<arc::TiledMap> map;
     try {
@@ -73,7 +74,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (auto tiles = std::dynamic_pointer_cast<arc::TiledTileLayer>(layer)) checkTileLayer(*map, *tiles);
         }
     } catch (const arc::Error&) {
-        return 0;
     }
+}
+
+/// Spare points put in the pool before the first input: a point taken and not given back shows as one fewer.
+int sparePoints() {
+    static const int spare = [] {
+        std::vector<arc::ArcPoint*> points;
+        for (int i = 0; i < 64; ++i) points.push_back(arc::ArcPoint::get());
+        for (arc::ArcPoint* point : points) point->put();
+        return arc::ArcPoint::get_pool().get_length();
+    }();
+    return spare;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int spare = sparePoints();
+    read(std::string(reinterpret_cast<const char*>(data), size));
+    if (arc::ArcPoint::get_pool().get_length() != spare) std::abort();
     return 0;
 }
