@@ -34,6 +34,9 @@ void ArcSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState = nullptr;
+    // Destroyed, not only dropped: its unique graphic leaves the cache only once its use ends, and a game opens a
+    // substate for every pause and count-down.
+    if (_bgSprite) _bgSprite->destroy();
     _bgSprite = nullptr;
 }
 

@@ -158,6 +158,21 @@ TEST_F(SubStates, AHalfTransparentBlackBackgroundDarkensEverythingBelowToHalf) {
     EXPECT_EQ(window->at(after, 2, 2), pixel) << "the whole view is covered";
 }
 
+// Each substate draws its background with a graphic of its own; one left in the cache by every pause or count-down
+// would grow the game for as long as it runs.
+TEST_F(SubStates, ADestroyedSubstateTakesItsBackgroundGraphicOutOfTheCache) {
+    ASSERT_FALSE(ArcG::bitmap->checkCache("bg_graphic_"));
+    for (int round = 0; round < 2; ++round) {
+        auto sub = makeSub("a");
+        EXPECT_TRUE(ArcG::bitmap->checkCache("bg_graphic_")) << "round " << round;
+        state()->openSubState(sub);
+        step();
+        sub->close();
+        step();
+        EXPECT_FALSE(ArcG::bitmap->checkCache("bg_graphic_")) << "round " << round;
+    }
+}
+
 TEST_F(SubStates, ASubstateWithoutColourLeavesThePictureAlone) {
     state()->set_bgColor(0xFF3366CC);
     state()->openSubState(arc::make<arc::ArcSubState>());
