@@ -220,7 +220,18 @@ ControlBox::Action ControlBox::makeAction(const std::string& name, const std::st
 
 void ControlBox::registerSet(const std::string& name, const std::vector<Action>& actions, bool activate) {
     auto set = arc::make<arc::ArcActionSet>(name, std::optional<arc::ArcActionSet::DigitalList>(actions));
-    int  index = manager->addSet(set);
+    // Every screen, level and pause builds its sets anew. The new set takes the place of the one of its name, so
+    // the manager holds one set of each name however long the game runs, and the indices that select sets for the
+    // devices keep naming the same places. The set replaced is dropped, not destroyed: the other set may still
+    // share its "down" action.
+    int index = manager->getSetIndex(name);
+    if (index == -1) {
+        index = manager->addSet(set);
+    } else {
+        auto& place = manager->sets[static_cast<size_t>(index)];
+        set->active = place->active;
+        place = set;
+    }
     if (activate) manager->activateSet(index, arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
 }
 

@@ -87,7 +87,8 @@ public:
 private:
     /// A new action named `name` fed by every input of the entry in the trigger state.
     Action makeAction(const std::string& name, const std::string& entry, int trigger);
-    /// Registers a set of the actions and selects it for every device when asked.
+    /// Registers a set of the actions in place of the one of the same name, and selects it for every device when
+    /// asked.
     void registerSet(const std::string& name, const std::vector<Action>& actions, bool activate);
 };
 

@@ -158,6 +158,46 @@ TEST_F(ControlBoxTest, ASetBuiltWithoutActivationLeavesTheActiveOne) {
     EXPECT_FALSE(box->jump->triggered);
 }
 
+// Every level, pause and screen builds its sets again; the manager would otherwise gain two sets with each pause
+// and walk them all in every step for the rest of the run.
+TEST_F(ControlBoxTest, RebuiltSetsTakeThePlacesOfTheirNamesakes) {
+    auto box = setUpBox();
+    box->initMenuSet();
+    box->initGameplaySet();
+    const auto& sets = ControlBox::manager->sets;
+    for (int pause = 0; pause < 3; ++pause) {
+        box->initMenuSet();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_TRUE(sets[0]->active);
+        EXPECT_FALSE(sets[1]->active);
+        EXPECT_EQ((*sets[0]->digitalActions)[2], box->confirm) << "the new menu set, in the menu's place";
+        key(ArcKey::C, true);
+        step();
+        EXPECT_TRUE(box->confirm->triggered);
+        EXPECT_FALSE(box->jump->triggered);
+        key(ArcKey::C, false);
+        step();
+
+        box->initGameplaySet();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_FALSE(sets[0]->active);
+        EXPECT_TRUE(sets[1]->active);
+        EXPECT_EQ((*sets[1]->digitalActions)[6], box->down) << "shares the latest menu set's down";
+        EXPECT_EQ(ControlBox::manager->getSetIndex("gameplay"), 1);
+        key(ArcKey::C, true);
+        step();
+        EXPECT_TRUE(box->jump->triggered);
+        key(ArcKey::C, false);
+        step();
+    }
+    // A set built without activation takes the old one's place and stays as inactive as it was.
+    box->initMenuSet();
+    box->initGameplaySet(false);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_TRUE(sets[0]->active);
+    EXPECT_FALSE(sets[1]->active);
+}
+
 TEST_F(ControlBoxTest, RemappingMovesAnInputAndSignalsEachRemoval) {
     auto                     box = setUpBox();
     std::vector<std::string> heard;
