@@ -3,9 +3,10 @@
 // into the camera's batches, against the frame of an empty state measured in the same run. The goal is under
 // 0.17 ms per frame in a release build, 1% of a 60 Hz frame. The peak memory of a run through the first five levels,
 // made in a process of its own, is reported as the counter "peak_MB" (the goal is under 80 MB), beside that of the
-// empty engine in a process of its own.
+// empty engine in a process of its own, and what a pass through all fifty levels leaves allocated.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,5 +213,29 @@ void BM_PeakMemoryThroughFirstLevels(benchmark::State& state) {
     measurePeakMemory(state, "BM_PeakMemoryThroughFirstLevels", runFirstLevels);
 }
 BENCHMARK(BM_PeakMemoryThroughFirstLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Bytes the program has allocated and not freed, over every arena and mapped block.
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+/// What every pass through all fifty levels (each built and played for four seconds) leaves allocated, after a first
+/// pass that fills the caches and pools: a level, its count-down and its end screens should leave nothing behind, so
+/// "heldKB" (a pass's average) stays near 0. Growth here is memory a long session never gets back.
+void BM_HeapHeldByEachPassThroughAllLevels(benchmark::State& state) {
+    RunningGame running;
+    auto        pass = [&running] {
+        for (int level = 1; level <= 50; ++level) {
+            running.playLevel(level);
+            for (int i = 0; i < 240; ++i) running.frame();
+        }
+    };
+    pass();
+    const double before = heapInUse();
+    for (auto _ : state) pass();
+    state.counters["heldKB"] = (heapInUse() - before) / 1024.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HeapHeldByEachPassThroughAllLevels)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
