@@ -1,5 +1,7 @@
 #include "keel/gl/ProgramCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "keel/Log.h"
@@ -16,7 +18,11 @@
 namespace keel::gl {
 namespace {
 
-constexpr char MAGIC[8] = {'V', 'L', 'T', 'P', 'R', 'O', 'G', '1'};
+// The last character counts the layout: an entry of an earlier one is refused and linked anew.
+constexpr char MAGIC[8] = {'V', 'L', 'T', 'P', 'R', 'O', 'G', '2'};
+// Far above any linked program (a few hundred kilobytes at most), far below what would hurt to read.
+constexpr size_t   MAX_ENTRY_BYTES = size_t(16) << 20;
+constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
 
 std::string& folder() {
     static std::string instance;
@@ -59,11 +65,21 @@ std::string keyOf(const std::string& sources) {
     return text(GL_VENDOR) + '\n' + text(GL_RENDERER) + '\n' + text(GL_VERSION) + '\n' + sources;
 }
 
-/// FNV-1a: the same name for the same key in every run.
+/// FNV-1a: the same value for the same bytes in every run.
+uint64_t fnv1a(std::string_view bytes, uint64_t hash = FNV_OFFSET) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+/// What ties a binary to the program it was linked from: a binary of another program under this key, or a damaged
+/// one the driver might still take, no longer matches.
+uint64_t digestOf(std::string_view key, uint32_t format, std::string_view binary) {
+    return fnv1a(binary, fnv1a(std::string_view(reinterpret_cast<const char*>(&format), sizeof format), fnv1a(key)));
+}
+
 std::string fileName(const std::string& key) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
-    char name[32];
+    uint64_t hash = fnv1a(key);
+    char     name[32];
     std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(hash));
     return name;
 }
@@ -85,6 +101,38 @@ bool take(const std::string& in, size_t& at, T& value) {
     return true;
 }
 
+/// The entry at `path` when it is a regular file of at most MAX_ENTRY_BYTES, else nothing. Opened without blocking
+/// and looked at before anything is read, so a FIFO, a device, a folder or a huge file in its place neither stops
+/// the start nor fills the memory.
+std::string readEntry(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    std::string data;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= off_t(MAX_ENTRY_BYTES)) {
+        data.resize(size_t(info.st_size));
+        size_t  got = 0;
+        ssize_t n = 0;
+        while (got < data.size() && (n = ::read(fd, data.data() + got, data.size() - got)) > 0) got += size_t(n);
+        data.resize(got);  // a file cut meanwhile fails the checks below
+    }
+    ::close(fd);
+    return data;
+}
+
+/// Moves `partial` into the entry's place, whatever lies there: a folder would refuse the rename.
+void replaceEntry(const std::string& partial, const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        log("gl", "could not store a program: " + error.message());
+        std::filesystem::remove(partial, error);
+    }
+}
+
 }  // namespace
 
 void ProgramCache::setDirectory(const std::string& directory) {
@@ -97,19 +145,19 @@ std::string ProgramCache::directory() {
 
 bool ProgramCache::load(GLuint program, const std::string& sources) {
     if (folder().empty() || !offersBinaries()) return false;
-    std::string   key = keyOf(sources);
-    std::ifstream file(pathOf(key), std::ios::binary);
-    if (!file) return false;
-    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // magic, key length, key, binary format, binary
+    std::string key = keyOf(sources);
+    std::string data = readEntry(pathOf(key));
+    // magic, key length, key, binary format, digest, binary
     size_t   at = sizeof MAGIC;
-    uint64_t keyLength = 0;
+    uint64_t keyLength = 0, digest = 0;
     uint32_t format = 0;
     if (data.compare(0, sizeof MAGIC, MAGIC, sizeof MAGIC) != 0 || !take(data, at, keyLength)) return false;
     if (keyLength != key.size() || data.compare(at, key.size(), key) != 0) return false;
     at += key.size();
-    if (!take(data, at, format) || at == data.size() || !isOfferedFormat(format)) return false;
-    KEEL_GL(glProgramBinary(program, format, data.data() + at, GLsizei(data.size() - at)));
+    if (!take(data, at, format) || !take(data, at, digest) || at == data.size()) return false;
+    std::string_view binary = std::string_view(data).substr(at);
+    if (digest != digestOf(key, format, binary) || !isOfferedFormat(format)) return false;
+    KEEL_GL(glProgramBinary(program, format, binary.data(), GLsizei(binary.size())));
     GLint linked = GL_FALSE;
     KEEL_GL(glGetProgramiv(program, GL_LINK_STATUS, &linked));
     return linked == GL_TRUE;
@@ -130,7 +178,9 @@ void ProgramCache::store(GLuint program, const std::string& sources) {
     append(data, uint64_t(key.size()));
     data += key;
     append(data, uint32_t(format));
+    append(data, digestOf(key, uint32_t(format), binary));
     data += binary;
+    if (data.size() > MAX_ENTRY_BYTES) return;  // it would never be read back
     std::error_code error;
     std::filesystem::create_directories(folder(), error);
     // Written aside and renamed into place, so a second running copy never reads half a file.
@@ -144,11 +194,7 @@ void ProgramCache::store(GLuint program, const std::string& sources) {
             return;
         }
     }
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        log("gl", "could not store a program: " + error.message());
-        std::filesystem::remove(partial, error);
-    }
+    replaceEntry(partial, path);
 }
 
 void ProgramCache::prepare(GLuint program) {

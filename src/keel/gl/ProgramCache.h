@@ -9,7 +9,9 @@ namespace keel::gl {
 /// Linked GL programs kept on disk between runs, as the driver's own binaries. A program loaded from here skips the
 /// GLSL compiler, whose first use costs the driver several megabytes it keeps for good and some milliseconds before
 /// the first frame. Off until a directory is set; a stored binary counts only for the same sources and the same
-/// driver (vendor, renderer and version), and one the driver refuses is compiled again and replaced.
+/// driver (vendor, renderer and version), and only as it was stored (a digest of the sources and the binary). One
+/// that fails those checks or that the driver refuses, and anything but a regular file of a binary's size in its
+/// place, is compiled again and replaced.
 class ProgramCache {
 public:
     ProgramCache() = delete;
