@@ -13,9 +13,10 @@ public:
     /// The environment variable the X library reads the cache folder from.
     static constexpr const char* VARIABLE = "XCOMPOSECACHE";
 
-    /// Keeps the table in `directory` (made, readable by the user alone) unless the user has chosen a folder of
-    /// their own. Call before the window opens. True when the folder is in use; false for an empty path, one the
-    /// X library would misread (it holds "="), or one that cannot be made.
+    /// Keeps the table in `directory` (made, readable by the user alone, cleared of anything but files and
+    /// folders) unless the user has chosen a folder of their own. Call before the window opens. True when the
+    /// folder is in use; false for an empty path, one the X library would misread (it holds "="), or one that
+    /// cannot be made.
     static bool use(const std::string& directory);
 };
 

@@ -1,10 +1,12 @@
 #include "keel/system/ComposeCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -72,4 +74,24 @@ TEST_F(ComposeCacheTest, RefusesFoldersItCannotUse) {
         EXPECT_EQ(variable(), std::nullopt) << c.name;
     }
     EXPECT_FALSE(folder.exists("a=b"));
+}
+
+TEST_F(ComposeCacheTest, LeavesOnlyFilesAndFoldersForTheXLibraryToOpen) {
+    const std::string directory = folder.file("compose");
+    folder.write("compose/table", "a cache file the X library wrote");
+    folder.write("compose/folder/inside", "kept");
+    folder.write("elsewhere", "not in the cache folder");
+    // Opened the blocking way, as the X library opens its cache file, each would keep the window from opening.
+    ASSERT_EQ(mkfifo(folder.file("compose/fifo").c_str(), 0600), 0);
+    fs::create_symlink(folder.file("compose/fifo"), folder.file("compose/link to a fifo"));
+    fs::create_symlink("/dev/zero", folder.file("compose/link to a device"));
+    fs::create_symlink(folder.file("elsewhere"), folder.file("compose/link to a file"));
+
+    EXPECT_TRUE(ComposeCache::use(directory));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(directory)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"folder", "table"}));
+    EXPECT_EQ(folder.read("compose/table"), "a cache file the X library wrote");
+    EXPECT_EQ(folder.read("compose/folder/inside"), "kept");
+    EXPECT_EQ(folder.read("elsewhere"), "not in the cache folder") << "a link goes, never what it names";
 }
