@@ -198,10 +198,10 @@ void ApplicationMain::create(const arc::Dynamic& configuration) {
 std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& configuration, bool keepCaches) {
     auto application = arc::make<keel::Application>();
     fillMetadata(*application);
-    if (keepCaches) {
+    const std::string caches = keepCaches ? keel::StorageDirectory::cachePath() : "";
+    if (!caches.empty()) {
         // Named after the metadata, and in place before the window: opening it reads the compose table, and its
-        // first frame links the programs.
-        const std::string caches = keel::StorageDirectory::cachePath();
+        // first frame links the programs. Without a home folder there are none.
         keel::ComposeCache::use(caches + "compose/");
         keel::Application::setProgramCache(caches + "programs/");
     }

@@ -280,6 +280,9 @@ void SharedObject::unloadAll() {
 std::string SharedObject::filePath() const {
     // One separator between the parts (the storage folder ends with one), so the logged path is the plain one.
     std::string path = keel::StorageDirectory::path();
+    // Without a folder for saves the empty path reads as no file and cannot be written, rather than naming one
+    // in the current folder or at the root.
+    if (path.empty()) return "";
     for (char c : _localPath + "/") {
         if (c != '/' || path.empty() || path.back() != '/') path += c;
     }

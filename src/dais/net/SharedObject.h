@@ -59,7 +59,8 @@ public:
 
     const std::string& get_name() const { return _name; }
     const std::string& get_localPath() const { return _localPath; }
-    /// Where the file of this object lies.
+    /// Where the file of this object lies; empty when there is no folder for saves (no home folder), and then
+    /// nothing is read or written.
     std::string filePath() const;
 
 private:

@@ -1,5 +1,10 @@
 #include "keel/system/StorageDirectory.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 namespace keel {
@@ -27,12 +32,42 @@ std::string component(const std::string& name, const char* fallback) {
     return safe;
 }
 
-/// The folder an XDG variable names when it holds an absolute path, else `fallback` below the home folder.
+bool isFolder(const char* path) {
+    struct stat info {};
+    return path && path[0] == '/' && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// The account's home folder as the system records it; empty when it has none.
+std::string accountHome() {
+    long           suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string    buffer(size_t(suggested > 0 ? suggested : 1024), '\0');
+    struct passwd  entry {};
+    struct passwd* found = nullptr;
+    int            error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return error == 0 && found && found->pw_dir ? found->pw_dir : "";
+}
+
+/// HOME when it names an existing folder, else the account's home; empty when neither does. A HOME that is unset,
+/// empty or relative would put the files in the current folder, and one that is missing would be made with all its
+/// parents on the first write: the home folder is never made here.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (isFolder(home)) return home;
+    std::string account = accountHome();
+    return isFolder(account.c_str()) ? account : "";
+}
+
+/// The folder an XDG variable names when it holds an absolute path, else `fallback` below the home folder; empty
+/// when there is no home folder.
 std::string xdgHome(const char* variable, const char* fallback) {
     const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + fallback;
+    std::string home = homeFolder();
+    return home.empty() ? "" : home + fallback;
 }
 
 std::string withSlash(std::string directory) {
@@ -40,8 +75,9 @@ std::string withSlash(std::string directory) {
     return directory;
 }
 
-/// The application's own folder below a per-user folder.
+/// The application's own folder below a per-user folder; empty without one.
 std::string below(const std::string& home) {
+    if (home.empty()) return "";
     const Settings& s = settings();
     return withSlash(home) + component(s.company, StorageDirectory::DEFAULT_COMPANY) + "/" +
            component(s.file, StorageDirectory::DEFAULT_FILE) + "/";

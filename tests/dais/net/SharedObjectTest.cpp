@@ -197,6 +197,25 @@ TEST(SharedObject, ACorruptFileThatCannotBeSetAsideIsNeverWrittenOver) {
     EXPECT_FALSE(storage.exists("cut.sol.corrupt"));
 }
 
+TEST(SharedObject, WithoutAnyHomeFolderNothingIsReadOrWrittenAnywhere) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can become an account without a home folder";
+    TempFolder current;  // the folder the game is started in, open to the account the check runs as
+    fs::permissions(current.dir, fs::perms::all);
+    int code = exitCodeOfChild([&] {
+        // An account whose recorded home is missing (the unprivileged account's is), with no HOME and no data home.
+        if (setuid(65534) != 0) _exit(10);
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        if (chdir(current.dir.c_str()) != 0) _exit(11);
+        auto object = SharedObject::getLocal("slot");
+        if (!object->filePath().empty()) _exit(12);
+        object->data.set("a", 1);
+        _exit(object->flush() == SharedObjectFlushStatus::PENDING ? 0 : 13);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::is_empty(current.dir)) << "nothing is written in the current folder";
+}
+
 TEST(SharedObject, EmptyRecordsAreNotWrittenAndClearDeletesTheFile) {
     TempStorage storage;
     storage.write("keep.sol", "oy1:ai1g");

@@ -1,10 +1,15 @@
 #include "keel/system/StorageDirectory.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/TempFolder.h"
 
 using keel::StorageDirectory;
 
@@ -31,6 +36,16 @@ struct Environment : testing::Test {
 
 using StorageDirectoryTest = Environment;
 
+namespace {
+
+/// The home folder the system records for the account running the tests.
+std::string accountHome() {
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+}  // namespace
+
 TEST_F(StorageDirectoryTest, FollowsTheDataHomeAndTheMetadata) {
     setenv("XDG_DATA_HOME", "/data/home", 1);
     StorageDirectory::setMetadata("Corbelle Games", "veltrane");
@@ -40,11 +55,35 @@ TEST_F(StorageDirectoryTest, FollowsTheDataHomeAndTheMetadata) {
 }
 
 TEST_F(StorageDirectoryTest, FallsBackToTheHomeFolder) {
+    TempFolder home;
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(StorageDirectory::path(), "/home/player/.local/share/MyCompany/MyApplication/");
+    setenv("HOME", home.dir.c_str(), 1);
+    EXPECT_EQ(StorageDirectory::path(), home.dir + "/.local/share/MyCompany/MyApplication/");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(StorageDirectory::path(), "/home/player/.local/share/MyCompany/MyApplication/");
+    EXPECT_EQ(StorageDirectory::path(), home.dir + "/.local/share/MyCompany/MyApplication/");
+}
+
+TEST_F(StorageDirectoryTest, AnUnusableHomeGivesWayToTheAccountsHomeAndIsNeverMade) {
+    TempFolder  scratch;
+    std::string account = accountHome();
+    ASSERT_TRUE(std::filesystem::is_directory(account)) << "the account running the tests has a home folder";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    const struct {
+        const char*                what;
+        std::optional<std::string> home;
+    } cases[] = {
+        {"unset", std::nullopt},
+        {"empty", ""},  // both would put the saves and the caches in the current folder
+        {"relative", "player"},
+        {"missing", scratch.file("missing/home")},  // the first save would make it, with its parents
+    };
+    for (const auto& c : cases) {
+        c.home ? setenv("HOME", c.home->c_str(), 1) : unsetenv("HOME");
+        EXPECT_EQ(StorageDirectory::path(), account + "/.local/share/MyCompany/MyApplication/") << c.what;
+        EXPECT_EQ(StorageDirectory::cachePath(), account + "/.cache/MyCompany/MyApplication/") << c.what;
+    }
+    EXPECT_FALSE(scratch.exists("missing"));
 }
 
 TEST_F(StorageDirectoryTest, MetadataCannotClimbOutOfTheDataHome) {
@@ -62,12 +101,13 @@ TEST_F(StorageDirectoryTest, AnOverrideWinsAndEndsWithASlash) {
 }
 
 TEST_F(StorageDirectoryTest, TheCacheFollowsTheCacheHomeAndNotTheOverride) {
+    TempFolder home;
     setenv("XDG_CACHE_HOME", "/cache/home/", 1);
-    setenv("HOME", "/home/player", 1);
+    setenv("HOME", home.dir.c_str(), 1);
     StorageDirectory::setMetadata("Corbelle Games", "veltrane");
     StorageDirectory::setOverride("/tmp/saves");
     EXPECT_EQ(StorageDirectory::cachePath(), "/cache/home/Corbelle Games/veltrane/");
     setenv("XDG_CACHE_HOME", "relative", 1);
-    EXPECT_EQ(StorageDirectory::cachePath(), "/home/player/.cache/Corbelle Games/veltrane/");
+    EXPECT_EQ(StorageDirectory::cachePath(), home.dir + "/.cache/Corbelle Games/veltrane/");
     EXPECT_EQ(StorageDirectory::path(), "/tmp/saves/");
 }
