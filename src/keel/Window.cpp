@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "keel/KeyMap.h"
 #include "keel/System.h"
@@ -36,10 +39,34 @@ Native& native() {
 constexpr int DEFAULT_WIDTH = 832;
 constexpr int DEFAULT_HEIGHT = 480;
 
+/// Whether the video system settled on a driver that shows nothing when none was asked for: with no display
+/// server to reach it falls back to its off-screen driver, and the game would run on without a window.
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool        shows = !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+    return !shows && !(asked && asked[0]);
+}
+
+/// What the player reads when no display server was found, with where it was looked for.
+std::string noDisplayMessage() {
+    std::string looked;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value) looked += std::string(looked.empty() ? "" : ", ") + name + "=" + value;
+    }
+    return "Could not open the window: no display server was found (" +
+           (looked.empty() ? std::string("DISPLAY is not set") : looked) + ")";
+}
+
 void initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw arc::Error(std::string("Could not initialise video: ") + SDL_GetError());
+    }
+    if (fellBackToNoDisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw arc::Error(noDisplayMessage());
     }
     // A cursor hidden before video started stays hidden.
     System::showCursor(System::cursorShown());

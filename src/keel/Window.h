@@ -19,7 +19,8 @@ namespace keel {
 /// context over, so GL objects stay valid and drivers that leak when a context is destroyed stay quiet.
 class Window {
 public:
-    /// Opens a window as the attributes say; throws arc::Error with SDL's reason when that fails.
+    /// Opens a window as the attributes say; throws arc::Error with SDL's reason when that fails, and when no
+    /// display server was found (the off-screen driver only when SDL_VIDEODRIVER asks for it).
     static std::unique_ptr<Window> create(const WindowAttributes& attributes);
     ~Window();
     Window(const Window&) = delete;

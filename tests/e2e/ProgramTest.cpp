@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +20,13 @@
 
 namespace {
 
-/// Runs the game's executable headless with its saves (and its cache) in `dataHome`, the keys of `script` handed to it
-/// at the frames named there (see tests/support/ScriptedInput.cpp); returns its exit code, or -1 when a signal ended
-/// it.
-int runProgram(const std::string& dataHome, const std::string& script) {
-    auto replaced = [](const std::string& entry) {
-        for (const char* name :
-             {"XDG_DATA_HOME=", "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "LD_PRELOAD=", "ASAN_OPTIONS="}) {
+/// Runs the game's executable with the test's environment, less the variables that `settings` names and plus
+/// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
+/// `output` unless that is empty. Returns its exit code, or -1 when a signal ended it.
+int runProgram(const std::vector<std::string>& settings, const std::string& output = "") {
+    auto replaced = [&](const std::string& entry) {
+        for (const std::string& setting : settings) {
+            std::string name = setting.substr(0, setting.find('=')) + "=";
             if (entry.rfind(name, 0) == 0) return true;
         }
         return false;
@@ -32,15 +35,9 @@ int runProgram(const std::string& dataHome, const std::string& script) {
     for (char** entry = environ; *entry; ++entry) {
         if (!replaced(*entry)) environment.push_back(*entry);
     }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    environment.push_back("XDG_DATA_HOME=" + dataHome);
-    environment.push_back("XDG_CACHE_HOME=" + dataHome + "/cache");  // the linked programs it keeps
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
-    environment.push_back(std::string("LD_PRELOAD=") + VELTRANE_SCRIPTED_INPUT);
-    // The input library is loaded ahead of the sanitizer's runtime, which otherwise refuses to start.
-    environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                          "verify_asan_link_order=0");
-    environment.push_back("VELTRANE_INPUT_SCRIPT=" + script);
+    for (const std::string& setting : settings) {
+        if (setting.find('=') != std::string::npos) environment.push_back(setting);
+    }
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -51,12 +48,50 @@ int runProgram(const std::string& dataHome, const std::string& script) {
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
+        if (!output.empty()) {
+            int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+        }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The settings that hand the keys of `script` to the program at the frames named there (see
+/// tests/support/ScriptedInput.cpp).
+std::vector<std::string> scripted(const std::string& script) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {
+        std::string("LD_PRELOAD=") + VELTRANE_SCRIPTED_INPUT,
+        // The input library is loaded ahead of the sanitizer's runtime, which otherwise refuses to start.
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0",
+        "VELTRANE_INPUT_SCRIPT=" + script,
+    };
+}
+
+/// Runs the game headless with its saves in `dataHome` (and its caches below it) and the keys of `script`.
+int runScripted(const std::string& dataHome, const std::string& script) {
+    std::vector<std::string> settings = scripted(script);
+    settings.insert(settings.end(), {"XDG_DATA_HOME=" + dataHome,
+                                     "XDG_CACHE_HOME=" + dataHome + "/cache",  // the linked programs it keeps
+                                     "SDL_VIDEODRIVER=offscreen"});
+    return runProgram(settings);
+}
+
+/// A display number no X server listens on here, by file or by abstract name.
+std::string unservedDisplay() {
+    std::ifstream     sockets("/proc/net/unix");
+    std::stringstream listed;
+    listed << sockets.rdbuf();
+    for (int number = 6000;; ++number) {
+        if (listed.str().find("/tmp/.X11-unix/X" + std::to_string(number)) == std::string::npos &&
+            !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+            return ":" + std::to_string(number);
+        }
+    }
 }
 
 /// A key held for four frames from `frame`.
@@ -79,7 +114,7 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
     script += press(860, "Up");  // back on the title menu: up from "Start Game" wraps to "Quit Game"
     script += press(880, "C");
     script += "1200:end";
-    ASSERT_EQ(runProgram(data.dir, script), 0) << "75: the program did not end by itself";
+    ASSERT_EQ(runScripted(data.dir, script), 0) << "75: the program did not end by itself";
     // The real program keeps its caches in the cache home: the compose table's folder, the user's alone, is made
     // before the window opens (headless it stays empty).
     const std::filesystem::path compose = data.dir + "/cache/Corbelle Games/veltrane/compose";
@@ -107,3 +142,23 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
 }
 
 }  // namespace
+
+TEST(TheProgram, WithoutADisplayServerSaysSoAndEndsWithAnError) {
+    // The off-screen driver is only for runs that ask for it: a player without a display gets a message, not a game
+    // that runs on where nobody can see it.
+    for (const std::string& display : {std::string("DISPLAY"), "DISPLAY=" + unservedDisplay()}) {
+        TempFolder data;
+        // A program that runs on anyway is ended at its 60th frame, with code 75.
+        std::vector<std::string> settings = scripted("60:end");
+        settings.insert(settings.end(), {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.dir + "/cache"});
+        EXPECT_EQ(runProgram(settings, data.file("output")), 255) << display;  // -1, a failure that reaches the top
+        const std::string output = data.read("output");
+        EXPECT_NE(output.find("Error: Could not open the window: no display server was found ("), std::string::npos)
+            << display << ":\n"
+            << output;
+        if (display != "DISPLAY") {
+            EXPECT_NE(output.find(display), std::string::npos) << output;
+        }
+    }
+}
