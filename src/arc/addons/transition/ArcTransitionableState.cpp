@@ -1,0 +1,109 @@
+#include "arc/addons/transition/ArcTransitionableState.h"
+
+#include "arc/ArcG.h"
+#include "arc/addons/transition/Transition.h"
+#include "arc/addons/transition/TransitionData.h"
+#include "arc/addons/transition/TransitionStatus.h"
+
+namespace arc {
+
+namespace {
+
+bool hasTransition(const std::shared_ptr<TransitionData>& data) {
+    return data && data->type != "none";
+}
+
+}  // namespace
+
+void ArcTransitionableState::construct(const std::shared_ptr<TransitionData>& transIn,
+                                       const std::shared_ptr<TransitionData>& transOut) {
+    transOutFinished = false;
+    _exiting = false;
+    this->transIn = transIn ? transIn : defaultTransIn;
+    this->transOut = transOut ? transOut : defaultTransOut;
+    ArcState::construct();
+}
+
+void ArcTransitionableState::create() {
+    ArcState::create();
+    transitionIn();
+}
+
+bool ArcTransitionableState::get_hasTransIn() const {
+    return hasTransition(transIn);
+}
+
+bool ArcTransitionableState::get_hasTransOut() const {
+    return hasTransition(transOut);
+}
+
+void ArcTransitionableState::transitionIn() {
+    if (!get_hasTransIn()) return;
+    auto transition = skipNextTransIn ? nullptr : createTransition(transIn);
+    // A kind that makes no effect opens uncovered, as a skipped one does, instead of waiting for a finish that
+    // never comes.
+    if (!transition) {
+        skipNextTransIn = false;
+        finishTransIn();
+        return;
+    }
+    transition->setStatus(TransitionStatus::FULL);
+    openSubState(transition);
+    transition->set_finishCallback(Delegate<void()>::bind(this, &ArcTransitionableState::finishTransIn));
+    transition->start(TransitionStatus::OUT);
+}
+
+void ArcTransitionableState::transitionOut(const Delegate<void()>& onExit) {
+    _onExit = onExit;
+    auto transition = get_hasTransOut() ? createTransition(transOut) : nullptr;
+    if (transition) {
+        transition->setStatus(TransitionStatus::EMPTY);
+        openSubState(transition);
+        transition->set_finishCallback(Delegate<void()>::bind(this, &ArcTransitionableState::finishTransOut));
+        transition->start(TransitionStatus::IN);
+    } else if (get_hasTransOut()) {
+        // A kind that makes no effect: leave at once rather than wait for ever.
+        finishTransOut();
+    } else if (_onExit) {
+        _onExit();
+    }
+}
+
+void ArcTransitionableState::finishTransIn() {
+    closeSubState();
+}
+
+void ArcTransitionableState::finishTransOut() {
+    transOutFinished = true;
+    if (!_exiting) closeSubState();
+    if (_onExit) _onExit();
+}
+
+std::shared_ptr<Transition> ArcTransitionableState::createTransition(const std::shared_ptr<TransitionData>& data) {
+    if (!data || (data->type != "tiles" && data->type != "fade")) return nullptr;
+    return make<Transition>(data);
+}
+
+void ArcTransitionableState::transitionToState(const std::shared_ptr<ArcState>& nextState) {
+    _exiting = true;
+    transitionOut([nextState] { ArcG::switchState(nextState); });
+    if (skipNextTransOut) {
+        skipNextTransOut = false;
+        finishTransOut();
+    }
+}
+
+bool ArcTransitionableState::switchTo(const std::shared_ptr<ArcState>& nextState) {
+    if (!get_hasTransOut()) return true;
+    if (!_exiting) transitionToState(nextState);
+    return transOutFinished;
+}
+
+void ArcTransitionableState::destroy() {
+    ArcState::destroy();
+    transIn = nullptr;
+    transOut = nullptr;
+    _onExit = nullptr;
+}
+
+}  // namespace arc

@@ -1,0 +1,47 @@
+#include "arc/addons/transition/TransitionEffect.h"
+
+#include "arc/addons/transition/TransitionData.h"
+#include "arc/util/ArcTimer.h"
+
+namespace arc {
+
+void TransitionEffect::construct(const std::shared_ptr<TransitionData>& data) {
+    _finalDelayTime = 0;
+    finished = false;
+    _started = false;
+    _data = data;
+    ArcTypedSpriteGroup<ArcSprite>::construct();
+}
+
+void TransitionEffect::start(int status) {
+    _started = true;
+    _endStatus = status == TransitionStatus::IN ? TransitionStatus::FULL : TransitionStatus::EMPTY;
+}
+
+void TransitionEffect::setStatus(int) {}
+
+void TransitionEffect::delayThenFinish() {
+    // The timer may outlive the effect: a state left early drops it without freeing the timer's manager.
+    std::weak_ptr<Object> weak = weak_from_this();
+    make<ArcTimer>()->start(
+        _finalDelayTime,
+        [weak](ArcTimer* timer) {
+            if (auto self = weak.lock()) static_cast<TransitionEffect*>(self.get())->onFinish(timer);
+        },
+        1);
+}
+
+void TransitionEffect::onFinish(ArcTimer*) {
+    finished = true;
+    if (!finishCallback) return;
+    auto callback = finishCallback;
+    callback();
+    finishCallback = nullptr;
+}
+
+void TransitionEffect::destroy() {
+    ArcTypedSpriteGroup<ArcSprite>::destroy();
+    finishCallback = nullptr;
+}
+
+}  // namespace arc

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/ArcSprite.h"
+#include "arc/addons/transition/TransitionStatus.h"
+#include "arc/group/ArcTypedSpriteGroup.h"
+#include "lang/Delegate.h"
+
+namespace arc {
+
+class ArcTimer;
+class TransitionData;
+
+/// The base of the screen-transition effects: a sprite group that covers or uncovers the screen, started toward a
+/// resting status and reporting its end once through `finishCallback`, one timer update after the animation ended.
+class TransitionEffect : public ArcTypedSpriteGroup<ArcSprite> {
+public:
+    static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionEffect";
+
+    /// An effect's own construct runs this first, then builds its sprites reading `_data`.
+    void construct(const std::shared_ptr<TransitionData>& data);
+
+    /// Starts the animation toward `FULL` for `IN`, toward `EMPTY` for any other value.
+    virtual void start(int status);
+    /// Shows the resting picture of `EMPTY` or `FULL` at once; nothing here.
+    virtual void setStatus(int status);
+    /// Finishes after `_finalDelayTime` on the global timer manager; called once per start by the effect.
+    void delayThenFinish();
+    /// Marks the effect finished and calls the finish callback once.
+    void onFinish(ArcTimer* timer);
+    /// Safe to run twice: the substate destroys its effect as a member and directly.
+    void destroy() override;
+
+    /// Called once when the effect has finished, then cleared.
+    Delegate<void()> finishCallback;
+    bool             finished = false;
+
+protected:
+    bool   _started = false;
+    int    _endStatus = TransitionStatus::EMPTY;
+    double _finalDelayTime = 0;
+    /// Not owned: read, never destroyed.
+    std::shared_ptr<TransitionData> _data;
+};
+
+}  // namespace arc

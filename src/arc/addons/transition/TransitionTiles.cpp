@@ -1,0 +1,106 @@
+#include "arc/addons/transition/TransitionTiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "arc/ArcG.h"
+#include "arc/addons/transition/TransitionData.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/math/ArcRect.h"
+#include "lang/Num.h"
+
+namespace arc {
+
+namespace {
+
+constexpr int DEFAULT_TILE_SIZE = 32;
+constexpr int DEFAULT_FRAME_RATE = 40;
+
+/// A tile side of at least one pixel; an absent, NaN, zero or negative side takes the tile's default, which would
+/// otherwise divide the region by nothing or step the grid backwards for ever.
+double tileSide(const std::optional<double>& side) {
+    return side && *side >= 1 ? *side : DEFAULT_TILE_SIZE;
+}
+
+double orZero(double value) {
+    return std::isnan(value) ? 0 : value;
+}
+
+}  // namespace
+
+void TransitionTiles::construct(const std::shared_ptr<TransitionData>& data) {
+    _isCenter = false;
+    TransitionEffect::construct(data);
+    _grpSprites = make<ArcTypedSpriteGroup<ArcTransitionSprite>>(0, 0);
+    if (!data->tileData) data->tileData = TileData{nullptr, DEFAULT_TILE_SIZE, DEFAULT_TILE_SIZE, std::nullopt};
+    const TileData& tile = *data->tileData;
+    const double    tileWidth = tileSide(tile.width);
+    const double    tileHeight = tileSide(tile.height);
+    const double    regionX = data->region ? data->region->x : 0;
+    const double    regionY = data->region ? data->region->y : 0;
+    const double    regionWidth = data->region ? data->region->width : ArcG::width;
+    const double    regionHeight = data->region ? data->region->height : ArcG::height;
+    const double    dx = data->direction ? orZero(data->direction->get_x()) : 0;
+    const double    dy = data->direction ? orZero(data->direction->get_y()) : 0;
+
+    const int    tilesX = num::toInt(std::ceil(regionWidth / tileWidth));
+    const int    tilesY = num::toInt(std::ceil(regionHeight / tileHeight));
+    const double spacing = data->duration / std::max(tilesX, tilesY);
+    const double delayX = std::abs(dx) * spacing;
+    const double delayY = std::abs(dy) * spacing;
+    int          stepX = num::toInt(tileWidth);
+    int          stepY = num::toInt(tileHeight);
+    int          x0 = num::toInt(regionX);
+    int          y0 = num::toInt(regionY);
+    if (dx < 0) {
+        stepX = -stepX;
+        x0 += num::toInt(regionWidth + stepX);
+    }
+    if (dy < 0) {
+        stepY = -stepY;
+        y0 += num::toInt(regionHeight + stepY);
+    }
+    const int frameRate = tile.frameRate ? num::toInt(*tile.frameRate) : DEFAULT_FRAME_RATE;
+    for (int r = 0; r < tilesY; ++r) {
+        double delay = r * delayY;
+        for (int c = 0; c < tilesX; ++c) {
+            auto sprite = make<ArcTransitionSprite>(x0 + c * stepX, y0 + r * stepY, delay, tile.asset,
+                                                    num::toInt(tileWidth), num::toInt(tileHeight), frameRate);
+            sprite->set_color(data->color);
+            sprite->scrollFactor->set(0, 0);
+            _grpSprites->add(sprite);
+            delay += delayX;
+        }
+    }
+    add(_grpSprites);
+    _isCenter = dx == 0 && dy == 0;
+}
+
+void TransitionTiles::setStatus(int status) {
+    TransitionEffect::setStatus(status);
+    _grpSprites->group->forEach([status](ArcTransitionSprite& tile) { tile.setStatus(status); });
+}
+
+void TransitionTiles::start(int status) {
+    TransitionEffect::start(status);
+    _grpSprites->group->forEach([status](ArcTransitionSprite& tile) { tile.start(status); });
+}
+
+void TransitionTiles::update(double elapsed) {
+    TransitionEffect::update(elapsed);
+    if (!_started || !_grpSprites) return;
+    bool complete = true;
+    _grpSprites->group->forEach([this, &complete](ArcTransitionSprite& tile) {
+        if (complete && tile.status != TransitionStatus::NONE && tile.status != _endStatus) complete = false;
+    });
+    if (!complete) return;
+    _started = false;
+    delayThenFinish();
+}
+
+void TransitionTiles::destroy() {
+    TransitionEffect::destroy();
+    _grpSprites = nullptr;
+}
+
+}  // namespace arc

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TransitionFixture.h"
+#include "arc/addons/transition/Transition.h"
+#include "arc/addons/transition/TransitionEffect.h"
+#include "arc/addons/transition/TransitionFade.h"
+#include "arc/addons/transition/TransitionTiles.h"
+
+namespace {
+
+using arc::TransitionStatus;
+using transitiontest::settings;
+using TransitionEffects = transitiontest::TransitionLoop;
+
+/// The base effect with its protected state shown and its updates counted.
+class ProbeEffect : public arc::TransitionEffect {
+public:
+    int  updates = 0;
+    int  endStatus() const { return _endStatus; }
+    bool started() const { return _started; }
+    void update(double elapsed) override {
+        ++updates;
+        arc::TransitionEffect::update(elapsed);
+    }
+};
+
+TEST_F(TransitionEffects, StartFixesWhereTheAnimationEndsAndSetStatusChangesNothing) {
+    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    for (auto [status, end] : {std::pair{TransitionStatus::IN, TransitionStatus::FULL},
+                               std::pair{TransitionStatus::OUT, TransitionStatus::EMPTY},
+                               std::pair{TransitionStatus::EMPTY, TransitionStatus::EMPTY},
+                               std::pair{TransitionStatus::FULL, TransitionStatus::EMPTY},
+                               std::pair{TransitionStatus::NONE, TransitionStatus::EMPTY}}) {
+        effect->start(status);
+        EXPECT_EQ(effect->endStatus(), end) << "status " << status;
+        EXPECT_TRUE(effect->started());
+    }
+    effect->setStatus(TransitionStatus::FULL);
+    EXPECT_EQ(effect->endStatus(), TransitionStatus::EMPTY);
+    EXPECT_EQ(effect->get_length(), 0);
+    effect->destroy();
+}
+
+TEST_F(TransitionEffects, TheFinishComesOnceAtTheTimerManagersNextUpdate) {
+    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    int  calls = 0;
+    effect->finishCallback = [&] { ++calls; };
+    effect->delayThenFinish();
+    EXPECT_EQ(calls, 0) << "never inside the call";
+    EXPECT_FALSE(effect->finished);
+    step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(effect->finished);
+    EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "cleared after the call";
+    effect->delayThenFinish();
+    step();
+    EXPECT_EQ(calls, 1);
+    effect->destroy();
+}
+
+TEST_F(TransitionEffects, AnEffectDestroyedOrFreedBeforeItsFinishIsHarmless) {
+    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    int  calls = 0;
+    effect->finishCallback = [&] { ++calls; };
+    effect->delayThenFinish();
+    effect->destroy();
+    effect->destroy();
+    step();
+    EXPECT_TRUE(effect->finished);
+    EXPECT_EQ(calls, 0);
+
+    auto freed = arc::make<ProbeEffect>(settings("fade"));
+    freed->finishCallback = [&] { ++calls; };
+    freed->delayThenFinish();
+    freed = nullptr;
+    step();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(TransitionEffects, TheSubstateMakesTheEffectOfItsKindFixedToTheScreen) {
+    struct Case {
+        std::string kind;
+        bool        fade, tiles;
+    };
+    for (const Case& c : {Case{"fade", true, false}, Case{"tiles", false, true}, Case{"none", false, false},
+                          Case{"FADE", false, false}, Case{"Tiles", false, false}}) {
+        SCOPED_TRACE(c.kind);
+        auto transition = arc::make<arc::Transition>(settings(c.kind));
+        EXPECT_EQ(std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect) != nullptr, c.fade);
+        EXPECT_EQ(std::dynamic_pointer_cast<arc::TransitionTiles>(transition->_effect) != nullptr, c.tiles);
+        EXPECT_EQ(transition->length, c.fade || c.tiles ? 1 : 0);
+        EXPECT_EQ(transition->get_bgColor(), 0u);
+        if (transition->_effect) {
+            EXPECT_EQ(transition->members->at(0), transition->_effect);
+            EXPECT_EQ(transition->_effect->scrollFactor->get_x(), 0);
+            EXPECT_EQ(transition->_effect->scrollFactor->get_y(), 0);
+        }
+        transition->destroy();
+    }
+}
+
+TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice) {
+    auto transition = arc::make<arc::Transition>(settings("fade"));
+    auto probe = arc::make<ProbeEffect>(settings("fade"));
+    transition->remove(transition->_effect);
+    transition->_effect->destroy();
+    transition->_effect = probe;
+    transition->add(probe);
+
+    int calls = 0;
+    transition->set_finishCallback([&] { ++calls; });
+    EXPECT_TRUE(static_cast<bool>(probe->finishCallback));
+    EXPECT_EQ(transition->get_finishCallback(), probe->finishCallback);
+    transition->update(1.0 / 60);
+    EXPECT_EQ(probe->updates, 2);
+    probe->set_active(false);
+    transition->update(1.0 / 60);
+    EXPECT_EQ(probe->updates, 3) << "an inactive effect misses the group's update";
+
+    transition->destroy();
+    EXPECT_EQ(transition->_effect, nullptr);
+    EXPECT_FALSE(static_cast<bool>(probe->finishCallback));
+    EXPECT_EQ(probe->group, nullptr) << "destroyed";
+    EXPECT_FALSE(static_cast<bool>(transition->set_finishCallback([&] { ++calls; })));
+    EXPECT_FALSE(static_cast<bool>(transition->get_finishCallback()));
+}
+
+}  // namespace
