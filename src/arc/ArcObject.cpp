@@ -170,6 +170,13 @@ void ArcObject::destroy() {
     if (_cold) _cold->rect = ArcDestroyUtil::put(_cold->rect);
 }
 
+ArcRect* ArcObject::workRect() {
+    // Few objects ever need one, so the rectangle is not held by every object.
+    ArcRect*& rect = cold().rect;
+    if (!rect) rect = ArcRect::get();
+    return rect;
+}
+
 ArcObject::Cold& ArcObject::cold() {
     if (!_cold) _cold = makeCold();
     return *_cold;
@@ -343,9 +350,7 @@ ArcRect* ArcObject::getHitbox(ArcRect* rect) const {
 
 ArcRect* ArcObject::getBoundingBox(ArcCamera* camera) {
     getScreenPosition(_point, camera);
-    // Few objects are ever asked for a box, so the rectangle is not held by every object.
-    ArcRect*& rect = cold().rect;
-    if (!rect) rect = ArcRect::get();
+    ArcRect* rect = workRect();
     rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
     if (camera) camera->transformRect(rect);
     if (isPixelPerfectRender(camera)) rect->floor();

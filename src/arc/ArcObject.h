@@ -185,7 +185,7 @@ protected:
     struct Cold {
         virtual ~Cold() = default;
         std::shared_ptr<IArcPath> path;
-        /// Scratch of `getBoundingBox`.
+        /// The work rectangle (`workRect`).
         ArcRect* rect = nullptr;
     };
     /// The cold block, made now when needed.
@@ -194,6 +194,10 @@ protected:
     Cold* coldIfMade() const { return _cold.get(); }
     /// A new cold block of the most derived class's kind.
     virtual std::unique_ptr<Cold> makeCold() const;
+
+    /// The object's work rectangle, taken from the pool on first use and put back by `destroy`; shared with
+    /// `getBoundingBox`, so valid until the next query that writes it.
+    ArcRect* workRect();
 
     /// Sets `_point`; while it is the object's own point, a plain one, without the setters' dispatch.
     void setScratchPoint(double x, double y) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "lang/Object.h"
+
+namespace arc {
+
+class ArcExtendedSprite;
+
+/// A damped spring from the mouse pointer to an anchor on a sprite, stepped once per update (not per second), with
+/// an optional constant pull along y. It moves the sprite directly and leaves its velocity alone.
+class ArcMouseSpring : public Object {
+public:
+    static constexpr const char* CLASS_NAME = "arc.addons.display.ArcMouseSpring";
+
+    /// `sprite` owns the spring and outlives it (non-owning).
+    void construct(ArcExtendedSprite* sprite, bool retainVelocity = false, double tension = 0.1, double friction = 0.95,
+                   double gravity = 0);
+
+    /// One step toward the mouse's world position.
+    void update();
+    /// Clears the motion, so the next step starts from rest.
+    void reset();
+
+    ArcExtendedSprite* sprite = nullptr;
+    /// Fraction of the distance to the mouse added to the velocity each step.
+    double tension = 0.1;
+    /// Factor on the velocity each step; 1 leaves the swing undamped.
+    double friction = 0.95;
+    /// Added to the y velocity each step.
+    double gravity = 0;
+
+    bool   _retainVelocity = false;
+    double _vx = 0;
+    double _vy = 0;
+    double _dx = 0;
+    double _dy = 0;
+    double _ax = 0;
+    double _ay = 0;
+};
+
+}  // namespace arc

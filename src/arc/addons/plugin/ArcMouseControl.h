@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/ArcBasic.h"
+
+namespace arc {
+
+class ArcExtendedSprite;
+class ArcPoint;
+class ArcRect;
+
+/// The plugin that turns mouse presses into clicks and drags of `ArcExtendedSprite`s: the sprites under a press
+/// offer themselves, and in a later step the plugin gives the press to the one ranked last by `sortIndex` and
+/// `sortOrder` (the last offered among equals), starts its drag once the mouse moves, ends both when the button
+/// comes up or the mouse leaves the allowed zone, and measures the screen speed a throw uses. Its state is static,
+/// shared by every instance; a program adds one instance to `ArcG.plugins`.
+class ArcMouseControl : public ArcBasic {
+public:
+    static constexpr const char* CLASS_NAME = "arc.addons.plugin.ArcMouseControl";
+    using Candidate = std::shared_ptr<ArcExtendedSprite>;
+
+    static constexpr int ASCENDING = -1;
+    static constexpr int DESCENDING = 1;
+
+    /// The name of the candidate property that ranks candidates (read by name, truncated; missing counts as 0).
+    static inline std::string sortIndex = "y";
+    static inline int         sortOrder = ASCENDING;
+    static inline bool        isDragging = false;
+    static inline Candidate   dragTarget;
+    static inline Candidate   clickTarget;
+    /// Screen pixels the mouse moved during the last step.
+    static inline int speedX = 0;
+    static inline int speedY = 0;
+    /// When set (world coordinates, not owned): candidates only inside it, and a held press ends outside it.
+    static inline ArcRect* mouseZone = nullptr;
+    /// The release test uses the default camera's deadzone (screen coordinates) instead of `mouseZone`.
+    static inline bool linkToDeadZone = false;
+
+    /// Takes a new pooled click point (the old one goes back to the pool).
+    void construct();
+    /// Speed, then the held press (release, drag start, zone), else the assignment of a new press.
+    void update(double elapsed) override;
+    /// `clear`, and nothing else.
+    void destroy() override;
+
+    /// Offers a candidate for the current press (inside `mouseZone` when one is set).
+    static void addToStack(ArcExtendedSprite* candidate);
+    /// Ends press and drag, through the target's release handler, and forgets the zone and the speed.
+    static void clear();
+    /// Forgets a sprite as target and as candidate without calling it (for a sprite being destroyed).
+    static void forget(ArcExtendedSprite* sprite);
+    /// `sortOrder` when a ranks below b, its negation when above, 0 when equal.
+    int  sortHandler(const Candidate& a, const Candidate& b) const;
+    void assignClickedSprite();
+    void releaseMouse();
+
+    static inline std::vector<Candidate> _clickStack;
+    static inline ArcPoint*              _clickCoords = nullptr;
+    static inline bool                   _hasClickTarget = false;
+    static inline int                    _oldX = 0;
+    static inline int                    _oldY = 0;
+};
+
+}  // namespace arc
