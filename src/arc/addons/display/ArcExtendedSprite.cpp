@@ -209,32 +209,25 @@ void ArcExtendedSprite::checkForClick() {
     }
 }
 
-void ArcExtendedSprite::checkBoundsRect() {
-    const ArcRect& r = *boundsRect;
-    if (get_x() < r.x) {
-        set_x(r.x);
-    } else if (get_x() + get_width() > r.x + r.width) {
-        set_x(r.x + r.width - get_width());
+void ArcExtendedSprite::clampInto(double left, double top, double width, double height) {
+    if (get_x() < left) {
+        set_x(left);
+    } else if (get_x() + get_width() > left + width) {
+        set_x(left + width - get_width());
     }
-    if (get_y() < r.y) {
-        set_y(r.y);
-    } else if (get_y() + get_height() > r.y + r.height) {
-        set_y(r.y + r.height - get_height());
+    if (get_y() < top) {
+        set_y(top);
+    } else if (get_y() + get_height() > top + height) {
+        set_y(top + height - get_height());
     }
 }
 
+void ArcExtendedSprite::checkBoundsRect() {
+    clampInto(boundsRect->x, boundsRect->y, boundsRect->width, boundsRect->height);
+}
+
 void ArcExtendedSprite::checkBoundsSprite() {
-    const ArcSprite& b = *boundsSprite;
-    if (get_x() < b.get_x()) {
-        set_x(b.get_x());
-    } else if (get_x() + get_width() > b.get_x() + b.get_width()) {
-        set_x(b.get_x() + b.get_width() - get_width());
-    }
-    if (get_y() < b.get_y()) {
-        set_y(b.get_y());
-    } else if (get_y() + get_height() > b.get_y() + b.get_height()) {
-        set_y(b.get_y() + b.get_height() - get_height());
-    }
+    clampInto(boundsSprite->get_x(), boundsSprite->get_y(), boundsSprite->get_width(), boundsSprite->get_height());
 }
 
 void ArcExtendedSprite::mousePressedHandler() {
@@ -247,7 +240,7 @@ void ArcExtendedSprite::mouseReleasedHandler() {
     isPressed = false;
     if (isDragged) stopDrag();
     if (clickable && _clickOnRelease) ++_clickCounter;
-    if (throwable && velocity) {
+    if (throwable) {
         velocity->set_x(num::mulWrap(_throwXFactor, ArcMouseControl::speedX));
         velocity->set_y(num::mulWrap(_throwYFactor, ArcMouseControl::speedY));
     }

@@ -129,7 +129,10 @@ private:
     double mouseAlongX() const;
     double mouseAlongY() const;
     void   snap();
-    void   call(const MouseCallback& callback);
+    /// A box that does not fit keeps its left (top) edge on the bounds' when it starts beyond it, else its right
+    /// (bottom) edge.
+    void clampInto(double left, double top, double width, double height);
+    void call(const MouseCallback& callback);
     /// Throws the enable operation's message when the plugin is not in the plugin list.
     static void requirePlugin(const char* operation);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,8 +77,9 @@ TEST_F(TransitionTileGrid, DelaysAreSpacedByTheDurationOverTheLongerSideAndScale
         double lastColumnFirstRow, lastTile;
     };
     // 832 x 480 with 32-pixel tiles: 26 x 15, spacing 1/26 s.
-    for (const Case& c : {Case{1, 0, 25.0 / 26, 25.0 / 26}, Case{1, 1, 25.0 / 26, 39.0 / 26},
-                          Case{2, 0, 50.0 / 26, 50.0 / 26}, Case{0, 0, 0, 0}, Case{0, -1, 0, 14.0 / 26}}) {
+    for (const Case& c :
+         {Case{1, 0, 25.0 / 26, 25.0 / 26}, Case{1, 1, 25.0 / 26, 39.0 / 26}, Case{2, 0, 50.0 / 26, 50.0 / 26},
+          Case{0, 0, 0, 0}, Case{0, -1, 0, 14.0 / 26}, Case{std::nan(""), 1, 0, 14.0 / 26}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         auto effect = arc::make<arc::TransitionTiles>(regionSettings(832, 480, c.dx, c.dy));
         auto tiles = tilesOf(*effect);
