@@ -241,6 +241,8 @@ TEST(SharedObject, AFileTheSystemWillNotLetUsReadIsLeftAsItIsAndNeverWrittenOver
     TempStorage storage;
     storage.write("locked.sol", "oy5:scorei10g");
     fs::permissions(storage.file("locked.sol"), fs::perms::none);
+    // The folder stays open to the unprivileged user, who could set the file aside but must not.
+    fs::permissions(storage.dir, fs::perms::all);
     int code = exitCodeOfChild([] {
         // The superuser reads any file: the check runs as an unprivileged user.
         if (geteuid() == 0 && setuid(65534) != 0) _exit(10);

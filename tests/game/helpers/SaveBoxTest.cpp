@@ -219,6 +219,8 @@ TEST_F(SaveBoxTest, ASlotFileTheSystemWillNotLetUsReadIsLeftAsItIs) {
     writeSlot("game", tamsk::Serializer::run(Dynamic::makeStringMap({{"beat", true}})));
     const std::string before = storage.read("game.sol");
     std::filesystem::permissions(storage.file("game.sol"), std::filesystem::perms::none);
+    // The folder stays open to the unprivileged user, who could set the file aside but must not.
+    std::filesystem::permissions(storage.dir, std::filesystem::perms::all);
     int code = exitCodeOfChild([] {
         // The superuser reads any file: the check runs as an unprivileged user.
         if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
