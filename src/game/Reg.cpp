@@ -74,9 +74,9 @@ void Reg::init() {
 void Reg::loadGame() {
     saveBox->setSaveSlot(helpers::SaveSlots::game);
     if (saveBox->load()) return;
-    // The failed load kept the slot selected. One retry only: it reads back what this save wrote, and when the
-    // slot cannot be written the game goes on with what is in memory.
-    saveBox->save();
+    // The failed load kept the slot selected. When the slot cannot be written the game goes on with what is in
+    // memory; otherwise the load reads back what this save wrote.
+    if (!saveBox->save()) return;
     saveBox->setSaveSlot(helpers::SaveSlots::game);
     saveBox->load();
 }

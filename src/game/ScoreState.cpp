@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
@@ -42,6 +43,12 @@ std::string shownName(const std::string& name) {
 
 int intOf(const arc::Dynamic& value) {
     return value.isNumber() ? value.asInt() : 0;
+}
+
+/// Six places filled with zeros after the sign, as numbers are padded: a stored negative score reads as one.
+std::string scoreText(int score) {
+    std::string digits = std::to_string(score < 0 ? -static_cast<int64_t>(score) : score);
+    return score < 0 ? "-" + padLeft(digits, 5, '0') : padLeft(digits, 6, '0');
 }
 
 }  // namespace
@@ -103,8 +110,8 @@ void ScoreState::create() {
 }
 
 std::string ScoreState::tableRow(int rank, const arc::Dynamic& entry) {
-    return padLeft(std::to_string(rank), 2, ' ') + "   " + padLeft(std::to_string(intOf(entry.get("score"))), 6, '0') +
-           "   " + padLeft(std::to_string(intOf(entry.get("stage"))), 3, ' ') + "   " +
+    return padLeft(std::to_string(rank), 2, ' ') + "   " + scoreText(intOf(entry.get("score"))) + "   " +
+           padLeft(std::to_string(intOf(entry.get("stage"))), 3, ' ') + "   " +
            padRight(shownName(entry.get("name").toString()), 3) + "\n";
 }
 

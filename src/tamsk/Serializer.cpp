@@ -1,7 +1,7 @@
 #include "tamsk/Serializer.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
 
 #include "lang/Class.h"
@@ -86,6 +86,19 @@ bool isReferenceKind(Kind kind) {
     }
 }
 
+/// The usual 15-digit text when it reads back as the same number, else the shortest of 16 and 17 digits that does,
+/// so a stored number keeps its exact value and files keep the text they always had wherever 15 digits hold it.
+std::string exactNumberText(double value) {
+    char buffer[64];
+    for (int digits = 15;; ++digits) {
+        auto   written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+        double back = 0;
+        std::from_chars(buffer, written.ptr, back, std::chars_format::general);
+        // 17 significant digits always read back as the same double.
+        if (back == value || digits == 17) return std::string(buffer, written.ptr);
+    }
+}
+
 }  // namespace
 
 std::string Serializer::run(const Dynamic& value) {
@@ -144,7 +157,7 @@ void Serializer::serialize(const Dynamic& value) {
             return;
         case Kind::Date:
             if (!std::isfinite(value.dateMs())) throw arc::Error("Cannot serialize " + value.toString());
-            buf += 'v' + arc::num::formatFloat(value.dateMs());
+            buf += 'v' + exactNumberText(value.dateMs());
             return;
         case Kind::StringMap:
             buf += 'b';
@@ -192,14 +205,14 @@ void Serializer::serializeNumber(double value) {
     } else if (std::isinf(value)) {
         buf += value < 0 ? 'm' : 'p';
     } else {
-        buf += 'd' + arc::num::formatFloat(value);
+        buf += 'd' + exactNumberText(value);
     }
 }
 
 void Serializer::serializeKey(const Dynamic& key) {
     // A whole float written as an integer would read back as the integer key, and the two entries would merge.
     if (key.kind() == Kind::Float && std::isfinite(key.asFloat()) && key.asFloat() == std::floor(key.asFloat())) {
-        buf += 'd' + arc::num::formatFloat(key.asFloat());
+        buf += 'd' + exactNumberText(key.asFloat());
         return;
     }
     serialize(key);

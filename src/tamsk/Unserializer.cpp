@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <string_view>
 
@@ -89,7 +90,8 @@ Dynamic Unserializer::run(const std::string& text) {
 Unserializer::Unserializer(std::string text)
     : buf(std::move(text)),
       length(static_cast<int>(std::min<size_t>(buf.size(), INT_MAX))),
-      resolver(&defaultResolver()) {}
+      resolver(&defaultResolver()),
+      budgetLeft(std::min(MAX_EXPANDED, EXPANSION_ALLOWANCE + EXPANSION_RATIO * static_cast<size_t>(length))) {}
 
 void Unserializer::setResolver(const Resolver* r) {
     resolver = r ? r : &NullResolver::instance();
@@ -213,7 +215,7 @@ Dynamic Unserializer::readValue(int code) {
         case 'C':
             return readCustom();
         case 'A': {
-            std::string       name = readName();
+            std::string       name = readText();
             const arc::Class* type = resolver->resolveClass(name);
             if (!type) throw arc::Error("Class not found " + name);
             return Dynamic::makeClass(*type);
@@ -223,7 +225,7 @@ Dynamic Unserializer::readValue(int code) {
         case 'w': {
             Weight           start = totals();
             const arc::Enum& type = readEnumName();
-            std::string      tag = readName();
+            std::string      tag = readText();
             Dynamic          value = unserializeEnum(type, tag);
             remember(value, start);
             return value;
@@ -252,7 +254,7 @@ Dynamic Unserializer::readValue(int code) {
             Dynamic map = Dynamic::makeStringMap();
             enterOpen(map);
             while (charAt(pos) != 'h') {
-                std::string key = unserialize().toString();
+                std::string key = readText();
                 map.stringMap().set(key, unserialize());
             }
             ++pos;
@@ -277,7 +279,7 @@ Dynamic Unserializer::readValue(int code) {
         case 's':
             return readBytes();
         case 'x':
-            throw arc::Error(unserialize().toString());
+            throw arc::Error(readText());
         default:
             invalidChar();
     }
@@ -308,7 +310,7 @@ void Unserializer::leaveOpen() {
 }
 
 Unserializer::Weight Unserializer::totals() const {
-    return {expandedValues, MAX_TEXT_BYTES - textLeft};
+    return {expandedValues, expandedText};
 }
 
 void Unserializer::remember(const Dynamic& value, Weight start) {
@@ -318,11 +320,12 @@ void Unserializer::remember(const Dynamic& value, Weight start) {
 }
 
 void Unserializer::spendExpanded(size_t values, size_t text) {
-    if (values > MAX_EXPANDED_VALUES - expandedValues || text > textLeft) {
+    if (values > budgetLeft || text > budgetLeft - values) {
         throw arc::Error("Too much data behind references at position " + arc::num::formatInt(pos));
     }
+    budgetLeft -= values + text;
     expandedValues += values;
-    textLeft -= text;
+    expandedText += text;
 }
 
 Dynamic Unserializer::readReference() {
@@ -340,13 +343,26 @@ Dynamic Unserializer::readReference() {
 
 const std::string& Unserializer::spendText(const std::string& text) {
     // Repeated references to one long string would otherwise multiply the memory a short text needs.
-    if (text.size() > textLeft) throw arc::Error("Invalid string length");
-    textLeft -= text.size();
+    if (text.size() > budgetLeft) throw arc::Error("Invalid string length");
+    budgetLeft -= text.size();
+    expandedText += text.size();
     return text;
 }
 
-std::string Unserializer::readName() {
-    return unserialize().toString();
+std::string Unserializer::readText() {
+    // A value's text form holds, for every value in it, at most a number, a date or a key with its punctuation.
+    constexpr size_t MOST_TEXT_PER_VALUE = 48;
+    Weight           start = totals();
+    Dynamic          value = unserialize();
+    if (value.kind() == Dynamic::Kind::String) return value.asString();
+    Weight now = totals();
+    size_t values = now.values - start.values, text = now.text - start.text;
+    // Charged before the text is made: a value that names one container many times would expand in its text form.
+    size_t most = values > (SIZE_MAX - text) / MOST_TEXT_PER_VALUE ? SIZE_MAX : text + values * MOST_TEXT_PER_VALUE;
+    if (most > budgetLeft) throw arc::Error("Too much data behind references at position " + arc::num::formatInt(pos));
+    std::string shown = value.toString();
+    spendExpanded(0, shown.size());
+    return shown;
 }
 
 Dynamic Unserializer::readArray() {
@@ -363,8 +379,7 @@ Dynamic Unserializer::readArray() {
         if (c == 'u') {
             ++pos;
             int n = readDigits();
-            if (n < 0 || n > nullsLeft) throw arc::Error("Invalid array length");
-            nullsLeft -= n;
+            if (n < 0 || static_cast<size_t>(n) > budgetLeft) throw arc::Error("Invalid array length");
             spendExpanded(static_cast<size_t>(n), 0);
             items.resize(items.size() + n);
             continue;
@@ -459,7 +474,7 @@ Dynamic Unserializer::readBytes() {
 }
 
 Dynamic Unserializer::readCustom() {
-    std::string       name = readName();
+    std::string       name = readText();
     const arc::Class* type = resolver->resolveClass(name);
     if (!type) throw arc::Error("Class not found " + name);
     auto  object = type->create();
@@ -474,7 +489,7 @@ Dynamic Unserializer::readCustom() {
 }
 
 Dynamic Unserializer::readFields() {
-    std::string       name = readName();
+    std::string       name = readText();
     const arc::Class* type = resolver->resolveClass(name);
     if (!type) throw arc::Error("Class not found " + name);
     auto    object = type->create();
@@ -494,7 +509,7 @@ Dynamic Unserializer::readFields() {
 }
 
 const arc::Enum& Unserializer::readEnumName() {
-    std::string      name = readName();
+    std::string      name = readText();
     const arc::Enum* type = resolver->resolveEnum(name);
     if (!type) throw arc::Error("Enum not found " + name);
     return *type;

@@ -16,20 +16,21 @@ class Resolver;
 /// Reads one value of save-data text back. It makes only plain data (records, arrays, lists, maps, dates, byte
 /// buffers, strings, numbers) and the enums and classes its resolver names; by default no class at all. Damaged
 /// text fails with arc::Error; lengths, counts, nesting and the size of the value once references are expanded
-/// are bounded, so hostile text cannot exhaust memory, time or the stack, neither here nor when the value is
-/// written or shown as text later.
+/// (also where a value is taken as text: a map key, a name, a raised value) are bounded by a budget that grows with
+/// the length of the text, so hostile text cannot exhaust memory, time or the stack, neither here nor when the
+/// value is written or shown as text later.
 class Unserializer {
 public:
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
     /// Deepest nesting of containers accepted.
     static constexpr int MAX_DEPTH = 200;
-    /// Most nulls all "u" runs of one reading may add.
-    static constexpr int MAX_NULL_RUN = 1 << 20;
-    /// Most characters all strings of one reading may hold, references included.
-    static constexpr size_t MAX_TEXT_BYTES = size_t(1) << 26;
-    /// Most values one reading may stand for with every reference expanded: a reference counts every value of
-    /// what it names, so containers that name one another many times over cannot multiply the work.
-    static constexpr size_t MAX_EXPANDED_VALUES = size_t(1) << 22;
+    /// Most one reading may stand for once every reference is expanded, counted as one per value plus the bytes of
+    /// every string: no more than a save file may hold.
+    static constexpr size_t MAX_EXPANDED = size_t(1) << 24;
+    /// Short text may stand for this much more than its own length, and no more, so a few hundred bytes cannot
+    /// stand for megabytes: writing such a value, or showing it as text, would make it that large.
+    static constexpr size_t EXPANSION_ALLOWANCE = size_t(1) << 16;
+    static constexpr size_t EXPANSION_RATIO = 16;
 
     /// Reads the first value of the text with the default resolver; text after it is not looked at.
     static arc::Dynamic run(const std::string& text);
@@ -56,16 +57,17 @@ private:
     size_t             enterOpen(const arc::Dynamic& container);
     void               leaveOpen();
     struct Weight;
-    Weight            totals() const;
-    void              remember(const arc::Dynamic& value, Weight start);
-    void              spendExpanded(size_t values, size_t text);
-    arc::Dynamic      readReference();
-    std::string       readName();
-    arc::Dynamic      readArray();
-    arc::Dynamic      readIntMap();
-    arc::Dynamic      readDate();
-    arc::Dynamic      readBytes();
-    arc::Dynamic      readCustom();
+    Weight       totals() const;
+    void         remember(const arc::Dynamic& value, Weight start);
+    void         spendExpanded(size_t values, size_t text);
+    arc::Dynamic readReference();
+    /// The next value taken as text, its text form charged to the budget.
+    std::string  readText();
+    arc::Dynamic readArray();
+    arc::Dynamic readIntMap();
+    arc::Dynamic readDate();
+    arc::Dynamic readBytes();
+    arc::Dynamic readCustom();
     /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
     arc::Dynamic      readFields();
     const arc::Enum&  readEnumName();
@@ -85,11 +87,11 @@ private:
     std::vector<std::string> scache;
     const Resolver*          resolver;
     int                      depth = 0;
-    int                      nullsLeft = MAX_NULL_RUN;
-    std::vector<size_t>      openEntries;  // cache indices of containers still being read
-    std::vector<Weight>      openStarts;   // the expanded totals when each open container began
-    size_t                   textLeft = MAX_TEXT_BYTES;
+    std::vector<size_t>      openEntries;     // cache indices of containers still being read
+    std::vector<Weight>      openStarts;      // the expanded totals when each open container began
+    size_t                   budgetLeft = 0;  // what the reading may still stand for, values and bytes together
     size_t                   expandedValues = 0;
+    size_t                   expandedText = 0;
 };
 
 }  // namespace tamsk

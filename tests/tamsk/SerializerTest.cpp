@@ -60,7 +60,7 @@ struct Case {
 
 }  // namespace
 
-TEST(Serializer, NumbersFollowTheIntegerRuleAndFifteenDigits) {
+TEST(Serializer, NumbersFollowTheIntegerRuleAndReadBackExactly) {
     const Case cases[] = {
         {"int zero", 0, "z"},
         {"float zero", 0.0, "z"},
@@ -75,7 +75,10 @@ TEST(Serializer, NumbersFollowTheIntegerRuleAndFifteenDigits) {
         {"half", 0.5, "d0.5"},
         {"large", 1e20, "d1e+20"},
         {"small", -0.00000015, "d-1.5e-07"},
-        {"many digits", 1.0 / 3.0, "d0.333333333333333"},
+        {"sixteen digits", 1.0 / 3.0, "d0.3333333333333333"},
+        {"seventeen digits", 0.1 + 0.2, "d0.30000000000000004"},
+        {"largest", 1.7976931348623157e308, "d1.7976931348623157e+308"},
+        {"smallest", 4.9406564584124654e-324, "d4.94065645841247e-324"},
         {"nan", std::nan(""), "k"},
         {"minus infinity", -INFINITY, "m"},
         {"plus infinity", INFINITY, "p"},
@@ -83,7 +86,20 @@ TEST(Serializer, NumbersFollowTheIntegerRuleAndFifteenDigits) {
         {"false", false, "f"},
         {"null", nullptr, "n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Serializer::run(c.value), c.text) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Serializer::run(c.value), c.text) << c.name;
+        Dynamic back = tamsk::Unserializer::run(c.text);
+        if (c.value.isNumber() && !std::isnan(c.value.asFloat())) {
+            EXPECT_EQ(back.asFloat(), c.value.asFloat()) << c.name;
+        }
+    }
+    // Dates and float map keys use the same exact text.
+    Dynamic date = Dynamic::makeDate(1234567890123456.7);
+    EXPECT_EQ(tamsk::Unserializer::run(Serializer::run(date)).dateMs(), date.dateMs());
+    Dynamic keys = Dynamic::makeObjectMap();
+    keys.objectMap().set(1.0 / 3.0, 1);
+    keys.objectMap().set(0.333333333333333, 2);
+    EXPECT_EQ(tamsk::Unserializer::run(Serializer::run(keys)).objectMap().size(), 2u);
 }
 
 TEST(Serializer, WritesEveryKindByTheWorkedExamples) {

@@ -309,6 +309,19 @@ TEST(Unserializer, BoundsTheWorkThatReferencesStandFor) {
     EXPECT_EQ(tamsk::Serializer::run(value), shared);
 }
 
+TEST(Unserializer, ShortTextThatStandsForMegabytesIsRefusedAtOnce) {
+    // About 150 bytes standing for 2^18 values: read as a value, as a map key (which makes its text form) or as a
+    // raised value (whose message is its text form).
+    const std::string chain = referenceBomb(18);
+    ASSERT_LT(chain.size(), 200u);
+    for (const std::string& text : {chain, referenceBomb(18, true), "x" + chain}) {
+        EXPECT_EQ(failureOf(text).rfind("Too much data behind references", 0), 0u) << text;
+    }
+    // What a text may stand for grows with its length: the same sharing beside enough text of its own is read.
+    const std::string padded = chain.substr(0, chain.size() - 1) + "y1000000:" + std::string(1000000, 'x') + "h";
+    EXPECT_NO_THROW(Unserializer::run(padded));
+}
+
 TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
     Dynamic       map = Dynamic::makeObjectMap();
     const Dynamic keys[] = {0, 0.0, 1, 1.0, -1, -1.0, 255.0, 2.5, "0"};

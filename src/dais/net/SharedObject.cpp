@@ -77,15 +77,29 @@ std::string fileName(std::string name) {
     return result + name.substr(last + 1);
 }
 
-/// What reading a save file found.
+/// What reading a save file found: nothing, its text, something in its place that cannot be a save (UNUSABLE), or
+/// a file the system did not let us read (UNREADABLE: permissions, an I/O error), which may well be good.
 struct ReadResult {
-    enum Kind { MISSING, READ, UNUSABLE } kind = MISSING;
+    enum Kind { MISSING, READ, UNUSABLE, UNREADABLE } kind = MISSING;
     std::string text;
-    std::string problem;  ///< why an unusable file cannot be used
+    std::string problem;  ///< why the file cannot be used
 };
 
 std::string systemError(int code) {
     return std::error_code(code, std::generic_category()).message();
+}
+
+/// A text from a file or a value, cut for the log: a hostile save can make one of megabytes.
+std::string shown(const std::string& text) {
+    constexpr size_t MOST = 200;
+    if (text.size() <= MOST) return text;
+    return text.substr(0, MOST) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+/// Whether a failure to open names the thing in the save's place (a link to nothing or in a loop, a device or socket
+/// that nobody serves), rather than the system refusing or failing to read a file.
+bool namesTheThingInPlace(int error) {
+    return error == ENOENT || error == ELOOP || error == ENXIO || error == ENODEV;
 }
 
 /// Reads the save file when it is a regular file within the size cap. Anything else in its place (a folder, a
@@ -95,14 +109,16 @@ ReadResult readSave(const std::string& path) {
     int        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         struct stat link {};
-        if (errno == ENOENT && ::lstat(path.c_str(), &link) != 0) return result;
-        result.kind = ReadResult::UNUSABLE;
-        result.problem = systemError(errno);
+        int         error = errno;
+        if (error == ENOENT && ::lstat(path.c_str(), &link) != 0) return result;
+        result.kind = namesTheThingInPlace(error) ? ReadResult::UNUSABLE : ReadResult::UNREADABLE;
+        result.problem = systemError(error);
         return result;
     }
     struct stat info {};
     result.kind = ReadResult::UNUSABLE;
     if (::fstat(fd, &info) != 0) {
+        result.kind = ReadResult::UNREADABLE;
         result.problem = systemError(errno);
     } else if (!S_ISREG(info.st_mode)) {
         result.problem = "not a regular file";
@@ -119,6 +135,7 @@ ReadResult readSave(const std::string& path) {
             text.append(piece, static_cast<size_t>(n));
         }
         if (n < 0) {
+            result.kind = ReadResult::UNREADABLE;
             result.problem = systemError(errno);
         } else if (text.size() > SharedObject::MAX_FILE_BYTES) {
             result.problem = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
@@ -151,16 +168,16 @@ bool setAside(const std::string& path, const std::string& problem) {
         std::string target = path + ".corrupt" + (n > 1 ? "-" + std::to_string(n) : "");
         // Never replaces an earlier file set aside, even one that appears meanwhile.
         if (renameWithoutReplacing(path, target)) {
-            keel::log("saves", "save file " + path + " cannot be used (" + problem + "); kept as " + target);
+            keel::log("saves", "save file " + path + " cannot be used (" + shown(problem) + "); kept as " + target);
             return true;
         }
         if (errno != EEXIST) {
-            keel::log("saves", "save file " + path + " cannot be used (" + problem + ") nor set aside (" +
+            keel::log("saves", "save file " + path + " cannot be used (" + shown(problem) + ") nor set aside (" +
                                    systemError(errno) + "); it is left as it is and not written over");
             return false;
         }
     }
-    keel::log("saves", "save file " + path + " cannot be used (" + problem +
+    keel::log("saves", "save file " + path + " cannot be used (" + shown(problem) +
                            ") nor set aside (every name for it is taken); it is left as it is and not written over");
     return false;
 }
@@ -231,6 +248,20 @@ bool writeAtomically(const std::string& path, const std::string& text) {
     return true;
 }
 
+/// Why the next start would refuse the text as a save file; empty when it reads back as a record. A file is only
+/// ever replaced by one that reads back.
+std::string problemReadingBack(const std::string& text) {
+    if (text.size() > SharedObject::MAX_FILE_BYTES) {
+        return "it would be larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
+    }
+    try {
+        if (tamsk::Unserializer::run(text).kind() == arc::Dynamic::Kind::Record) return "";
+        return "it would not read back as a record";
+    } catch (const arc::Error& error) {
+        return "it would not read back (" + shown(error.what()) + ")";
+    }
+}
+
 /// Flushes every save when the running application exits; attached once to each application.
 void attachExitFlush() {
     static keel::Application* attached = nullptr;
@@ -267,7 +298,7 @@ void SharedObject::flushAll() {
         try {
             object->flush();
         } catch (const arc::Error& error) {
-            keel::log("saves", "cannot write save \"" + object->_name + "\": " + error.what());
+            keel::log("saves", "cannot write save \"" + object->_name + "\": " + shown(error.what()));
         }
     }
 }
@@ -295,6 +326,14 @@ void SharedObject::load() {
     ReadResult read = readSave(path);
     if (read.kind == ReadResult::MISSING || (read.kind == ReadResult::READ && read.text.empty())) return;
     std::string problem = read.problem;
+    if (read.kind == ReadResult::UNREADABLE) {
+        // Nothing was read, so nothing is known to be wrong with it: the run goes on with an empty record and the
+        // file is neither set aside nor written over.
+        keel::log("saves", "save file " + path + " cannot be read (" + shown(problem) +
+                               "); this run starts without it and leaves it as it is");
+        _keepsUnusableFile = true;
+        return;
+    }
     if (read.kind == ReadResult::READ) {
         try {
             arc::Dynamic value = tamsk::Unserializer::run(read.text);
@@ -310,10 +349,14 @@ void SharedObject::load() {
 
 SharedObjectFlushStatus SharedObject::flush() {
     // Only a record reads back as a record; anything else put into data cannot be stored.
-    if (data.kind() != arc::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
+    if (_keepsUnusableFile || data.kind() != arc::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
     if (data.stringMap().empty()) return SharedObjectFlushStatus::FLUSHED;
     std::string text = tamsk::Serializer::run(data);
-    if (_keepsUnusableFile) return SharedObjectFlushStatus::PENDING;
+    std::string problem = problemReadingBack(text);
+    if (!problem.empty()) {
+        keel::log("saves", "save file " + filePath() + " is not written: " + problem + "; the previous file stays");
+        return SharedObjectFlushStatus::PENDING;
+    }
     return writeAtomically(filePath(), text) ? SharedObjectFlushStatus::FLUSHED : SharedObjectFlushStatus::PENDING;
 }
 

@@ -11,9 +11,9 @@
 #include "arc/input/actions/ArcInputDeviceID.h"
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
-#include "arc/input/keyboard/ArcKey.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "game/helpers/SaveBox.h"
+#include "game/helpers/SavedControls.h"
 
 namespace game::helpers {
 
@@ -25,33 +25,19 @@ constexpr int JUST_PRESSED = arc::ArcInput::JUST_PRESSED;
 
 const char* const SAVE_KEY = "actionMap";
 
-/// The default key of each entry, in the entries' order.
-const std::vector<std::pair<std::string, int>>& defaultKeys() {
-    static const std::vector<std::pair<std::string, int>> keys = {
-        {"left", arc::ArcKey::LEFT},    {"right", arc::ArcKey::RIGHT}, {"up", arc::ArcKey::UP},
-        {"down", arc::ArcKey::DOWN},    {"jump", arc::ArcKey::C},      {"shoot", arc::ArcKey::X},
-        {"pause", arc::ArcKey::ESCAPE},
-    };
-    return keys;
-}
-
-bool holds(const ControlBox::InputList& list, const InputThing& record) {
-    return std::any_of(list.begin(), list.end(), [&](const InputThing& bound) { return bound.isSameInput(record); });
-}
-
 }  // namespace
 
 const std::vector<std::string>& ControlBox::entryNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const auto& [entry, key] : defaultKeys()) list.push_back(entry);
+        for (const auto& [entry, key] : SavedControls::defaultKeys()) list.push_back(entry);
         return list;
     }();
     return names;
 }
 
 bool ControlBox::isRequired(const std::string& entry) {
-    return entry == "up" || entry == "down" || entry == "jump" || entry == "shoot";
+    return SavedControls::isRequired(entry);
 }
 
 std::shared_ptr<ControlBox> ControlBox::get_instance() {
@@ -119,7 +105,7 @@ bool ControlBox::addInputThing(const InputThing& record) {
         if (onlyInput) return false;
     }
     InputList* target = inputsOf(record.action);
-    if (target && !holds(*target, record)) target->push_back(record);
+    if (target && !SavedControls::holds(*target, record)) target->push_back(record);
     for (auto& [entry, list] : actionMap) {
         if (entry == record.action) continue;
         for (auto bound = list.begin(); bound != list.end();) {
@@ -143,7 +129,7 @@ void ControlBox::addInputThingToAction(const InputThing& record, const Action& a
 }
 
 void ControlBox::restoreDefaultControls() {
-    for (const auto& [entry, key] : defaultKeys()) *inputsOf(entry) = {InputThing{entry, key, false}};
+    for (const auto& [entry, key] : SavedControls::defaultKeys()) *inputsOf(entry) = {InputThing{entry, key, false}};
 }
 
 void ControlBox::loadControls() {
@@ -172,42 +158,11 @@ void ControlBox::addToManager(const Action& action) {
 }
 
 arc::Dynamic ControlBox::actionMapToDynamic() const {
-    arc::Dynamic map = arc::Dynamic::makeStringMap();
-    for (const auto& [entry, list] : actionMap) {
-        arc::Dynamic records = arc::Dynamic::makeArray();
-        for (const InputThing& record : list) records.array().push_back(record.toDynamic());
-        map.set(entry, records);
-    }
-    return map;
+    return SavedControls::toDynamic(actionMap);
 }
 
 std::optional<ControlBox::ActionMap> ControlBox::actionMapFromDynamic(const arc::Dynamic& value) {
-    if (value.kind() != arc::Dynamic::Kind::StringMap) return std::nullopt;
-    ActionMap map;
-    InputList bound;  // every input taken so far: an input drives one entry only
-    for (const auto& [entry, key] : defaultKeys()) {
-        InputList    list;
-        arc::Dynamic stored = value.get(entry);
-        if (stored.kind() == arc::Dynamic::Kind::Array) {
-            for (const arc::Dynamic& item : stored.array()) {
-                std::optional<InputThing> record = InputThing::fromDynamic(item, entry);
-                if (record && !holds(bound, *record)) {
-                    list.push_back(*record);
-                    bound.push_back(*record);
-                }
-            }
-        } else {
-            // An entry the file lacks keeps its default key, unless another entry took it.
-            InputThing fallback{entry, key, false};
-            if (!holds(bound, fallback)) {
-                list.push_back(fallback);
-                bound.push_back(fallback);
-            }
-        }
-        if (list.empty() && isRequired(entry)) return std::nullopt;
-        map.emplace_back(entry, std::move(list));
-    }
-    return map;
+    return SavedControls::fromDynamic(value);
 }
 
 ControlBox::Action ControlBox::makeAction(const std::string& name, const std::string& entry, int trigger) {

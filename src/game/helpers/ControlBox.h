@@ -8,6 +8,7 @@
 
 #include "arc/util/ArcSignal.h"
 #include "game/helpers/InputThing.h"
+#include "game/helpers/SavedControls.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -29,8 +30,8 @@ public:
     /// menu could be left.
     static const std::vector<std::string>& entryNames();
     static bool                            isRequired(const std::string& entry);
-    using InputList = std::vector<InputThing>;
-    using ActionMap = std::vector<std::pair<std::string, InputList>>;
+    using InputList = SavedControls::InputList;
+    using ActionMap = SavedControls::ActionMap;
     using Action = std::shared_ptr<arc::ArcActionDigital>;
 
     /// The action manager of the game's sets; made once by `setupManager`.
@@ -80,7 +81,7 @@ public:
     /// Adds the action to the manager's first set (made as "default" when there is none).
     void addToManager(const Action& action);
 
-    /// The map in its saved form, and back; none when the value is no usable map (see `loadControls`).
+    /// The map in its saved form, and back (see `SavedControls`).
     arc::Dynamic                    actionMapToDynamic() const;
     static std::optional<ActionMap> actionMapFromDynamic(const arc::Dynamic& value);
 

@@ -13,44 +13,40 @@ class SaveBox;
 
 /// The top-ten list, best score first, kept under "scorelist" in the slot "game". A record has the fields
 /// `score`, `combo` (the run's best combo; 0 in the default records), `name`, `date` and `stage` (stages completed).
+///
+/// The list is read from the slot once and then kept in memory: only this box changes it, so the queries made
+/// during play never read the slot again, and the slot is written only when a record is entered (or, on a first
+/// start, when the default list is made).
 class HighScoreBox : public arc::Object {
 public:
-    static constexpr const char* CLASS_NAME = "helpers.HighScoreBox";
-    /// Records in the list.
-    static constexpr int LENGTH = 10;
-
+    static constexpr const char*                CLASS_NAME = "helpers.HighScoreBox";
     static inline std::shared_ptr<HighScoreBox> instance;
     static std::shared_ptr<HighScoreBox>        get_instance();
 
     HighScoreBox();
 
     /// The list of the slot "game" (read again with `reload`), sorted best first with equal scores in their stored
-    /// order. A stored list is checked: records without a numeric score, a text name or a numeric stage are
-    /// dropped, and the list is cut or filled with default records to ten. Without a usable list the default list
-    /// is written and returned.
+    /// order; it becomes the list kept in memory. A stored list is checked: records without a numeric score, a text
+    /// name or a numeric stage are dropped, names are cut to what the initials entry accepts, short lists are filled
+    /// with default records and the ten best are kept. Without a usable list the default list is written and
+    /// returned.
     arc::Dynamic loadList(bool reload = true);
-    /// The list for display: loaded on the first read and on the first read after a submission.
+    /// The list kept in memory, loaded on first use; a submission shows in it at once.
     arc::Dynamic get_highScoreArray();
-    /// The best stored score.
+    /// The best score of the list kept in memory.
     int getTopScoreValue();
-    /// Whether the score beats the last record.
+    /// Whether the score beats the last record of the list kept in memory.
     bool isScoreViable(int score);
     /// Enters a record for a score that beats the last one (after the records with the same score), drops the
     /// last and saves; false when the score does not qualify. A null name is stored as "Harlo".
     bool submitScore(int score, const std::optional<std::string>& name, int stage, int combo = 0);
 
-    /// Ten records {0, 0, "...", now, 0}.
-    static arc::Dynamic defaultList();
-    static double       scoreOf(const arc::Dynamic& record);
-
 private:
-    /// Drops unusable records, sorts, and cuts or fills the list to ten; false when no record was usable.
-    static bool repair(const arc::Dynamic& list);
-    void        store(const arc::Dynamic& list);
+    arc::Dynamic currentList();
+    void         store(const arc::Dynamic& list);
 
-    arc::Dynamic             highScoreArray;
+    arc::Dynamic             _list;  ///< the list kept in memory; null until first read
     std::shared_ptr<SaveBox> _saveBox;
-    bool                     _forceReload = false;
 };
 
 }  // namespace game::helpers

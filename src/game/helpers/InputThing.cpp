@@ -2,10 +2,20 @@
 
 #include <cmath>
 
+#include "arc/input/gamepad/ArcGamepadInputID.h"
+#include "arc/input/keyboard/ArcKey.h"
+
 namespace game::helpers {
 
 arc::Dynamic InputThing::toDynamic() const {
     return arc::Dynamic::makeRecord({{"action", action}, {"inputID", inputID}, {"isGamepad", isGamepad}});
+}
+
+bool InputThing::canBePressed() const {
+    // ANY stands for every input and is no binding of its own.
+    if (inputID < 0) return false;
+    return isGamepad ? arc::ArcGamepadInputID::toString(inputID).has_value()
+                     : arc::ArcKey::toString(inputID).has_value();
 }
 
 std::optional<InputThing> InputThing::fromDynamic(const arc::Dynamic& value, const std::string& action) {

@@ -16,6 +16,8 @@ struct InputThing {
     bool        isGamepad = false;
 
     bool isSameInput(const InputThing& other) const { return inputID == other.inputID && isGamepad == other.isGamepad; }
+    /// Whether a key or gamepad input can send it: a named key of the keyboard, or a named gamepad input.
+    bool canBePressed() const;
     /// The saved form: a record with the fields `action`, `inputID` and `isGamepad`.
     arc::Dynamic toDynamic() const;
     /// None unless the value has an integral `inputID` and a boolean `isGamepad`; `action` is not read.

@@ -30,29 +30,36 @@ arc::Dynamic SaveBox::getSaveObject(const std::string& key) const {
 bool SaveBox::load() {
     if (!initSave()) return false;
     std::optional<arc::Dynamic> stored = readStoredMap();
-    if (!stored) {
-        _saveGame->close();
-        return false;
-    }
+    // Unbound without a flush: reading a slot never writes it.
+    _saveGame->destroy();
+    if (!stored) return false;
     for (const auto& [key, value] : stored->stringMap()) {
         if (belongsHere(key)) _saveMap.set(key, value);
     }
-    _saveGame->close();
     _slot = SaveSlots::NONE;
     return true;
 }
 
-void SaveBox::save() {
+bool SaveBox::save() {
     if (_slot == SaveSlots::NONE) throw arc::Error("No Save Slot specified!");
+    bool written = false;
     if (initSave()) {
         arc::Dynamic entries = arc::Dynamic::makeStringMap();
         for (const auto& [key, value] : _saveMap.stringMap()) {
             if (belongsHere(key)) entries.set(key, value);
         }
-        _saveGame->data.set("s", tamsk::Serializer::run(entries));
-        _saveGame->close();
+        std::string text = tamsk::Serializer::run(entries);
+        // The slot keeps its previous text unless the new one reads back; the record is the storage object's own,
+        // so text set here would also be written at exit.
+        if (readsBack(text)) {
+            _saveGame->data.set("s", text);
+            written = _saveGame->close();
+        } else {
+            _saveGame->destroy();
+        }
     }
     _slot = SaveSlots::NONE;
+    return written;
 }
 
 std::optional<SaveSlots> SaveBox::slotOf(const std::string& key) {
@@ -67,8 +74,15 @@ bool SaveBox::initSave() {
 }
 
 bool SaveBox::belongsHere(const std::string& key) const {
-    std::optional<SaveSlots> owner = slotOf(key);
-    return !owner || *owner == _slot;
+    return slotOf(key) == _slot;
+}
+
+bool SaveBox::readsBack(const std::string& text) {
+    try {
+        return tamsk::Unserializer::run(text).kind() == arc::Dynamic::Kind::StringMap;
+    } catch (const arc::Error&) {
+        return false;
+    }
 }
 
 std::optional<arc::Dynamic> SaveBox::readStoredMap() {

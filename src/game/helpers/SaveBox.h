@@ -19,8 +19,9 @@ namespace game::helpers {
 /// one field "s" holds the slot's entries in the save-data text format.
 ///
 /// Each key the game stores belongs to one slot ("beat" and "scorelist" to "game", "actionMap" to "controls"), and
-/// a slot writes and reads only its own keys and keys that belong to no slot, so a slot's file never carries a
-/// stale copy of the other slot's data.
+/// a slot writes and reads only its own keys, so a slot's file never carries a copy of the other slot's data, and
+/// keys the game does not know (a damaged or foreign file's) are neither kept nor carried into the other slot.
+/// Loading reads only; files are written by `save` alone.
 class SaveBox : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.SaveBox";
@@ -39,13 +40,14 @@ public:
     /// Null when the map has no such key.
     arc::Dynamic getSaveObject(const std::string& key) const;
 
-    /// Copies the selected slot's stored entries into the map; true when the slot held data. A slot whose text
-    /// cannot be read, or is not a key/value map, is set aside (its file kept under a ".corrupt" name) and counts
-    /// as holding nothing, so the caller's defaults are used and written afresh.
+    /// Copies the selected slot's stored entries into the map; true when the slot held data. Writes nothing. A slot
+    /// whose text cannot be read, or is not a key/value map, is set aside (its file kept under a ".corrupt" name)
+    /// and counts as holding nothing, so the caller's defaults are used and written afresh.
     bool load();
-    /// Writes the slot's keys of the map into the selected slot. Throws "No Save Slot specified!" when no slot is
-    /// selected.
-    void save();
+    /// Writes the slot's keys of the map into the selected slot; true when the file was written. Text that would
+    /// not read back is not stored, and the slot keeps what it held. Throws "No Save Slot specified!" when no slot
+    /// is selected.
+    bool save();
 
     /// The slot a key belongs to; none for a key the game does not store.
     static std::optional<SaveSlots> slotOf(const std::string& key);
@@ -57,6 +59,8 @@ private:
     bool belongsHere(const std::string& key) const;
     /// The stored map of a bound slot; none when the slot holds nothing usable (a bad one is set aside).
     std::optional<arc::Dynamic> readStoredMap();
+    /// Whether the text reads back as a key/value map, as `load` will read it.
+    static bool readsBack(const std::string& text);
 
     std::shared_ptr<arc::ArcSave> _saveGame;
     SaveSlots                     _slot = SaveSlots::NONE;

@@ -236,3 +236,65 @@ TEST(SharedObject, FlushAllWritesEveryObjectOfTheRun) {
     EXPECT_EQ(storage.read("one.sol"), "oy1:xi1g");
     EXPECT_EQ(storage.read("two.sol"), "oy1:yy1:bg");
 }
+
+TEST(SharedObject, AFileTheSystemWillNotLetUsReadIsLeftAsItIsAndNeverWrittenOver) {
+    TempStorage storage;
+    storage.write("locked.sol", "oy5:scorei10g");
+    fs::permissions(storage.file("locked.sol"), fs::perms::none);
+    // The folder stays open to the unprivileged user, who could set the file aside but must not.
+    fs::permissions(storage.dir, fs::perms::all);
+    int code = exitCodeOfChild([] {
+        // The superuser reads any file: the check runs as an unprivileged user.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        auto object = SharedObject::getLocal("locked");
+        if (!object->data.stringMap().empty()) _exit(11);
+        object->data.set("score", 0);
+        if (object->flush() != SharedObjectFlushStatus::PENDING) _exit(12);
+        SharedObject::flushAll();
+        _exit(0);
+    });
+    fs::permissions(storage.file("locked.sol"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(code, 0) << "10: no user to run as; 11: a record was read; 12: the flush reported success";
+    EXPECT_EQ(storage.read("locked.sol"), "oy5:scorei10g");
+    EXPECT_FALSE(storage.exists("locked.sol.corrupt")) << "nothing was read, so nothing is known to be bad";
+}
+
+namespace {
+
+/// Arrays that each hold the level below twice: small in memory and written small, but standing for 2^levels
+/// values once read.
+arc::Dynamic doublingChain(int levels) {
+    arc::Dynamic level = arc::Dynamic::makeArray({0});
+    for (int i = 0; i < levels; ++i) level = arc::Dynamic::makeArray({level, level});
+    return level;
+}
+
+}  // namespace
+
+TEST(SharedObject, AFlushNeverReplacesAFileWithOneTheNextStartWouldRefuse) {
+    TempStorage                                storage;
+    const std::pair<const char*, arc::Dynamic> cases[] = {
+        {"shared", doublingChain(20)},
+        {"large", arc::Dynamic(std::string(SharedObject::MAX_FILE_BYTES, 'x'))},
+    };
+    for (const auto& [name, value] : cases) {
+        auto object = SharedObject::getLocal(name);
+        object->data.set("a", 1);
+        ASSERT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
+        object->data.set("a", value);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::PENDING) << name;
+        EXPECT_EQ(storage.read(std::string(name) + ".sol"), "oy1:ai1g") << name;
+    }
+}
+
+TEST(SharedObject, WhatIsLoggedOfABadFileIsCut) {
+    TempStorage storage;
+    // A raised value of 100,000 characters: the reader's own message is that value.
+    storage.write("loud.sol", "xy100000:" + std::string(100000, 'A'));
+    testing::internal::CaptureStderr();
+    SharedObject::getLocal("loud");
+    std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(storage.exists("loud.sol.corrupt"));
+    EXPECT_NE(logged.find("AAAA"), std::string::npos) << logged;
+    EXPECT_LT(logged.size(), 1000u);
+}

@@ -292,13 +292,7 @@ TEST_F(ControlBoxTest, AStoredMapIsCheckedEntryByEntry) {
 }
 
 TEST_F(ControlBoxTest, AnUnusableStoredMapGivesTheDefaultsAndIsReplaced) {
-    const std::vector<Dynamic> unusable = {
-        Dynamic(12),
-        Dynamic::makeStringMap({{"up", Dynamic::makeArray()}}),  // a menu action without an input
-        Dynamic::makeStringMap(
-            {{"shoot", Dynamic::makeArray({Dynamic::makeRecord({{"inputID", 67}, {"isGamepad", false}})})},
-             {"jump", Dynamic::makeArray()}}),
-    };
+    const std::vector<Dynamic> unusable = {Dynamic(12), Dynamic("left right")};
     for (const Dynamic& map : unusable) {
         SCOPED_TRACE(map.toString());
         writeControls(map);
@@ -311,6 +305,64 @@ TEST_F(ControlBoxTest, AnUnusableStoredMapGivesTheDefaultsAndIsReplaced) {
     restart();
     auto box = setUpBox();
     EXPECT_EQ(keysOf(*box->inputsOf("jump")), std::vector<int>{67});
+}
+
+namespace {
+
+Dynamic binding(int id, bool pad = false) {
+    return Dynamic::makeRecord({{"action", "x"}, {"inputID", id}, {"isGamepad", pad}});
+}
+
+Dynamic bindings(std::initializer_list<Dynamic> records) {
+    return Dynamic::makeArray(records);
+}
+
+}  // namespace
+
+TEST_F(ControlBoxTest, AStoredMapKeepsEveryBindingThatCanBePressedAndMendsOnlyWhatIsBroken) {
+    struct Case {
+        const char*                                           name;
+        Dynamic                                               stored;
+        std::vector<std::pair<std::string, std::vector<int>>> expected;  // entries that differ from the defaults
+    };
+    const Case cases[] = {
+        {"one key on jump and shoot beside custom keys",
+         Dynamic::makeStringMap({{"left", bindings({binding(ArcKey::A)})},
+                                 {"right", bindings({binding(ArcKey::D)})},
+                                 {"jump", bindings({binding(ArcKey::C)})},
+                                 {"shoot", bindings({binding(ArcKey::C)})}}),
+         {{"left", {ArcKey::A}}, {"right", {ArcKey::D}}}},
+        {"required entries bound only to codes no key or button sends",
+         Dynamic::makeStringMap({{"left", bindings({binding(ArcKey::A)})},
+                                 {"up", bindings({binding(5000)})},
+                                 {"down", bindings({binding(-2)})},
+                                 {"jump", bindings({binding(999, true)})},
+                                 {"shoot", bindings({binding(-1, true), binding(ArcKey::Z)})}}),
+         {{"left", {ArcKey::A}}, {"shoot", {ArcKey::Z}}}},
+        {"a required entry's default key held by another required entry",
+         Dynamic::makeStringMap({{"jump", bindings({binding(ArcKey::X)})}, {"shoot", bindings({})}}),
+         {}},
+        {"a required entry's default key held by an entry that keeps others",
+         Dynamic::makeStringMap(
+             {{"pause", bindings({binding(ArcKey::C), binding(ArcKey::P)})}, {"jump", bindings({})}}),
+         {{"pause", {ArcKey::P}}}},
+        {"a menu action without an input", Dynamic::makeStringMap({{"up", bindings({})}}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeControls(c.stored);
+        const std::string written = storage.read("controls.sol");
+        restart();
+        auto box = setUpBox();
+        for (const auto& [entry, code] : DEFAULTS) {
+            std::vector<int> expected{code};
+            for (const auto& [changed, keys] : c.expected) {
+                if (changed == entry) expected = keys;
+            }
+            EXPECT_EQ(keysOf(*box->inputsOf(entry)), expected) << entry;
+        }
+        EXPECT_EQ(storage.read("controls.sol"), written) << "reading mends in memory only";
+    }
 }
 
 TEST_F(ControlBoxTest, NoGamepadWithoutAPad) {

@@ -7,6 +7,7 @@
 
 #include "game/GameFixture.h"
 #include "game/helpers/SaveBox.h"
+#include "support/FolderWrites.h"
 #include "tamsk/Serializer.h"
 
 using arc::Dynamic;
@@ -103,11 +104,11 @@ TEST_F(HighScoreBoxTest, ScoresSurviveARestart) {
 
 TEST_F(HighScoreBoxTest, AStoredListIsSortedStablyWhateverItsNumberKind) {
     Dynamic stored = Dynamic::makeArray();
-    stored.array() = {record(5, "a"), record(9.0, "b"), record(5.0, "c"), record(7, "d"), record(5, "e"),
-                      record(1, "f"), record(2, "g"),   record(3, "h"),   record(4, "i"), record(0, "j")};
+    stored.array() = {record(5, "A"), record(9.0, "B"), record(5.0, "C"), record(7, "D"), record(5, "E"),
+                      record(1, "F"), record(2, "G"),   record(3, "H"),   record(4, "I"), record(0, "J")};
     storeList(stored);
     Dynamic list = HighScoreBox::get_instance()->loadList();
-    EXPECT_EQ(names(list), (std::vector<std::string>{"b", "d", "a", "c", "e", "i", "h", "g", "f", "j"}));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"B", "D", "A", "C", "E", "I", "H", "G", "F", "J"}));
 }
 
 TEST_F(HighScoreBoxTest, AStoredListIsCheckedAndCutOrFilledToTen) {
@@ -129,13 +130,60 @@ TEST_F(HighScoreBoxTest, AStoredListIsCheckedAndCutOrFilledToTen) {
     EXPECT_EQ(scores(HighScoreBox::get_instance()->loadList()), std::vector<int>(10, 0));
 }
 
-TEST_F(HighScoreBoxTest, TheDisplayListIsReadAgainOnlyAfterASubmission) {
+TEST_F(HighScoreBoxTest, TheListIsReadOnceAndOnlyASubmissionWritesIt) {
+    // 100,000 stored rows: read once, cut to the ten best, and never read or written again by the queries of play.
+    Dynamic many = Dynamic::makeArray();
+    for (int i = 0; i < 100000; ++i) many.array().push_back(record(i % 1000, "n"));
+    storeList(many);
+    box = HighScoreBox::get_instance();
+    FolderWrites writes(storage.dir);
+    ASSERT_TRUE(writes.watching());
     Dynamic first = box->get_highScoreArray();
+    EXPECT_EQ(scores(first), std::vector<int>(10, 999));
+    for (int score = 1000; score < 1100; ++score) {
+        EXPECT_EQ(box->getTopScoreValue(), 999);
+        EXPECT_TRUE(box->isScoreViable(score));
+    }
     EXPECT_TRUE(box->get_highScoreArray().same(first));
-    box->submitScore(300, "NEW", 1);
-    Dynamic second = box->get_highScoreArray();
-    EXPECT_EQ(scores(second)[0], 300);
-    EXPECT_TRUE(box->get_highScoreArray().same(second));
+    EXPECT_EQ(writes.take(), std::vector<std::string>{}) << "reading the list wrote";
+
+    box->submitScore(3000, "NEW", 1);
+    EXPECT_EQ(writes.take(), std::vector<std::string>{"game.sol"});
+    EXPECT_EQ(box->getTopScoreValue(), 3000);
+    EXPECT_EQ(scores(box->get_highScoreArray())[0], 3000) << "the display shows the new entry";
+    restart();
+    EXPECT_EQ(scores(HighScoreBox::get_instance()->loadList()),
+              (std::vector<int>{3000, 999, 999, 999, 999, 999, 999, 999, 999, 999}));
+}
+
+TEST_F(HighScoreBoxTest, StoredNamesAreCutToWhatTheInitialsEntryTakes) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"abcdefgh", "ABCD"},
+        {std::string(1000000, 'x'), "XXXX"},
+        {std::string(1000000, '<'), "..."},
+        {"a<b>\nc d", "ABCD"},
+        {"\xC3\xA9t\xC3\xA9", "T"},
+        {"", "..."},
+        {"...", "..."},
+        {"Harlo", "Harlo"},
+        {"Z9", "Z9"},
+    };
+    Dynamic stored = Dynamic::makeArray();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        stored.array().push_back(record(100 - static_cast<int>(i), cases[i].first));
+    storeList(stored);
+    std::vector<std::string> shown = names(HighScoreBox::get_instance()->loadList());
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].second) << cases[i].first.substr(0, 12);
+}
+
+TEST_F(HighScoreBoxTest, AShortListIsFilledBelowItsNegativeScores) {
+    Dynamic stored = Dynamic::makeArray();
+    stored.array() = {record(-10, "NEG"), record(40, "POS"), record(0, "NIL")};
+    storeList(stored);
+    Dynamic list = HighScoreBox::get_instance()->loadList();
+    EXPECT_EQ(scores(list), (std::vector<int>{40, 0, 0, 0, 0, 0, 0, 0, 0, -10}));
+    EXPECT_EQ(names(list)[1], "NIL") << "a stored record before the empty places of equal score";
+    EXPECT_EQ(names(list)[9], "NEG");
 }
 
 TEST_F(HighScoreBoxTest, AnUnreadableGameSlotGivesTheDefaultListAndIsKeptAside) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "arc/util/ArcSave.h"
 #include "game/GameFixture.h"
 #include "lang/Error.h"
+#include "support/ChildProcess.h"
+#include "support/FolderWrites.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 
@@ -156,4 +160,80 @@ TEST_F(SaveBoxTest, AnUnusableSlotIsSetAsideAndCountsAsEmpty) {
         fresh->save();
         EXPECT_EQ(storedKeys("game"), (std::vector<std::string>{"beat"}));
     }
+}
+
+TEST_F(SaveBoxTest, LoadingASlotWritesNothing) {
+    box->setSaveSlot(SaveSlots::game);
+    box->addSaveObject("beat", true);
+    ASSERT_TRUE(box->save());
+    FolderWrites writes(storage.dir);
+    ASSERT_TRUE(writes.watching());
+    for (int i = 0; i < 3; ++i) {
+        box->setSaveSlot(SaveSlots::game);
+        EXPECT_TRUE(box->load());
+        box->setSaveSlot(SaveSlots::controls);
+        EXPECT_FALSE(box->load());
+    }
+    EXPECT_EQ(writes.take(), std::vector<std::string>{});
+    EXPECT_FALSE(storage.exists("controls.sol"));
+}
+
+TEST_F(SaveBoxTest, KeysTheGameDoesNotKnowAreNeitherKeptNorCarriedIntoTheOtherSlot) {
+    writeSlot("game", tamsk::Serializer::run(Dynamic::makeStringMap(
+                          {{"beat", true}, {"extra", Dynamic::makeArray({1, 2})}, {"more", "text"}})));
+    box->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(box->load());
+    EXPECT_TRUE(box->getSaveObject("extra").isNull());
+    box->addSaveObject("actionMap", Dynamic::makeStringMap());
+    box->setSaveSlot(SaveSlots::controls);
+    EXPECT_TRUE(box->save());
+    box->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(box->save());
+    EXPECT_EQ(storedKeys("controls"), (std::vector<std::string>{"actionMap"}));
+    EXPECT_EQ(storedKeys("game"), (std::vector<std::string>{"beat"}));
+}
+
+TEST_F(SaveBoxTest, ASlotKeepsWhatItHeldWhenTheNewTextWouldNotReadBack) {
+    box->setSaveSlot(SaveSlots::game);
+    box->addSaveObject("beat", true);
+    ASSERT_TRUE(box->save());
+    const std::string before = storage.read("game.sol");
+    // Lists that each hold the one below twice: written small, but standing for 2^20 values once read.
+    Dynamic chain = Dynamic::makeArray({0});
+    for (int i = 0; i < 20; ++i) chain = Dynamic::makeArray({chain, chain});
+    box->addSaveObject("scorelist", chain);
+    box->setSaveSlot(SaveSlots::game);
+    EXPECT_FALSE(box->save());
+    EXPECT_EQ(box->get_slot(), SaveSlots::NONE);
+    EXPECT_EQ(storage.read("game.sol"), before);
+    dais::SharedObject::flushAll();
+    EXPECT_EQ(storage.read("game.sol"), before) << "nor is it written when the program ends";
+    restart();
+    auto fresh = SaveBox::get_instance();
+    fresh->setSaveSlot(SaveSlots::game);
+    EXPECT_TRUE(fresh->load());
+    EXPECT_EQ(fresh->getSaveObject("beat"), Dynamic(true));
+}
+
+TEST_F(SaveBoxTest, ASlotFileTheSystemWillNotLetUsReadIsLeftAsItIs) {
+    writeSlot("game", tamsk::Serializer::run(Dynamic::makeStringMap({{"beat", true}})));
+    const std::string before = storage.read("game.sol");
+    std::filesystem::permissions(storage.file("game.sol"), std::filesystem::perms::none);
+    // The folder stays open to the unprivileged user, who could set the file aside but must not.
+    std::filesystem::permissions(storage.dir, std::filesystem::perms::all);
+    int code = exitCodeOfChild([] {
+        // The superuser reads any file: the check runs as an unprivileged user.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        auto saves = SaveBox::get_instance();
+        saves->setSaveSlot(SaveSlots::game);
+        if (saves->load()) _exit(11);
+        // The game plays on with its defaults, which it cannot store.
+        saves->addSaveObject("beat", false);
+        if (saves->save()) _exit(12);
+        _exit(0);
+    });
+    std::filesystem::permissions(storage.file("game.sol"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(code, 0) << "10: no user to run as; 11: the slot was read; 12: the save reported success";
+    EXPECT_EQ(storage.read("game.sol"), before);
+    EXPECT_FALSE(storage.exists("game.sol.corrupt"));
 }

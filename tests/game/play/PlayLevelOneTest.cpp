@@ -15,6 +15,7 @@
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/substates/SummarySubState.h"
+#include "support/FolderWrites.h"
 
 using arc::ArcG;
 using arc::ArcKey;
@@ -144,3 +145,21 @@ TEST_F(PlayLevelOne, PullARobotIntoAnotherKickTheStunnedOneAndReachLevelTwoTheSa
 }
 
 }  // namespace
+
+TEST_F(PlayLevelOne, AStageIsPlayedWithoutWritingASaveFile) {
+    // The first start writes its slots while the stage is set up; from the end of the count-down on, two
+    // knock-outs, a new session best and the level-end summary must not write anything.
+    auto stage = startGame();
+    ASSERT_TRUE(storage.exists("game.sol"));
+    FolderWrites writes(storage.dir);
+    ASSERT_TRUE(writes.watching());
+    size_t next = 0;
+    for (int frame = 0; frame < PLAYED_FRAMES && current() == stage; ++frame) {
+        for (; next < std::size(SCRIPT) && SCRIPT[next].frame == frame; ++next)
+            key(SCRIPT[next].key, SCRIPT[next].down);
+        step();
+    }
+    EXPECT_EQ(Reg::totalScore, 200) << "the script played the stage through";
+    EXPECT_EQ(Reg::highScore, 200);
+    EXPECT_EQ(writes.take(), std::vector<std::string>{}) << "files written during play";
+}

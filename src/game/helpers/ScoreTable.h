@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "lang/Dynamic.h"
+
+namespace game::helpers {
+
+/// The high-score list as it is kept: its records, and the list read back from data nobody checked. Apart from the
+/// high-score box so that nothing of the save slots is needed to read it.
+class ScoreTable {
+public:
+    /// Records in the list.
+    static constexpr int LENGTH = 10;
+
+    /// A record {score, combo, name, date now, stage}.
+    static arc::Dynamic makeRecord(int score, const std::string& name, int stage, int combo = 0);
+    /// Ten records {0, 0, "...", now, 0}.
+    static arc::Dynamic defaultList();
+    static double       scoreOf(const arc::Dynamic& record);
+    /// A stored name as the initials entry could have made it: its letters and digits, upper case, at most four;
+    /// the game's own "..." and "Harlo" stay, and a name with nothing of that becomes "...".
+    static std::string storedName(const std::string& name);
+    /// Makes a stored list the list to show: records without a numeric score, a text name or a numeric stage are
+    /// dropped, names are cut as `storedName` says, a short list is filled with default records (below its
+    /// negative scores) and the ten best are kept, best first, equal scores in their stored order. `list` becomes
+    /// a new array; false (and `list` unchanged but for dropped records) when no record was usable.
+    static bool repair(arc::Dynamic& list);
+};
+
+}  // namespace game::helpers
