@@ -5,7 +5,7 @@ the asset library.
 """
 import math
 
-from . import autotiles, png
+from . import autotiles, debugger, png
 from .engine import panel
 
 # The five pieces of the engine logo in a 100 x 100 square: colour and polygon.
@@ -90,3 +90,4 @@ def generate(out):
     out.builtin("bitmap_arc_system_GraphicVirtualInput", png.encode(virtual_input()), "png")
     out.builtin("file_arc_system_VirtualInputData", virtual_input_data(), "txt")
     autotiles.generate(out)
+    debugger.generate(out)
