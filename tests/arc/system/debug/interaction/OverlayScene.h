@@ -30,11 +30,13 @@ protected:
     }
     void TearDown() override {
         arc::ArcG::signals->postUpdate->remove(arc::ArcSignal0::Listener::bind(this, &OverlayScene::updateOverlay));
-        overlay->destroy();
+        if (overlay) overlay->destroy();
         overlay = nullptr;
         DebuggerScene::TearDown();
     }
-    void updateOverlay() { overlay->update(); }
+    void updateOverlay() {
+        if (overlay) overlay->update();
+    }
 
     /// A white sprite of `size` world pixels at world (x, y).
     static std::shared_ptr<arc::ArcSprite> sprite(double x, double y, int size = 20) {
@@ -43,6 +45,13 @@ protected:
         return made;
     }
     static arc::ArcState& state() { return *arc::ArcG::get_state(); }
+    /// `a` at world (100, 100) and `b` at (140, 100), 20 x 20 each, in the state.
+    void addSpritesAAndB() {
+        a = sprite(100, 100);
+        b = sprite(140, 100);
+        state().add(a);
+        state().add(b);
+    }
 
     /// Window position of the button of tool `index` (0 pointer, 1 mover, 3 transform).
     std::pair<int, int> buttonAt(int index) const {
@@ -72,6 +81,7 @@ protected:
     }
 
     std::shared_ptr<arc::Interaction> overlay;
+    std::shared_ptr<arc::ArcSprite>   a, b;
 };
 
 }  // namespace debugtest

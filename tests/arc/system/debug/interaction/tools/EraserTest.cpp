@@ -13,7 +13,7 @@ using namespace arc;
 
 /// `a` in the state and in a nested group, `b` in the state, `c` in a sprite group; all three selected.
 struct EraserTool : debugtest::OverlayScene {
-    std::shared_ptr<ArcSprite>      a, b, c;
+    std::shared_ptr<ArcSprite>      c;
     std::shared_ptr<ArcGroup>       nested;
     std::shared_ptr<ArcSpriteGroup> spriteGroup;
 

@@ -13,14 +13,9 @@ using namespace arc;
 
 /// `a` at world (100, 100) selected, `b` at (140, 100) not.
 struct MoverTool : debugtest::OverlayScene {
-    std::shared_ptr<ArcSprite> a, b;
-
     void SetUp() override {
         OverlayScene::SetUp();
-        a = sprite(100, 100);
-        b = sprite(140, 100);
-        state().add(a);
-        state().add(b);
+        addSpritesAAndB();
         overlay->selectedItems->add(a);
     }
 };

@@ -13,15 +13,11 @@ using namespace arc;
 /// The pointer tool chosen, with `a` at world (100, 100) and `b` at (140, 100), 20 x 20 each. With the cross cursor
 /// the pointer's world position is half the window position plus 5.5 (half the cursor's width).
 struct PointerTool : debugtest::OverlayScene {
-    std::shared_ptr<ArcSprite> a, b;
-    std::shared_ptr<Pointer>   pointer;
+    std::shared_ptr<Pointer> pointer;
 
     void SetUp() override {
         OverlayScene::SetUp();
-        a = sprite(100, 100);
-        b = sprite(140, 100);
-        state().add(a);
-        state().add(b);
+        addSpritesAAndB();
         pointer = overlay->getTool<Pointer>();
         chooseTool(0);
     }

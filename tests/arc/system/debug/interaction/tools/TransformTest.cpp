@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../OverlayScene.h"
+#include "arc/ArcCamera.h"
 #include "arc/system/debug/TooltipOverlay.h"
 #include "arc/system/debug/interaction/tools/Transform.h"
 #include "dais/text/TextField.h"
@@ -138,6 +139,33 @@ TEST_F(TransformTool, TheRotateMarkerTurnsTheSpriteFromWhereItWas) {
     moveTo(cx, cy);
     EXPECT_NEAR(target->get_angle(), 30, 2) << "grabbing the marker does not snap the sprite back";
     release(cx, cy);
+}
+
+TEST_F(TransformTool, RotationWorksOnAScrolledCamera) {
+    ArcG::camera->scroll->set(50, 0);
+    choose();
+    const auto& corner = tool->get_markers()[0];
+    EXPECT_DOUBLE_EQ(corner.get_x(), 45) << "markers are camera-relative";
+    // The pointer's world position is its camera position plus the scroll.
+    auto [x, y] = windowAt(95 - 50, 95);
+    moveTo(x, y);
+    press(x, y);
+    auto [toX, toY] = windowAt(125 - 50, 95);
+    moveTo(toX, toY);
+    EXPECT_NEAR(target->get_angle(), 90, 2) << "the marker is measured from the sprite in the same space";
+    release(toX, toY);
+}
+
+TEST_F(TransformTool, ADestroyedToolNoLongerHearsStateSwitches) {
+    choose();
+    const size_t listening = ArcG::signals->preStateSwitch->numListeners();
+    overlay->destroy();
+    EXPECT_EQ(ArcG::signals->preStateSwitch->numListeners(), listening - 1);
+    root->removeChild(overlay);
+    overlay = nullptr;
+    tool = nullptr;  // the tool is gone now; a listener left behind would reach freed memory
+    ArcG::switchState(make<e2e::ProbeState>());
+    frames(1);
 }
 
 TEST_F(TransformTool, AStateSwitchDropsTheTarget) {
