@@ -5,7 +5,7 @@ the asset library.
 """
 import math
 
-from . import autotiles, png, transitions
+from . import autotiles, debugger, png, transitions
 from .engine import panel
 
 # The five pieces of the engine logo in a 100 x 100 square: colour and polygon.
@@ -91,3 +91,4 @@ def generate(out):
     out.builtin("file_arc_system_VirtualInputData", virtual_input_data(), "txt")
     autotiles.generate(out)
     transitions.generate(out)
+    debugger.generate(out)

@@ -47,6 +47,8 @@ public:
     int get_maxSize() const { return _maxSize; }
     /// Lowering the cap below `length` destroys the members beyond it and shortens the list.
     int set_maxSize(int size);
+    /// `remove` of the typed group, for walks over groups whose member type they do not know.
+    Member removeUntyped(const Member& object, bool splice = false) { return removeMember(object, splice); }
     /// The entry at `index`; null for an empty slot, an index outside the list, or a destroyed group.
     Member memberAt(int index) const;
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/PropertyTable.h"
 #include "dais/Lib.h"
 #include "dais/display/DisplayObjectContainer.h"
+#include "dais/display/PointerTargeting.h"
 #include "dais/display/Stage.h"
+#include "lang/PropertyTable.h"
 
 namespace dais {
 namespace {
@@ -104,6 +105,7 @@ void DisplayObject::addEventListener(const std::string& type, const EventListene
     if (type == Event::ENTER_FRAME && !hasEventListener(type)) {
         frameListenerList().push_back(std::static_pointer_cast<DisplayObject>(shared_from_this()));
     }
+    if (PointerTargeting::isPointerEvent(type)) PointerTargeting::noteListener(*this);
     EventDispatcher::addEventListener(type, listener, useCapture, priority);
 }
 

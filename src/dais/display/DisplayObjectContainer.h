@@ -36,8 +36,7 @@ public:
 
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
-    /// Whether pointer events may target this object, and its children. Kept for callers that set them: mouse
-    /// events go to the stage only.
+    /// Whether pointer events may target this object, and its children (see `PointerTargeting`).
     bool mouseEnabled = true;
     bool mouseChildren = true;
 

@@ -139,7 +139,7 @@ void Stage::onMouse(const keel::MouseInput& mouse) {
     event.shiftKey = mouse.shift;
     event.ctrlKey = mouse.control;
     event.altKey = mouse.alt;
-    dispatchEvent(event);
+    pointerTargeting_.dispatch(event, leave);
 }
 
 void Stage::onFocus(bool gained) {

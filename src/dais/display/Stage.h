@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dais/display/DisplayObjectContainer.h"
+#include "dais/display/PointerTargeting.h"
 #include "keel/WindowHandler.h"
 
 namespace keel {
@@ -20,7 +21,8 @@ class Sprite;
 /// The root of the display list of a window. Its first child is the root container made with it. It turns the
 /// window's frames, input, focus changes and resizes into events: "enterFrame" (on the stage, then on every
 /// display object listening to it), "keyDown"/"keyUp" and "textInput" (on the focus, else the stage), the mouse
-/// events, "activate"/"deactivate" and "resize"; then draws the list. Each frame first delivers the sound events.
+/// events (to the object under the pointer, see `PointerTargeting`), "activate"/"deactivate" and "resize"; then draws
+/// the list. Each frame first delivers the sound events.
 class Stage : public DisplayObjectContainer, public keel::WindowHandler {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Stage";
@@ -59,6 +61,8 @@ public:
     std::shared_ptr<Sprite> get_root() const { return root_; }
     /// The pointer's last position over the window, in stage pixels (kept when it leaves the window).
     Point get_pointer() const { return Point(mouseX_, mouseY_); }
+    /// Which object the mouse events go to.
+    const PointerTargeting& get_pointerTargeting() const { return pointerTargeting_; }
 
     // drawing
     /// Draws the display list into the window's back buffer (nothing without a window).
@@ -92,6 +96,7 @@ private:
     double                         mouseY_ = 0;
     bool                           buttonDown_ = false;
     bool                           textInput_ = false;
+    PointerTargeting               pointerTargeting_{*this};
 };
 
 }  // namespace dais

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dais {
+class Sprite;
+}
+
+namespace arc {
+
+class TooltipOverlay;
+
+/// The debugger's tooltips: the container they live in and the list of live ones.
+class Tooltip {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.debug.Tooltip";
+
+    /// The container of every tooltip; tooltips made before it is set move into it now.
+    static void init(const std::shared_ptr<dais::Sprite>& container);
+    /// A hidden tooltip for `owner` (may be null) on top of the container.
+    static std::shared_ptr<TooltipOverlay> add(const std::shared_ptr<dais::Sprite>& owner, const std::string& text);
+    /// Destroys the first tooltip of `owner` and takes it out of its container; false when it has none.
+    static bool remove(const std::shared_ptr<dais::Sprite>& owner);
+
+    static inline std::vector<std::shared_ptr<TooltipOverlay>> _tooltips;
+    static inline std::shared_ptr<dais::Sprite>                _container;
+};
+
+}  // namespace arc
