@@ -48,9 +48,11 @@
 #include "game/helpers/HighScoreBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
+#include "game/helpers/SoundBank.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "game/helpers/levelstuff/LevelManager.h"
+#include "keel/Clock.h"
 #include "support/PngFile.h"
 #include "support/TempStorage.h"
 
@@ -86,6 +88,7 @@ protected:
         ArcG::game = nullptr;
         window.reset();
         game::Reg::staticInit();
+        keel::Clock::install(nullptr);
     }
 
     void step() {
@@ -178,6 +181,27 @@ TEST_F(ScreenFlow, SplashThenMenuAndAFirstStartGoesStraightIntoPlay) {
     seconds(1.0);
     choose(0);
     EXPECT_TRUE(current<game::PlayState>());
+}
+
+TEST_F(ScreenFlow, TheTitleMenuCursorIsHeardOnAFreshStartAndAfterAGame) {
+    // Sound time stands still, so a played effect is still playing when the test looks.
+    keel::Clock::install(std::make_shared<keel::ManualClock>(0));
+    auto cursorHeard = [this] {
+        tap(ArcKey::DOWN);
+        auto       blip = game::Reg::soundBank->getSound("blip");
+        const bool heard = blip && blip->get_playing();
+        if (blip) blip->stop();
+        return heard;
+    };
+    toMenu();
+    EXPECT_TRUE(cursorHeard()) << "on a fresh start";
+    ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+    seconds(1.0);
+    ArcG::switchState(game::PlayState::makeMenu());
+    step();
+    ASSERT_TRUE(current<game::MenuState>());
+    seconds(1.0);
+    EXPECT_TRUE(cursorHeard()) << "back from a game";
 }
 
 TEST_F(ScreenFlow, OnceBeatenStartGameOpensTheCharacterChoiceAndFelwinPlays) {
