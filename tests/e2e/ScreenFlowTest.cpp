@@ -17,12 +17,14 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/ui/ArcUIInputText.h"
 #include "dais/HeadlessStage.h"
@@ -530,6 +532,41 @@ TEST_F(ScreenFlow, TheMenuCursorShowsBesideTheSelectedEntryFromTheFirstFrame) {
     seconds(1.0);
     tap(ArcKey::DOWN);
     expectCursorShown(*window, *choice, "beside the second character");
+}
+
+// The offscreen driver has no window manager, like a bare X server: the window covers the screen by itself.
+TEST_F(ScreenFlow, FullscreenFromTheMenuLetterboxesTheWholePictureAndOffRestoresTheWindow) {
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    toMenu();
+    for (int i = 0; i < 3; ++i) tap(ArcKey::DOWN);  // "Fullscreen: OFF"
+    tap(ArcKey::RIGHT);
+    frame();  // the window's new size arrives with its events
+    ASSERT_TRUE(ArcG::get_fullscreen());
+    const auto& stage = *window->stage;
+    EXPECT_EQ(stage.get_stageWidth(), screen.w);
+    EXPECT_EQ(stage.get_stageHeight(), screen.h);
+    // The whole picture at the largest size that fits, its shape kept, centred between black bars.
+    const auto&  mode = *ArcG::get_scaleMode();
+    const double fit = std::min(screen.w / 832.0, screen.h / 480.0);
+    EXPECT_NEAR(mode.gameSize->get_x(), 832 * fit, 1.0);
+    EXPECT_NEAR(mode.gameSize->get_y(), 480 * fit, 1.0);
+    EXPECT_NEAR(mode.scale->get_x(), fit, 0.01);
+    EXPECT_NEAR(mode.scale->get_y(), fit, 0.01);
+    EXPECT_NEAR(engine->get_x(), (screen.w - mode.gameSize->get_x()) / 2, 1.0);
+    EXPECT_NEAR(engine->get_y(), (screen.h - mode.gameSize->get_y()) / 2, 1.0);
+    EXPECT_LE(engine->get_y() + mode.gameSize->get_y(), screen.h);
+
+    tap(ArcKey::LEFT);
+    frame();
+    ASSERT_FALSE(ArcG::get_fullscreen());
+    EXPECT_EQ(stage.get_stageWidth(), 832);
+    EXPECT_EQ(stage.get_stageHeight(), 480);
+    EXPECT_EQ(mode.gameSize->get_x(), 832);
+    EXPECT_EQ(mode.gameSize->get_y(), 480);
+    EXPECT_EQ(engine->get_x(), 0);
+    EXPECT_EQ(engine->get_y(), 0);
+    expectCursorShown(*window, *current<game::MenuState>()->get_menu()->get__cursor(), "after full screen");
 }
 
 TEST_F(ScreenFlow, QuitGameEndsTheProcessWithCodeZero) {
