@@ -10,6 +10,7 @@
 #include "keel/KeyMap.h"
 #include "keel/System.h"
 #include "keel/WindowManagerProbe.h"
+#include "keel/audio/AudioDevice.h"
 #include "keel/gl/GL.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/Error.h"
@@ -237,6 +238,8 @@ void Window::frame() {
         // devices) does not hold it back.
         devicesSought_ = true;
         GameInputDevices::init();
+        // Opens beside the frames, while the splash shows, so that no frame waits for the sound system.
+        AudioDevice::openSharedSoon();
     }
 }
 
