@@ -9,6 +9,8 @@
 
 #include "keel/KeyMap.h"
 #include "keel/System.h"
+#include "keel/WindowManagerProbe.h"
+#include "keel/audio/AudioDevice.h"
 #include "keel/gl/GL.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/Error.h"
@@ -113,6 +115,7 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     window->width_ = attributes.width.value_or(DEFAULT_WIDTH);
     window->height_ = attributes.height.value_or(DEFAULT_HEIGHT);
     window->fullscreen_ = attributes.fullscreen;
+    window->windowed_ = {position(attributes.x), position(attributes.y), window->width_, window->height_};
     window->setFrameRate(attributes.frameRate);
     // A new native window each time, so its size and flags are exactly the attributes'; the context moves over
     // to it before the old window goes.
@@ -168,9 +171,35 @@ void Window::setTitle(const std::string& title) {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(native().window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    SDL_Window* window = native().window.get();
+    if (!WindowManagerProbe::placesWindows(window)) {
+        placeFullscreen(fullscreen);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = fullscreen;
     }
+}
+
+void Window::placeFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return;
+    SDL_Window* window = native().window.get();
+    // Asked of the video system, full screen would only be announced: it reports the screen's size for a window
+    // that nobody resizes (the picture is cropped), and keeps reporting it after full screen ends. A window opened
+    // in full screen already covers the screen and leaves that state here.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) SDL_SetWindowFullscreen(window, 0);
+    if (fullscreen) {
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen) != 0) return;
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    } else {
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window, windowed_.width, windowed_.height);
+    }
+    fullscreen_ = fullscreen;
 }
 
 void Window::resize(int width, int height) {
@@ -209,6 +238,8 @@ void Window::frame() {
         // devices) does not hold it back.
         devicesSought_ = true;
         GameInputDevices::init();
+        // Opens beside the frames, while the splash shows, so that no frame waits for the sound system.
+        AudioDevice::openSharedSoon();
     }
 }
 

@@ -32,8 +32,10 @@ public:
     const std::string& title() const { return title_; }
     void               setTitle(const std::string& title);
     bool               fullscreen() const { return fullscreen_; }
-    void               setFullscreen(bool fullscreen);
-    bool               resizable() const;
+    /// Covers the whole screen, or gives the window back its place and size; the handler hears of the new size
+    /// through onResize. Without a window manager the window is moved and sized by the program itself.
+    void setFullscreen(bool fullscreen);
+    bool resizable() const;
     /// Asks the window system for a new size; the handler hears of it through onResize when it happens.
     void                    resize(int width, int height);
     const WindowAttributes& attributes() const { return attributes_; }
@@ -72,6 +74,12 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
+    /// Full screen with nobody to place the window: it covers its display, or goes back to `windowed_`.
+    void placeFullscreen(bool fullscreen);
+
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
 
     WindowAttributes               attributes_;
     std::shared_ptr<WindowHandler> handler_;
@@ -79,9 +87,11 @@ private:
     int                            width_ = 0;
     int                            height_ = 0;
     bool                           fullscreen_ = false;
-    bool                           devicesSought_ = false;
-    double                         frameRate_ = 60;
-    int                            charCodes_[512] = {};  // char code given at key down, by scancode
+    /// Where the window was before the program made it cover the screen itself.
+    Placement windowed_;
+    bool      devicesSought_ = false;
+    double    frameRate_ = 60;
+    int       charCodes_[512] = {};  // char code given at key down, by scancode
 };
 
 }  // namespace keel

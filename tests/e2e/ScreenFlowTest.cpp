@@ -17,12 +17,14 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
+#include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/ui/ArcUIInputText.h"
 #include "dais/HeadlessStage.h"
@@ -48,9 +50,11 @@
 #include "game/helpers/HighScoreBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
+#include "game/helpers/SoundBank.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "game/helpers/levelstuff/LevelManager.h"
+#include "keel/Clock.h"
 #include "support/PngFile.h"
 #include "support/TempStorage.h"
 
@@ -86,6 +90,7 @@ protected:
         ArcG::game = nullptr;
         window.reset();
         game::Reg::staticInit();
+        keel::Clock::install(nullptr);
     }
 
     void step() {
@@ -178,6 +183,27 @@ TEST_F(ScreenFlow, SplashThenMenuAndAFirstStartGoesStraightIntoPlay) {
     seconds(1.0);
     choose(0);
     EXPECT_TRUE(current<game::PlayState>());
+}
+
+TEST_F(ScreenFlow, TheTitleMenuCursorIsHeardOnAFreshStartAndAfterAGame) {
+    // Sound time stands still, so a played effect is still playing when the test looks.
+    keel::Clock::install(std::make_shared<keel::ManualClock>(0));
+    auto cursorHeard = [this] {
+        tap(ArcKey::DOWN);
+        auto       blip = game::Reg::soundBank->getSound("blip");
+        const bool heard = blip && blip->get_playing();
+        if (blip) blip->stop();
+        return heard;
+    };
+    toMenu();
+    EXPECT_TRUE(cursorHeard()) << "on a fresh start";
+    ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+    seconds(1.0);
+    ArcG::switchState(game::PlayState::makeMenu());
+    step();
+    ASSERT_TRUE(current<game::MenuState>());
+    seconds(1.0);
+    EXPECT_TRUE(cursorHeard()) << "back from a game";
 }
 
 TEST_F(ScreenFlow, OnceBeatenStartGameOpensTheCharacterChoiceAndFelwinPlays) {
@@ -506,6 +532,41 @@ TEST_F(ScreenFlow, TheMenuCursorShowsBesideTheSelectedEntryFromTheFirstFrame) {
     seconds(1.0);
     tap(ArcKey::DOWN);
     expectCursorShown(*window, *choice, "beside the second character");
+}
+
+// The offscreen driver has no window manager, like a bare X server: the window covers the screen by itself.
+TEST_F(ScreenFlow, FullscreenFromTheMenuLetterboxesTheWholePictureAndOffRestoresTheWindow) {
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    toMenu();
+    for (int i = 0; i < 3; ++i) tap(ArcKey::DOWN);  // "Fullscreen: OFF"
+    tap(ArcKey::RIGHT);
+    frame();  // the window's new size arrives with its events
+    ASSERT_TRUE(ArcG::get_fullscreen());
+    const auto& stage = *window->stage;
+    EXPECT_EQ(stage.get_stageWidth(), screen.w);
+    EXPECT_EQ(stage.get_stageHeight(), screen.h);
+    // The whole picture at the largest size that fits, its shape kept, centred between black bars.
+    const auto&  mode = *ArcG::get_scaleMode();
+    const double fit = std::min(screen.w / 832.0, screen.h / 480.0);
+    EXPECT_NEAR(mode.gameSize->get_x(), 832 * fit, 1.0);
+    EXPECT_NEAR(mode.gameSize->get_y(), 480 * fit, 1.0);
+    EXPECT_NEAR(mode.scale->get_x(), fit, 0.01);
+    EXPECT_NEAR(mode.scale->get_y(), fit, 0.01);
+    EXPECT_NEAR(engine->get_x(), (screen.w - mode.gameSize->get_x()) / 2, 1.0);
+    EXPECT_NEAR(engine->get_y(), (screen.h - mode.gameSize->get_y()) / 2, 1.0);
+    EXPECT_LE(engine->get_y() + mode.gameSize->get_y(), screen.h);
+
+    tap(ArcKey::LEFT);
+    frame();
+    ASSERT_FALSE(ArcG::get_fullscreen());
+    EXPECT_EQ(stage.get_stageWidth(), 832);
+    EXPECT_EQ(stage.get_stageHeight(), 480);
+    EXPECT_EQ(mode.gameSize->get_x(), 832);
+    EXPECT_EQ(mode.gameSize->get_y(), 480);
+    EXPECT_EQ(engine->get_x(), 0);
+    EXPECT_EQ(engine->get_y(), 0);
+    expectCursorShown(*window, *current<game::MenuState>()->get_menu()->get__cursor(), "after full screen");
 }
 
 TEST_F(ScreenFlow, QuitGameEndsTheProcessWithCodeZero) {

@@ -14,15 +14,14 @@
 
 namespace gametest {
 
-/// The game's statics with a loaded sound bank on a silent sound front end, the embedded fonts, and a tween
-/// manager of its own stepped by hand.
+/// The game's statics with the sound bank as `Reg.init` leaves it (made, nothing loaded: a menu or a play state's
+/// start loads it) on a silent sound front end, the embedded fonts, and a tween manager of its own stepped by hand.
 class PresentationFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         soundtest::startSound(clock);
         game::Reg::soundBank = arc::make<game::helpers::SoundBank>();
-        game::Reg::soundBank->loadSounds();
         dais::Font::clearRegistry();
         dais::EmbeddedFonts::registerAll();
         tweens = arc::make<arc::ArcTweenManager>();
@@ -38,6 +37,8 @@ protected:
         GameFixture::TearDown();
     }
 
+    /// The bank's effects as the start of a play state loads them, for what plays only during play.
+    static void loadSoundsAsPlayDoes() { game::Reg::soundBank->loadSounds(); }
     /// Whether the bank's effect was started since the last ask; asking stops and rewinds it.
     bool played(const std::string& name) {
         auto sound = game::Reg::soundBank->getSound(name);

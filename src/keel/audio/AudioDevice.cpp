@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "keel/Log.h"
@@ -19,12 +20,26 @@ bool environmentIs(const char* name, const char* value) {
     return set != nullptr && std::strcmp(set, value) == 0;
 }
 
+using Opening = std::shared_future<std::shared_ptr<AudioDevice>>;
+
+/// The program's device, opened or being opened once valid. Never destroyed: sounds kept by other statics release
+/// their voices and buffers on it at exit.
+Opening& sharedOpening() {
+    static auto* opening = new Opening();
+    return *opening;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::shared() {
-    // Never destroyed: sounds kept by other statics release their voices and buffers on it at exit.
-    static auto* device = new std::shared_ptr<AudioDevice>(open(Output::Automatic));
-    return *device;
+    Opening& opening = sharedOpening();
+    if (!opening.valid()) opening = std::async(std::launch::deferred, [] { return open(Output::Automatic); });
+    return opening.get();
+}
+
+void AudioDevice::openSharedSoon() {
+    Opening& opening = sharedOpening();
+    if (!opening.valid()) opening = std::async(std::launch::async, [] { return open(Output::Automatic); });
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {

@@ -26,8 +26,11 @@ public:
     /// Voices that may play at once; `play` gives none beyond that.
     static constexpr int MAX_VOICES = 32;
 
-    /// The program's device, opened with `Automatic` on first use.
+    /// The program's device, opened with `Automatic` on first use (or by `openSharedSoon`, which it waits for).
     static std::shared_ptr<AudioDevice> shared();
+    /// Starts opening the program's device on a thread of its own: the sound system can take most of a second to
+    /// open, which would otherwise freeze the frame that plays or loads the first sound. Once only; main thread.
+    static void openSharedSoon();
     /// A device of its own. `Automatic` is silent when ALSOFT_DRIVERS is "null" or SDL_AUDIODRIVER is "dummy",
     /// else OpenAL's; OpenAL falls back to silent when no device opens.
     static std::shared_ptr<AudioDevice> open(Output output = Output::Automatic);

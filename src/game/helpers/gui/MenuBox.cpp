@@ -30,8 +30,9 @@ constexpr double FLY_STAGGER = 0.1;
 void MenuBox::construct(arc::ArcTypedGroup<arc::ArcBasic>* state) {
     ArcBasic::construct();
     _state = state;
-    // The sound bank is loaded once by the game's start-up; reloading it here for every menu would only make
-    // new copies of the same sounds.
+    // A state switch destroys the bank's sounds, and only a play state's start reloads them: every menu reloads
+    // them so that its cursor and confirm are heard, on a fresh start too.
+    if (Reg::soundBank) Reg::soundBank->loadSounds();
     _array.clear();
     setCursor(arc::make<arc::ArcText>(0, 0, 0, std::string(">")));
     sigFlownIn = arc::make<arc::ArcSignal0>();

@@ -41,6 +41,10 @@ public:
 
 class EffectSpritesTest : public PresentationFixture {
 protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        loadSoundsAsPlayDoes();
+    }
     void TearDown() override {
         for (auto& d : destroyables) d->destroy();
         PresentationFixture::TearDown();

@@ -18,6 +18,10 @@ constexpr double FRAME = 1 / 60.0;
 
 class ScoreTextTest : public RenderFixture {
 protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        loadSoundsAsPlayDoes();
+    }
     void TearDown() override {
         if (box) box->destroy();
         RenderFixture::TearDown();

@@ -276,10 +276,13 @@ TEST_F(MenuBoxTest, RelabellingAnEntryRemeasuresEveryEntry) {
     EXPECT_EQ(entry(0)->get_width(), wide);
 }
 
-TEST_F(MenuBoxTest, AMenuUsesTheLoadedSoundBankAndKillsItsPartsWithItself) {
+TEST_F(MenuBoxTest, EveryMenuReloadsTheSoundBankAndKillsItsPartsWithItself) {
     auto blip = Reg::soundBank->getSound("blip");
+    ASSERT_TRUE(blip) << "the menu built by the fixture loaded the bank";
+    blip->destroy();  // as a state switch leaves the sounds
+    ASSERT_FALSE(Reg::soundBank->getSound("blip"));
     auto another = arc::make<MenuBox>(state.get());
-    EXPECT_EQ(Reg::soundBank->getSound("blip"), blip) << "building a menu does not reload the bank";
+    EXPECT_TRUE(Reg::soundBank->getSound("blip")) << "a new menu loads the sounds again";
     addThree();
     menu->kill();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(entry(i)->get_alive());

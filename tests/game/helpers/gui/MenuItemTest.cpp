@@ -17,6 +17,10 @@ namespace {
 
 class MenuItemTest : public PresentationFixture {
 protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        game::Reg::soundBank->loadSounds();  // as the menu that holds the entries does when it is built
+    }
     void TearDown() override {
         for (auto& i : items) i->destroy();
         PresentationFixture::TearDown();
