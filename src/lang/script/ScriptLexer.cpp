@@ -170,6 +170,7 @@ ScriptToken ScriptLexer::readSymbol() {
         return {ScriptToken::Kind::Symbol, std::string(1, text_[at_++]), Dynamic(), static_cast<int>(start)};
     }
     for (const char* symbol : SYMBOLS) {
+        if (symbol[0] != text_[at_]) continue;
         if (text_.compare(at_, std::char_traits<char>::length(symbol), symbol) == 0) {
             at_ += std::char_traits<char>::length(symbol);
             return {ScriptToken::Kind::Symbol, symbol, Dynamic(), static_cast<int>(start)};

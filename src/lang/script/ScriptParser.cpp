@@ -282,7 +282,8 @@ const ScriptToken& ScriptParser::take() {
 
 bool ScriptParser::isSymbol(const char* symbol, size_t ahead) const {
     const ScriptToken& token = peek(ahead);
-    return token.kind == Kind::Symbol && token.text == symbol;
+    // The first character settles most comparisons, which run for every operand at every operator level.
+    return token.kind == Kind::Symbol && token.text[0] == symbol[0] && token.text == symbol;
 }
 
 bool ScriptParser::accept(const char* symbol) {

@@ -82,10 +82,12 @@ TEST_F(CompletionListTest, CandidatesAreFilteredIgnoringCaseAndRankedByHowTheySt
         Names                      shown;
     };
     const Case cases[] = {
-        {"fo", {"fo", "foo", "_foo", "xfooy"}},      {"FO", {"fo", "foo", "_foo", "xfooy"}},  // every rank is 0 with
-                                                                                              // the upper-case text:
-                                                                                              // shortest first
-        {"", {"xfooy", "_foo", "bar", "foo", "fo"}}, {"oo", {"foo", "_foo", "xfooy"}},       {"_", {"_foo"}},
+        {"fo", {"fo", "foo", "_foo", "xfooy"}},
+        // Every rank is 0 with the upper-case text: shortest first.
+        {"FO", {"fo", "foo", "_foo", "xfooy"}},
+        {"", {"xfooy", "_foo", "bar", "foo", "fo"}},
+        {"oo", {"foo", "_foo", "xfooy"}},
+        {"_", {"_foo"}},
     };
     auto list = makeList(5);
     for (const Case& c : cases) {
@@ -171,6 +173,9 @@ TEST_F(CompletionListTest, AFilterThatMatchesNothingClosesTheList) {
     EXPECT_EQ(heard, (Names{"selected one", "closed", "selected null"}));
     EXPECT_TRUE(list->get_items()->empty());
     EXPECT_EQ(highlighted(*list), std::vector<int>{}) << "no row shows a candidate to highlight";
+    const auto& handle = list->get_scrollBar()->get_handle();
+    EXPECT_EQ(handle->get_scaleY(), 60) << "with nothing to scroll the handle fills the bar";
+    EXPECT_EQ(handle->get_y(), 0);
 }
 
 TEST_F(CompletionListTest, AnEmptyCandidateListClosesOnceInsteadOfForEver) {
@@ -185,6 +190,9 @@ TEST_F(CompletionListTest, AnEmptyCandidateListClosesOnceInsteadOfForEver) {
     press(DOWN);  // hidden: nothing
     list->close();
     EXPECT_EQ(list->get_filter(), std::nullopt);
+
+    list->show(0, nullptr);
+    EXPECT_FALSE(list->get_visible()) << "no candidate array counts as no candidates";
 }
 
 TEST_F(CompletionListTest, ASecondShowShowsItsOwnCandidates) {
