@@ -40,6 +40,7 @@
 #include "keel/System.h"
 #include "keel/Window.h"
 #include "lang/Class.h"
+#include "lang/ClassStatics.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 
@@ -148,6 +149,25 @@ void ArcG::reset() {
     worldBounds->width = width + 20;
     worldBounds->height = height + 20;
     worldDivisions = 6;
+}
+
+const ClassStatics& ArcG::staticMembers() {
+    static const ClassStatics table = ClassStatics(CLASS_NAME)
+                                          .add("width", [] { return Dynamic(width); })
+                                          .add("height", [] { return Dynamic(height); })
+                                          .add("elapsed", [] { return Dynamic(elapsed); })
+                                          .variable("timeScale", &timeScale)
+                                          .variable("maxElapsed", &maxElapsed)
+                                          .variable("autoPause", &autoPause)
+                                          .variable("fixedTimestep", &fixedTimestep)
+                                          .variable("worldDivisions", &worldDivisions)
+                                          .add(
+                                              "updateFramerate", [] { return Dynamic(updateFramerate); },
+                                              [](const Dynamic& rate) { set_updateFramerate(rate.asInt()); })
+                                          .add(
+                                              "drawFramerate", [] { return Dynamic(drawFramerate); },
+                                              [](const Dynamic& rate) { set_drawFramerate(rate.asInt()); });
+    return table;
 }
 
 int ArcG::set_updateFramerate(int rate) {

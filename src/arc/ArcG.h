@@ -39,6 +39,7 @@ class SoundFrontEnd;
 class SignalFrontEnd;
 class ArcVersion;
 class Class;
+class ClassStatics;
 class ArcBasic;
 class ArcObject;
 class ArcSprite;
@@ -51,7 +52,13 @@ class PostProcess;
 /// `init` (from the game root's constructor) makes the rest.
 class ArcG {
 public:
+    static constexpr const char* CLASS_NAME = "arc.ArcG";
+
     ArcG() = delete;
+
+    /// The settings a console command reads and writes by name; the frame rates through their setters, the game
+    /// size and the elapsed time read-only.
+    static const ClassStatics& staticMembers();
 
     // set-up
     /// Gives every static its start value and makes the services that need no game, in this order: version,

@@ -3,6 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "lang/ClassStatics.h"
 #include "lang/Error.h"
 
 namespace arc {
@@ -43,6 +44,12 @@ const Class* Class::ofInstance(const ObjectBase& object) {
 std::shared_ptr<Object> Class::create() const {
     if (!factory_) throw Error(name_ + " cannot be created without arguments");
     return factory_();
+}
+
+const ClassStatics* Class::statics() const {
+    if (!statics_) return nullptr;
+    const ClassStatics& table = statics_();
+    return table.owner() == name_ ? &table : nullptr;
 }
 
 }  // namespace arc

@@ -9,6 +9,8 @@
 
 namespace arc {
 
+class ClassStatics;
+
 /// A class value: its full dotted name ("arc.util.ArcSaveStatus", "helpers.MusicBox"), a factory and an
 /// is-instance test. Classes name themselves with `static constexpr const char* CLASS_NAME`.
 class Class {
@@ -33,6 +35,8 @@ public:
         return std::dynamic_pointer_cast<B>(create());
     }
     bool isInstance(const ObjectBase* object) const { return object != nullptr && isInstance_(object); }
+    /// The static members the class itself declares for by-name access; null when it declares none.
+    const ClassStatics* statics() const;
 
     bool operator==(const Class& other) const { return this == &other; }
     bool operator!=(const Class& other) const { return this != &other; }
@@ -46,6 +50,7 @@ private:
         handle.name_ = T::CLASS_NAME;
         handle.type_ = std::type_index(typeid(T));
         handle.isInstance_ = [](const ObjectBase* object) { return dynamic_cast<const T*>(object) != nullptr; };
+        if constexpr (requires { T::staticMembers(); }) handle.statics_ = &T::staticMembers;
         if constexpr (!std::is_abstract_v<T> && requires { new T(); }) {
             handle.factory_ = [] { return std::static_pointer_cast<Object>(make<T>()); };
         }
@@ -58,6 +63,7 @@ private:
     std::type_index                          type_{typeid(void)};
     std::function<std::shared_ptr<Object>()> factory_;
     std::function<bool(const ObjectBase*)>   isInstance_;
+    const ClassStatics& (*statics_)() = nullptr;
 };
 
 }  // namespace arc

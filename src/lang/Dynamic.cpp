@@ -12,9 +12,9 @@ namespace arc {
 namespace {
 
 const char* kindName(Dynamic::Kind kind) {
-    static const char* names[] = {"null",   "Bool",     "Int",   "Float",     "String",   "Date",
-                                  "Bytes",  "Array",    "List",  "StringMap", "IntMap",   "ObjectMap",
-                                  "Record", "Instance", "Class", "Enum",      "EnumValue"};
+    static const char* names[] = {"null",   "Bool",     "Int",   "Float",     "String",    "Date",
+                                  "Bytes",  "Array",    "List",  "StringMap", "IntMap",    "ObjectMap",
+                                  "Record", "Instance", "Class", "Enum",      "EnumValue", "Function"};
     return names[static_cast<int>(kind)];
 }
 
@@ -120,6 +120,11 @@ Dynamic Dynamic::makeEnumValue(const Enum& type, int index, DynamicArray argumen
     return Dynamic(Kind::EnumValue, std::move(ref));
 }
 
+Dynamic Dynamic::makeFunction(DynamicFunction function) {
+    if (!function) return Dynamic();
+    return Dynamic(Kind::Function, std::make_shared<const DynamicFunction>(std::move(function)));
+}
+
 void Dynamic::requireKind(bool fits, const char* wanted) const {
     if (!fits) throw Error(std::string("Expected ") + wanted + ", found " + kindName(kind_));
 }
@@ -201,6 +206,11 @@ const DynamicArray& Dynamic::enumArguments() const {
     requireKind(kind_ == Kind::EnumValue, "EnumValue");
     const auto& arguments = std::get<EnumRef>(value_).arguments;
     return arguments ? *arguments : none;
+}
+
+Dynamic Dynamic::call(const DynamicArray& arguments) const {
+    requireKind(kind_ == Kind::Function, "Function");
+    return (*std::get<std::shared_ptr<const DynamicFunction>>(value_))(arguments);
 }
 
 Dynamic Dynamic::get(const std::string& name) const {
@@ -328,6 +338,8 @@ std::string Dynamic::toString() const {
             }
             return text + ")";
         }
+        case Kind::Function:
+            return "<function>";
     }
     return "null";
 }

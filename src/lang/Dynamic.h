@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class DynamicObjectMap;
 
 using DynamicArray = std::vector<Dynamic>;
 using DynamicBytes = std::vector<uint8_t>;
+/// A function value: takes its arguments as an array and gives one value (null for none).
+using DynamicFunction = std::function<Dynamic(const DynamicArray& arguments)>;
 
 /// One dynamic value: save data, the save-data text format, JSON and by-name access all use it. Scalars (null,
 /// bool, int, float, string, date) are values; arrays, lists, maps, records, byte buffers and instances are shared
@@ -46,6 +49,7 @@ public:
         ClassValue,
         EnumType,
         EnumValue,  ///< a constructor of an enum with the arguments it takes
+        Function,   ///< a callable, compared by identity
     };
     struct EnumRef {
         const Enum* type = nullptr;
@@ -80,11 +84,14 @@ public:
     static Dynamic makeEnumType(const Enum& type);
     /// Throws arc::Error when the index is out of range or the arguments do not fit the constructor.
     static Dynamic makeEnumValue(const Enum& type, int index, DynamicArray arguments = {});
+    /// Null for an empty function. Copies of the value name the same function.
+    static Dynamic makeFunction(DynamicFunction function);
 
     // kind
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
     bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float; }
+    bool isFunction() const { return kind_ == Kind::Function; }
     /// Records and string-keyed maps: both hold named entries.
     bool hasNamedEntries() const { return kind_ == Kind::Record || kind_ == Kind::StringMap; }
 
@@ -107,6 +114,8 @@ public:
     EnumRef                            enumValue() const;
     /// The enum value's arguments; empty for a constructor that takes none.
     const DynamicArray& enumArguments() const;
+    /// Calls a function value; throws arc::Error when this is not one.
+    Dynamic call(const DynamicArray& arguments) const;
 
     // named access for records and string maps
     /// Null when the entry is missing or this value has no named entries.
@@ -131,10 +140,11 @@ private:
     Dynamic(Kind kind, auto value) : kind_(kind), value_(std::move(value)) {}
     void requireKind(bool fits, const char* wanted) const;
 
-    using Value = std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynamicBytes>,
-                               std::shared_ptr<DynamicArray>, std::shared_ptr<DynamicMap<std::string>>,
-                               std::shared_ptr<DynamicMap<int>>, std::shared_ptr<DynamicObjectMap>,
-                               std::shared_ptr<ObjectBase>, const Class*, const Enum*, EnumRef>;
+    using Value =
+        std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynamicBytes>,
+                     std::shared_ptr<DynamicArray>, std::shared_ptr<DynamicMap<std::string>>,
+                     std::shared_ptr<DynamicMap<int>>, std::shared_ptr<DynamicObjectMap>, std::shared_ptr<ObjectBase>,
+                     const Class*, const Enum*, EnumRef, std::shared_ptr<const DynamicFunction>>;
     Kind  kind_ = Kind::Null;
     Value value_;
 };

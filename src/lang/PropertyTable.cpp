@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "lang/Class.h"
+#include "lang/ClassStatics.h"
+#include "lang/Enum.h"
+
 namespace arc {
 namespace {
 
@@ -83,6 +87,7 @@ bool PropertyTable::isObject(const Dynamic& value) {
         case Dynamic::Kind::Int:
         case Dynamic::Kind::Float:
         case Dynamic::Kind::EnumValue:
+        case Dynamic::Kind::Function:
             return false;
         default:
             return true;
@@ -95,6 +100,69 @@ Dynamic PropertyTable::ref(ObjectBase* object) {
     // An object no shared_ptr holds (a member, a pooled value or a stack value) is named without being kept alive.
     if (!owned) owned = std::shared_ptr<ObjectBase>(std::shared_ptr<ObjectBase>(), object);
     return Dynamic::makeInstance(std::move(owned));
+}
+
+Dynamic PropertyTable::readMember(const Dynamic& target, const std::string& name) {
+    switch (target.kind()) {
+        case Dynamic::Kind::ClassValue: {
+            const ClassStatics*        statics = target.classValue().statics();
+            const ClassStatics::Entry* entry = statics ? statics->find(name) : nullptr;
+            return entry ? entry->get() : Dynamic();
+        }
+        case Dynamic::Kind::EnumType:
+            return enumConstructor(target.enumType(), name);
+        case Dynamic::Kind::String:
+            return name == "length" ? Dynamic(static_cast<int>(target.asString().size())) : Dynamic();
+        case Dynamic::Kind::Array:
+        case Dynamic::Kind::List:
+            return name == "length" ? Dynamic(static_cast<int>(target.array().size())) : Dynamic();
+        case Dynamic::Kind::Bytes:
+            return name == "length" ? Dynamic(static_cast<int>(target.bytes().size())) : Dynamic();
+        default:
+            return readOne(target, name);
+    }
+}
+
+bool PropertyTable::writeMember(const Dynamic& target, const std::string& name, const Dynamic& value) {
+    if (target.kind() != Dynamic::Kind::ClassValue) return writeOne(target, name, value);
+    const ClassStatics*        statics = target.classValue().statics();
+    const ClassStatics::Entry* entry = statics ? statics->find(name) : nullptr;
+    if (!entry || !entry->set) return false;
+    entry->set(value);
+    return true;
+}
+
+std::vector<std::string> PropertyTable::memberNames(const Dynamic& object) {
+    std::vector<std::string> names;
+    switch (object.kind()) {
+        case Dynamic::Kind::Instance: {
+            const PropertyTable* table = object.instance()->propertyTable();
+            if (table) names = table->names();
+            break;
+        }
+        case Dynamic::Kind::Record:
+        case Dynamic::Kind::StringMap:
+            for (const auto& entry : object.stringMap()) names.push_back(entry.first);
+            break;
+        case Dynamic::Kind::String:
+        case Dynamic::Kind::Array:
+        case Dynamic::Kind::List:
+        case Dynamic::Kind::Bytes:
+            names.push_back("length");
+            break;
+        default:
+            break;
+    }
+    return names;
+}
+
+Dynamic PropertyTable::enumConstructor(const Enum& type, const std::string& name) {
+    int index = type.indexOf(name);
+    if (index < 0) return Dynamic();
+    if (type.argumentCount(index) == 0) return Dynamic::makeEnumValue(type, index);
+    // A constructor that takes arguments reads as the function that makes its values.
+    return Dynamic::makeFunction(
+        [&type, index](const DynamicArray& arguments) { return Dynamic::makeEnumValue(type, index, arguments); });
 }
 
 Dynamic PropertyTable::readOne(const Dynamic& target, const std::string& name) {

@@ -14,6 +14,8 @@
 
 namespace arc {
 
+class Enum;
+
 /// A std::vector of anything: read by name as a new array of its items.
 template <class T>
 inline constexpr bool isList = false;
@@ -59,6 +61,9 @@ public:
     /// reads as the object it names.
     template <class C, class M>
     PropertyTable& field(const std::string& name, M C::*member);
+    /// A method, read as a function value bound to the object it was read from.
+    template <class C>
+    PropertyTable& method(const std::string& name, std::function<Dynamic(C&, const DynamicArray&)> body);
 
     // look-up
     /// This table's entry, else the nearest base table's; null when no table has the name.
@@ -75,8 +80,16 @@ public:
     /// record or string map gets the entry created.
     static bool write(const Dynamic& target, const std::string& path, const Dynamic& value);
     static bool write(ObjectBase* target, const std::string& path, const Dynamic& value);
-    /// Class instances, classes, records, maps, strings, arrays, byte buffers and dates; not null, numbers, bools
-    /// or enum values.
+    /// One member, read or written the way a script names it: an instance's table, a class's static members, an
+    /// enum type's constructors, a record's or string map's entries, the `length` of a string, array or byte
+    /// buffer. Null (read) or false (write) where the value has no such member or it cannot be written.
+    static Dynamic readMember(const Dynamic& target, const std::string& name);
+    static bool    writeMember(const Dynamic& target, const std::string& name, const Dynamic& value);
+    /// The names an instance answers (its table's: fields, properties and methods), a record's or string map's
+    /// entry names, `length` for strings, arrays and byte buffers; empty for anything else.
+    static std::vector<std::string> memberNames(const Dynamic& object);
+    /// Class instances, classes, records, maps, strings, arrays, byte buffers and dates; not null, numbers, bools,
+    /// enum values or functions.
     static bool isObject(const Dynamic& value);
     /// The object as a value: shares its owner when `lockShared` finds one, else a reference that does not keep it
     /// alive (a member, or a pooled point, which its pool keeps for good). Null for null.
@@ -91,6 +104,7 @@ public:
 private:
     static Dynamic readOne(const Dynamic& target, const std::string& name);
     static bool    writeOne(const Dynamic& target, const std::string& name, const Dynamic& value);
+    static Dynamic enumConstructor(const Enum& type, const std::string& name);
 
     const PropertyTable* _base;
     std::vector<Entry>   _entries;
@@ -122,10 +136,20 @@ PropertyTable& PropertyTable::field(const std::string& name, M C::*member) {
     return add(name, std::move(getter), std::move(setter));
 }
 
+template <class C>
+PropertyTable& PropertyTable::method(const std::string& name, std::function<Dynamic(C&, const DynamicArray&)> body) {
+    Getter getter = [body](ObjectBase& object) {
+        Dynamic self = ref(&object);
+        return Dynamic::makeFunction(
+            [self, body](const DynamicArray& arguments) { return body(static_cast<C&>(*self.instance()), arguments); });
+    };
+    return add(name, std::move(getter));
+}
+
 template <class V>
 Dynamic PropertyTable::toDynamic(const V& value) {
-    if constexpr (std::is_same_v<V, Dynamic>) {
-        return value;
+    if constexpr (std::is_same_v<V, Dynamic> || std::is_same_v<V, std::string>) {
+        return Dynamic(value);
     } else if constexpr (std::is_same_v<V, bool>) {
         return Dynamic(value);
     } else if constexpr (std::is_same_v<V, uint32_t>) {
@@ -158,6 +182,8 @@ template <class V>
 V PropertyTable::fromDynamic(const Dynamic& value) {
     if constexpr (std::is_same_v<V, Dynamic>) {
         return value;
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return value.asString();
     } else if constexpr (std::is_same_v<V, bool>) {
         return value.kind() == Dynamic::Kind::Bool ? value.asBool() : value.asFloat() != 0;
     } else if constexpr (std::is_floating_point_v<V>) {

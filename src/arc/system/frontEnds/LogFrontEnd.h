@@ -10,6 +10,8 @@
 
 namespace arc {
 
+class LogStyle;
+
 /// The log of the debugger overlay, which this program never creates: everything logged is dropped.
 class LogFrontEnd : public Object {
 public:
@@ -34,8 +36,10 @@ public:
     void warn(const Dynamic&) {}
     void error(const Dynamic&) {}
     void notice(const Dynamic&) {}
-    /// The style is a log style of the overlay; never looked at.
-    void advanced(const Dynamic&, const void* style = nullptr, bool fireOnce = false) { (void)style, (void)fireOnce; }
+    /// The style says how a log view would show the message; never looked at.
+    void advanced(const Dynamic&, const std::shared_ptr<LogStyle>& style = nullptr, bool fireOnce = false) {
+        (void)style, (void)fireOnce;
+    }
     void clear() {}
 
     bool get_redirectTraces() const { return redirectTraces_; }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dais/display/Sprite.h"
+#include "lang/PropertyTable.h"
+
+namespace dais {
+class Bitmap;
+class BitmapData;
+class TextField;
+}  // namespace dais
+
+namespace arc {
+
+/// One row of a completion list: a background that shows whether the row is highlighted, and the candidate's text.
+class CompletionListEntry : public dais::Sprite {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.debug.completion.CompletionListEntry";
+
+    static constexpr int      WIDTH = 150;
+    static constexpr int      HEIGHT = 20;
+    static constexpr uint32_t COLOR_NORMAL = 0xFF5F5F5F;
+    static constexpr uint32_t COLOR_HIGHLIGHT = 0xFF6D6D6D;
+    /// x of the text inside the row.
+    static constexpr int GUTTER = 4;
+
+    /// The two row backgrounds, shared by every row of every list; made with the first row.
+    static inline std::shared_ptr<dais::BitmapData> normalBitmapData;
+    static inline std::shared_ptr<dais::BitmapData> highlightBitmapData;
+
+    void construct();
+
+    /// Makes the shared backgrounds that are still missing.
+    static void initBitmapDatas();
+    /// Shows the text; a text wider than the row is cut at its right edge.
+    void setItem(const std::string& text);
+    bool get_selected() const { return selected_; }
+    bool set_selected(bool value);
+
+    const std::shared_ptr<dais::Bitmap>&    get_background() const { return background_; }
+    const std::shared_ptr<dais::TextField>& get_label() const { return label_; }
+
+    static const PropertyTable& properties();
+    const PropertyTable*        propertyTable() const override { return &properties(); }
+
+private:
+    bool                             selected_ = false;
+    std::shared_ptr<dais::Bitmap>    background_;
+    std::shared_ptr<dais::TextField> label_;
+};
+
+}  // namespace arc

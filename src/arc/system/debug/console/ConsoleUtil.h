@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/Dynamic.h"
+#include "lang/script/ScriptExpr.h"
+#include "lang/script/ScriptInterp.h"
+
+namespace arc {
+
+class ScriptParser;
+
+/// The console's interpreter: every field a command reads or writes goes through the engine's reflection, so a
+/// property runs its getter or setter, and a field of null fails with the field's name.
+class Interp : public ScriptInterp {
+public:
+    /// Reads through the property's getter; throws ScriptInvalidAccess for a null object.
+    Dynamic get(const Dynamic& object, const std::string& field) override;
+    /// Writes through the property's setter and gives the value passed in; throws ScriptInvalidAccess for a null
+    /// object and ScriptError for a field that cannot be written.
+    Dynamic set(const Dynamic& object, const std::string& field, const Dynamic& value) override;
+
+    /// Every name a command can use: the locals, then the globals, each in the order they were made.
+    std::vector<std::string> getGlobals() const;
+    /// The keys of a map, in its order.
+    static std::vector<std::string> toArray(const DynamicMap<std::string>& map);
+};
+
+/// The bridge between the debugger console and the script interpreter: parses and runs command lines against the
+/// names bound to it, lists the names that can follow a value and a dot, and writes console output to the log.
+class ConsoleUtil {
+public:
+    ConsoleUtil() = delete;
+
+    /// The console's one parser and interpreter; null until `init`.
+    static inline std::shared_ptr<ScriptParser> parser;
+    static inline std::shared_ptr<Interp>       interp;
+
+    /// A new parser (JSON literals and typed declarations on) and a new interpreter with no names bound.
+    static void init();
+    /// The parsed command; one ";" at the very end is dropped. Throws ScriptError on bad text, arc::Error before
+    /// `init`.
+    static ScriptExprPtr parseCommand(std::string input);
+    /// The value of the command.
+    static Dynamic runCommand(const std::string& command);
+    static Dynamic runExpr(const ScriptExprPtr& expression);
+    /// Binds the alias to null or to an object (not to a number, bool, enum value or function: nothing happens).
+    static void registerObject(const std::string& alias, const Dynamic& value);
+    /// Binds the alias to a function value; any other value binds nothing.
+    static void registerFunction(const std::string& alias, const Dynamic& value);
+
+    /// The names that can follow the value and a dot: a class's static members, an enum's constructors or an
+    /// object's members; each property once under its own name; in completion order. Empty for anything else.
+    static std::vector<std::string> getFields(const Dynamic& value);
+    /// Names without a leading "_" first, then those with one, each part sorted ignoring case.
+    static std::vector<std::string> sortFields(const std::vector<std::string>& names);
+    /// Writes the value to the log in the console's style.
+    static void log(const Dynamic& value);
+
+private:
+    static Interp&                  requireInterp();
+    static std::vector<std::string> rawFields(const Dynamic& value);
+};
+
+}  // namespace arc

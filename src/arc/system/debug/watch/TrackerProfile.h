@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace arc {
+
+class Class;
+
+/// A class named together with some of its field names and further classes: what a tracker window would show of
+/// an object of that class. Any part may be null; the lists are shared with whoever made the profile.
+class TrackerProfile {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.debug.watch.TrackerProfile";
+
+    using Variables = std::shared_ptr<std::vector<std::string>>;
+    using Extensions = std::shared_ptr<std::vector<const Class*>>;
+
+    explicit TrackerProfile(const Class* objectClass = nullptr, Variables variables = nullptr,
+                            Extensions extensions = nullptr);
+
+    /// "(variables: [x,y] | extensions: [arc.ArcObject])"; the class itself is not shown.
+    std::string toString() const;
+
+    const Class* objectClass;
+    Variables    variables;
+    Extensions   extensions;
+};
+
+}  // namespace arc

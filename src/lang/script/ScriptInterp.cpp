@@ -1,0 +1,302 @@
+#include "lang/script/ScriptInterp.h"
+
+#include <unordered_set>
+
+#include "lang/PropertyTable.h"
+#include "lang/script/ScriptError.h"
+#include "lang/script/ScriptOperators.h"
+
+namespace arc {
+namespace {
+
+using Type = ScriptExpr::Type;
+using Kind = Dynamic::Kind;
+
+/// Whether `value` is, or holds somewhere inside, the container `target`. Storing it there would make a value
+/// that holds itself, which no text or comparison could finish and no owner would ever free.
+bool holds(const Dynamic& value, const void* target, std::unordered_set<const void*>& seen) {
+    const void* identity = value.identity();
+    if (!identity) return false;
+    if (identity == target) return true;
+    if (!seen.insert(identity).second) return false;
+    switch (value.kind()) {
+        case Kind::Array:
+        case Kind::List:
+            for (const Dynamic& item : value.array()) {
+                if (holds(item, target, seen)) return true;
+            }
+            return false;
+        case Kind::Record:
+        case Kind::StringMap:
+            for (const auto& entry : value.stringMap()) {
+                if (holds(entry.second, target, seen)) return true;
+            }
+            return false;
+        case Kind::IntMap:
+            for (const auto& entry : value.intMap()) {
+                if (holds(entry.second, target, seen)) return true;
+            }
+            return false;
+        case Kind::ObjectMap:
+            for (const auto& entry : value.objectMap()) {
+                if (holds(entry.first, target, seen) || holds(entry.second, target, seen)) return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void refuseSelfHolding(const Dynamic& container, const Dynamic& value) {
+    const void* target = container.identity();
+    if (!target) return;
+    std::unordered_set<const void*> seen;
+    if (holds(value, target, seen)) throw ScriptError("A value cannot hold itself");
+}
+
+/// The values that scripts themselves make: records (and string maps), arrays and strings.
+bool isScriptData(const Dynamic& value) {
+    switch (value.kind()) {
+        case Kind::Record:
+        case Kind::StringMap:
+        case Kind::Array:
+        case Kind::List:
+        case Kind::String:
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// The operator of a compound assignment ("+=" gives "+"); empty for "=".
+std::string compoundOperator(const std::string& assignment) {
+    return assignment.substr(0, assignment.size() - 1);
+}
+
+}  // namespace
+
+Dynamic ScriptInterp::expr(const ScriptExprPtr& expression) {
+    if (!expression) return Dynamic();
+    return evaluate(*expression);
+}
+
+Dynamic ScriptInterp::get(const Dynamic& object, const std::string& field) {
+    if (object.isNull()) throw ScriptInvalidAccess(field);
+    if (!isScriptData(object)) throw ScriptError("Cannot read field " + field + " of " + scriptops::kindText(object));
+    return PropertyTable::readMember(object, field);
+}
+
+Dynamic ScriptInterp::set(const Dynamic& object, const std::string& field, const Dynamic& value) {
+    if (object.isNull()) throw ScriptInvalidAccess(field);
+    if (!object.hasNamedEntries()) {
+        throw ScriptError("Cannot write field " + field + " of " + scriptops::kindText(object));
+    }
+    object.set(field, value);
+    return value;
+}
+
+Dynamic ScriptInterp::evaluate(const ScriptExpr& e) {
+    switch (e.type) {
+        case Type::Constant:
+            return e.value;
+        case Type::Identifier:
+            return evaluateIdentifier(e);
+        case Type::Var:
+            return evaluateVar(e);
+        case Type::Field:
+            return get(evaluate(*e.children[0]), e.name);
+        case Type::Index: {
+            Dynamic target = evaluate(*e.children[0]);
+            return readIndex(target, evaluate(*e.children[1]));
+        }
+        case Type::Call:
+            return evaluateCall(e);
+        case Type::Unary:
+            return scriptops::unary(e.name, evaluate(*e.children[0]));
+        case Type::Chain:
+            return evaluateChain(e);
+        case Type::Ternary:
+            return evaluate(*e.children[scriptops::condition(evaluate(*e.children[0])) ? 1 : 2]);
+        case Type::Assign:
+            return evaluateAssign(e);
+        case Type::ArrayLiteral: {
+            Dynamic array = Dynamic::makeArray();
+            for (const auto& item : e.children) array.array().push_back(evaluate(*item));
+            return array;
+        }
+        case Type::ObjectLiteral:
+            return evaluateObject(e);
+        case Type::Block:
+            return evaluateBlock(e, true);
+        case Type::Sequence:
+            return evaluateBlock(e, false);
+    }
+    return Dynamic();
+}
+
+Dynamic ScriptInterp::evaluateBlock(const ScriptExpr& block, bool scoped) {
+    size_t  declaredBefore = declared_.size();
+    Dynamic last;
+    try {
+        for (const auto& statement : block.children) last = evaluate(*statement);
+    } catch (...) {
+        if (scoped) restoreLocals(declaredBefore);
+        throw;
+    }
+    if (scoped) restoreLocals(declaredBefore);
+    return last;
+}
+
+void ScriptInterp::restoreLocals(size_t declaredBefore) {
+    while (declared_.size() > declaredBefore) {
+        Hidden& hidden = declared_.back();
+        if (hidden.existed) {
+            locals.set(hidden.name, hidden.value);
+        } else {
+            locals.remove(hidden.name);
+        }
+        declared_.pop_back();
+    }
+}
+
+Dynamic ScriptInterp::evaluateVar(const ScriptExpr& declaration) {
+    Dynamic        value = declaration.children.empty() ? Dynamic() : evaluate(*declaration.children[0]);
+    const Dynamic* previous = locals.find(declaration.name);
+    declared_.push_back({declaration.name, previous != nullptr, previous ? *previous : Dynamic()});
+    locals.set(declaration.name, value);
+    return Dynamic();
+}
+
+Dynamic ScriptInterp::evaluateIdentifier(const ScriptExpr& identifier) {
+    if (const Dynamic* local = locals.find(identifier.name)) return *local;
+    if (const Dynamic* global = variables.find(identifier.name)) return *global;
+    throw ScriptError("Unknown variable " + identifier.name);
+}
+
+Dynamic ScriptInterp::evaluateCall(const ScriptExpr& call) {
+    const ScriptExpr& callee = *call.children[0];
+    // A method is read through the field hook, like any other field.
+    Dynamic      function = evaluate(callee);
+    DynamicArray arguments;
+    arguments.reserve(call.children.size() - 1);
+    for (size_t i = 1; i < call.children.size(); ++i) arguments.push_back(evaluate(*call.children[i]));
+    if (!function.isFunction()) {
+        std::string name = callee.name.empty() ? scriptops::kindText(function) : callee.name;
+        throw ScriptError("Cannot call " + name);
+    }
+    return function.call(arguments);
+}
+
+Dynamic ScriptInterp::evaluateChain(const ScriptExpr& chain) {
+    Dynamic value = evaluate(*chain.children[0]);
+    for (size_t i = 0; i < chain.names.size(); ++i) {
+        const std::string& op = chain.names[i];
+        if (op == "&&" || op == "||") {
+            bool left = scriptops::condition(value);
+            if (left == (op == "||")) return left;
+            value = scriptops::condition(evaluate(*chain.children[i + 1]));
+        } else {
+            value = scriptops::binary(op, value, evaluate(*chain.children[i + 1]));
+        }
+    }
+    return value;
+}
+
+Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
+    const ScriptExpr& target = *assign.children[0];
+    std::string       op = compoundOperator(assign.name);
+    switch (target.type) {
+        case Type::Identifier: {
+            Dynamic value = evaluate(*assign.children[1]);
+            if (!op.empty()) value = scriptops::binary(op, evaluateIdentifier(target), value);
+            if (locals.has(target.name)) {
+                locals.set(target.name, value);
+            } else {
+                variables.set(target.name, value);
+            }
+            return value;
+        }
+        case Type::Field: {
+            Dynamic object = evaluate(*target.children[0]);
+            Dynamic value = evaluate(*assign.children[1]);
+            if (!op.empty()) value = scriptops::binary(op, get(object, target.name), value);
+            refuseSelfHolding(object, value);
+            return set(object, target.name, value);
+        }
+        default: {
+            Dynamic object = evaluate(*target.children[0]);
+            Dynamic index = evaluate(*target.children[1]);
+            Dynamic value = evaluate(*assign.children[1]);
+            if (!op.empty()) value = scriptops::binary(op, readIndex(object, index), value);
+            refuseSelfHolding(object, value);
+            writeIndex(object, index, value);
+            return value;
+        }
+    }
+}
+
+Dynamic ScriptInterp::evaluateObject(const ScriptExpr& object) {
+    Dynamic record = Dynamic::makeRecord();
+    for (size_t i = 0; i < object.names.size(); ++i) record.set(object.names[i], evaluate(*object.children[i]));
+    return record;
+}
+
+Dynamic ScriptInterp::readIndex(const Dynamic& target, const Dynamic& index) {
+    switch (target.kind()) {
+        case Kind::Array:
+        case Kind::List: {
+            if (index.kind() != Kind::Int) break;
+            const DynamicArray& items = target.array();
+            int                 at = index.asInt();
+            return at >= 0 && at < static_cast<int>(items.size()) ? items[at] : Dynamic();
+        }
+        case Kind::Record:
+        case Kind::StringMap:
+            if (index.kind() != Kind::String) break;
+            return target.get(index.asString());
+        case Kind::IntMap:
+            if (index.kind() != Kind::Int) break;
+            return target.intMap().get(index.asInt());
+        case Kind::ObjectMap:
+            return target.objectMap().get(index);
+        default:
+            break;
+    }
+    throw ScriptError("Cannot index " + scriptops::kindText(target) + " with " + scriptops::kindText(index));
+}
+
+void ScriptInterp::writeIndex(const Dynamic& target, const Dynamic& index, const Dynamic& value) {
+    switch (target.kind()) {
+        case Kind::Array:
+        case Kind::List: {
+            if (index.kind() != Kind::Int) break;
+            DynamicArray& items = target.array();
+            int           at = index.asInt();
+            // One past the end appends; anything further would make room without end.
+            if (at < 0 || at > static_cast<int>(items.size())) throw ScriptError("Index out of range");
+            if (at == static_cast<int>(items.size())) {
+                items.push_back(value);
+            } else {
+                items[at] = value;
+            }
+            return;
+        }
+        case Kind::Record:
+        case Kind::StringMap:
+            if (index.kind() != Kind::String) break;
+            target.set(index.asString(), value);
+            return;
+        case Kind::IntMap:
+            if (index.kind() != Kind::Int) break;
+            target.intMap().set(index.asInt(), value);
+            return;
+        case Kind::ObjectMap:
+            target.objectMap().set(index, value);
+            return;
+        default:
+            break;
+    }
+    throw ScriptError("Cannot index " + scriptops::kindText(target) + " with " + scriptops::kindText(index));
+}
+
+}  // namespace arc

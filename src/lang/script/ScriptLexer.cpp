@@ -1,0 +1,186 @@
+#include "lang/script/ScriptLexer.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+#include "lang/Num.h"
+#include "lang/Strings.h"
+#include "lang/script/ScriptError.h"
+
+namespace arc {
+namespace {
+
+bool isIdentifierStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool isIdentifierPart(char c) {
+    return isIdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c));
+}
+
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Longest first, so ">>>=" is not read as ">>" and ">=".
+const std::array<const char*, 41> SYMBOLS = {">>>=", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "<<",
+                                             ">>",   "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "->", "+",
+                                             "-",    "*",   "/",   "%",   "=",  "<",  ">",  "!",  "~",  "&",  "|",
+                                             "^",    "?",   ":",   ".",   ",",  ";",  "(",  ")"};
+const std::string                 SINGLE_BRACKETS = "[]{}";
+
+}  // namespace
+
+std::vector<ScriptToken> ScriptLexer::tokenize(const std::string& text) {
+    ScriptLexer              lexer(text);
+    std::vector<ScriptToken> tokens;
+    do {
+        tokens.push_back(lexer.next());
+    } while (tokens.back().kind != ScriptToken::Kind::End);
+    return tokens;
+}
+
+void ScriptLexer::skipBlanks() {
+    while (at_ < text_.size()) {
+        char c = text_[at_];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at_;
+        } else if (text_.compare(at_, 2, "//") == 0) {
+            while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+        } else if (text_.compare(at_, 2, "/*") == 0) {
+            size_t end = text_.find("*/", at_ + 2);
+            if (end == std::string::npos) fail("Unterminated comment", at_);
+            at_ = end + 2;
+        } else {
+            return;
+        }
+    }
+}
+
+ScriptToken ScriptLexer::next() {
+    skipBlanks();
+    if (at_ >= text_.size()) return {ScriptToken::Kind::End, "", Dynamic(), static_cast<int>(at_)};
+    char c = text_[at_];
+    if (isIdentifierStart(c)) {
+        size_t start = at_;
+        while (at_ < text_.size() && isIdentifierPart(text_[at_])) ++at_;
+        return {ScriptToken::Kind::Identifier, text_.substr(start, at_ - start), Dynamic(), static_cast<int>(start)};
+    }
+    if (isDigit(c) || (c == '.' && at_ + 1 < text_.size() && isDigit(text_[at_ + 1]))) return readNumber();
+    if (c == '"' || c == '\'') return readString(c);
+    return readSymbol();
+}
+
+ScriptToken ScriptLexer::readNumber() {
+    size_t start = at_;
+    if (text_.compare(at_, 2, "0x") == 0 || text_.compare(at_, 2, "0X") == 0) {
+        at_ += 2;
+        uint32_t value = 0;
+        size_t   digits = 0;
+        for (; at_ < text_.size() && hexValue(text_[at_]) >= 0; ++at_, ++digits) {
+            value = value << 4 | static_cast<uint32_t>(hexValue(text_[at_]));
+        }
+        if (digits == 0 || digits > 8) fail("Invalid hexadecimal number", start);
+        return {ScriptToken::Kind::Number, "", Dynamic(static_cast<int>(value)), static_cast<int>(start)};
+    }
+    bool isFloat = false;
+    while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
+    // A dot is a fraction only before a digit, so "1.x" stays a field access.
+    if (at_ + 1 < text_.size() && text_[at_] == '.' && isDigit(text_[at_ + 1])) {
+        isFloat = true;
+        for (++at_; at_ < text_.size() && isDigit(text_[at_]);) ++at_;
+    }
+    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+        size_t exponent = at_ + 1;
+        if (exponent < text_.size() && (text_[exponent] == '+' || text_[exponent] == '-')) ++exponent;
+        if (exponent >= text_.size() || !isDigit(text_[exponent])) fail("Invalid number exponent", start);
+        isFloat = true;
+        for (at_ = exponent; at_ < text_.size() && isDigit(text_[at_]);) ++at_;
+    }
+    std::string digits = text_.substr(start, at_ - start);
+    double      value = num::parseFloat(digits);
+    // Whole numbers beyond the 32-bit range read as floats rather than wrapping.
+    Dynamic number = !isFloat && value <= 2147483647.0 ? Dynamic(static_cast<int>(value)) : Dynamic(value);
+    return {ScriptToken::Kind::Number, digits, number, static_cast<int>(start)};
+}
+
+ScriptToken ScriptLexer::readString(char quote) {
+    size_t      start = at_++;
+    std::string out;
+    while (true) {
+        if (at_ >= text_.size()) fail("Unterminated string", start);
+        char c = text_[at_++];
+        if (c == quote) break;
+        if (c == '\\') {
+            readEscape(out);
+        } else {
+            out += c;
+        }
+    }
+    return {ScriptToken::Kind::String, out, Dynamic(), static_cast<int>(start)};
+}
+
+void ScriptLexer::readEscape(std::string& out) {
+    size_t escape = at_ - 1;
+    if (at_ >= text_.size()) fail("Unterminated string", escape);
+    char c = text_[at_++];
+    switch (c) {
+        case 'n':
+            out += '\n';
+            return;
+        case 't':
+            out += '\t';
+            return;
+        case 'r':
+            out += '\r';
+            return;
+        case '\\':
+        case '"':
+        case '\'':
+        case '/':
+            out += c;
+            return;
+        case 'x':
+        case 'u': {
+            size_t   count = c == 'x' ? 2 : 4;
+            uint32_t code = 0;
+            for (size_t i = 0; i < count; ++i, ++at_) {
+                if (at_ >= text_.size() || hexValue(text_[at_]) < 0) fail("Invalid escape sequence", escape);
+                code = code << 4 | static_cast<uint32_t>(hexValue(text_[at_]));
+            }
+            out += strings::fromCodePoints(std::u32string(1, static_cast<char32_t>(code)));
+            return;
+        }
+        default:
+            fail("Invalid escape sequence", escape);
+    }
+}
+
+ScriptToken ScriptLexer::readSymbol() {
+    size_t start = at_;
+    if (SINGLE_BRACKETS.find(text_[at_]) != std::string::npos) {
+        return {ScriptToken::Kind::Symbol, std::string(1, text_[at_++]), Dynamic(), static_cast<int>(start)};
+    }
+    for (const char* symbol : SYMBOLS) {
+        if (symbol[0] != text_[at_]) continue;
+        if (text_.compare(at_, std::char_traits<char>::length(symbol), symbol) == 0) {
+            at_ += std::char_traits<char>::length(symbol);
+            return {ScriptToken::Kind::Symbol, symbol, Dynamic(), static_cast<int>(start)};
+        }
+    }
+    fail("Invalid character", start);
+}
+
+void ScriptLexer::fail(const std::string& message, size_t at) const {
+    throw ScriptError(message + " at " + num::formatInt(static_cast<int>(at)));
+}
+
+}  // namespace arc

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/Dynamic.h"
+
+namespace arc {
+
+/// One token of script text.
+struct ScriptToken {
+    enum class Kind { End, Identifier, Number, String, Symbol };
+    Kind        kind = Kind::End;
+    std::string text;      ///< the identifier, the symbol or the string's decoded text
+    Dynamic     number;    ///< Int or Float, for numbers
+    int         position;  ///< byte offset in the source
+};
+
+/// Cuts script text into tokens: identifiers, numbers (decimal, 0x hexadecimal, fractions and exponents), quoted
+/// strings with escapes, symbols; white space and comments are skipped. Throws ScriptError on a character it does
+/// not know, an unterminated string or comment, or a bad escape.
+class ScriptLexer {
+public:
+    /// The tokens of the text, ending with one End token.
+    static std::vector<ScriptToken> tokenize(const std::string& text);
+
+private:
+    explicit ScriptLexer(const std::string& text) : text_(text) {}
+
+    void              skipBlanks();
+    ScriptToken       next();
+    ScriptToken       readNumber();
+    ScriptToken       readString(char quote);
+    ScriptToken       readSymbol();
+    void              readEscape(std::string& out);
+    [[noreturn]] void fail(const std::string& message, size_t at) const;
+
+    const std::string& text_;
+    size_t             at_ = 0;
+};
+
+}  // namespace arc
