@@ -404,6 +404,20 @@ void PlayState::destroy() {
     ArcState::destroy();
 }
 
+void PlayState::openSubState(const std::shared_ptr<arc::ArcSubState>& requested) {
+    // The engine keeps one pending request and the last one wins; a pause asked after the last robot left in the
+    // same step would otherwise drop the summary, and the empty stage would never end.
+    if (_requestSubStateReset && urgency(_requestedSubState.get()) > urgency(requested.get())) return;
+    ArcState::openSubState(requested);
+}
+
+int PlayState::urgency(const arc::ArcSubState* subState) const {
+    if (!subState) return 0;
+    if (subState == _gameEndSubState.get()) return 2;
+    if (subState == _levelEndSubState.get()) return 1;
+    return 0;
+}
+
 void PlayState::handlePause() {
     if (controlBox->pause && controlBox->pause->triggered && _canPause) {
         persistentUpdate = false;

@@ -78,6 +78,9 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    /// A pending end of the game or of the stage is not given up for a less urgent request of the same step: the
+    /// game's end comes before the stage's, and either before the pause.
+    void openSubState(const std::shared_ptr<arc::ArcSubState>& subState) override;
 
     // building the stage
     void loadCurrentStage();
@@ -158,6 +161,8 @@ public:
     int            DEFAULT_ITEM_INTERVAL = 5;
 
 private:
+    /// 2 for the game's end, 1 for the stage's end, 0 for any other substate or none.
+    int  urgency(const arc::ArcSubState* subState) const;
     void makePowerups();
     void addEffectsToStage();
     void wireGun();

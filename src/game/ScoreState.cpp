@@ -12,6 +12,7 @@
 #include "arc/text/ArcTextFormatMarkerPair.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/ui/ArcUIInputText.h"
+#include "dais/text/TextField.h"
 #include "game/MenuState.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
@@ -51,6 +52,24 @@ std::string scoreText(int score) {
     return score < 0 ? "-" + padLeft(digits, 5, '0') : padLeft(digits, 6, '0');
 }
 
+/// What the initials field takes, once it has forced the case.
+constexpr const char* INITIALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+/// The width of a field in the format of `field` that shows `count` of the widest initial on one line, its
+/// margins included: a narrower field wraps the last initial below its frame.
+double widthForInitials(const arc::ArcText& field, int count) {
+    auto measure = arc::make<dais::TextField>();
+    measure->set_wordWrap(false);
+    measure->set_autoSize(dais::TextFieldAutoSize::LEFT);
+    measure->set_defaultTextFormat(field.textField->get_defaultTextFormat());
+    double widest = 0;
+    for (const char* initial = INITIALS; *initial; ++initial) {
+        measure->set_text(std::string(static_cast<size_t>(count), *initial));
+        widest = std::max(widest, measure->get_width());
+    }
+    return std::ceil(widest);
+}
+
 }  // namespace
 
 void ScoreState::construct(int score, int combo, bool submittingNew, std::function<void()> onDoneCallback) {
@@ -86,6 +105,7 @@ void ScoreState::create() {
         _nameInput->filterMode = arc::ArcUIInputText::FilterMode::ONLY_ALPHANUMERIC;
         _nameInput->set_font(std::string(FONT));
         _nameInput->maxLength = 4;
+        _nameInput->set_fieldWidth(widthForInitials(*_nameInput, _nameInput->maxLength));
         _nameInput->callback = arc::ArcUIInputText::Callback::bind(this, &ScoreState::onInput);
         _nameInput->set_hasFocus(true);
         _nameInput->screenCenter(arc::ArcAxes::X);

@@ -287,6 +287,23 @@ TEST_F(PlayerLoop, AFullChargeFiresARedShotAndPlaysTheChargeSoundOnce) {
     EXPECT_TRUE(Reg::soundBank->getSound("zap")->get_playing());
 }
 
+TEST_F(PlayerLoop, AShotReleasedInTheStepOfATurnFliesTheNewWayFromTheNewSide) {
+    settle();
+    ASSERT_EQ(player->get__dir(), 1);
+    key(SHOOT, true);
+    frames(5);
+    const double centre = player->get_x() + player->get_width() / 2;
+    key(LEFT, true);
+    key(SHOOT, false);
+    frames(1);
+    key(LEFT, false);
+    EXPECT_EQ(player->get__dir(), -1);
+    auto shot = flyingBullet();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_DOUBLE_EQ(shot->velocity->get_x(), -300);
+    EXPECT_DOUBLE_EQ(shot->get_x() + shot->get_width() / 2, centre - 6) << "from the muzzle ahead of the new facing";
+}
+
 TEST_F(PlayerLoop, ADefeatWhileChargingSilencesTheChargeAndFiresNothing) {
     settle();
     key(SHOOT, true);

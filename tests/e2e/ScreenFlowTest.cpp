@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/text/EmbeddedFonts.h"
+#include "dais/text/TextField.h"
 #include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
 #include "game/EndingState.h"
@@ -274,6 +276,29 @@ TEST_F(ScreenFlow, InitialsTypedThroughTheWindowLandInTheSavedTableWithTheCombo)
     EXPECT_TRUE(current<game::MenuState>());
 }
 
+TEST_F(ScreenFlow, FourInitialsStayOnOneLineInsideTheirFrame) {
+    toMenu();
+    ArcG::switchState(game::helpers::levelstuff::LevelManager::makeScoreEntry(4200, 7, nullptr));
+    frame();
+    auto screen = current<game::ScoreState>();
+    ASSERT_TRUE(screen);
+    auto&        field = *screen->_nameInput;
+    const double emptyHeight = field.get_height();
+    EXPECT_EQ(screen->bg1->get_width(), std::trunc(field.get_width() + 8)) << "the frame goes round the field";
+    for (const char* initials : {"WWWW", "MMMM", "8888", "AB1Z"}) {
+        SCOPED_TRACE(initials);
+        pushText(initials);
+        frame();
+        ASSERT_EQ(field.get_text(), initials);
+        frame();  // drawn, so measured as shown
+        EXPECT_EQ(field.textField->get_numLines(), 1);
+        EXPECT_LE(field.textField->get_textWidth() + 4, field.get_width()) << "within the field's margins";
+        EXPECT_EQ(field.get_height(), emptyHeight) << "no second line below the frame";
+        for (int i = 0; i < 4; ++i) typeKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, nullptr);
+        ASSERT_EQ(field.get_text(), "");
+    }
+}
+
 TEST_F(ScreenFlow, ANameFromTheSaveCannotColourOtherRows) {
     // An edited save: the first name carries both markers of the table.
     game::helpers::HighScoreBox::get_instance()->submitScore(900, std::string("<r>X<h>"), 1);
@@ -480,7 +505,7 @@ TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
     expectLooksLike(*window, "ending");
     ArcG::switchState(game::helpers::levelstuff::LevelManager::makeScoreEntry(4200, 7, nullptr));
     frame();
-    pushText("ab1");
+    pushText("ab1w");
     seconds(0.5);
     frame();
     expectLooksLike(*window, "initials");

@@ -39,6 +39,7 @@ void HUDItem::destroy() {
     if (positionWhenHidden) positionWhenHidden->put();
     positionInHUD = nullptr;
     positionWhenHidden = nullptr;
+    _dip = nullptr;
     _flasher = nullptr;
     hud = nullptr;
     ArcText::destroy();
@@ -68,8 +69,14 @@ std::string HUDItem::formatNumber() const {
 }
 
 void HUDItem::dip() {
+    // A dip still under way would make the next one start, and so end, below the item's place: go back first.
+    if (_dip && _dip->get_active()) {
+        _dip->cancel();
+        set_y(_dipStartY);
+    }
+    _dipStartY = get_y();
     // Down to 5 px below the HUD position and back, then stop: a ping-pong cut after its second leg.
-    arc::ArcTween::tween(
+    _dip = arc::ArcTween::tween(
         self<arc::ArcText>(), arc::Dynamic::makeRecord({{"y", positionInHUD->get_y() + 5}}), 0.04,
         {.type = arc::ArcTween::PINGPONG, .ease = arc::ArcEase::cubeInOut, .onComplete = [](arc::ArcTween* tween) {
              if (tween->executions == 2) tween->cancel();

@@ -7,7 +7,8 @@
 
 namespace arc {
 class ArcPoint;
-}
+class VarTween;
+}  // namespace arc
 
 namespace game::helpers {
 
@@ -55,6 +56,9 @@ private:
     int                               _paddingNum = 0;
     std::string                       _paddingChar;
     std::shared_ptr<effects::Flasher> _flasher;
+    /// The running dip, and the y it started from, where a later dip takes the item back to.
+    std::shared_ptr<arc::VarTween> _dip;
+    double                         _dipStartY = 0;
 };
 
 }  // namespace game::helpers

@@ -99,10 +99,10 @@ void MusicBox::playRandomTrack() {
 void MusicBox::handleTrackEnd() {
     switch (_mode) {
         case Modes::normal:
+        case Modes::loopAll:
             playNextTrack();
             break;
         case Modes::single:
-        case Modes::loopAll:
             if (arc::ArcG::sound->music) arc::ArcG::sound->music->stop();
             break;
         case Modes::shuffle:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "arc/math/ArcPoint.h"
 #include "game/GameLoopFixture.h"
 #include "game/helpers/effects/Flasher.h"
@@ -67,6 +70,28 @@ TEST_F(HUDTest, AnUpdateFlashesAndDipsFiveDownAndBack) {
     EXPECT_NEAR(lowest, 13, 1.5);
     EXPECT_EQ(score->get_y(), 8);
     EXPECT_FALSE(score->get_flasher()->get__isFlashing());
+}
+
+TEST_F(HUDTest, ASecondChangeDuringADipDipsAgainAndEndsAtTheItemsPlace) {
+    addGameItems(0, 1, 3, 0);
+    // The score and the high score change together at every point while a game beats the best score; two defeats
+    // in quick succession change them again before the first dip is back.
+    for (int gap = 0; gap <= 5; ++gap) {
+        for (const char* name : {"score", "hiscore"}) {
+            SCOPED_TRACE(std::string(name) + " after " + std::to_string(gap) + " steps");
+            auto changed = std::string(name) == "score" ? item(0) : item(3);
+            hud->updateHUDItem(name, 100);
+            steps(gap);
+            hud->updateHUDItem(name, 200);
+            double lowest = changed->get_y();
+            for (int i = 0; i < 12; ++i) {
+                step();
+                lowest = std::max(lowest, changed->get_y());
+            }
+            EXPECT_NEAR(lowest, 13, 1.5) << "the second dip goes down 5 px from the item's place";
+            EXPECT_EQ(changed->get_y(), 8);
+        }
+    }
 }
 
 TEST_F(HUDTest, SetValueWithoutFlashKeepsTheOldText) {

@@ -107,7 +107,7 @@ TEST_F(MusicBoxTest, WhatEachModeDoesAtTheEndOfATrack) {
     toTheEnd();
     EXPECT_TRUE(ArcG::sound->music->get_playing()) << "loop";
 
-    for (Modes mode : {Modes::single, Modes::loopAll, Modes::shuffle}) {
+    for (Modes mode : {Modes::single, Modes::shuffle}) {
         box->setMode(mode);
         box->play(LAND);
         EXPECT_FALSE(ArcG::sound->music->looped);
@@ -116,14 +116,20 @@ TEST_F(MusicBoxTest, WhatEachModeDoesAtTheEndOfATrack) {
         EXPECT_EQ(box->currentTrack, LAND);
     }
 
-    box->setMode(Modes::normal);
-    box->play(JUMP);
-    toTheEnd();
-    EXPECT_EQ(box->currentTrack, ZAP);
-    EXPECT_TRUE(ArcG::sound->music->get_playing()) << "the next track plays on after the end was handled";
-    toTheEnd();
-    EXPECT_EQ(box->currentTrack, LAND) << "after the last, the first";
-    EXPECT_TRUE(ArcG::sound->music->get_playing());
+    for (Modes mode : {Modes::normal, Modes::loopAll}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        box->setMode(mode);
+        box->play(JUMP);
+        EXPECT_FALSE(ArcG::sound->music->looped);
+        toTheEnd();
+        EXPECT_EQ(box->currentTrack, ZAP);
+        EXPECT_TRUE(ArcG::sound->music->get_playing()) << "the next track plays on after the end was handled";
+        toTheEnd();
+        EXPECT_EQ(box->currentTrack, LAND) << "after the last, the first";
+        EXPECT_TRUE(ArcG::sound->music->get_playing());
+        toTheEnd();
+        EXPECT_EQ(box->currentTrack, JUMP) << "and on through the list";
+    }
 }
 
 TEST_F(MusicBoxTest, StoppingOrAGameResetLetsTheSameTrackStartAgain) {

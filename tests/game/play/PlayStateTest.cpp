@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcCamera.h"
@@ -37,6 +38,18 @@ using game::entities::virtual_::PU;
 using EnemyBase = game::entities::virtual_::enemies::EnemyBase;
 
 namespace {
+
+/// A member of the play state that runs `action` in its next update, as a robot's own update removes it.
+class MemberProbe : public arc::ArcBasic {
+public:
+    static constexpr const char* CLASS_NAME = "test.MemberProbe";
+    std::function<void()>        action;
+
+    void update(double elapsed) override {
+        arc::ArcBasic::update(elapsed);
+        if (auto run = std::exchange(action, nullptr)) run();
+    }
+};
 
 class PlayStateTest : public gametest::GameLoopFixture {
 protected:
@@ -273,6 +286,69 @@ TEST_F(PlayStateTest, TheRestartFromThePauseRebuildsTheStageKeepingScoreAndLives
     ASSERT_NE(ArcG::sound->music, nullptr);
     EXPECT_NE(ArcG::sound->music, oldMusic);
     EXPECT_TRUE(ArcG::sound->music->get_playing()) << "the stage's track from its start";
+}
+
+TEST_F(PlayStateTest, ThePauseKeyInTheStepTheLastRobotLeavesDoesNotKeepTheStageFromEnding) {
+    auto play = startGame();
+    auto both = robots(*play);
+    both[0]->defeat();
+    both[1]->defeat();
+    while (play->get_frozen()) step();
+    auto probe = arc::make<MemberProbe>();
+    play->add(probe);
+    probe->action = [last = both[1]] { last->kill(); };
+    key(ArcKey::ESCAPE, true);
+    step();
+    key(ArcKey::ESCAPE, false);
+    EXPECT_EQ(play->subState, play->get_levelEnd()) << "the summary, requested before the pause in the step";
+    for (int i = 0; i < 600 && current() == play; ++i) step();
+    EXPECT_EQ(game::helpers::levelstuff::LevelManager::get_instance()->currentLevelIndex, 1) << "level two";
+}
+
+TEST_F(PlayStateTest, ThePauseKeyInTheStepTheLastLifeEndsStillEndsTheGame) {
+    // The player's defeat asks for its respawn after the pause check of the step: first count the steps.
+    auto play = startGame();
+    PlayState::lives = 0;
+    play->get_player()->defeat();
+    int steps = 0;
+    while (play->subState != play->get_gameEnd() && steps < 300) {
+        step();
+        ++steps;
+    }
+    ASSERT_EQ(play->subState, play->get_gameEnd());
+
+    play = startGame();
+    PlayState::lives = 0;
+    play->get_player()->defeat();
+    for (int i = 1; i < steps; ++i) step();
+    ASSERT_EQ(play->subState, nullptr);
+    key(ArcKey::ESCAPE, true);
+    step();
+    key(ArcKey::ESCAPE, false);
+    EXPECT_EQ(play->subState, play->get_gameEnd());
+}
+
+TEST_F(PlayStateTest, OfTheRequestsOfOneStepTheGameEndComesFirstThenTheStageEndThenThePause) {
+    auto                                    play = startGame();
+    const std::shared_ptr<arc::ArcSubState> pause = play->get_subPause();
+    const std::shared_ptr<arc::ArcSubState> stageEnd = play->get_levelEnd();
+    const std::shared_ptr<arc::ArcSubState> gameEnd = play->get_gameEnd();
+    struct Case {
+        std::vector<std::shared_ptr<arc::ArcSubState>> requests;
+        std::shared_ptr<arc::ArcSubState>              opened;
+    } const cases[] = {
+        {{stageEnd, pause}, stageEnd}, {{pause, stageEnd}, stageEnd},  {{gameEnd, pause}, gameEnd},
+        {{pause, gameEnd}, gameEnd},   {{stageEnd, gameEnd}, gameEnd}, {{gameEnd, stageEnd}, gameEnd},
+        {{pause, pause}, pause},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (const auto& request : cases[i].requests) play->openSubState(request);
+        step();
+        EXPECT_EQ(play->subState, cases[i].opened) << i;
+        play->closeSubState();
+        step();
+        ASSERT_EQ(play->subState, nullptr);
+    }
 }
 
 }  // namespace

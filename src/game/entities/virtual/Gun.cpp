@@ -47,7 +47,6 @@ void Gun::followOwner() {
     _dir = owner->get__dir();
     set_x(owner->get_x() + owner->get_width() * 0.5 + _offsetX * _dir);
     set_y(owner->get_y() + owner->get_height() * 0.5 + _offsetY);
-    _placed = true;
 }
 
 void Gun::updatePosition() {
@@ -83,8 +82,9 @@ void Gun::fire(double charge) {
                                          : ammoPool->recycle(
                                                _bulletType.kind, [this] { return makeBasicBullet(); }, false, true);
     if (!bullet) return;
-    // Fired before its first update, the muzzle would still stand at (0, 0) with no direction.
-    if (!_placed) followOwner();
+    // The owner fires before it updates the gun in its step: without this a shot in the step of a turn would fly
+    // the old way from behind the owner, and one before the first update from (0, 0) with no direction.
+    followOwner();
     sigFired->dispatch(self<Gun>());
     bullet->set_color(charge >= RED_CHARGE ? RED : WHITE);
     Reg::soundBank->playSound(charge >= POWERSHOT_CHARGE ? "powershot" : "zap");

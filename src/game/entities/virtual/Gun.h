@@ -85,8 +85,6 @@ protected:
 
 private:
     void followOwner();
-    /// Whether the muzzle has followed the owner yet.
-    bool _placed = false;
 };
 
 }  // namespace game::entities::virtual_

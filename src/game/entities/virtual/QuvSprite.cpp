@@ -21,6 +21,14 @@ double snap(double value, double step) {
     return step * nearest(value / step);
 }
 
+/// Whether the pixel lies in a solid tile of the level as the screen wraps it: an x past either edge reads the
+/// column at the other edge of the same row, not a cell of the row above or below.
+bool isSolidAcrossTheEdges(const helpers::levelstuff::CollisionArray& grid, double x, double y) {
+    const double span = grid.tileToPixel(grid.get_width());
+    if (span > 0) x -= std::floor(x / span) * span;
+    return grid.isPointInSolid(x, y);
+}
+
 }  // namespace
 
 void QuvSprite::construct(double x, double y, const arc::ArcGraphicSource& graphic) {
@@ -153,11 +161,15 @@ void QuvSprite::nudgeOutOfGround() {
     if (!grid) return;
     const TileCoords& tile = get_tileCoords();
     double            foot = get_y() + fixHeight;
-    if (grid->isPointInSolid(get_x() + fixWidth, foot)) {
-        set_x((tile.x + 1) * Reg::TILE_WIDTH - fixWidth);
-    } else if (grid->isPointInSolid(get_x(), foot)) {
-        set_x(tile.x * Reg::TILE_WIDTH);
+    double            nudged = get_x();
+    if (isSolidAcrossTheEdges(*grid, get_x() + fixWidth, foot)) {
+        nudged = (tile.x + 1) * Reg::TILE_WIDTH - fixWidth;
+    } else if (isSolidAcrossTheEdges(*grid, get_x(), foot)) {
+        nudged = tile.x * Reg::TILE_WIDTH;
     }
+    // At or past the right edge the next wrap would carry the sprite to the left side: one that walked out through
+    // the left edge over a floor would come back where it left, again and again.
+    if (nudged < arc::ArcG::width) set_x(nudged);
 }
 
 }  // namespace game::entities::virtual_

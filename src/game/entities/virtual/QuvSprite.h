@@ -97,7 +97,8 @@ public:
     void           disableCollisions();
 
 private:
-    /// Moves the sprite out of a solid tile that its bottom corners reach.
+    /// Moves the sprite out of a solid tile that its bottom corners reach, unless that would leave it at or past
+    /// the right edge.
     void nudgeOutOfGround();
 
     int  _defaultCollisions = ANY;

@@ -152,11 +152,33 @@ TEST_F(QuvSpriteTest, AWrapIntoTheGroundIsNudgedOut) {
         EXPECT_EQ(made->get_y(), 8);
         EXPECT_EQ(made->get_x(), c.x) << c.solid.size();
     }
-    // After a left wrap to x = 416 the probe reads column 26 of row 7, which is column 0 of row 8.
-    level({{0, 8}});
-    auto edge = sprite(-6, 96, true, 12);
-    edge->screenWrap();
-    EXPECT_EQ(edge->get_x(), 27 * 16 - 12);
+}
+
+TEST_F(QuvSpriteTest, TheGroundProbePastAnEdgeReadsTheOtherEdgeOfTheSameRow) {
+    // A 12 x 16 sprite: from (-6, 96) it wraps left to x = 416 with its foot in row 7 and both corners past the
+    // right edge, in column 0 as the screen wraps; from (-4, 233) and from (410, 233) it wraps from the bottom to
+    // y = 8 with its foot in row 1, from the first with its bottom-left corner in column 25, from the second with
+    // its bottom-right corner in column 0.
+    struct Case {
+        double                           x, y;
+        std::vector<std::pair<int, int>> solid;
+        double                           wrappedX;
+    };
+    const Case cases[] = {
+        {-6, 96, {{0, 8}}, 416},           // the first cell of the next row is not under the foot
+        {-6, 96, {{25, 6}}, 416},          // nor is the last cell of the row above
+        {-6, 96, {{0, 7}, {25, 7}}, 416},  // a floor through the edge: a nudge would carry it past the right edge
+        {-4, 233, {{25, 1}}, 0},           // the left corner stands in the last column of its row
+        {410, 233, {{0, 2}}, 410},         // the right corner does not stand in the next row
+        {410, 233, {{25, 1}}, 410},        // the left one does, but the nudge would carry it past the right edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.solid[0].first << ", " << c.solid[0].second);
+        level(c.solid);
+        auto made = sprite(c.x, c.y, true, 12);
+        EXPECT_TRUE(made->screenWrap());
+        EXPECT_EQ(made->get_x(), c.wrappedX);
+    }
 }
 
 TEST_F(QuvSpriteTest, KillTellsItsListenersWhileTheSpriteStillExists) {
