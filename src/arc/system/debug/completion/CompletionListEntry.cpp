@@ -1,38 +1,19 @@
 #include "arc/system/debug/completion/CompletionListEntry.h"
 
-#include "arc/system/ArcAssets.h"
+#include "arc/system/debug/DebuggerUtil.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
 #include "dais/text/TextField.h"
 #include "lang/PropertyTable.h"
 
 namespace arc {
-namespace {
-
-/// A debugger text: white, size 12, in the debugger font, sized to its text.
-std::shared_ptr<dais::TextField> makeLabel() {
-    auto label = make<dais::TextField>();
-    label->set_multiline(false);
-    label->set_wordWrap(false);
-    label->embedFonts = true;
-    label->selectable = false;
-    dais::TextFormat format;
-    format.font = ArcAssets::FONT_DEBUGGER;
-    format.size = 12;
-    format.color = 0xFFFFFF;
-    label->set_defaultTextFormat(format);
-    label->set_autoSize(dais::TextFieldAutoSize::LEFT);
-    return label;
-}
-
-}  // namespace
 
 void CompletionListEntry::construct() {
     initBitmapDatas();
     background_ = make<dais::Bitmap>();
     addChild(background_);
     background_->set_bitmapData(normalBitmapData);
-    label_ = makeLabel();
+    label_ = DebuggerUtil::createTextField();
     label_->set_x(GUTTER);
     addChild(label_);
 }
