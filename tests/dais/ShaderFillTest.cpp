@@ -128,6 +128,7 @@ TEST(ShaderFill, AProgramFromTheCacheDrawsExactlyWhatTheCompiledOneDrew) {
     TempFolder cache;
     keel::gl::ProgramCache::setDirectory(cache.dir);
     auto draw = [] {
+        GraphicsShader::forgetPrograms();  // as a new run of the program starts
         HeadlessStage headless(32, 32);
         addSpriteScene(headless);
         return headless.frame();  // the scene's shader goes with it, and its program once no shader holds it
@@ -200,6 +201,25 @@ TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
     EXPECT_NE(red->programId(), 0u);
     EXPECT_EQ(headless.at(pixels, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(headless.at(pixels, 3, 0), 0xFF00FF00u) << "a uniform without a value reads zero, not the other's red";
+}
+
+TEST(ShaderFill, AProgramOutlivesItsLastShaderSoAScreenComingBackDoesNotLinkItAgain) {
+    HeadlessStage headless(4, 4);
+    auto          make = [] {
+        auto shader = arc::make<GraphicsShader>();
+        shader->glFragmentSource = "void main() { gl_FragColor = vec4(0.25, 0.5, 0.75, 1.0); }";
+        shader->construct();
+        shader->compile();
+        return shader;
+    };
+    auto   first = make();
+    GLuint id = first->programId();
+    first.reset();  // the screen that drew with it is gone
+    GLint deleted = GL_TRUE;
+    glGetProgramiv(id, GL_DELETE_STATUS, &deleted);
+    EXPECT_EQ(glIsProgram(id), GL_TRUE);
+    EXPECT_EQ(deleted, GL_FALSE);
+    EXPECT_EQ(make()->programId(), id);
 }
 
 TEST(ShaderFill, CompileAndLinkFailuresThrowWithTheDriversLog) {

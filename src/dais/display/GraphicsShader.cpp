@@ -158,6 +158,13 @@ keel::gl::Shader compileStage(GLenum stage, const char* prefix, const std::strin
     return shader;
 }
 
+/// Every program linked, by sources. Kept for good, like the context: a program dropped when its last shader went at a
+/// screen change made the driver compile its code again for the next screen. The game has a fixed handful of sources.
+std::map<std::string, std::shared_ptr<const keel::gl::Program>>& keptPrograms() {
+    static auto* programs = new std::map<std::string, std::shared_ptr<const keel::gl::Program>>();
+    return *programs;
+}
+
 }  // namespace
 
 const char* GraphicsShader::defaultVertexSource() {
@@ -249,12 +256,15 @@ bool GraphicsShader::setParameter(const std::string& name, std::vector<bool> val
     return true;
 }
 
+void GraphicsShader::forgetPrograms() {
+    keptPrograms().clear();
+}
+
 void GraphicsShader::compile() {
     if (program_) return;
-    static std::map<std::string, std::weak_ptr<const keel::gl::Program>> programs;
-    std::string                                                          key = glVertexSource + '\0' + glFragmentSource;
-    if (auto shared = programs[key].lock()) {
-        program_ = shared;
+    std::string key = glVertexSource + '\0' + glFragmentSource;
+    if (auto found = keptPrograms().find(key); found != keptPrograms().end()) {
+        program_ = found->second;
         locate();
         return;
     }
@@ -265,7 +275,7 @@ void GraphicsShader::compile() {
         keel::gl::ProgramCache::store(program.get().id, sources);
     }
     program_ = std::make_shared<const keel::gl::Program>(std::move(program));
-    programs[key] = program_;
+    keptPrograms()[key] = program_;
     locate();
 }
 

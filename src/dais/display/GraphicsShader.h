@@ -52,12 +52,16 @@ public:
     /// Compiles and links on first call (needs the window's GL context); throws arc::Error carrying the
     /// driver's log when a source does not compile or the program does not link. Shaders of the same sources share
     /// one GL program (every graphic has a shader of its own, nearly all with the default sources; a program each
-    /// made the driver's memory grow for as long as they were drawn in turn). The renderer sets every uniform and
+    /// made the driver's memory grow for as long as they were drawn in turn); a program stays once linked, so a screen
+    /// that comes back does not pay for the driver's compiling again. The renderer sets every uniform and
     /// input before each draw, so no shader sees another's values. With the program cache on, a program linked in
     /// an earlier run is loaded instead of compiled.
-    void   compile();
-    bool   isCompiled() const { return static_cast<bool>(program_); }
-    GLuint programId() const { return program_ ? program_->get().id : 0; }
+    void compile();
+    /// Lets go of the kept programs: each is deleted once no shader holds it, and the next `compile` of its sources
+    /// links it again (or loads it from the program cache).
+    static void forgetPrograms();
+    bool        isCompiled() const { return static_cast<bool>(program_); }
+    GLuint      programId() const { return program_ ? program_->get().id : 0; }
 
     static const char* defaultVertexSource();
     static const char* defaultFragmentSource();
