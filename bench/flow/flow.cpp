@@ -27,6 +27,7 @@
 #include "game/Reg.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
+#include "keel/gl/GL.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ public:
         clock_->advance(17);
         const auto start = std::chrono::steady_clock::now();
         application_->runFrames(1);
+        // The driver may queue a frame's drawing and return: wait for it, so each frame is timed with its own
+        // drawing and not with a backlog of earlier ones (a headless run paces no frame).
+        glFinish();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         frames_.push_back({screen(), took.count()});
     }

@@ -8,6 +8,7 @@
 #include "arc/system/scaleModes/RatioScaleMode.h"
 #include "dais/filters/BlurFilter.h"
 #include "dais/filters/ShaderFilter.h"
+#include "dais/utils/Assets.h"
 #include "game/EndingState.h"
 #include "game/MenuState.h"
 #include "game/PlayState.h"
@@ -42,6 +43,8 @@ const arc::Delegate<void(std::shared_ptr<arc::ArcState>)>& beforeCreate() {
 
 void InitState::create() {
     ArcState::create();
+    // The stage music is counted through while the logos show, not when "Start Game" starts its track.
+    dais::Assets::measureMusicAhead();
     installFilters();
     Reg::init();
     arc::ArcG::signals->postGameReset->add(forgetSheets());

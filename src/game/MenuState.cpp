@@ -10,6 +10,7 @@
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/text/ArcText.h"
+#include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
 #include "game/PlayState.h"
 #include "game/Reg.h"
@@ -25,6 +26,15 @@ namespace game {
 
 using Callback = helpers::gui::MenuItem::Callback;
 
+namespace {
+constexpr const char* BACKDROP = "assets/images/bg.png";
+constexpr const char* FRONT_BACKDROP = "assets/images/bg2.png";
+}  // namespace
+
+void MenuState::decodeBackdropsAhead() {
+    dais::Assets::decodeAhead({BACKDROP, FRONT_BACKDROP});
+}
+
 void MenuState::create() {
     ArcState::create();
     if (arc::ArcG::get_mouse()) arc::ArcG::get_mouse()->set_visible(false);
@@ -34,9 +44,9 @@ void MenuState::create() {
     _controlBox = helpers::ControlBox::get_instance();
     _controlBox->initMenuSet();
 
-    _background = arc::make<arc::ArcBackdrop>(std::string("assets/images/bg.png"), -10, 0);
+    _background = arc::make<arc::ArcBackdrop>(std::string(BACKDROP), -10, 0);
     _background->velocity->set_x(-20);
-    _background2 = arc::make<arc::ArcBackdrop>(std::string("assets/images/bg2.png"), -30, 0);
+    _background2 = arc::make<arc::ArcBackdrop>(std::string(FRONT_BACKDROP), -30, 0);
     _background->set_x(_background->get_x() + 32);
     _background2->velocity->set_x(-30);
     add(_background);
@@ -99,6 +109,7 @@ void MenuState::update(double elapsed) {
 }
 
 void MenuState::startGame(const arc::Dynamic&) {
+    PlayState::decodeBackdropAhead();
     if (Reg::gameBeaten) {
         arc::ArcG::switchState(arc::make<CharacterSelectState>());
     } else {

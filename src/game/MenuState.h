@@ -39,6 +39,9 @@ public:
 
     /// Sets `Reg::gameBeaten` from the "game" save, writing "beat" = false when it is missing.
     static void readCompletionFlag();
+    /// Starts decoding the title's backdrops, so that the title does not wait for them as it opens: asked by the
+    /// screens that lead to it.
+    static void decodeBackdropsAhead();
 
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
 

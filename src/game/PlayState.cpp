@@ -12,6 +12,7 @@
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/VarTween.h"
 #include "arc/util/ArcSignal.h"
+#include "dais/utils/Assets.h"
 #include "game/Reg.h"
 #include "game/entities/ChargeGun.h"
 #include "game/entities/MagnetBullet.h"
@@ -71,6 +72,8 @@ T* as(arc::ArcBasic* object) {
     return dynamic_cast<T*>(object);
 }
 
+constexpr const char* BACKDROP = "assets/images/bg.png";
+
 constexpr const char* TRACKS[] = {
     "assets/music/Holberd - Minuet in G major.ogg",
     "assets/music/Varnel - Te Deum.ogg",
@@ -127,8 +130,7 @@ void PlayState::create() {
     grpPowerups = arc::make<arc::ArcGroup>(6);
     makePowerups();
 
-    _bgScroller =
-        arc::make<helpers::effects::BGScroller>("assets/images/bg.png", helpers::effects::Type::VERTICAL, 0, -3);
+    _bgScroller = arc::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::VERTICAL, 0, -3);
     add(_bgScroller);
     _screenFlasher = arc::make<arc::ArcSprite>(0, 0);
     _screenFlasher->makeGraphic(arc::ArcG::width, arc::ArcG::height);
@@ -183,6 +185,10 @@ void PlayState::playStageMusic() const {
     if (palette >= 1 && palette <= 4) music->playTrack(TRACKS[palette - 1]);
 }
 
+void PlayState::decodeBackdropAhead() {
+    dais::Assets::decodeAhead({BACKDROP});
+}
+
 int PlayState::paletteOfStage(int stage) {
     if (stage <= 10) return 1;
     const int chosen = stage / 10 + 1;
@@ -194,8 +200,7 @@ void PlayState::loadCurrentStage() {
     palette = paletteOfStage(levels->currentLevelIndex + 1);
     if (palette == 4) {
         _bgScroller->destroy();
-        _bgScroller =
-            arc::make<helpers::effects::BGScroller>("assets/images/bg.png", helpers::effects::Type::HORIZONTAL, -60, 0);
+        _bgScroller = arc::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::HORIZONTAL, -60, 0);
         add(_bgScroller);
     }
     _stage = arc::make<helpers::levelstuff::TiledLevel>(levels->currentLevel.path, this, palette);
@@ -629,6 +634,7 @@ void PlayState::onPlayerDefeated() {
 }
 
 void PlayState::endStage() {
+    decodeBackdropAhead();  // for the next stage, while the summary shows
     comboBox->forceEndCombo();
     helpers::Statbox::get_instance()->addToSessionStat("stagesCompleted", 1);
     _levelEndSubState->setValues(Reg::totalScore, comboBox->maxCombo);

@@ -69,6 +69,8 @@ public:
     static inline std::optional<PlayerTypes> _playerType;
     /// Start values of the statics, as at program start.
     static void staticInit();
+    /// Starts decoding the stages' backdrop, so that the stage that opens next does not wait for it.
+    static void decodeBackdropAhead();
 
     /// The title menu, installed by the screen that owns it; while none is installed, leaving after a game over
     /// to the menu switches nothing.

@@ -85,6 +85,7 @@ void ScoreState::construct(int score, int combo, bool submittingNew, std::functi
 
 void ScoreState::create() {
     ArcState::create();
+    MenuState::decodeBackdropsAhead();
     msg1 = arc::make<arc::ArcText>(16, 16, 300, std::string("10 BEST PLAYERS"), 8);
     msg1->set_font(std::string(FONT));
     msg1->set_alignment("center");

@@ -19,6 +19,7 @@ void ZelState::create() {
     arc::ArcG::autoPause = false;
     Reg::init();
     _logos.clear();
+    MenuState::decodeBackdropsAhead();
     _zelLogo = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/zel_splash.png"));
     _pirelLogo = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/pirel.png"));
     _logos.push_back(_zelLogo);

@@ -231,6 +231,24 @@ TEST(PicturePixels, ALargeBuiltInPictureIsDecodedOnlyWhenFirstDrawnOrRead) {
     EXPECT_EQ(window.at(pixels, 3, 2), drawn->getPixel32(3, 2)) << "the picture reached the screen";
 }
 
+TEST(PicturePixels, APictureDecodedAheadIsTheSamePictureAndServesOneDecode) {
+    HeadlessStage window(64, 64);
+    auto          bytes = Assets::getBytes("assets/images/bg.png");
+    auto          decoded =
+        Assets::decodeImage(std::string_view(reinterpret_cast<const char*>(bytes->data.data()), bytes->data.size()));
+    // Small, missing and non-picture ids are passed over.
+    Assets::decodeAhead({"assets/images/bg.png", "assets/images/logo.png", "assets/images/none.png",
+                         "assets/sounds/blip.wav", "test:images/good.png"});
+    auto ahead = Assets::getBitmapData("assets/images/bg.png", false);
+    auto later = Assets::getBitmapData("assets/images/bg.png", false);
+    ASSERT_TRUE(ahead && later);
+    EXPECT_FALSE(ahead->holdsPixels()) << "still decoded when first needed";
+    drawOnce(window, ahead);
+    EXPECT_TRUE(ahead->pixels() == decoded->pixels());
+    EXPECT_TRUE(later->pixels() == decoded->pixels()) << "the next one decodes its own";
+    EXPECT_TRUE(Assets::getBitmapData("assets/images/logo.png", false));
+}
+
 TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     HeadlessStage window(64, 64);
     auto          picture = Assets::getBitmapData("assets/images/bg2.png", false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dais/display/Bitmap.h"
 #include "dais/display/DrawSettings.h"
@@ -505,6 +506,17 @@ void uploadPremultiplied(const std::vector<uint32_t>& pixels, int width, int hei
         for (size_t i = 0; i < count; ++i) {
             uint32_t c = transparent ? pixels[first + i] : pixels[first + i] | 0xFF000000u;
             uint32_t a = c >> 24;
+            if (a == 0) {  // clear pixels, most of a sprite sheet's: nothing to weigh
+                std::memset(&band[i * 4], 0, 4);
+                continue;
+            }
+            if (a == 0xFF) {  // opaque pixels, most of a picture's: nothing to premultiply
+                band[i * 4 + 0] = static_cast<uint8_t>(c >> 16);
+                band[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+                band[i * 4 + 2] = static_cast<uint8_t>(c);
+                band[i * 4 + 3] = 0xFF;
+                continue;
+            }
             band[i * 4 + 0] = static_cast<uint8_t>((((c >> 16) & 0xFF) * a + 127) / 255);
             band[i * 4 + 1] = static_cast<uint8_t>((((c >> 8) & 0xFF) * a + 127) / 255);
             band[i * 4 + 2] = static_cast<uint8_t>(((c & 0xFF) * a + 127) / 255);

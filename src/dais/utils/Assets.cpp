@@ -1,6 +1,8 @@
 #include "dais/utils/Assets.h"
 
+#include <future>
 #include <map>
+#include <mutex>
 
 #include "dais/display/BitmapData.h"
 #include "dais/media/Sound.h"
@@ -9,6 +11,7 @@
 #include "dais/utils/ByteArray.h"
 #include "dais/utils/EmbeddedResources.h"
 #include "dais/utils/PngDecoder.h"
+#include "keel/audio/StreamedSound.h"
 
 namespace dais {
 namespace {
@@ -51,14 +54,45 @@ constexpr size_t RESTORABLE_PICTURE_BYTES = 256 * 1024;
 /// A large picture of a file built into the program (whose bytes live as long as the program) is decoded when it
 /// is first drawn or read, and again whenever it is needed after the GPU took it: most pictures are only ever drawn,
 /// and some never.
+std::vector<uint32_t> decodePixels(std::string_view bytes) {
+    auto image = PngDecoder::decode(bytes);
+    return image ? std::move(image->pixels) : std::vector<uint32_t>();
+}
+
+/// The built-in pictures `decodeAhead` is decoding, by the address of their bytes; each is taken by its first use.
+struct DecodedAhead {
+    std::mutex                                                lock;
+    std::map<const char*, std::future<std::vector<uint32_t>>> pictures;
+};
+
+DecodedAhead& decodedAhead() {
+    static DecodedAhead ahead;
+    return ahead;
+}
+
+std::vector<uint32_t> takeOrDecodePixels(std::string_view bytes) {
+    std::future<std::vector<uint32_t>> ahead;
+    {
+        std::lock_guard<std::mutex> hold(decodedAhead().lock);
+        auto                        found = decodedAhead().pictures.find(bytes.data());
+        if (found != decodedAhead().pictures.end()) {
+            ahead = std::move(found->second);
+            decodedAhead().pictures.erase(found);
+        }
+    }
+    return ahead.valid() ? ahead.get() : decodePixels(bytes);
+}
+
+bool restorable(std::pair<int, int> size) {
+    return static_cast<size_t>(size.first) * size.second * 4 >= RESTORABLE_PICTURE_BYTES;
+}
+
 std::shared_ptr<BitmapData> decodeBuiltInPng(std::string_view bytes) {
     auto size = PngDecoder::size(bytes);
     if (!size) return nullptr;
-    if (static_cast<size_t>(size->first) * size->second * 4 < RESTORABLE_PICTURE_BYTES) return decodePng(bytes);
-    return arc::make<BitmapData>(size->first, size->second, std::function<std::vector<uint32_t>()>([bytes] {
-                                     auto image = PngDecoder::decode(bytes);
-                                     return image ? std::move(image->pixels) : std::vector<uint32_t>();
-                                 }));
+    if (!restorable(*size)) return decodePng(bytes);
+    return arc::make<BitmapData>(size->first, size->second,
+                                 std::function<std::vector<uint32_t>()>([bytes] { return takeOrDecodePixels(bytes); }));
 }
 
 }  // namespace
@@ -125,6 +159,29 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
     auto sound = Sound::fromBytes(*bytes, isBuiltIn(path, *bytes));
     if (sound && useCache) cache.setSound(id, sound);
     return sound;
+}
+
+void Assets::decodeAhead(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+        auto [library, path] = resolve(id);
+        auto bytes = library && library->exists(path, AssetType::IMAGE) ? library->getBytes(path) : std::nullopt;
+        if (!bytes || !isBuiltIn(path, *bytes)) continue;
+        auto size = PngDecoder::size(*bytes);
+        if (!size || !restorable(*size)) continue;
+        std::lock_guard<std::mutex> hold(decodedAhead().lock);
+        auto&                       picture = decodedAhead().pictures[bytes->data()];
+        if (!picture.valid()) picture = std::async(std::launch::async, decodePixels, *bytes);
+    }
+}
+
+void Assets::measureMusicAhead() {
+    std::vector<std::string_view> music;
+    for (const std::string& id : list(AssetType::MUSIC)) {
+        auto [library, path] = resolve(id);
+        auto bytes = library ? library->getBytes(path) : std::nullopt;
+        if (bytes && isBuiltIn(path, *bytes) && keel::StreamedSound::worthStreaming(*bytes)) music.push_back(*bytes);
+    }
+    keel::StreamedSound::measureAhead(music);
 }
 
 std::vector<std::string> Assets::list(std::optional<AssetType> type) {

@@ -38,6 +38,13 @@ public:
     /// The decoded sound of a SOUND or MUSIC asset (Ogg Vorbis or WAVE); null for another id or data that does not
     /// decode. With `useCache` the sound is kept in (and served from) `cache`.
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    /// Starts decoding, each on a thread of its own, the built-in pictures of these ids that are decoded when first
+    /// drawn (the large ones), so that the screen that draws them first does not wait for their decode. The pixels
+    /// are taken by the first decode of each picture; other ids are skipped.
+    static void decodeAhead(const std::vector<std::string>& ids);
+    /// Starts counting, on a thread of its own, the length of every built-in MUSIC asset of the libraries that
+    /// `getSound` streams, so that starting one later does not decode it whole while a frame waits.
+    static void measureMusicAhead();
     /// The ids of every asset (of that type when given): the default library's as they are, those of other
     /// libraries as "name:path"; each library in id order.
     static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);

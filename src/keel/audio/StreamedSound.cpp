@@ -1,11 +1,41 @@
 #include "keel/audio/StreamedSound.h"
 
 #include <cstdint>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "keel/audio/OggFile.h"
 #include "keel/audio/SoundDecoder.h"
 
 namespace keel {
+namespace {
+
+using Measure = std::shared_future<std::optional<SoundLayout>>;
+
+/// The counts `measureAhead` was given, by the address and size of their bytes, and the thread counting them.
+struct MeasuredAhead {
+    std::mutex                                        lock;
+    std::map<std::pair<const char*, size_t>, Measure> counts;
+    std::vector<std::future<void>>                    workers;  ///< joined when the program ends
+};
+
+MeasuredAhead& measuredAhead() {
+    static MeasuredAhead ahead;
+    return ahead;
+}
+
+std::optional<Measure> measuredAheadOf(std::string_view bytes) {
+    MeasuredAhead&              ahead = measuredAhead();
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    auto                        found = ahead.counts.find({bytes.data(), bytes.size()});
+    if (found == ahead.counts.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
 
 bool StreamedSound::worthStreaming(std::string_view bytes) {
     // Read from the pages without opening a decoder, which costs more than a short sound is worth: the channels in
@@ -26,7 +56,9 @@ bool StreamedSound::worthStreaming(std::string_view bytes) {
 
 std::shared_ptr<const StreamedSound> StreamedSound::open(std::string_view                   bytes,
                                                          std::shared_ptr<const std::string> owner) {
-    auto layout = SoundDecoder::measureOgg(bytes);
+    // Only bytes without an owner can have been counted ahead: an owned copy may later lie where another was.
+    auto ahead = owner ? std::nullopt : measuredAheadOf(bytes);
+    auto layout = ahead ? ahead->get() : SoundDecoder::measureOgg(bytes);
     if (!layout) return nullptr;
     std::shared_ptr<StreamedSound> sound(new StreamedSound);
     sound->bytes_ = bytes;
@@ -36,6 +68,23 @@ std::shared_ptr<const StreamedSound> StreamedSound::open(std::string_view       
     sound->frames_ = layout->frames;
     sound->tags_ = std::move(layout->tags);
     return sound;
+}
+
+void StreamedSound::measureAhead(const std::vector<std::string_view>& sounds) {
+    std::vector<std::pair<std::string_view, std::promise<std::optional<SoundLayout>>>> work;
+    MeasuredAhead&                                                                     ahead = measuredAhead();
+    std::lock_guard<std::mutex>                                                        hold(ahead.lock);
+    for (std::string_view bytes : sounds) {
+        auto key = std::make_pair(bytes.data(), bytes.size());
+        if (ahead.counts.count(key)) continue;
+        std::promise<std::optional<SoundLayout>> count;
+        ahead.counts.emplace(key, count.get_future().share());
+        work.emplace_back(bytes, std::move(count));
+    }
+    if (work.empty()) return;
+    ahead.workers.push_back(std::async(std::launch::async, [work = std::move(work)]() mutable {
+        for (auto& [bytes, count] : work) count.set_value(SoundDecoder::measureOgg(bytes));
+    }));
 }
 
 }  // namespace keel

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keel {
 
@@ -21,6 +22,10 @@ public:
     /// Null when `SoundDecoder::decodeOgg` would refuse the data. `owner` keeps the bytes alive; null when they live
     /// as long as the program (a file built into it).
     static std::shared_ptr<const StreamedSound> open(std::string_view bytes, std::shared_ptr<const std::string> owner);
+    /// Counts the lengths of `sounds`, bytes that live as long as the program, one after another on a thread of its
+    /// own: an `open` of them without an owner then takes the count (waiting for it if need be) instead of decoding
+    /// a whole track while a frame waits. Sounds already given are skipped.
+    static void measureAhead(const std::vector<std::string_view>& sounds);
 
     int                                       channels() const { return channels_; }
     int                                       sampleRate() const { return sampleRate_; }

@@ -112,6 +112,20 @@ TEST(Filters, BlurSpreadsOverItsBoxForEachPass) {
     }
 }
 
+TEST(BlendModes, ClearOpaqueAndHalfSeenPixelsReachTheScreenWeighedByTheirAlpha) {
+    HeadlessStage headless(4, 1);
+    headless.stage->set_color(0x000000);
+    auto           picture = arc::make<BitmapData>(4, 1, true, 0);
+    const uint32_t colors[] = {0x00FF8040, 0xFF00FF00, 0x800000FF, 0x01FFFFFF};
+    for (int x = 0; x < 4; ++x) picture->setPixel32(x, 0, colors[x]);
+    headless.stage->addChild(arc::make<Bitmap>(picture));
+    auto pixels = headless.frame();
+    EXPECT_TRUE(near(headless.at(pixels, 0, 0), 0xFF000000, 0)) << "a clear pixel adds nothing of its colour";
+    EXPECT_TRUE(near(headless.at(pixels, 1, 0), 0xFF00FF00, 0));
+    EXPECT_TRUE(near(headless.at(pixels, 2, 0), 0xFF000080, 1));
+    EXPECT_TRUE(near(headless.at(pixels, 3, 0), 0xFF010101, 1));
+}
+
 TEST(BlendModes, GpuBlendsMatchTheCpuCompositor) {
     const BlendMode modes[] = {BlendMode::NORMAL,   BlendMode::SCREEN,    BlendMode::OVERLAY,    BlendMode::ADD,
                                BlendMode::MULTIPLY, BlendMode::HARDLIGHT, BlendMode::DIFFERENCE, BlendMode::LIGHTEN,

@@ -141,6 +141,26 @@ TEST(StreamedSound, RefusesWhatTheWholeDecodeRefusesAndLeavesShortSoundsWhole) {
     EXPECT_FALSE(StreamedSound::worthStreaming(fileBytes("assets/sounds/blip.wav")));
 }
 
+TEST(StreamedSound, CountedAheadOpensWithTheWholeDecodesLengthAndLayout) {
+    // Counted ahead means bytes that live as long as the program.
+    static const std::string minuetto = fileBytes("assets/music/Tessaly - Minuetto.ogg");
+    static const std::string canon = fileBytes("assets/music/Strauven - Canon in D Major.ogg");
+    static const std::string cut = canon.substr(0, 200);
+    StreamedSound::measureAhead({minuetto, canon, cut});
+    StreamedSound::measureAhead({canon});  // again: already counting
+    for (const std::string* bytes : {&minuetto, &canon}) {
+        auto whole = SoundDecoder::decodeOgg(*bytes);
+        ASSERT_TRUE(whole);
+        auto stream = StreamedSound::open(*bytes, nullptr);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->frames(), whole->pcm.frames());
+        EXPECT_EQ(stream->channels(), whole->pcm.channels);
+        EXPECT_EQ(stream->sampleRate(), whole->pcm.sampleRate);
+        EXPECT_EQ(stream->tags(), whole->tags);
+    }
+    EXPECT_EQ(StreamedSound::open(cut, nullptr), nullptr) << "refused ahead as when counted at once";
+}
+
 class StreamedVoice : public StreamedMusic {
 protected:
     void SetUp() override { Clock::install(clock); }
