@@ -25,11 +25,17 @@ public:
     void onTimerUp(arc::ArcTimer* timer);
 
 private:
+    /// Draws the next sprite of `_warmups` for one frame, behind the logo.
+    void warmNextShader(double elapsed);
+
     std::vector<std::shared_ptr<arc::ArcSprite>> _logos;
     std::shared_ptr<arc::ArcSprite>              _zelLogo;
     std::shared_ptr<arc::ArcSprite>              _pirelLogo;
     int                                          _current = 1;
     std::shared_ptr<arc::ArcTimer>               _timer;
+    std::vector<std::shared_ptr<arc::ArcSprite>> _warmups;
+    std::shared_ptr<arc::ArcSprite>              _warming;
+    double                                       _shown = 0;
 };
 
 }  // namespace game

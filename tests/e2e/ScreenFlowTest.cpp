@@ -187,6 +187,26 @@ TEST_F(ScreenFlow, SplashThenMenuAndAFirstStartGoesStraightIntoPlay) {
     EXPECT_TRUE(current<game::PlayState>());
 }
 
+TEST_F(ScreenFlow, TheSplashDrawsTheStagesLooksBehindItsLogoWhereNoneOfThemShows) {
+    step();
+    auto splash = current<game::ZelState>();
+    ASSERT_TRUE(splash);
+    const int logos = splash->length;
+    seconds(0.25);  // faded in
+    auto                               logo = window->frame();
+    std::vector<std::vector<uint32_t>> shown;
+    int                                mostMembers = 0;
+    for (int i = 0; i < 30; ++i) {
+        step();
+        mostMembers = std::max(mostMembers, splash->length);
+        shown.push_back(window->frame());
+    }
+    EXPECT_GT(mostMembers, logos) << "something was drawn besides the logo";
+    EXPECT_EQ(splash->length, logos) << "and nothing of it is left";
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i] == logo) << "frame " << i << " shows more than the logo";
+}
+
 TEST_F(ScreenFlow, TheTitleMenuCursorIsHeardOnAFreshStartAndAfterAGame) {
     // Sound time stands still, so a played effect is still playing when the test looks.
     keel::Clock::install(std::make_shared<keel::ManualClock>(0));
