@@ -18,7 +18,7 @@ using tamsk::Unserializer;
 
 namespace {
 
-const arc::Enum& saveStatus() {
+const arc::Enum& defineSaveStatus() {
     return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
 }
 
@@ -83,7 +83,7 @@ struct PatchResolver : tamsk::DefaultResolver {
 }  // namespace
 
 TEST(Unserializer, EveryWorkedExampleRoundTripsExactly) {
-    saveStatus();
+    defineSaveStatus();
     const char* texts[] = {
         "oy1:ai1g",
         "ai1u3y1:aR0d0.5th",
@@ -165,11 +165,11 @@ TEST(Unserializer, ReadsValuesAsTheFormatDefines) {
 }
 
 TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
-    const arc::Enum& status = saveStatus();  // only defined enums are known
+    const arc::Enum& status = defineSaveStatus();  // only defined enums are known
     Dynamic          value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
     EXPECT_EQ(value, Dynamic::makeEnumValue(status, 1));
     EXPECT_EQ(value.toString(), "ArcSaveStatus.PENDING");
-    EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(saveStatus(), 2));
+    EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(defineSaveStatus(), 2));
 
     const arc::Enum& shape = arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
     EXPECT_EQ(Unserializer::run("jy10:test.Shape:2:2i1y1:a"), Dynamic::makeEnumValue(shape, 2, {1, "a"}));
@@ -181,7 +181,7 @@ TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
 }
 
 TEST(Unserializer, FailsWithTheFormatsMessages) {
-    saveStatus();
+    defineSaveStatus();
     arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
     const std::pair<const char*, const char*> cases[] = {
         {"", "Invalid char  at position 0"},
@@ -220,7 +220,7 @@ TEST(Unserializer, FailsWithTheFormatsMessages) {
 }
 
 TEST(Unserializer, NullResolverKnowsNoEnum) {
-    saveStatus();
+    defineSaveStatus();
     EXPECT_EQ(failureOf("wy22:arc.util.ArcSaveStatusy7:SUCCESS:0", nullptr, true),
               "Enum not found arc.util.ArcSaveStatus");
     EXPECT_EQ(failureOf("Ay10:test.Tally", nullptr, true), "Class not found test.Tally");

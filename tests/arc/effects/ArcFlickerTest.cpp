@@ -11,14 +11,14 @@
 namespace arc {
 namespace {
 
-constexpr double STEP = 1.0 / 60;
+constexpr double FLICKER_STEP = 1.0 / 60;
 
 class ArcFlickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ArcG::signals = make<SignalFrontEnd>();
         ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals->preStateSwitch);
-        ArcG::elapsed = STEP;
+        ArcG::elapsed = FLICKER_STEP;
         object = make<ArcObject>(0, 0, 8, 8);
     }
     void TearDown() override {
@@ -29,7 +29,7 @@ protected:
         object->destroy();
     }
     /// Runs the timer manager for that many steps; returns the number of visibility changes seen.
-    int run(int steps, double step = STEP) {
+    int run(int steps, double step = FLICKER_STEP) {
         int  toggles = 0;
         bool visible = object->get_visible();
         while (steps-- > 0) {

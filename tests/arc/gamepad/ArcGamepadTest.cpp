@@ -28,7 +28,7 @@ using ID = ArcGamepadInputID;
 
 namespace {
 
-constexpr int JUST_RELEASED = -1, RELEASED = 0, PRESSED = 1, JUST_PRESSED = 2;
+constexpr int KEY_JUST_RELEASED = -1, KEY_RELEASED = 0, KEY_PRESSED = 1, KEY_JUST_PRESSED = 2;
 
 using GamepadTest = GamepadFixture;
 
@@ -40,9 +40,9 @@ TEST_F(GamepadTest, AHeldButtonIsJustPressedForOneStepThenPressedThenJustRelease
         bool managerPressed;  // manager's anyPressed(A)
         bool anyPressed;      // gamepad's anyPressed({A}): pressed or just pressed
     };
-    const Step steps[] = {{false, RELEASED, false, false, false},      {true, JUST_PRESSED, false, false, true},
-                          {true, PRESSED, true, true, true},           {true, PRESSED, true, true, true},
-                          {false, JUST_RELEASED, false, false, false}, {false, RELEASED, false, false, false}};
+    const Step steps[] = {{false, KEY_RELEASED, false, false, false},      {true, KEY_JUST_PRESSED, false, false, true},
+                          {true, KEY_PRESSED, true, true, true},           {true, KEY_PRESSED, true, true, true},
+                          {false, KEY_JUST_RELEASED, false, false, false}, {false, KEY_RELEASED, false, false, false}};
     int        n = 0;
     for (const Step& s : steps) {
         pad->setButton(SDL_CONTROLLER_BUTTON_A, s.down);
@@ -50,10 +50,10 @@ TEST_F(GamepadTest, AHeldButtonIsJustPressedForOneStepThenPressedThenJustRelease
         SCOPED_TRACE("step " + std::to_string(n++));
         EXPECT_EQ(state(XInputID::A), s.a);
         EXPECT_TRUE(gamepad->checkStatusRaw(XInputID::A, s.a));
-        EXPECT_EQ(gamepad->checkStatus(ID::A, PRESSED), s.checkPressed);
+        EXPECT_EQ(gamepad->checkStatus(ID::A, KEY_PRESSED), s.checkPressed);
         EXPECT_EQ(manager->anyPressed(ID::A), s.managerPressed);
-        EXPECT_EQ(manager->anyJustPressed(ID::A), s.a == JUST_PRESSED);
-        EXPECT_EQ(manager->anyJustReleased(ID::A), s.a == JUST_RELEASED);
+        EXPECT_EQ(manager->anyJustPressed(ID::A), s.a == KEY_JUST_PRESSED);
+        EXPECT_EQ(manager->anyJustReleased(ID::A), s.a == KEY_JUST_RELEASED);
         EXPECT_EQ(gamepad->anyPressed({ID::B, ID::A}), s.anyPressed);
         EXPECT_EQ(gamepad->anyButton(), s.anyPressed) << "a button down in the wide sense";
     }
@@ -71,28 +71,28 @@ TEST_F(GamepadTest, TriggersAndStickAxesAreButtonsPressedOutsideTheDeadZone) {
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.1);
     pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTX, -0.2);
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), RELEASED) << "0.1 is inside the 0.15 dead zone";
-    EXPECT_EQ(state(2), JUST_PRESSED) << "|-0.2| is outside it";
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_RELEASED) << "0.1 is inside the 0.15 dead zone";
+    EXPECT_EQ(state(2), KEY_JUST_PRESSED) << "|-0.2| is outside it";
     EXPECT_NEAR(gamepad->buttons[2]->value, -0.2, 1e-4);
     EXPECT_EQ(gamepad->getAxis(ID::LEFT_TRIGGER), 0);
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.9);
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), JUST_PRESSED);
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_JUST_PRESSED);
     EXPECT_NEAR(gamepad->getAxis(ID::LEFT_TRIGGER), 0.9, 1e-4);
 }
 
 TEST_F(GamepadTest, AValueOnTheDeadZoneLeavesTheButtonAsItIs) {
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.6);
     step();
-    ASSERT_EQ(state(XInputID::RIGHT_TRIGGER), JUST_PRESSED);
+    ASSERT_EQ(state(XInputID::RIGHT_TRIGGER), KEY_JUST_PRESSED);
     gamepad->set_deadZone(gamepad->buttons[XInputID::RIGHT_TRIGGER]->value);
     step();
-    EXPECT_EQ(state(XInputID::RIGHT_TRIGGER), PRESSED) << "not released; the step's update still moves 2 to 1";
+    EXPECT_EQ(state(XInputID::RIGHT_TRIGGER), KEY_PRESSED) << "not released; the step's update still moves 2 to 1";
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     step();
     gamepad->set_deadZone(0.0);
     step();
-    EXPECT_EQ(state(XInputID::RIGHT_TRIGGER), RELEASED) << "0 on a dead zone of 0 presses nothing";
+    EXPECT_EQ(state(XInputID::RIGHT_TRIGGER), KEY_RELEASED) << "0 on a dead zone of 0 presses nothing";
 }
 
 TEST_F(GamepadTest, WithNoDeadZoneAControlBackAtRestIsReleased) {
@@ -100,27 +100,27 @@ TEST_F(GamepadTest, WithNoDeadZoneAControlBackAtRestIsReleased) {
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.3);
     pad->setButton(SDL_CONTROLLER_BUTTON_A, true);
     step();
-    ASSERT_EQ(state(0), JUST_PRESSED);
-    ASSERT_EQ(state(XInputID::A), JUST_PRESSED);
+    ASSERT_EQ(state(0), KEY_JUST_PRESSED);
+    ASSERT_EQ(state(XInputID::A), KEY_JUST_PRESSED);
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     pad->setButton(SDL_CONTROLLER_BUTTON_A, false);
     step();
-    EXPECT_EQ(state(0), JUST_RELEASED) << "the stick back at the centre";
-    EXPECT_EQ(state(XInputID::A), JUST_RELEASED);
+    EXPECT_EQ(state(0), KEY_JUST_RELEASED) << "the stick back at the centre";
+    EXPECT_EQ(state(XInputID::A), KEY_JUST_RELEASED);
 }
 
 TEST_F(GamepadTest, AGlobalDeadZoneHidesTheGamepadsOwn) {
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.2);
     manager->globalDeadZone = 0.3;
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), RELEASED);
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_RELEASED);
     EXPECT_EQ(gamepad->set_deadZone(0.01), 0.01);
     EXPECT_EQ(gamepad->get_deadZone(), 0.3) << "the written value is hidden";
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), RELEASED);
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_RELEASED);
     manager->globalDeadZone.reset();
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), JUST_PRESSED);
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_JUST_PRESSED);
 }
 
 TEST_F(GamepadTest, StickValuesByDeadZoneMode) {
@@ -169,13 +169,13 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
         int    after;  // the direction button's state, -99 when it was never made
     };
     const Case cases[] = {
-        {0, 0.4, 0.6, 24, JUST_PRESSED},
+        {0, 0.4, 0.6, 24, KEY_JUST_PRESSED},
         {0, 0.4, 0.5, 24, -99},
-        {0, 0.5, 0.500001, 24, JUST_PRESSED},
-        {0, -0.4, -0.6, 23, JUST_PRESSED},
-        {1, -0.1, -0.9, 21, JUST_PRESSED},
-        {1, 0.0, 0.7, 22, JUST_PRESSED},
-        {0, 0.9, -0.9, 23, JUST_PRESSED},
+        {0, 0.5, 0.500001, 24, KEY_JUST_PRESSED},
+        {0, -0.4, -0.6, 23, KEY_JUST_PRESSED},
+        {1, -0.1, -0.9, 21, KEY_JUST_PRESSED},
+        {1, 0.0, 0.7, 22, KEY_JUST_PRESSED},
+        {0, 0.9, -0.9, 23, KEY_JUST_PRESSED},
         {0, 0.9, 0.0, 23, -99},
         {0, 0.5, 0.5, 24, -99},
     };
@@ -191,7 +191,7 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
     auto held = make<ArcGamepad>(0, nullptr);
     held->handleAxisMove(0, 0.6, 0.4);
     held->handleAxisMove(0, 0.5, 0.6);
-    EXPECT_EQ(held->buttons[24]->current, JUST_RELEASED);
+    EXPECT_EQ(held->buttons[24]->current, KEY_JUST_RELEASED);
     EXPECT_EQ(held->buttons.size(), 25u) << "23 exists only as an empty slot";
     EXPECT_FALSE(held->buttons[23]);
 }
@@ -199,22 +199,22 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
 TEST_F(GamepadTest, PushingTheStickPressesTheAxisFirstAndTheDirectionPastTheThreshold) {
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.3);
     step();
-    EXPECT_EQ(state(0), JUST_PRESSED) << "out of the dead zone";
+    EXPECT_EQ(state(0), KEY_JUST_PRESSED) << "out of the dead zone";
     EXPECT_EQ(state(23), -99);
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.8);
     step();
-    EXPECT_EQ(state(0), PRESSED);
-    EXPECT_EQ(state(23), JUST_PRESSED);
-    EXPECT_TRUE(gamepad->checkStatus(ID::LEFT_STICK_DIGITAL_LEFT, JUST_PRESSED));
+    EXPECT_EQ(state(0), KEY_PRESSED);
+    EXPECT_EQ(state(23), KEY_JUST_PRESSED);
+    EXPECT_TRUE(gamepad->checkStatus(ID::LEFT_STICK_DIGITAL_LEFT, KEY_JUST_PRESSED));
     EXPECT_EQ(gamepad->buttons[23]->value, 0) << "a pseudo-button has no value";
     step();
-    EXPECT_EQ(state(23), PRESSED) << "held: only the step's update moves it";
+    EXPECT_EQ(state(23), KEY_PRESSED) << "held: only the step's update moves it";
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     step();
-    EXPECT_EQ(state(23), JUST_RELEASED);
-    EXPECT_EQ(state(0), JUST_RELEASED);
+    EXPECT_EQ(state(23), KEY_JUST_RELEASED);
+    EXPECT_EQ(state(0), KEY_JUST_RELEASED);
     step();
-    EXPECT_EQ(state(23), RELEASED);
+    EXPECT_EQ(state(23), KEY_RELEASED);
 }
 
 TEST_F(GamepadTest, AFlippedAxisSwapsUpAndDown) {
@@ -222,7 +222,7 @@ TEST_F(GamepadTest, AFlippedAxisSwapsUpAndDown) {
     pad->setAxis(SDL_CONTROLLER_AXIS_LEFTY, 0.8);  // the device says down
     step();
     const auto& up = PSVitaID::LEFT_ANALOG_STICK()->rawUp;
-    EXPECT_EQ(state(up), JUST_PRESSED);
+    EXPECT_EQ(state(up), KEY_JUST_PRESSED);
     EXPECT_EQ(state(PSVitaID::LEFT_ANALOG_STICK()->rawDown), -99);
     EXPECT_NEAR(gamepad->getAxisValue(1), -0.8, 1e-4);
     EXPECT_NEAR(gamepad->buttons[1]->value, 0.8, 1e-4) << "the button keeps the device's value";
@@ -272,12 +272,12 @@ TEST_F(GamepadTest, GetButtonMakesMissingButtonsAndGrowsTheArray) {
     auto button = gamepad->getButton(30);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->ID, 30);
-    EXPECT_EQ(button->current, RELEASED);
+    EXPECT_EQ(button->current, KEY_RELEASED);
     EXPECT_EQ(button->value, 0);
     EXPECT_EQ(gamepad->buttons.size(), 31u);
     EXPECT_EQ(gamepad->getButton(30), button);
-    EXPECT_FALSE(gamepad->checkStatusRaw(29, RELEASED)) << "an empty slot is in no state";
-    EXPECT_TRUE(gamepad->checkStatusRaw(30, RELEASED));
+    EXPECT_FALSE(gamepad->checkStatusRaw(29, KEY_RELEASED)) << "an empty slot is in no state";
+    EXPECT_TRUE(gamepad->checkStatusRaw(30, KEY_RELEASED));
 }
 
 TEST_F(GamepadTest, EachModelGetsItsMappingAndTheDetectedModelStays) {
@@ -306,7 +306,7 @@ TEST_F(GamepadTest, EachModelGetsItsMappingAndTheDetectedModelStays) {
         EXPECT_EQ(gamepad->get_model(), c.model);
     }
     EXPECT_EQ(gamepad->detectedModel, ArcGamepadModel::UNKNOWN) << "the test pad's name names no model";
-    EXPECT_EQ(state(8), JUST_PRESSED) << "the buttons keep their states";
+    EXPECT_EQ(state(8), KEY_JUST_PRESSED) << "the buttons keep their states";
 }
 
 TEST_F(GamepadTest, TheAttachmentReachesTheMappingAndNewMappingsOfTheModel) {
@@ -324,7 +324,7 @@ TEST_F(GamepadTest, ADisabledDeviceStillFeedsTheButtonsButItsValuesReadZero) {
     gamepad->_device->enabled = false;
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1);
     step();
-    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), JUST_PRESSED);
+    EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_JUST_PRESSED);
     EXPECT_EQ(gamepad->getAxisValue(XInputID::LEFT_TRIGGER), 0);
     EXPECT_EQ(gamepad->getAxis(ID::LEFT_TRIGGER), 0);
     gamepad->_device->enabled = true;
@@ -339,7 +339,7 @@ TEST_F(GamepadTest, ResetReleasesEveryButtonAndKeepsTheValues) {
     gamepad->axis[2] = 0.5;
     EXPECT_TRUE(gamepad->anyInput());
     gamepad->reset();
-    EXPECT_EQ(state(XInputID::START), RELEASED);
+    EXPECT_EQ(state(XInputID::START), KEY_RELEASED);
     EXPECT_EQ(gamepad->buttons[XInputID::START]->value, 1);
     EXPECT_EQ(gamepad->axis, std::vector<double>(6, 0.0));
     EXPECT_FALSE(gamepad->anyInput());
@@ -359,7 +359,7 @@ TEST(GamepadWithoutDevice, UpdateChangesNothingAndEveryValueReadsZero) {
     auto button = gamepad->getButton(6);
     button->press();
     gamepad->update();
-    EXPECT_EQ(button->current, JUST_PRESSED) << "not even the per-step update runs";
+    EXPECT_EQ(button->current, KEY_JUST_PRESSED) << "not even the per-step update runs";
     EXPECT_EQ(gamepad->getAxisValue(6), 0);
     EXPECT_EQ(gamepad->getXAxis(ID::LEFT_ANALOG_STICK), 0);
     EXPECT_EQ(gamepad->get_deadZone(), 0.15);
@@ -375,21 +375,21 @@ TEST(GamepadWithoutDevice, StatusQueriesByInputGoThroughTheMappingAndCompareExac
         int  input, state;
         bool expected;
     };
-    const Case cases[] = {{ID::START, JUST_PRESSED, true},
-                          {ID::START, PRESSED, false},
-                          {ID::ANY, JUST_PRESSED, true},
-                          {ID::ANY, PRESSED, false},
-                          {ID::NONE, PRESSED, true},
-                          {ID::NONE, JUST_PRESSED, false},
+    const Case cases[] = {{ID::START, KEY_JUST_PRESSED, true},
+                          {ID::START, KEY_PRESSED, false},
+                          {ID::ANY, KEY_JUST_PRESSED, true},
+                          {ID::ANY, KEY_PRESSED, false},
+                          {ID::NONE, KEY_PRESSED, true},
+                          {ID::NONE, KEY_JUST_PRESSED, false},
                           {ID::ANY, 5, false},
                           {ID::NONE, 5, false},
-                          {ID::GUIDE, RELEASED, false},
+                          {ID::GUIDE, KEY_RELEASED, false},
                           {ID::START, 5, false},
-                          {99, RELEASED, false}};
+                          {99, KEY_RELEASED, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(gamepad->checkStatus(c.input, c.state), c.expected) << c.input << " in " << c.state;
     }
-    EXPECT_EQ(gamepad->checkStatus(ID::ANY, PRESSED), gamepad->pressed->get_ANY());
+    EXPECT_EQ(gamepad->checkStatus(ID::ANY, KEY_PRESSED), gamepad->pressed->get_ANY());
 }
 
 TEST(GamepadWithoutDevice, DestroyDisconnectsAndDropsButtonsAxesAndManager) {

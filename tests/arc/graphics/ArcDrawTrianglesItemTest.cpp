@@ -13,7 +13,7 @@ using ArcDrawTrianglesItemTest = GraphicsTest;
 
 namespace {
 
-std::shared_ptr<ArcDrawTrianglesItem> itemFor(const std::shared_ptr<ArcGraphic>& graphic, bool colored = false) {
+std::shared_ptr<ArcDrawTrianglesItem> trianglesFor(const std::shared_ptr<ArcGraphic>& graphic, bool colored = false) {
     auto item = make<ArcDrawTrianglesItem>();
     item->graphics = graphic;
     item->colored = colored;
@@ -23,7 +23,7 @@ std::shared_ptr<ArcDrawTrianglesItem> itemFor(const std::shared_ptr<ArcGraphic>&
 }  // namespace
 
 TEST_F(ArcDrawTrianglesItemTest, MeshesAreCulledStrictlyAndIndicesShifted) {
-    auto    item = itemFor(ArcGraphic::fromRectangle(4, 4, -1));
+    auto    item = trianglesFor(ArcGraphic::fromRectangle(4, 4, -1));
     ArcRect camera;
     camera.set(0, 0, 100, 100);
     std::vector<double> mesh = {0, 0, 10, 0, 0, 10};
@@ -59,7 +59,7 @@ TEST_F(ArcDrawTrianglesItemTest, MeshesAreCulledStrictlyAndIndicesShifted) {
 TEST_F(ArcDrawTrianglesItemTest, FramesBecomeTwoTrianglesWithTextureCoordinatesAndColours) {
     auto                 graphic = numbered(32, 8, "sheet");
     auto                 frame = ArcImageFrame::fromGraphic(graphic, ArcRect::get(0, 0, 16, 8))->get_frame();
-    auto                 item = itemFor(graphic, true);
+    auto                 item = trianglesFor(graphic, true);
     dais::ColorTransform tint(1, 0.5, 0, 1);
     item->addQuad(frame, ArcMatrix(), &tint);
     EXPECT_EQ(item->vertices, (std::vector<double>{0, 0, 16, 0, 16, 8, 0, 8}));
@@ -78,14 +78,14 @@ TEST_F(ArcDrawTrianglesItemTest, RendersWholeTrianglesOnly) {
     auto          graphic = ArcGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
     auto          shape = make<dais::Shape>();
     headless.stage->addChild(shape);
-    auto empty = itemFor(graphic);
+    auto empty = trianglesFor(graphic);
     empty->indices = {0, 1};
     ArcDrawBaseItem::drawCalls = 0;
     empty->render(*shape->get_graphics(), false);
     EXPECT_EQ(ArcDrawBaseItem::drawCalls, 0);
 
     // Without a camera rectangle the game's size is the view: nothing at 0 x 0, everything at 16 x 16.
-    auto item = itemFor(graphic);
+    auto item = trianglesFor(graphic);
     item->addTriangles({0, 0, 16, 0, 16, 16, 0, 16}, {0, 1, 2, 2, 3}, {0, 0, 1, 0, 1, 1, 0, 1});
     EXPECT_EQ(item->get_numVertices(), 0);
     ArcG::width = 16;

@@ -12,7 +12,7 @@ using namespace arc;
 
 namespace {
 
-int poolLength() {
+int rectPoolLength() {
     return ArcRect::get_pool().get_length();
 }
 
@@ -27,9 +27,9 @@ void expectRect(const ArcRect* r, double x, double y, double w, double h) {
 
 TEST(ArcRectPool, ARectangleHeldInPlaceNeverEntersThePool) {
     ArcRect held(ArcRect::InPlace{});
-    int     before = poolLength();
+    int     before = rectPoolLength();
     held.put();
-    EXPECT_EQ(poolLength(), before);
+    EXPECT_EQ(rectPoolLength(), before);
     EXPECT_FALSE(held._inPool);
     ArcRect* taken = ArcRect::get();
     EXPECT_NE(taken, &held);
@@ -45,10 +45,10 @@ TEST(ArcRectPool, GetPutLastInFirstOutAndPutTwiceStoresOnce) {
     ArcRect* r = ArcRect::get(1, 2, 3, 4);
     expectRect(r, 1, 2, 3, 4);
     EXPECT_FALSE(r->_inPool);
-    int before = poolLength();
+    int before = rectPoolLength();
     r->put();
     r->put();
-    EXPECT_EQ(poolLength(), before + 1);
+    EXPECT_EQ(rectPoolLength(), before + 1);
     EXPECT_EQ(ArcRect::get(), r);
     expectRect(r, 0, 0, 0, 0);
     r->put();
@@ -69,11 +69,11 @@ TEST(ArcRectWeakArguments, ReleasedExactlyOnceByEveryReadingOperation) {
     for (const auto& c : cases) {
         ArcRect* self = ArcRect::get(0, 0, 10, 10);
         ArcRect* arg = ArcRect::weak(5, 5, 10, 10);
-        int      before = poolLength();
+        int      before = rectPoolLength();
         c.call(self, arg);
         EXPECT_TRUE(arg->_inPool) << c.name;
         EXPECT_FALSE(arg->_weak) << c.name;
-        EXPECT_EQ(poolLength(), before + 1) << c.name;
+        EXPECT_EQ(rectPoolLength(), before + 1) << c.name;
         EXPECT_FALSE(self->_inPool) << c.name;
         self->put();
     }

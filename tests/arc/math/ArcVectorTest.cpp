@@ -14,7 +14,7 @@ using namespace arc;
 
 namespace {
 
-const double pi = std::numbers::pi;
+const double PI = std::numbers::pi;
 
 /// A vector on a point owned by the test, so nothing leaks into the pool.
 struct Owned {
@@ -107,7 +107,7 @@ TEST(ArcVector, ProjectionsAndBounces) {
 TEST(ArcVector, AnglesBetweenVectors) {
     Owned right(1, 0), left(-1, 0), zero(0, 0);
     EXPECT_EQ((*right).radiansBetween(*right), 0);
-    EXPECT_DOUBLE_EQ((*right).radiansBetween(*left), pi);
+    EXPECT_DOUBLE_EQ((*right).radiansBetween(*left), PI);
     EXPECT_DOUBLE_EQ((*right).degreesBetween(*left), 180);
     EXPECT_TRUE(std::isnan((*right).radiansBetween(*zero)));
 }

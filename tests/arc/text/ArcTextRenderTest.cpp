@@ -13,7 +13,7 @@
 namespace arc::test {
 namespace {
 
-constexpr uint32_t BACKGROUND = 0xFF203040, WHITE = 0xFFFFFFFF, YELLOW = 0xFFFFFF00, RED = 0xFFFF0000,
+constexpr uint32_t BACKGROUND = 0xFF203040, RENDER_WHITE = 0xFFFFFFFF, YELLOW = 0xFFFFFF00, RENDER_RED = 0xFFFF0000,
                    BLUE = 0xFF0000FF;
 
 /// The game's zoom: a 208 x 120 camera at zoom 2 fills a 416 x 240 hidden window.
@@ -43,7 +43,7 @@ protected:
     /// "SC" and "E" white, "OR" yellow: two colours by markup, each bordered in its own colour.
     std::shared_ptr<ArcText> scoreText(int size, ArcTextBorderStyle style, double x, double y) {
         auto t = arcade("SC$OR$E", size);
-        t->setBorderStyle(style, RED);
+        t->setBorderStyle(style, RENDER_RED);
         t->applyMarkup("SC$OR$E",
                        {ArcTextFormatMarkerPair(make<ArcTextFormat>(YELLOW, std::nullopt, std::nullopt, BLUE), "$")});
         t->setPosition(x, y);
@@ -70,10 +70,11 @@ TEST_F(ArcTextRenderTest, PixelFontTextsStayCrispAtZoomTwoInEveryBorderStyle) {
         // The pixel font is rasterised without antialiasing: only the four colours of the text and its borders.
         std::set<uint32_t> colours(bitmap.pixels.begin(), bitmap.pixels.end());
         colours.erase(0);
-        for (uint32_t c : colours) EXPECT_TRUE(c == WHITE || c == YELLOW || c == RED || c == BLUE) << std::hex << c;
-        EXPECT_TRUE(colours.count(WHITE) && colours.count(YELLOW));
+        for (uint32_t c : colours)
+            EXPECT_TRUE(c == RENDER_WHITE || c == YELLOW || c == RENDER_RED || c == BLUE) << std::hex << c;
+        EXPECT_TRUE(colours.count(RENDER_WHITE) && colours.count(YELLOW));
         if (t->get_borderStyle() != ArcTextBorderStyle::NONE) {
-            EXPECT_TRUE(colours.count(RED) && colours.count(BLUE));
+            EXPECT_TRUE(colours.count(RENDER_RED) && colours.count(BLUE));
         }
 
         // At zoom 2 every bitmap pixel is a 2 x 2 block of exactly its colour: no filtering, no blur.

@@ -26,7 +26,7 @@ struct Canvas {
     }
 };
 
-int channel(uint32_t c, int shift) {
+int channelOf(uint32_t c, int shift) {
     return static_cast<int>((c >> shift) & 0xFF);
 }
 
@@ -49,12 +49,12 @@ TEST(VectorRasterizerTest, GradientFilledRoundRectangle) {
     // Left end red, right end blue, the middle an even mix.
     uint32_t left = canvas.at(1, 10), right = canvas.at(38, 10), middle = canvas.at(20, 10);
     EXPECT_EQ(left >> 24, 0xFFu);
-    EXPECT_GT(channel(left, 16), 240);
-    EXPECT_LT(channel(left, 0), 15);
-    EXPECT_GT(channel(right, 0), 240);
-    EXPECT_LT(channel(right, 16), 15);
-    EXPECT_NEAR(channel(middle, 16), 127, 8);
-    EXPECT_NEAR(channel(middle, 0), 127, 8);
+    EXPECT_GT(channelOf(left, 16), 240);
+    EXPECT_LT(channelOf(left, 0), 15);
+    EXPECT_GT(channelOf(right, 0), 240);
+    EXPECT_LT(channelOf(right, 16), 15);
+    EXPECT_NEAR(channelOf(middle, 16), 127, 8);
+    EXPECT_NEAR(channelOf(middle, 0), 127, 8);
 }
 
 TEST(VectorRasterizerTest, LinearRgbGradientIsBrighterInTheMiddle) {
@@ -70,7 +70,7 @@ TEST(VectorRasterizerTest, LinearRgbGradientIsBrighterInTheMiddle) {
         shape.drawRect(0, 0, 64, 4);
         Canvas canvas(64, 4);
         shape.render(canvas.span());
-        return channel(canvas.at(32, 2), 8);
+        return channelOf(canvas.at(32, 2), 8);
     };
     int rgb = middleOf(InterpolationMethod::RGB), linear = middleOf(InterpolationMethod::LINEAR_RGB);
     EXPECT_NEAR(rgb, 128, 6);
@@ -89,8 +89,8 @@ TEST(VectorRasterizerTest, VerticalAndRadialGradients) {
     vertical.drawRect(0, 0, 10, 30);
     Canvas canvas(10, 30);
     vertical.render(canvas.span());
-    EXPECT_GT(channel(canvas.at(5, 0), 8), 240);
-    EXPECT_GT(channel(canvas.at(5, 29), 16), 240);
+    EXPECT_GT(channelOf(canvas.at(5, 0), 8), 240);
+    EXPECT_GT(channelOf(canvas.at(5, 29), 16), 240);
     EXPECT_NEAR(canvas.alphaAt(5, 29), 130, 6);
 
     VectorRasterizer radial;
@@ -104,9 +104,9 @@ TEST(VectorRasterizerTest, VerticalAndRadialGradients) {
     radial.drawRect(0, 0, 40, 40);
     Canvas round(40, 40);
     radial.render(round.span());
-    EXPECT_GT(channel(round.at(20, 20), 8), 240);
-    EXPECT_LT(channel(round.at(0, 20), 8), 15);
-    EXPECT_LT(channel(round.at(1, 1), 8), 15);
+    EXPECT_GT(channelOf(round.at(20, 20), 8), 240);
+    EXPECT_LT(channelOf(round.at(0, 20), 8), 15);
+    EXPECT_LT(channelOf(round.at(1, 1), 8), 15);
 }
 
 TEST(VectorRasterizerTest, CircleOutline) {

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <set>
 
-#include "lang/Error.h"
 #include "dais/HeadlessStage.h"
 #include "dais/display/BitmapData.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "dais/text/Font.h"
 #include "dais/utils/Assets.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {
 
-constexpr const char* ARCADE = "Arcade N";
-constexpr const char* DEFAULT = "Nokia Cellphone FC Small";
-constexpr const char* DEBUGGER = "Monsterrat";
+constexpr const char* ARCADE_FONT = "Arcade N";
+constexpr const char* DEFAULT_FONT = "Nokia Cellphone FC Small";
+constexpr const char* DEBUGGER_FONT = "Monsterrat";
 
 class TextFieldTest : public ::testing::Test {
 protected:
@@ -73,7 +73,7 @@ Picture intoBitmap(TextField& tf, int width, int height) {
 }
 
 TEST_F(TextFieldTest, EveryEmbeddedFontDrawsTheSameOnTheStageAndIntoABitmap) {
-    for (const char* font : {ARCADE, DEFAULT, DEBUGGER}) {
+    for (const char* font : {ARCADE_FONT, DEFAULT_FONT, DEBUGGER_FONT}) {
         for (double size : {8.0, 16.0}) {
             SCOPED_TRACE(std::string(font) + " at " + std::to_string(size));
             HeadlessStage headless(96, 32);
@@ -104,7 +104,7 @@ TEST_F(TextFieldTest, MonospacedGlyphsSitOnAnExactGrid) {
         SCOPED_TRACE(size);
         int           advance = static_cast<int>(size);  // one em per character in the arcade font
         HeadlessStage headless(128, 32);
-        auto          tf = field(ARCADE, size, "HHHH");
+        auto          tf = field(ARCADE_FONT, size, "HHHH");
         tf->set_x(5);
         headless.stage->addChild(tf);
         EXPECT_EQ(tf->get_textWidth(), 4 * advance);
@@ -148,7 +148,7 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesAndAlignsRightAndCentre) {
         HeadlessStage headless(64, 40);
         auto          tf = arc::make<TextField>();
         TextFormat    format;
-        format.font = ARCADE;
+        format.font = ARCADE_FONT;
         format.size = 8;
         format.color = 0xFFFFFF;
         format.align = c.align;
@@ -178,7 +178,7 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesAndAlignsRightAndCentre) {
 
 TEST_F(TextFieldTest, TwoFormatRangesColourTheirOwnCharacters) {
     HeadlessStage headless(96, 16);
-    auto          tf = field(ARCADE, 8, "REDBLUE");
+    auto          tf = field(ARCADE_FONT, 8, "REDBLUE");
     TextFormat    red, blue;
     red.color = 0xFF0000;
     blue.color = 0x0000FF;
@@ -225,7 +225,7 @@ TEST_F(TextFieldTest, BackgroundAndBorderFillTheBox) {
 }
 
 TEST_F(TextFieldTest, AutoSizeRightKeepsTheRightEdgeAndMovesX) {
-    auto tf = field(ARCADE, 8, "AB");
+    auto tf = field(ARCADE_FONT, 8, "AB");
     tf->set_autoSize(TextFieldAutoSize::NONE);
     tf->set_width(100);
     tf->set_x(10);
@@ -243,19 +243,19 @@ TEST_F(TextFieldTest, FontsAreFoundByAssetIdAndUnknownNamesFallBackToTheDefault)
     EXPECT_TRUE(Assets::exists("assets/fonts/ARCADE_N.TTF", AssetType::FONT));
     auto arcade = Assets::getFont("assets/fonts/ARCADE_N.TTF");
     ASSERT_NE(arcade, nullptr);
-    EXPECT_EQ(arcade->get_fontName(), ARCADE);
-    EXPECT_EQ(Assets::getFont("arc/fonts/nokiafc22.ttf")->get_fontName(), DEFAULT);
+    EXPECT_EQ(arcade->get_fontName(), ARCADE_FONT);
+    EXPECT_EQ(Assets::getFont("arc/fonts/nokiafc22.ttf")->get_fontName(), DEFAULT_FONT);
     EXPECT_EQ(Assets::getFont("assets/images/none.ttf"), nullptr);
 
     auto unknown = field("No Such Font", 8, "Fallback");
-    auto fallback = field(DEFAULT, 8, "Fallback");
+    auto fallback = field(DEFAULT_FONT, 8, "Fallback");
     EXPECT_GT(unknown->get_textWidth(), 0);
     EXPECT_EQ(unknown->get_textWidth(), fallback->get_textWidth());
     EXPECT_EQ(intoBitmap(*unknown, 64, 16).pixels, intoBitmap(*fallback, 64, 16).pixels);
 }
 
 TEST_F(TextFieldTest, EmptyTextMeasuresNothing) {
-    auto tf = field(ARCADE, 8, "");
+    auto tf = field(ARCADE_FONT, 8, "");
     EXPECT_EQ(tf->get_textWidth(), 0);
     EXPECT_EQ(tf->get_textHeight(), 0);
     EXPECT_EQ(tf->get_numLines(), 1);
@@ -266,7 +266,7 @@ TEST_F(TextFieldTest, EmptyTextMeasuresNothing) {
 }
 
 TEST_F(TextFieldTest, DrawingIntoABitmapWithoutPixelsIsRefused) {
-    auto tf = field(ARCADE, 8, "X");
+    auto tf = field(ARCADE_FONT, 8, "X");
     auto empty = arc::make<BitmapData>(0, 0, true, 0);
     try {
         empty->draw(*tf, nullptr);

@@ -16,8 +16,8 @@ using arc::TransitionStatus;
 using transitiontest::settings;
 using TransitionFades = transitiontest::TransitionLoop;
 
-constexpr double W = 416;
-constexpr double H = 240;
+constexpr double STAGE_W = 416;
+constexpr double STAGE_H = 240;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double coverValue(arc::TransitionFade& fade, const std::string& name) {
@@ -37,20 +37,21 @@ TEST_F(TransitionFades, EachDirectionClassMovesItsCoverFromItsStartToItsEnd) {
         double      from2, to2;
     };
     const Case cases[] = {
-        {0, 0, TransitionStatus::IN, W, H, "alpha", 0, 1, "", 0, 0},
-        {0, 0, TransitionStatus::OUT, W, H, "alpha", 1, 0, "", 0, 0},
-        {1, 0, TransitionStatus::IN, 2 * W, H, "x", -2 * W, 0, "", 0, 0},
-        {0.25, 0, TransitionStatus::OUT, 2 * W, H, "x", 0, -2 * W, "", 0, 0},
-        {-1, 0, TransitionStatus::IN, 2 * W, H, "x", W, -W, "", 0, 0},
-        {-1, 0, TransitionStatus::OUT, 2 * W, H, "x", -W, W, "", 0, 0},
-        {0, 1, TransitionStatus::IN, W, 2 * H, "y", -2 * H, 0, "", 0, 0},
-        {0, -3, TransitionStatus::IN, W, 2 * H, "y", H, -H, "", 0, 0},
-        {0, -1, TransitionStatus::FULL, W, 2 * H, "y", -H, H, "", 0, 0},
-        {1, 1, TransitionStatus::IN, 3 * W, 3 * H, "x", -3 * W, 0, "y", -3 * H, 0},
-        {-1, -1, TransitionStatus::IN, 3 * W, 3 * H, "x", W, -2 * W, "y", H, -2 * H},
-        {1, -1, TransitionStatus::EMPTY, 3 * W, 3 * H, "x", 0, -3 * W, "y", -2 * H, H},
-        {NaN, 1, TransitionStatus::IN, W, 2 * H, "y", -2 * H, 0, "", 0, 0},
-        {NaN, NaN, TransitionStatus::IN, W, H, "alpha", 0, 1, "", 0, 0},
+        {0, 0, TransitionStatus::IN, STAGE_W, STAGE_H, "alpha", 0, 1, "", 0, 0},
+        {0, 0, TransitionStatus::OUT, STAGE_W, STAGE_H, "alpha", 1, 0, "", 0, 0},
+        {1, 0, TransitionStatus::IN, 2 * STAGE_W, STAGE_H, "x", -2 * STAGE_W, 0, "", 0, 0},
+        {0.25, 0, TransitionStatus::OUT, 2 * STAGE_W, STAGE_H, "x", 0, -2 * STAGE_W, "", 0, 0},
+        {-1, 0, TransitionStatus::IN, 2 * STAGE_W, STAGE_H, "x", STAGE_W, -STAGE_W, "", 0, 0},
+        {-1, 0, TransitionStatus::OUT, 2 * STAGE_W, STAGE_H, "x", -STAGE_W, STAGE_W, "", 0, 0},
+        {0, 1, TransitionStatus::IN, STAGE_W, 2 * STAGE_H, "y", -2 * STAGE_H, 0, "", 0, 0},
+        {0, -3, TransitionStatus::IN, STAGE_W, 2 * STAGE_H, "y", STAGE_H, -STAGE_H, "", 0, 0},
+        {0, -1, TransitionStatus::FULL, STAGE_W, 2 * STAGE_H, "y", -STAGE_H, STAGE_H, "", 0, 0},
+        {1, 1, TransitionStatus::IN, 3 * STAGE_W, 3 * STAGE_H, "x", -3 * STAGE_W, 0, "y", -3 * STAGE_H, 0},
+        {-1, -1, TransitionStatus::IN, 3 * STAGE_W, 3 * STAGE_H, "x", STAGE_W, -2 * STAGE_W, "y", STAGE_H,
+         -2 * STAGE_H},
+        {1, -1, TransitionStatus::EMPTY, 3 * STAGE_W, 3 * STAGE_H, "x", 0, -3 * STAGE_W, "y", -2 * STAGE_H, STAGE_H},
+        {NaN, 1, TransitionStatus::IN, STAGE_W, 2 * STAGE_H, "y", -2 * STAGE_H, 0, "", 0, 0},
+        {NaN, NaN, TransitionStatus::IN, STAGE_W, STAGE_H, "alpha", 0, 1, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " status " << c.status);
@@ -106,7 +107,7 @@ TEST_F(TransitionFades, StraightCoversHaveTheirOpaqueEndAgainstTheSolidHalf) {
         int    opaqueX, opaqueY;  // the gradient's end next to the solid half
         int    clearX, clearY;    // the gradient's far end
     };
-    const int w = int(W), h = int(H);
+    const int w = int(STAGE_W), h = int(STAGE_H);
     for (const Case& c : {Case{1, 0, 0, 0, w, 0, 2 * w - 1, 0}, Case{-1, 0, 2 * w - 1, 0, w - 1, 0, 0, 0},
                           Case{0, 1, 0, 0, 0, h, 0, 2 * h - 1}, Case{0, -1, 0, 2 * h - 1, 0, h - 1, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
@@ -123,13 +124,13 @@ TEST_F(TransitionFades, StraightCoversHaveTheirOpaqueEndAgainstTheSolidHalf) {
 TEST_F(TransitionFades, TheDiagonalCoverFadesOnlyInItsLowerRightBlock) {
     auto fade = arc::make<arc::TransitionFade>(settings("fade", 1, 1, 1));
     auto pixels = fade->back->get_pixels();
-    ASSERT_EQ(pixels->get_width(), 3 * int(W));
-    ASSERT_EQ(pixels->get_height(), 3 * int(H));
+    ASSERT_EQ(pixels->get_width(), 3 * int(STAGE_W));
+    ASSERT_EQ(pixels->get_height(), 3 * int(STAGE_H));
     EXPECT_EQ(alphaAt(*pixels, 0, 0), 255) << "the top band keeps the colour's alpha";
-    EXPECT_EQ(alphaAt(*pixels, 3 * int(W) - 1, 10), 255);
-    EXPECT_EQ(alphaAt(*pixels, 10, 3 * int(H) - 1), 255) << "so does the left band";
-    EXPECT_EQ(alphaAt(*pixels, int(W) + 4, int(H) + 4), 255) << "opaque at the block's upper-left corner";
-    EXPECT_EQ(alphaAt(*pixels, 3 * int(W) - 1, 3 * int(H) - 1), 0) << "clear at its lower-right corner";
+    EXPECT_EQ(alphaAt(*pixels, 3 * int(STAGE_W) - 1, 10), 255);
+    EXPECT_EQ(alphaAt(*pixels, 10, 3 * int(STAGE_H) - 1), 255) << "so does the left band";
+    EXPECT_EQ(alphaAt(*pixels, int(STAGE_W) + 4, int(STAGE_H) + 4), 255) << "opaque at the block's upper-left corner";
+    EXPECT_EQ(alphaAt(*pixels, 3 * int(STAGE_W) - 1, 3 * int(STAGE_H) - 1), 0) << "clear at its lower-right corner";
     EXPECT_FALSE(fade->back->get_flipX());
     fade->destroy();
     auto flipped = arc::make<arc::TransitionFade>(settings("fade", 1, -1, -1));
@@ -144,16 +145,16 @@ TEST_F(TransitionFades, AFrameMidWipeShowsTheCoverFadingAwayFromItsSolidHalf) {
     transition->start(TransitionStatus::IN);
     for (int i = 0; i < 3; ++i) step();
     auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect);
-    ASSERT_DOUBLE_EQ(fade->back->get_x(), -W) << "half way: the gradient half lies over the screen";
+    ASSERT_DOUBLE_EQ(fade->back->get_x(), -STAGE_W) << "half way: the gradient half lies over the screen";
 
     auto frame = window->frame();
     // Stage pixels are game pixels at zoom 2; the cover is white over the black background.
-    auto level = [&](int gameX) { return int(window->at(frame, gameX * 2, int(H)) & 0xFF); };
+    auto level = [&](int gameX) { return int(window->at(frame, gameX * 2, int(STAGE_H)) & 0xFF); };
     EXPECT_GE(level(0), 250) << "opaque where the gradient meets the solid half";
-    EXPECT_LE(level(int(W) - 1), 5);
+    EXPECT_LE(level(int(STAGE_W) - 1), 5);
     // The strip runs from the colour to transparent black, so half way both its alpha and its colour are halved.
-    EXPECT_NEAR(level(int(W) / 2), 64, 8);
-    for (int x = 8; x < int(W); x += 8) EXPECT_LE(level(x), level(x - 8)) << "at " << x;
+    EXPECT_NEAR(level(int(STAGE_W) / 2), 64, 8);
+    for (int x = 8; x < int(STAGE_W); x += 8) EXPECT_LE(level(x), level(x - 8)) << "at " << x;
 }
 
 }  // namespace

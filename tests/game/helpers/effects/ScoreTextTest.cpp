@@ -14,7 +14,7 @@ using game::helpers::effects::ScoreText;
 namespace gametest {
 namespace {
 
-constexpr double FRAME = 1 / 60.0;
+constexpr double SCORE_FRAME = 1 / 60.0;
 
 class ScoreTextTest : public RenderFixture {
 protected:
@@ -58,11 +58,11 @@ TEST_F(ScoreTextTest, ATextRisesForItsLifetimeAndDiesOneUpdateAfterIt) {
     double y0 = text->get_y();
     int    updates = 0;
     while (text->get_exists() && updates < 500) {
-        box->update(FRAME);
+        box->update(SCORE_FRAME);
         ++updates;
     }
     EXPECT_EQ(updates, 122);
-    EXPECT_NEAR(y0 - text->get_y(), 122 * 16 * FRAME, 1e-9);
+    EXPECT_NEAR(y0 - text->get_y(), 122 * 16 * SCORE_FRAME, 1e-9);
 
     text->spawn(10, 10, "1", -1);
     EXPECT_EQ(text->get__lifeTimer(), 2.0) << "a lifespan not above 0 is the default";
@@ -72,14 +72,14 @@ TEST_F(ScoreTextTest, ASpawnOverALivingTextRestartsItsLifeButNotItsFlashing) {
     box = arc::make<ScoreStringBox>(1);
     box->spawnScoreText(100, 50, 100);
     auto text = member(0);
-    for (int i = 0; i < 7; ++i) box->update(FRAME);
+    for (int i = 0; i < 7; ++i) box->update(SCORE_FRAME);
     uint32_t colour = text->get_color();
     EXPECT_EQ(colour, 0xFFFFA500u) << "orange after the first 0.08 s";
     box->spawnScoreText(40, 30, 200);
     EXPECT_EQ(text->get_text(), "200");
     EXPECT_EQ(text->get__lifeTimer(), 2.0);
     EXPECT_EQ(text->get_color(), colour);
-    for (int i = 0; i < 3; ++i) box->update(FRAME);
+    for (int i = 0; i < 3; ++i) box->update(SCORE_FRAME);
     EXPECT_EQ(text->get_color(), 0xFFFFFFFFu) << "the switch comes on the phase it had reached";
 }
 
