@@ -1,7 +1,11 @@
 #include "arc/system/ArcBasePreloader.h"
 
 #include "dais/Lib.h"
+#include "dais/display/Bitmap.h"
+#include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
+#include "lang/Class.h"
+#include "lang/Error.h"
 
 namespace arc {
 
@@ -42,6 +46,29 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
         destroy();
         _destroyed = true;
     }
+}
+
+std::shared_ptr<dais::Bitmap> ArcBasePreloader::createBitmap(
+    const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad) {
+    if (!onLoad) throw Error("Null Function Pointer");
+    auto bitmap = make<dais::Bitmap>(newBitmapData(bitmapDataClass));
+    onLoad(bitmap);
+    return bitmap;
+}
+
+std::shared_ptr<dais::BitmapData> ArcBasePreloader::loadBitmapData(
+    const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad) {
+    if (!onLoad) throw Error("Null Function Pointer");
+    auto data = newBitmapData(bitmapDataClass);
+    onLoad(data);
+    return data;
+}
+
+std::shared_ptr<dais::BitmapData> ArcBasePreloader::newBitmapData(const Class& bitmapDataClass) {
+    // Made with no arguments, which for an image class is the size 0 x 0 it ignores.
+    auto data = bitmapDataClass.createAs<dais::BitmapData>();
+    if (!data) throw Error(bitmapDataClass.name() + " is not a BitmapData class");
+    return data;
 }
 
 }  // namespace arc

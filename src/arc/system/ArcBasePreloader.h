@@ -1,8 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "arc/system/DefaultPreloader.h"
 
+namespace dais {
+class Bitmap;
+class BitmapData;
+}  // namespace dais
+
 namespace arc {
+
+class Class;
 
 /// A loading screen with a life cycle: a minimum display time, the fraction shown, a per-frame `update` hook,
 /// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done, the minimum time
@@ -23,6 +33,16 @@ public:
     /// The fraction shown, 0 to 1.
     virtual void update(double percent) { (void)percent; }
 
+    // pictures of built-in image classes
+    /// A new bitmap showing an instance of `bitmapDataClass` made with the size 0 x 0 (an image class ignores it),
+    /// handed to `onLoad` at once and then returned. A class that makes no `BitmapData` throws, as does a null
+    /// `onLoad` ("Null Function Pointer").
+    static std::shared_ptr<dais::Bitmap> createBitmap(
+        const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad);
+    /// The same without the bitmap: the new `BitmapData` goes to `onLoad` at once and is returned.
+    static std::shared_ptr<dais::BitmapData> loadBitmapData(
+        const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad);
+
     double minDisplayTime = 0;
 
 protected:
@@ -33,6 +53,9 @@ protected:
     bool   _destroyed = false;
     double _startTime = 0;
     int    _framesEntered = 0;
+
+private:
+    static std::shared_ptr<dais::BitmapData> newBitmapData(const Class& bitmapDataClass);
 };
 
 }  // namespace arc

@@ -11,6 +11,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
 #include "dais/text/TextField.h"
+#include "lang/Class.h"
 #include "lang/Num.h"
 
 namespace arc {
@@ -43,10 +44,11 @@ void ArcPreloader::create() {
 
     _buffer->addChild(filledBitmap(_width, _height, 0x00345E));
 
-    auto light = make<dais::Bitmap>(make<GraphicLogoLight>());
-    light->set_height(_height);
-    light->set_width(_height);
-    light->set_x((_width - light->get_width()) * 0.5);
+    auto light = createBitmap(Class::of<GraphicLogoLight>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
+        bitmap->set_height(_height);
+        bitmap->set_width(_height);
+        bitmap->set_x((_width - bitmap->get_width()) * 0.5);
+    });
     light->set_smoothing(true);
     _buffer->addChild(light);
 
@@ -84,9 +86,10 @@ void ArcPreloader::create() {
     _logoGlow->set_blendMode(dais::BlendMode::SCREEN);
     placeLogo(_logoGlow);
 
-    auto corners = make<dais::Bitmap>(make<GraphicLogoCorners>());
-    corners->set_width(_width);
-    corners->set_height(_height);
+    auto corners = createBitmap(Class::of<GraphicLogoCorners>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
+        bitmap->set_width(_width);
+        bitmap->set_height(_height);
+    });
     corners->set_smoothing(true);
     _buffer->addChild(corners);
 

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "arc/system/ArcPreloader.h"
+#include "arc/system/EmbeddedBitmaps.h"
 #include "dais/HeadlessStage.h"
+#include "dais/display/Bitmap.h"
+#include "dais/display/BitmapData.h"
 #include "dais/display/Sprite.h"
 #include "dais/events/Event.h"
 #include "keel/Clock.h"
+#include "lang/Class.h"
+#include "lang/Error.h"
 
 namespace {
 
@@ -74,6 +79,83 @@ TEST_F(LoadingScreen, IsHiddenOnceFadedOutCompletely) {
     EXPECT_NEAR(screen->get_buffer()->get_alpha(), 0.5, 1e-9);
     screen->update(1);
     EXPECT_FALSE(screen->get_buffer()->get_visible()) << "a screen faded to nothing is not drawn";
+}
+
+TEST(PreloaderPictures, CreateBitmapHandsTheNewBitmapOfTheImageClassToItsCallbackBeforeReturningIt) {
+    std::shared_ptr<dais::Bitmap> seen;
+    int                           calls = 0;
+    auto                          bitmap = arc::ArcBasePreloader::createBitmap(arc::Class::of<arc::GraphicLogoLight>(),
+                                                                               [&](const std::shared_ptr<dais::Bitmap>& loaded) {
+                                                          ++calls;
+                                                          seen = loaded;
+                                                          EXPECT_FALSE(loaded->get_smoothing()) << "smoothing off";
+                                                          loaded->set_x(12);
+                                                      });
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(seen, bitmap);
+    EXPECT_EQ(bitmap->get_x(), 12) << "what the callback set stays";
+    const auto& data = bitmap->get_bitmapData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->get_width(), 64) << "the image, not a 0 x 0 bitmap";
+    EXPECT_EQ(data->get_height(), 64);
+    EXPECT_EQ(data->getPixel(32, 32), 0x006EA1u);
+}
+
+TEST(PreloaderPictures, LoadBitmapDataHandsTheNewImageToItsCallbackBeforeReturningIt) {
+    std::shared_ptr<dais::BitmapData> seen;
+    auto                              data =
+        arc::ArcBasePreloader::loadBitmapData(arc::Class::of<arc::GraphicLogoCorners>(),
+                                              [&](const std::shared_ptr<dais::BitmapData>& loaded) { seen = loaded; });
+    ASSERT_EQ(seen, data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->get_width(), 64);
+    EXPECT_EQ(data->getPixel32(32, 32) >> 24, 0u) << "the vignette is clear in the middle";
+    EXPECT_GT(data->getPixel32(0, 0) >> 24, 0u) << "and dark in the corners";
+}
+
+TEST(PreloaderPictures, AClassThatMakesNoBitmapDataOrANullCallbackIsRefused) {
+    auto        ignoreBitmap = [](const std::shared_ptr<dais::Bitmap>&) {};
+    auto        ignoreData = [](const std::shared_ptr<dais::BitmapData>&) {};
+    const auto& notAnImage = arc::Class::of<dais::Sprite>();
+    EXPECT_THROW(arc::ArcBasePreloader::createBitmap(notAnImage, ignoreBitmap), arc::Error);
+    EXPECT_THROW(arc::ArcBasePreloader::loadBitmapData(notAnImage, ignoreData), arc::Error);
+    const auto& image = arc::Class::of<arc::GraphicLogoLight>();
+    try {
+        arc::ArcBasePreloader::createBitmap(image, nullptr);
+        ADD_FAILURE() << "a null callback was called";
+    } catch (const arc::Error& error) {
+        EXPECT_STREQ(error.what(), "Null Function Pointer");
+    }
+    try {
+        arc::ArcBasePreloader::loadBitmapData(image, nullptr);
+        ADD_FAILURE() << "a null callback was called";
+    } catch (const arc::Error& error) {
+        EXPECT_STREQ(error.what(), "Null Function Pointer");
+    }
+}
+
+TEST_F(LoadingScreen, LightAndCornersAreTheBuiltInImagesSizedToThePicture) {
+    show(0);
+    const auto& buffer = screen->get_buffer();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->get_numChildren(), 8);
+    struct Expected {
+        int    child;
+        double x, width, height;
+    };
+    // background, light, bar, text, logo, glow, corners, scan lines; 832 x 480 is 416 x 240 at double size
+    for (const Expected& e : {Expected{1, 88, 240, 240}, Expected{6, 0, 416, 240}}) {
+        SCOPED_TRACE(e.child);
+        auto bitmap = std::dynamic_pointer_cast<dais::Bitmap>(buffer->getChildAt(e.child));
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_NE(bitmap->get_bitmapData(), nullptr);
+        EXPECT_EQ(bitmap->get_bitmapData()->get_width(), 64) << "the built-in image";
+        EXPECT_EQ(bitmap->get_x(), e.x);
+        EXPECT_EQ(bitmap->get_y(), 0);
+        EXPECT_NEAR(bitmap->get_width(), e.width, 1e-9);
+        EXPECT_NEAR(bitmap->get_height(), e.height, 1e-9);
+        EXPECT_TRUE(bitmap->get_smoothing());
+    }
 }
 
 }  // namespace
