@@ -1,9 +1,11 @@
 #include "dais/Lib.h"
 
-#include "lang/Object.h"
 #include "dais/display/Stage.h"
+#include "dais/net/URLRequest.h"
 #include "keel/Application.h"
 #include "keel/Clock.h"
+#include "keel/system/BrowserOpener.h"
+#include "lang/Object.h"
 
 namespace dais {
 
@@ -22,6 +24,10 @@ std::shared_ptr<Stage> Lib::getStage() {
     keel::Application* application = keel::Application::current();
     if (application == nullptr || application->get_window() == nullptr) return nullptr;
     return std::dynamic_pointer_cast<Stage>(application->get_window()->sharedHandler());
+}
+
+void Lib::getURL(const URLRequest& request, const std::string&) {
+    keel::BrowserOpener::open(request.url);
 }
 
 }  // namespace dais

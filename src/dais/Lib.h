@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace keel {
 class Application;
@@ -11,6 +12,7 @@ struct WindowAttributes;
 namespace dais {
 
 class Stage;
+struct URLRequest;
 
 /// Entry points of the display platform: the clock and the stage of the running application.
 class Lib {
@@ -22,6 +24,9 @@ public:
                                                const keel::WindowAttributes& attributes);
     /// The stage of the current application's window, or null.
     static std::shared_ptr<Stage> getStage();
+    /// Opens the request's address in the user's browser (`keel::BrowserOpener`: http and https only). The
+    /// desktop's opener has no named browser windows, so `target` does not change where it opens.
+    static void getURL(const URLRequest& request, const std::string& target = "");
 };
 
 }  // namespace dais

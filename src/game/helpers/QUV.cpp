@@ -9,7 +9,9 @@
 #include "arc/ArcSprite.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
+#include "dais/Lib.h"
 #include "dais/display/BitmapData.h"
+#include "dais/net/URLRequest.h"
 #include "dais/utils/Assets.h"
 #include "game/entities/virtual/QuvSprite.h"
 #include "game/helpers/Fragment.h"
@@ -254,6 +256,10 @@ void QUV::shakeCamera(int level) {
         duration = 0.2;
     }
     arc::ArcG::camera->shake(intensity, duration);
+}
+
+void QUV::openLink(const std::string& url, const std::string& target) {
+    dais::Lib::getURL(dais::URLRequest(url), target);
 }
 
 std::string QUV::getClassName(const arc::Object* value) {

@@ -142,6 +142,8 @@ public:
     /// Shakes the default camera: level 1 (and any unknown level) 0.01 for 0.1 s, 2 0.03 for 0.1 s, 3 0.06 for
     /// 0.2 s.
     static void shakeCamera(int level = 1);
+    /// Opens the address in the user's browser: http and https only; what cannot be opened is a logged line.
+    static void openLink(const std::string& url, const std::string& target = "_blank");
     /// "null" for null, else the dotted class name ("helpers.MusicBox").
     static std::string getClassName(const arc::Object* value);
     /// Cuts the first frame of the image at `path` into (count / 2) x (count / 2) fragments placed over the sprite,
