@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arc/ArcG.h"
+#include "arc/ArcGame.h"
 #include "arc/addons/display/ArcBackdrop.h"
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/mouse/ArcMouse.h"
@@ -127,6 +128,10 @@ void MenuState::toggleSound(const arc::Dynamic& value) {
 
 void MenuState::toggleFullscreen(const arc::Dynamic& value) {
     arc::ArcG::set_fullscreen(value.toString() == "ON");
+}
+
+void MenuState::toggleScanlines(const arc::Dynamic& value) {
+    arc::ArcG::game->filtersEnabled = value.toString() == "ON";
 }
 
 void MenuState::remapControls(const arc::Dynamic&) {

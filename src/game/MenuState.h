@@ -36,6 +36,9 @@ public:
     void toggleFullscreen(const arc::Dynamic& value);
     void remapControls(const arc::Dynamic& value);
     void quitGame(const arc::Dynamic& value);
+    /// Shows the game's display filters (scan lines, then a soft blur) for "ON" and hides them for anything else.
+    /// No entry of the menu offers it.
+    void toggleScanlines(const arc::Dynamic& value);
 
     /// Sets `Reg::gameBeaten` from the "game" save, writing "beat" = false when it is missing.
     static void readCompletionFlag();
