@@ -12,6 +12,7 @@
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/VarTween.h"
 #include "arc/util/ArcSignal.h"
+#include "arc/util/ArcTimer.h"
 #include "dais/utils/Assets.h"
 #include "game/Reg.h"
 #include "game/entities/ChargeGun.h"
@@ -41,8 +42,10 @@
 #include "game/helpers/effects/Beam.h"
 #include "game/helpers/effects/DustBox.h"
 #include "game/helpers/effects/Dustcloud.h"
+#include "game/helpers/effects/Explosion.h"
 #include "game/helpers/effects/ScoreStringBox.h"
 #include "game/helpers/effects/ScoreText.h"
+#include "game/helpers/effects/TempSpriteSpawner.h"
 #include "game/helpers/effects/Type.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 #include "game/helpers/levelstuff/LevelManager.h"
@@ -51,6 +54,7 @@
 #include "game/substates/CountDownSubState.h"
 #include "game/substates/PauseSubState.h"
 #include "game/substates/SummarySubState.h"
+#include "lang/Class.h"
 #include "lang/Dynamic.h"
 #include "lang/Error.h"
 
@@ -139,6 +143,7 @@ void PlayState::create() {
     _dustBox = arc::make<helpers::effects::DustBox>();
     comboBox = arc::make<helpers::ComboBox>();
     scoreStringBox = arc::make<helpers::effects::ScoreStringBox>();
+    _explosionSpawner = arc::make<helpers::effects::TempSpriteSpawner>(arc::Class::of<helpers::effects::Explosion>());
     initSubStates();
     loadCurrentStage();
     countEnemies();
@@ -171,6 +176,7 @@ void PlayState::makePowerups() {
 void PlayState::addEffectsToStage() {
     _dustBox->_sprites->forEach([this](const std::shared_ptr<helpers::effects::Dustcloud>& cloud) { add(cloud); });
     add(grpBeams);
+    add(_explosionSpawner);
     add(comboBox);
     comboBox->textPool->forEach([this](const std::shared_ptr<helpers::text::FlashingColorText>& text) { add(text); });
     // The score texts are updated and drawn by their own group only: as members of the state too they would
@@ -406,6 +412,9 @@ void PlayState::destroy() {
     _bgScroller = nullptr;
     _screenFlasher = nullptr;
     _lastEnemy = nullptr;
+    for (const auto& timer : _blowUpTimers) timer->cancel();
+    _blowUpTimers.clear();
+    _explosionSpawner = nullptr;
     ArcState::destroy();
 }
 
@@ -447,6 +456,18 @@ void PlayState::restartCurrentStage() {
 void PlayState::freezeGame(double seconds) {
     _frozen = true;
     _freezeCounter = seconds > 0 ? seconds : FREEZE_DURATION;
+}
+
+void PlayState::blowUpEnemy(EnemyBase& enemy) {
+    helpers::QUV::shakeCamera();
+    const double x = enemy.get_centerX();
+    const double y = enemy.get_centerY();
+    std::erase_if(_blowUpTimers, [](const std::shared_ptr<arc::ArcTimer>& timer) { return timer->finished; });
+    auto timer = arc::make<arc::ArcTimer>();
+    timer->start(BLOW_UP_INTERVAL,
+                 arc::ArcTimer::Callback([this, x, y](arc::ArcTimer*) { _explosionSpawner->spawn(x, y); }),
+                 BLOW_UP_EXPLOSIONS);
+    _blowUpTimers.push_back(timer);
 }
 
 // collision passes

@@ -12,6 +12,7 @@ namespace arc {
 class ArcObject;
 class ArcPoint;
 class ArcSprite;
+class ArcTimer;
 }  // namespace arc
 
 namespace game {
@@ -37,6 +38,7 @@ namespace effects {
 class BGScroller;
 class DustBox;
 class ScoreStringBox;
+class TempSpriteSpawner;
 }  // namespace effects
 namespace levelstuff {
 class TiledLevel;
@@ -105,6 +107,17 @@ public:
     void restartCurrentStage();
     /// Skips the play-state update for `seconds` (not above 0: `FREEZE_DURATION`); replaces a running freeze.
     void freezeGame(double seconds = 0);
+
+    // blowing up a robot
+    static constexpr int    BLOW_UP_EXPLOSIONS = 5;
+    static constexpr double BLOW_UP_INTERVAL = 0.15;
+    /// Shakes the camera, then sets off `BLOW_UP_EXPLOSIONS` explosions at the robot's centre of this moment, one
+    /// every `BLOW_UP_INTERVAL` seconds (the first after one interval). Nothing in the game calls it.
+    void blowUpEnemy(EnemyBase& enemy);
+    /// The three pooled explosions, on the stage.
+    const std::shared_ptr<helpers::effects::TempSpriteSpawner>& get_explosionSpawner() const {
+        return _explosionSpawner;
+    }
 
     // collision passes; the tile layer or the player comes first, as the passes hand the pairs over
     bool processPlayerCollision(arc::ArcObject* player, arc::ArcObject* other);
@@ -189,6 +202,10 @@ private:
     bool                                          _frozen = false;
     double                                        _freezeCounter = 0;
     std::shared_ptr<arc::ArcSprite>               _screenFlasher;
+
+    std::shared_ptr<helpers::effects::TempSpriteSpawner> _explosionSpawner;
+    /// The running `blowUpEnemy` sequences, stopped with the state.
+    std::vector<std::shared_ptr<arc::ArcTimer>> _blowUpTimers;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -24,10 +25,12 @@
 #include "game/helpers/HUD.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/effects/ScoreText.h"
+#include "game/helpers/effects/TempSpriteSpawner.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/substates/CountDownSubState.h"
 #include "game/substates/PauseSubState.h"
 #include "game/substates/SummarySubState.h"
+#include "support/ArcCameraAccess.h"
 
 using arc::ArcG;
 using arc::ArcKey;
@@ -76,6 +79,35 @@ protected:
     }
     static std::string hudText(PlayState& play, int item) {
         return std::dynamic_pointer_cast<arc::ArcText>((*play.hud->members)[item])->get_text();
+    }
+
+    /// An explosion of the play state's pool coming to life: in which step (counted from 1), which member, where.
+    struct Blast {
+        int    step, member;
+        double x, y;
+    };
+    using Effects = std::vector<std::shared_ptr<game::helpers::effects::TempSprite>>;
+    static Effects membersOf(const game::helpers::effects::TempSpriteSpawner& pool) {
+        Effects members;
+        for (int i = 0; i < pool.length; ++i) members.push_back(pool.at(i));
+        return members;
+    }
+    /// Runs `count` steps and notes every one of the effects that comes to life in them.
+    std::vector<Blast> blastsIn(const Effects& effects, int count) {
+        std::vector<bool> wasAlive;
+        for (const auto& effect : effects) wasAlive.push_back(effect->get_alive());
+        std::vector<Blast> blasts;
+        for (int s = 1; s <= count; ++s) {
+            step();
+            for (size_t i = 0; i < effects.size(); ++i) {
+                const auto& effect = effects[i];
+                if (effect->get_alive() && !wasAlive[i]) {
+                    blasts.push_back({s, int(i), effect->get_x(), effect->get_y()});
+                }
+                wasAlive[i] = effect->get_alive();
+            }
+        }
+        return blasts;
     }
 };
 
@@ -352,3 +384,42 @@ TEST_F(PlayStateTest, OfTheRequestsOfOneStepTheGameEndComesFirstThenTheStageEndT
 }
 
 }  // namespace
+
+TEST_F(PlayStateTest, BlowingUpARobotShakesTheCameraThenSetsOffFiveExplosionsAtItsCentreEveryFifteenHundredths) {
+    auto play = startGame();
+    auto pool = play->get_explosionSpawner();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->length, 3);
+    EXPECT_NE(std::find(play->members->begin(), play->members->end(), pool), play->members->end())
+        << "the pool is on the stage";
+    auto*        robot = robots(*play)[0];
+    const double centreX = robot->get_centerX();
+    const double centreY = robot->get_centerY();
+
+    play->blowUpEnemy(*robot);
+    EXPECT_EQ(arc::test::ArcCameraAccess::shakeIntensity(*ArcG::camera), 0.01);
+    EXPECT_EQ(arc::test::ArcCameraAccess::shakeDuration(*ArcG::camera), 0.1);
+    const auto blasts = blastsIn(membersOf(*pool), 75);
+
+    ASSERT_EQ(blasts.size(), 5u);
+    for (size_t k = 0; k < blasts.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(blasts[k].step / 60.0, 0.15 * double(k + 1), 1 / 60.0 + 1e-9);
+        EXPECT_EQ(blasts[k].member, int(k % 3)) << "the pool's members in turn";
+        EXPECT_EQ(blasts[k].x, centreX) << "where the robot was when it blew up";
+        EXPECT_EQ(blasts[k].y, centreY);
+    }
+    for (const auto& explosion : membersOf(*pool)) EXPECT_FALSE(explosion->get_alive()) << "each played out";
+}
+
+TEST_F(PlayStateTest, AStageLeftWhileARobotBlowsUpSetsOffNothingMore) {
+    auto       play = startGame();
+    const auto explosions = membersOf(*play->get_explosionSpawner());
+    play->blowUpEnemy(*robots(*play)[0]);
+    ASSERT_EQ(blastsIn(explosions, 10).size(), 1u);
+    play->restartCurrentStage();
+    step();
+    ASSERT_NE(current(), play);
+    EXPECT_TRUE(blastsIn(explosions, 60).empty());
+    EXPECT_TRUE(blastsIn(membersOf(*current()->get_explosionSpawner()), 60).empty());
+}
