@@ -8,7 +8,10 @@
 #include <type_traits>
 #include <utility>
 
+#include <memory>
+
 #include "lang/Error.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -19,6 +22,11 @@ class Delegate;
 /// A bound member compares equal to any other binding of the same method to the same object; a plain function
 /// equals any other delegate of the same function; a lambda gets a unique handle that its copies share. Calling a null
 /// delegate throws "Null Function Pointer".
+///
+/// A call may run while its own delegate is cleared or freed (a sprite clearing its callback from inside it): the
+/// callable is shared between copies and held for the whole call. A method bound to a shared object holds that object
+/// for the whole call, so it may destroy itself or be dropped by its group from inside; once the object is gone, the
+/// call does nothing (and returns a default value).
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -27,7 +35,7 @@ public:
 
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
                                                 std::is_invocable_r_v<R, F&, A...>>>
-    Delegate(F callable) : function_(std::move(callable)) {
+    Delegate(F callable) : function_(std::make_shared<const Function>(std::move(callable))) {
         uint64_t id = nextHandle();
         std::memcpy(key_.data(), &id, sizeof id);
     }
@@ -35,7 +43,7 @@ public:
     /// A plain function: its address is its identity.
     Delegate(R (*function)(A...)) {
         if (!function) return;
-        function_ = function;
+        function_ = std::make_shared<const Function>(function);
         std::memcpy(key_.data(), &function, sizeof function);
         key_.back() = PLAIN_FUNCTION;
     }
@@ -43,7 +51,8 @@ public:
     template <class T>
     static Delegate bind(T* object, R (T::*method)(A...)) {
         Delegate d;
-        d.function_ = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
+        d.function_ =
+            bound(object, [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
@@ -51,7 +60,8 @@ public:
     template <class T>
     static Delegate bind(const T* object, R (T::*method)(A...) const) {
         Delegate d;
-        d.function_ = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
+        d.function_ =
+            bound(object, [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
@@ -63,14 +73,16 @@ public:
              (std::is_base_of_v<std::remove_cvref_t<A>, P> && ...)) static Delegate
         bind(T* object, R (T::*method)(P&)) {
         Delegate d;
-        d.function_ = [object, method](A... args) -> R { return (object->*method)(dynamic_cast<P&>(args)...); };
+        d.function_ =
+            bound(object, [object, method](A... args) -> R { return (object->*method)(dynamic_cast<P&>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
 
     R operator()(A... args) const {
         if (!function_) throw Error("Null Function Pointer");
-        return function_(std::forward<A>(args)...);
+        std::shared_ptr<const Function> held = function_;
+        return (*held)(std::forward<A>(args)...);
     }
 
     explicit operator bool() const { return static_cast<bool>(function_); }
@@ -80,6 +92,7 @@ public:
     bool     operator!=(std::nullptr_t) const { return static_cast<bool>(function_); }
 
 private:
+    using Function = std::function<R(A...)>;
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
     /// Marks a plain function's key, so no lambda handle can equal a function's address.
     static constexpr unsigned char PLAIN_FUNCTION = 1;
@@ -89,6 +102,24 @@ private:
         return ++counter;
     }
 
+    /// The call of a method on `object`: when a shared owner holds the object, the call holds it too, and does
+    /// nothing once the object is gone. An object no shared owner holds yet (bound in its C++ constructor, or held
+    /// in place) is called as it is.
+    template <class T, class Call>
+    static std::shared_ptr<const Function> bound(T* object, Call call) {
+        if constexpr (std::is_base_of_v<Object, std::remove_const_t<T>>) {
+            auto owner = object->weak_from_this();
+            if (!owner.expired()) {
+                return std::make_shared<const Function>([owner, call](A... args) -> R {
+                    auto held = owner.lock();
+                    if (!held) return R();
+                    return call(std::forward<A>(args)...);
+                });
+            }
+        }
+        return std::make_shared<const Function>(std::move(call));
+    }
+
     template <class T, class M>
     void setMemberKey(const T* object, M method) {
         static_assert(sizeof(M) <= sizeof(Key), "member pointer larger than the identity key");
@@ -96,9 +127,9 @@ private:
         std::memcpy(key_.data(), &method, sizeof(M));
     }
 
-    std::function<R(A...)> function_;
-    const void*            object_ = nullptr;
-    Key                    key_{};
+    std::shared_ptr<const Function> function_;
+    const void*                     object_ = nullptr;
+    Key                             key_{};
 };
 
 }  // namespace arc

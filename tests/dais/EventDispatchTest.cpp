@@ -198,3 +198,55 @@ TEST(EventDispatch, TypedTextGoesToTheFocusAndBubblesOnlyWhileTextInputIsOn) {
     stage->onText("b");
     EXPECT_EQ(seen, (std::vector<std::string>{"field:b", "stage:b"}));
 }
+
+TEST(EventDispatch, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
+    auto     d = arc::make<EventDispatcher>();
+    Recorder r;
+    auto     kept = d->connect("go", r.make("kept"));
+    {
+        auto scoped = d->connect("go", r.make("scoped"), false, 5);
+        d->dispatchEvent(Event("go"));
+    }
+    d->dispatchEvent(Event("go"));
+    kept.disconnect();
+    EXPECT_FALSE(d->hasEventListener("go"));
+    d->dispatchEvent(Event("go"));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"scoped", "kept", "kept"}));
+}
+
+TEST(EventDispatch, AConnectionCutDuringADispatchStopsItsListenerThere) {
+    auto            d = arc::make<EventDispatcher>();
+    Recorder        r;
+    arc::Connection second;
+    auto            first = d->connect("go", EventListener([&](Event&) { second.disconnect(); }), false, 1);
+    second = d->connect("go", r.make("second"));
+    d->dispatchEvent(Event("go"));
+    EXPECT_TRUE(r.calls.empty());
+    d->addEventListener("go", r.make("readded"));
+    EXPECT_TRUE(d->hasEventListener("go"));
+}
+
+TEST(EventDispatch, AConnectionOutlivingItsDispatcherCutsNothing) {
+    arc::Connection connection;
+    {
+        auto d = arc::make<EventDispatcher>();
+        connection = d->connect("go", EventListener([](Event&) {}));
+    }
+    connection.disconnect();
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST(EventDispatch, AListenerOfAnObjectDroppedWithoutDestroyIsNeverCalledAgain) {
+    struct Owner : arc::Object {
+        int  calls = 0;
+        void onGo(Event&) { ++calls; }
+    };
+    auto d = arc::make<EventDispatcher>();
+    auto owner = arc::make<Owner>();
+    int* calls = &owner->calls;
+    d->addEventListener("go", listener(owner.get(), &Owner::onGo));
+    d->dispatchEvent(Event("go"));
+    EXPECT_EQ(*calls, 1);
+    owner.reset();
+    d->dispatchEvent(Event("go"));  // the sanitizers would report a call into the freed owner
+}

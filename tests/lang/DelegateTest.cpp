@@ -69,3 +69,58 @@ TEST(Delegate, NullThrowsWhenCalled) {
         EXPECT_STREQ(e.what(), "Null Function Pointer");
     }
 }
+
+namespace {
+struct Listener : Object {
+    std::string name = "listener";
+    int         calls = 0;
+    /// The owner a call may drop; the call goes on with its own fields afterwards.
+    std::shared_ptr<Listener>* owner = nullptr;
+
+    void hear(int) {
+        ++calls;
+        if (owner) owner->reset();
+        name += " heard";
+    }
+    int count() { return ++calls; }
+};
+}  // namespace
+
+TEST(Delegate, AMethodOfASharedObjectHoldsItForTheCallAndIsSilentOnceItIsGone) {
+    auto                    listener = make<Listener>();
+    auto                    hear = Delegate<void(int)>::bind(listener.get(), &Listener::hear);
+    auto                    count = Delegate<int()>::bind(listener.get(), &Listener::count);
+    std::weak_ptr<Listener> watched = listener;
+
+    // The call drops the last owner and then writes to the object: it is freed only when the call returns.
+    listener->owner = &listener;
+    hear(1);
+    EXPECT_EQ(listener, nullptr);
+    EXPECT_TRUE(watched.expired());
+
+    // Dropped: no call reaches the freed object, and a value-returning call gives the default.
+    hear(2);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST(Delegate, ACallFinishesWhenItsDelegateIsClearedFromInside) {
+    struct Holder {
+        Delegate<void()> callback;
+        std::string      seen;
+    } holder;
+    std::string captured(64, 'x');  // a capture too large to live inside the callable's own storage
+    holder.callback = Delegate<void()>([&holder, captured] {
+        holder.callback = nullptr;
+        holder.seen = captured;
+    });
+    holder.callback();
+    EXPECT_EQ(holder.seen, captured);
+    EXPECT_EQ(holder.callback, nullptr);
+}
+
+TEST(Delegate, AnObjectBoundBeforeAnyOwnerHoldsItIsCalledAsItIs) {
+    Listener inPlace;
+    auto     count = Delegate<int()>::bind(&inPlace, &Listener::count);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 2);
+}

@@ -7,6 +7,7 @@
 
 #include "arc/util/ArcSignalHandler.h"
 #include "arc/util/IArcSignal.h"
+#include "lang/Connection.h"
 #include "lang/Error.h"
 #include "lang/Object.h"
 
@@ -27,6 +28,16 @@ public:
     /// Null is ignored.
     void add(const Listener& listener) override {
         if (listener) registerListener(listener, false);
+    }
+    /// add, held by the returned connection: cutting or destroying it removes the listener (after a running
+    /// dispatch, like remove). Null gives an empty connection.
+    [[nodiscard]] Connection connect(const Listener& listener) {
+        if (!listener) return {};
+        std::weak_ptr<Handler> held = registerListener(listener, false);
+        // Only the registration is cleared: the signal may be gone first, and a dispatch skips cleared handlers.
+        return Connection([held] {
+            if (auto handler = held.lock()) handler->destroy();
+        });
     }
     /// Removed after the next dispatch that calls it. Null is ignored.
     void addOnce(const Listener& listener) override {
@@ -58,6 +69,7 @@ public:
 
     void dispatch(A... args) override {
         if (destroyed_) return;
+        auto keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this signal
         // The position is read again before every step, so listeners added meanwhile are called too; removals
         // move it back with the handlers behind it (see removeHandler).
         std::ptrdiff_t position = 0;
@@ -98,11 +110,15 @@ public:
         return has(Listener::bind(object, method));
     }
 
-    size_t numListeners() const { return handlers_.size(); }
+    size_t numListeners() const {
+        return static_cast<size_t>(
+            std::count_if(handlers_.begin(), handlers_.end(), [](const auto& handler) { return !!handler->listener; }));
+    }
 
 protected:
     std::shared_ptr<Handler> registerListener(const Listener& listener, bool dispatchOnce) {
         if (destroyed_) return nullptr;
+        pruneCleared();
         auto existing = getHandler(listener);
         if (!existing) {
             handlers_.push_back(std::make_shared<Handler>(listener, dispatchOnce));
@@ -141,6 +157,12 @@ private:
             if (*position >= index) --*position;
         }
         handler->destroy();
+    }
+
+    /// Lets go of the handlers cleared by a cut connection, unless a dispatch is walking the list.
+    void pruneCleared() {
+        if (!walks_.empty()) return;
+        std::erase_if(handlers_, [](const auto& handler) { return !handler->listener; });
     }
 
     void applyPendingRemovals() {

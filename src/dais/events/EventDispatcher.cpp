@@ -6,6 +6,7 @@ namespace dais {
 
 void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
                                        int priority) {
+    prune(type);
     Entries& entries = listeners_[type];
     for (const auto& e : entries) {
         if (e->listener == listener && e->useCapture == useCapture) return;
@@ -15,12 +16,38 @@ void EventDispatcher::addEventListener(const std::string& type, const EventListe
     entries.insert(at, std::make_shared<Entry>(Entry{listener, useCapture, priority}));
 }
 
+arc::Connection EventDispatcher::connect(const std::string& type, const EventListener& listener, bool useCapture,
+                                         int priority) {
+    addEventListener(type, listener, useCapture, priority);
+    std::weak_ptr<Entry> held;
+    auto                 found = listeners_.find(type);
+    if (found != listeners_.end()) {
+        for (const auto& e : found->second) {
+            if (!e->removed && e->listener == listener && e->useCapture == useCapture) held = e;
+        }
+    }
+    // Only the entry is marked: the dispatcher may be gone first, and a dispatch in progress checks the flag.
+    return arc::Connection([held] {
+        if (auto entry = held.lock()) {
+            entry->removed = true;
+            entry->listener = nullptr;
+        }
+    });
+}
+
+void EventDispatcher::prune(const std::string& type) {
+    auto found = listeners_.find(type);
+    if (found == listeners_.end()) return;
+    std::erase_if(found->second, [](const auto& e) { return e->removed; });
+    if (found->second.empty()) listeners_.erase(found);
+}
+
 void EventDispatcher::removeEventListener(const std::string& type, const EventListener& listener, bool useCapture) {
     auto found = listeners_.find(type);
     if (found == listeners_.end()) return;
     Entries& entries = found->second;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if ((*it)->listener == listener && (*it)->useCapture == useCapture) {
+        if (!(*it)->removed && (*it)->listener == listener && (*it)->useCapture == useCapture) {
             (*it)->removed = true;  // a dispatch in progress holds a copy of the list and checks this flag
             entries.erase(it);
             break;
@@ -31,7 +58,8 @@ void EventDispatcher::removeEventListener(const std::string& type, const EventLi
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto found = listeners_.find(type);
-    return found != listeners_.end() && !found->second.empty();
+    return found != listeners_.end() &&
+           std::any_of(found->second.begin(), found->second.end(), [](const auto& e) { return !e->removed; });
 }
 
 void EventDispatcher::beginDispatch(Event& event, EventDispatcher* target) {
@@ -57,12 +85,14 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     auto found = listeners_.find(event.type);
     if (found == listeners_.end()) return;
+    auto    keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this object
     Entries snapshot = found->second;
     for (const auto& entry : snapshot) {
         if (entry->removed || entry->useCapture != capturePhase) continue;
         entry->listener(event);
         if (event.immediateStopped_) break;
     }
+    prune(event.type);
 }
 
 }  // namespace dais

@@ -5,9 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dais/events/Event.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lang/Object.h"
-#include "dais/events/Event.h"
 
 namespace dais {
 
@@ -29,8 +30,12 @@ public:
     /// The same listener with the same type and phase is added once; a second add changes nothing.
     virtual void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                                   int priority = 0);
-    void         removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
-    bool         hasEventListener(const std::string& type) const;
+    /// addEventListener, held by the returned connection: the listener stays until the connection is cut or
+    /// destroyed (or removeEventListener removes it).
+    [[nodiscard]] arc::Connection connect(const std::string& type, const EventListener& listener,
+                                          bool useCapture = false, int priority = 0);
+    void removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
+    bool hasEventListener(const std::string& type) const;
     /// Sends the event to this object's listeners; returns false when a listener prevented its default.
     virtual bool dispatchEvent(Event& event);
     bool         dispatchEvent(Event&& event) { return dispatchEvent(event); }
@@ -49,6 +54,9 @@ private:
         bool          removed = false;
     };
     using Entries = std::vector<std::shared_ptr<Entry>>;
+
+    /// Lets go of the entries whose connection was cut.
+    void prune(const std::string& type);
 
     std::unordered_map<std::string, Entries> listeners_;
 };

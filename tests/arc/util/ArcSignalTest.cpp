@@ -233,6 +233,54 @@ TEST_F(Signals, AThrowingListenerStillAppliesQueuedRemovals) {
     EXPECT_EQ(log, (std::vector<std::string>{"A", "A"}));
 }
 
+TEST_F(Signals, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
+    Connection kept = signal.connect(logger("kept"));
+    {
+        Connection scoped = signal.connect(logger("scoped"));
+        signal.dispatch();
+    }
+    signal.dispatch();
+    EXPECT_EQ(signal.numListeners(), 1u);
+    kept.disconnect();
+    signal.dispatch();
+    EXPECT_EQ(signal.numListeners(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept", "scoped", "kept"}));
+}
+
+TEST_F(Signals, AConnectionCutDuringADispatchStopsItsListenerThere) {
+    Connection second;
+    signal.add(doing("A", [&] { second.disconnect(); }));
+    second = signal.connect(logger("B"));
+    signal.add(logger("C"));
+    signal.dispatch();
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "C", "A", "C"}));
+}
+
+TEST(SignalConnection, OutlivingItsSignalCutsNothing) {
+    Connection connection;
+    {
+        auto signal = make<ArcSignal0>();
+        connection = signal->connect(Delegate<void()>([] {}));
+    }
+    connection.disconnect();
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST(SignalConnection, ASignalDroppedByItsOwnListenerFinishesTheDispatch) {
+    auto                     signal = make<ArcSignal0>();
+    std::vector<std::string> heard;
+    signal->add(Delegate<void()>([&] {
+        heard.push_back("drops");
+        signal.reset();
+    }));
+    signal->add(Delegate<void()>([&] { heard.push_back("after"); }));
+    std::weak_ptr<ArcSignal0> watched = signal;
+    signal->dispatch();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(heard, (std::vector<std::string>{"drops", "after"}));
+}
+
 TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
     ArcTypedSignal<void(int, const std::string&)> typed;
     std::string                                   got;
