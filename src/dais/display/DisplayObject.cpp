@@ -76,14 +76,23 @@ Point DisplayObject::pointerPosition() const {
     return globalToLocal(stage != nullptr ? stage->get_pointer() : Point());
 }
 
-bool DisplayObject::dispatchEvent(Event& event) {
-    auto                                        keepAlive = weak_from_this().lock();
-    std::vector<std::shared_ptr<DisplayObject>> ancestors;  // nearest first; held so listeners may detach them
+DisplayObject::Path DisplayObject::ancestors() const {
+    Path path;
     for (DisplayObject* p = parent_; p != nullptr; p = p->parent_) {
-        ancestors.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));
+        path.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));
     }
+    return path;
+}
+
+bool DisplayObject::dispatchEvent(Event& event) {
+    // The way is taken once, before any listener runs: a listener that moves an object changes later events only.
+    return dispatchThrough(event, ancestors());
+}
+
+bool DisplayObject::dispatchThrough(Event& event, const Path& path) {
+    auto keepAlive = weak_from_this().lock();
     beginDispatch(event, this);
-    for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.propagationStopped_; ++it) {
+    for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped_; ++it) {
         setPhase(event, it->get(), EventPhase::CAPTURING_PHASE);
         (*it)->invokeListeners(event, true);
     }
@@ -92,7 +101,7 @@ bool DisplayObject::dispatchEvent(Event& event) {
         invokeListeners(event, false);
     }
     if (event.bubbles) {
-        for (auto it = ancestors.begin(); it != ancestors.end() && !event.propagationStopped_; ++it) {
+        for (auto it = path.begin(); it != path.end() && !event.propagationStopped_; ++it) {
             setPhase(event, it->get(), EventPhase::BUBBLING_PHASE);
             (*it)->invokeListeners(event, false);
         }

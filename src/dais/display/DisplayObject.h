@@ -76,8 +76,15 @@ public:
     double get_mouseX() const { return pointerPosition().x; }
     double get_mouseY() const { return pointerPosition().y; }
 
+    /// Display objects held along an event's way, so that listeners may detach them.
+    using Path = std::vector<std::shared_ptr<DisplayObject>>;
+    /// This object's ancestors, nearest first: the way an event dispatched on it travels.
+    Path ancestors() const;
+
     bool dispatchEvent(Event& event) override;
     using EventDispatcher::dispatchEvent;
+    /// Dispatches on this object through ancestors taken earlier, whatever has since happened to the tree.
+    bool dispatchThrough(Event& event, const Path& path);
     /// An "enterFrame" listener on any display object is called every frame, on the stage or not.
     void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                           int priority = 0) override;

@@ -1,6 +1,7 @@
 #include "dais/display/PointerTargeting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dais/display/DisplayObject.h"
@@ -41,14 +42,33 @@ MouseEvent copyAs(const MouseEvent& cause, const char* type) {
     return event;
 }
 
-void sendTo(DisplayObject& target, MouseEvent& event) {
-    Point local = target.globalToLocal(Point(event.stageX, event.stageY));
-    event.localX = local.x;
-    event.localY = local.y;
-    target.dispatchEvent(event);
+/// A transform of scale 0 along an axis squeezes everything under it to nothing, and there is no way back to
+/// its content's coordinates.
+bool invertible(const Matrix& m) {
+    const double determinant = m.a * m.d - m.b * m.c;
+    return determinant != 0 && std::isfinite(determinant);
 }
 
 }  // namespace
+
+/// The target with the ancestors it was hit through and the point on it. Taken before the hover events: their
+/// listeners may move the target, and the event must still reach what lay above it, the stage above all.
+struct PointerTargeting::Route {
+    std::shared_ptr<DisplayObject> target;
+    DisplayObject::Path            ancestors;
+    Point                          local;
+
+    Route(DisplayObject& object, const MouseEvent& event)
+        : target(holdOf(&object)),
+          ancestors(object.ancestors()),
+          local(object.globalToLocal(Point(event.stageX, event.stageY))) {}
+
+    void send(MouseEvent& event) const {
+        event.localX = local.x;
+        event.localY = local.y;
+        target->dispatchThrough(event, ancestors);
+    }
+};
 
 bool PointerTargeting::isPointerEvent(const std::string& type) {
     return type == MouseEvent::MOUSE_DOWN || type == MouseEvent::MOUSE_UP || type == MouseEvent::MOUSE_MOVE ||
@@ -81,24 +101,23 @@ bool PointerTargeting::anyListenerOnStage() const {
 void PointerTargeting::dispatch(MouseEvent& event, bool leave) {
     DisplayObject* target = &stage_;
     if (!leave && anyListenerOnStage()) target = targetAt(Point(event.stageX, event.stageY));
-    auto hold = holdOf(target);
-    changeOver(leave ? nullptr : target, event);
-    sendTo(*target, event);
+    const Route route(*target, event);
+    changeOver(leave ? nullptr : &route, event);
+    route.send(event);
 }
 
-void PointerTargeting::changeOver(DisplayObject* target, const MouseEvent& cause) {
+void PointerTargeting::changeOver(const Route* route, const MouseEvent& cause) {
     auto previous = over_.lock();
-    if (previous.get() == target) return;
-    over_ = holdOf(target);
+    if (previous == (route ? route->target : nullptr)) return;
+    over_ = route ? route->target : nullptr;
     // An object taken off the stage since it was entered is not told that the pointer left it.
     if (previous && (previous.get() == &stage_ || previous->get_stage() == &stage_)) {
         MouseEvent out = copyAs(cause, MOUSE_OUT);
-        sendTo(*previous, out);
+        Route(*previous, out).send(out);
     }
-    if (target) {
-        auto       hold = holdOf(target);
+    if (route) {
         MouseEvent over = copyAs(cause, MOUSE_OVER);
-        sendTo(*target, over);
+        route->send(over);
     }
 }
 
@@ -109,7 +128,7 @@ DisplayObject* PointerTargeting::targetAt(const Point& stagePoint) const {
 
 PointerTargeting::Hit PointerTargeting::search(DisplayObject& object, const Matrix& toStage,
                                                const Point& stagePoint) const {
-    if (!object.get_visible()) return {};
+    if (!object.get_visible() || !invertible(toStage)) return {};
     Matrix fromStage = toStage;
     fromStage.invert();
     const Point local = fromStage.transformPoint(stagePoint);

@@ -14,10 +14,11 @@ class Stage;
 
 /// Sends a stage's mouse events to the object under the pointer: the topmost visible object whose content holds
 /// the point, honouring `mouseEnabled` and `mouseChildren`; content that cannot take events itself (a shape, a
-/// bitmap, a text field, a container's own drawing) makes its nearest container the target. The event travels from
-/// the stage down to the target and, bubbling, back up, so stage listeners see every event. "mouseOver" and
-/// "mouseOut" follow when the object under the pointer changes. While no display object on the stage other than the
-/// stage itself listens to pointer events, nothing is searched and the stage is the target.
+/// bitmap, a text field, a container's own drawing) makes its nearest container the target, and an object scaled to
+/// nothing holds no point. The event travels from the stage down to the target and, bubbling, back up, along the
+/// way the target was hit through even when a hover listener moves it, so stage listeners see every event.
+/// "mouseOver" and "mouseOut" come first when the object under the pointer changes. While no display object on the
+/// stage other than the stage itself listens to pointer events, nothing is searched and the stage is the target.
 class PointerTargeting {
 public:
     explicit PointerTargeting(Stage& stage) : stage_(stage) {}
@@ -39,13 +40,16 @@ public:
     static void noteListener(DisplayObject& object);
 
 private:
+    /// Where an event goes, fixed before any listener runs.
+    struct Route;
     struct Hit {
         bool           content = false;   ///< something drawn holds the point
         DisplayObject* target = nullptr;  ///< null while no container has claimed the content yet
     };
     Hit  search(DisplayObject& object, const Matrix& toStage, const Point& stagePoint) const;
     bool anyListenerOnStage() const;
-    void changeOver(DisplayObject* target, const MouseEvent& cause);
+    /// Null `route`: the pointer is over nothing any more.
+    void changeOver(const Route* route, const MouseEvent& cause);
 
     Stage&                       stage_;
     std::weak_ptr<DisplayObject> over_;

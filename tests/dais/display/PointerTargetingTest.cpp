@@ -109,6 +109,23 @@ TEST_F(Targeting, WhoTakesThePointer) {
              lower.set_x(50);
          },
          "stage"},
+        {"a drawing scaled to nothing takes nothing",
+         [](Sprite& upper, Sprite&) {
+             upper.removeChildAt(0);
+             upper.get_graphics()->beginFill(0xFFFFFF);
+             upper.get_graphics()->drawRect(0, 0, 20, 20);
+             upper.get_graphics()->endFill();
+             upper.set_scaleX(0);
+         },
+         "lower"},
+        {"a sprite flattened to nothing takes nothing", [](Sprite& upper, Sprite&) { upper.set_scaleY(0); }, "lower"},
+        {"nor does a child of a parent scaled to nothing",
+         [](Sprite& upper, Sprite&) {
+             upper.addChild(square(0, 0, 20, "inner"));
+             upper.set_scaleX(0);
+             upper.set_scaleY(0);
+         },
+         "lower"},
         {"a container's own drawing counts",
          [](Sprite& upper, Sprite&) {
              upper.removeChildAt(0);
@@ -203,6 +220,36 @@ TEST_F(Targeting, StageListenersSeeEveryEventWhateverIsUnderThePointer) {
               (std::vector<std::string>{"mouseDown@stage(stage)", "mouseMove@sprite(sprite)", "mouseMove@stage(sprite)",
                                         "mouseUp@stage(stage)", "mouseWheel@stage(sprite)",
                                         "rightMouseDown@stage(sprite)", "mouseLeave@stage(stage)"}));
+}
+
+TEST_F(Targeting, AnEventKeepsThePathItWasHitOnWhenAHoverListenerMovesItsTarget) {
+    struct Case {
+        const char* what;
+        bool        byTheObjectLeft;  // else by the target's own mouseOver listener
+    };
+    for (const Case& c : {Case{"the target's mouseOver listener", false}, Case{"the mouseOut listener", true}}) {
+        SCOPED_TRACE(c.what);
+        stage = arc::make<Stage>(100, 100);
+        stage->name = "stage";
+        seen.clear();
+        auto left = square(30, 0, 10, "left");
+        auto target = square(0, 0, 10, "target");
+        stage->get_root()->addChild(left);
+        stage->get_root()->addChild(target);
+        auto takeOff = EventListener([&target](Event&) {
+            if (auto* parent = target->get_parent()) parent->removeChild(target);
+        });
+        (c.byTheObjectLeft ? left : target)->addEventListener(c.byTheObjectLeft ? "mouseOut" : "mouseOver", takeOff);
+        watch(stage, {"mouseDown"}, true);
+        watch(stage, {"mouseDown"});
+        watch(target, {"mouseDown"});
+        mouse(keel::MouseAction::Move, 35, 5);
+        ASSERT_EQ(stage->get_pointerTargeting().get_over(), left);
+        mouse(keel::MouseAction::Down, 5, 5);  // the pointer jumps: out, over and down in one event
+        EXPECT_EQ(target->get_stage(), nullptr) << "taken off by the listener";
+        EXPECT_EQ(seen, (std::vector<std::string>{"capture mouseDown@stage(target)", "mouseDown@target(target)",
+                                                  "mouseDown@stage(target)"}));
+    }
 }
 
 TEST_F(Targeting, AListenerOffTheStageCostsNoSearch) {

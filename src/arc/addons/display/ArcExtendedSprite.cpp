@@ -164,9 +164,12 @@ double ArcExtendedSprite::mouseAlongY() const {
 
 void ArcExtendedSprite::call(const MouseCallback& callback) {
     if (!callback) return;
-    const int mx = get_mouseX();
-    const int my = get_mouseY();
-    callback(this, mx, my);
+    // The callback may clear itself, destroy this sprite or drop the last other reference to it.
+    const MouseCallback running = callback;
+    const auto          keep = weak_from_this().lock();
+    const int           mx = get_mouseX();
+    const int           my = get_mouseY();
+    running(this, mx, my);
 }
 
 void ArcExtendedSprite::startDrag() {
@@ -300,6 +303,11 @@ void ArcExtendedSprite::update(double elapsed) {
 void ArcExtendedSprite::destroy() {
     ArcMouseControl::forget(this);
     ArcSprite::destroy();
+    // No longer pressed, dragged or thrown: a stop-drag callback may destroy the sprite inside its release handler,
+    // which then goes on to the throw, whose velocity has just gone back to its pool.
+    isPressed = false;
+    isDragged = false;
+    throwable = false;
     mousePressedCallback = nullptr;
     mouseReleasedCallback = nullptr;
     mouseStartDragCallback = nullptr;

@@ -60,7 +60,7 @@ public:
     /// Drag, click offer, gravity, spring, then the sprite's own step.
     void update(double elapsed) override;
     /// Also lets go of the plugin's press and drag and of the candidates it was offered, so no later release
-    /// reaches a destroyed sprite, and drops the callbacks, bounds and spring.
+    /// reaches a destroyed sprite, and drops the callbacks, bounds, spring and throw. Safe from its own callbacks.
     void destroy() override;
 
     // properties

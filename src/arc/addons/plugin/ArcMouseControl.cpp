@@ -22,6 +22,12 @@ int rankOf(ArcExtendedSprite& sprite) {
     return value.isNumber() ? num::toInt(value.asFloat()) : 0;
 }
 
+/// Calls one of the sprite's handlers through a reference of its own: the user's callback inside may destroy the
+/// sprite, which makes the plugin let go of it, and its group may already have dropped it.
+void callOn(ArcMouseControl::Candidate sprite, void (ArcExtendedSprite::*handler)()) {
+    ((*sprite).*handler)();
+}
+
 }  // namespace
 
 void ArcMouseControl::construct() {
@@ -43,7 +49,7 @@ void ArcMouseControl::update(double) {
                    (mouse.x != _clickCoords->get_x() || mouse.y != _clickCoords->get_y())) {
             isDragging = true;
             dragTarget = clickTarget;
-            dragTarget->startDrag();
+            callOn(dragTarget, &ArcExtendedSprite::startDrag);
         }
         if (linkToDeadZone) {
             if (!ArcMath::mouseInArcRect(mouse, false, ArcG::camera ? ArcG::camera->deadzone : nullptr)) {
@@ -71,12 +77,12 @@ void ArcMouseControl::addToStack(ArcExtendedSprite* candidate) {
 void ArcMouseControl::clear() {
     _clickCoords = ArcDestroyUtil::put(_clickCoords);
     _hasClickTarget = false;
-    if (clickTarget) clickTarget->mouseReleasedHandler();
+    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
     clickTarget = nullptr;
     isDragging = false;
     // The release handler above has already stopped the target's drag; stopping it again would call back and
     // snap twice.
-    if (dragTarget && dragTarget->isDragged) dragTarget->stopDrag();
+    if (dragTarget && dragTarget->isDragged) callOn(dragTarget, &ArcExtendedSprite::stopDrag);
     speedX = 0;
     speedY = 0;
     dragTarget = nullptr;
@@ -113,12 +119,12 @@ void ArcMouseControl::assignClickedSprite() {
     _clickStack.pop_back();
     _clickCoords = ArcG::mouse->getWorldPosition(ArcG::camera.get(), _clickCoords ? _clickCoords : ArcPoint::get());
     _hasClickTarget = true;
-    clickTarget->mousePressedHandler();
+    callOn(clickTarget, &ArcExtendedSprite::mousePressedHandler);
     _clickStack.clear();
 }
 
 void ArcMouseControl::releaseMouse() {
-    if (clickTarget) clickTarget->mouseReleasedHandler();
+    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
     _hasClickTarget = false;
     clickTarget = nullptr;
     isDragging = false;

@@ -14,6 +14,7 @@
 #include "dais/display/Stage.h"
 #include "dais/events/Event.h"
 #include "dais/text/TextField.h"
+#include "lang/Dynamic.h"
 #include "lang/Num.h"
 #include "lang/Object.h"
 
@@ -35,6 +36,31 @@ std::shared_ptr<dais::Bitmap> filledBitmap(int width, int height, uint32_t color
 Dynamic* saveData() {
     if (!ArcG::save || !ArcG::save->data.hasNamedEntries()) return nullptr;
     return &ArcG::save->data;
+}
+
+/// Ten shown windows: the list a first start stores.
+Dynamic freshSettings() {
+    Dynamic settings = Dynamic::makeArray();
+    settings.array().assign(10, Dynamic(true));
+    return settings;
+}
+
+/// The stored settings, mended where the save holds something other than a list of booleans (a damaged or
+/// hand-edited file): an entry of another kind reads as shown, like that of a window that never stored its state,
+/// and a value that is no list at all gives way to a fresh list. The mended list takes the stored one's place, so
+/// the next flush writes it and the bad value does not come back at every start. Null while nothing is stored.
+Dynamic storedSettings(const Dynamic& data) {
+    Dynamic settings = data.get(WINDOW_SETTINGS);
+    if (settings.isNull()) return settings;
+    if (settings.kind() != Dynamic::Kind::Array && settings.kind() != Dynamic::Kind::List) {
+        settings = freshSettings();
+        data.set(WINDOW_SETTINGS, settings);
+        return settings;
+    }
+    for (Dynamic& entry : settings.array()) {
+        if (entry.kind() != Dynamic::Kind::Bool) entry = Dynamic(true);
+    }
+    return settings;
 }
 
 }  // namespace
@@ -133,7 +159,7 @@ void Window::setVisible(bool value) {
     set_visible(value);
     if (!_closable) {
         if (Dynamic* data = saveData()) {
-            Dynamic settings = data->get(WINDOW_SETTINGS);
+            Dynamic settings = storedSettings(*data);
             if (settings.isNull()) {
                 settings = Dynamic::makeArray();
                 data->set(WINDOW_SETTINGS, settings);
@@ -157,7 +183,7 @@ void Window::putOnTop() {
 void Window::loadSaveData() {
     Dynamic* data = saveData();
     if (!data) return;
-    Dynamic settings = data->get(WINDOW_SETTINGS);
+    Dynamic settings = storedSettings(*data);
     if (settings.isNull()) {
         initSaveData();
         loadSaveData();
@@ -165,16 +191,13 @@ void Window::loadSaveData() {
     }
     const auto& list = settings.array();
     // Only ten entries are made at first; a later window has stored nothing yet and starts shown.
-    bool shown = _id >= int(list.size()) || list[size_t(_id)].isNull() || list[size_t(_id)].asBool();
-    set_visible(shown);
+    set_visible(_id >= int(list.size()) || list[size_t(_id)].asBool());
 }
 
 void Window::initSaveData() {
     Dynamic* data = saveData();
     if (!data) return;
-    Dynamic settings = Dynamic::makeArray();
-    settings.array().assign(10, Dynamic(true));
-    data->set(WINDOW_SETTINGS, settings);
+    data->set(WINDOW_SETTINGS, freshSettings());
     ArcG::save->flush();
 }
 

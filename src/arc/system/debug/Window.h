@@ -23,7 +23,8 @@ class ArcSystemButton;
 /// Base of every debugger window: a dark header bar with a title and an optional icon over a grey body, a shadow
 /// line under it, an optional resize handle (lower right) and close button (upper right). Dragging the header moves
 /// it inside `bounds`, dragging the handle resizes it between `minSize` and `maxSize`. A window without a close
-/// button keeps its shown state in the engine save under "windowSettings", entry `_id`.
+/// button keeps its shown state in the engine save under "windowSettings", entry `_id`; what is stored there other
+/// than booleans reads as shown and is replaced by that in the save.
 class Window : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.Window";

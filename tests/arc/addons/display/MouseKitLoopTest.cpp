@@ -196,6 +196,50 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     EXPECT_TRUE(ArcMouseControl::_clickStack.empty()) << "a destroyed candidate is withdrawn";
 }
 
+TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
+    struct Case {
+        const char*                      what;
+        bool                             drag;
+        ArcExtendedSprite::MouseCallback ArcExtendedSprite::*callback;
+    };
+    const Case cases[] = {
+        {"on press", false, &ArcExtendedSprite::mousePressedCallback},
+        {"on release", false, &ArcExtendedSprite::mouseReleasedCallback},
+        {"at the end of a thrown drag", true, &ArcExtendedSprite::mouseStopDragCallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::weak_ptr<ArcExtendedSprite> weak;
+        int                              calls = 0;
+        {
+            auto target = sprite(10, 10);
+            target->enableMouseClicks(false);
+            if (c.drag) target->enableMouseDrag();
+            target->enableMouseThrow(10, 10);
+            // Only its group holds it; the callback lets the group drop it and then reads its own captures.
+            (*target).*c.callback = [&calls](ArcExtendedSprite* self, int, int) {
+                arc::ArcG::get_state()->remove(self->self<arc::ArcBasic>(), true);
+                self->destroy();
+                ++calls;
+            };
+            weak = target;
+        }
+        click(15, 15);
+        if (c.drag) {
+            move(25, 25);
+            frames(1);
+        }
+        release(25, 25);
+        frames(1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(weak.expired()) << "freed once the call returned";
+        EXPECT_EQ(ArcMouseControl::clickTarget, nullptr);
+        EXPECT_EQ(ArcMouseControl::dragTarget, nullptr);
+        EXPECT_FALSE(ArcMouseControl::_hasClickTarget);
+        EXPECT_FALSE(ArcMouseControl::isDragging);
+    }
+}
+
 TEST_F(MouseKit, ClearDuringADragStopsItOnce) {
     auto target = sprite(10, 10);
     target->enableMouseDrag();

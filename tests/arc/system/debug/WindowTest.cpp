@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +215,42 @@ TEST_F(WindowSettings, WindowsBeyondTheFirstTenStartShown) {
     std::vector<bool> expected(13, true);
     expected[12] = false;
     EXPECT_EQ(saved(), expected) << "the entries in between stay shown";
+}
+
+TEST_F(WindowSettings, StoredSettingsOfTheWrongKindReadAsShownAndAreMendedForTheNextSave) {
+    struct Case {
+        const char*       what;
+        Dynamic           stored;
+        bool              shown;  // window 1
+        std::vector<bool> mended;
+    };
+    const std::vector<bool> fresh(10, true);
+    const Case              cases[] = {
+                     {"a string", Dynamic("true,false"), true, fresh},
+                     {"a number", Dynamic(0), true, fresh},
+                     {"NaN", Dynamic(std::nan("")), true, fresh},
+                     {"a boolean", Dynamic(false), true, fresh},
+                     {"a record", Dynamic::makeRecord({{"1", false}}), true, fresh},
+                     {"a string entry", Dynamic::makeArray({false, "false", false}), true, {false, true, false}},
+                     {"a number entry", Dynamic::makeArray({false, 0}), true, {false, true}},
+                     {"NaN and record entries",
+                      Dynamic::makeArray({std::nan(""), Dynamic::makeRecord(), false}),
+                      true,
+                      {true, true, false}},
+                     {"a usable entry beside a bad one", Dynamic::makeArray({"x", false}), false, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArcG::save->data.set("windowSettings", c.stored);
+        std::shared_ptr<Window> window;
+        ASSERT_NO_THROW(window = fixedWindow(1));
+        EXPECT_EQ(window->get_visible(), c.shown);
+        EXPECT_EQ(saved(), c.mended) << "what the next flush writes";
+        window->setVisible(!c.shown);
+        std::vector<bool> written = c.mended;
+        written[1] = !c.shown;
+        EXPECT_EQ(saved(), written);
+    }
 }
 
 TEST_F(WindowSettings, AClosableWindowLeavesTheSaveAndTheCountAlone) {
