@@ -1,11 +1,13 @@
 #include "app/FatalError.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "keel/EnvironmentError.h"
 #include "keel/System.h"
 #include "keel/system/ProgramSymbols.h"
 
@@ -16,6 +18,29 @@ constexpr int MAX_FRAMES = 128;
 
 [[noreturn]] void onTerminate() {
     FatalError::report(std::current_exception());
+}
+
+bool isEnvironmentFailure(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const keel::EnvironmentError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+/// "name+0xoffset" with the name as the source writes it; the text as it was when the name is not a C++ one.
+std::string readable(const std::string& located) {
+    const size_t      plus = located.rfind('+');
+    const std::string name = located.substr(0, plus);
+    if (name.empty()) return located;
+    int                                         status = -1;
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                          &std::free);
+    if (status != 0 || !demangled) return located;
+    return demangled.get() + (plus == std::string::npos ? std::string() : located.substr(plus));
 }
 
 }  // namespace
@@ -42,11 +67,13 @@ std::vector<std::string> FatalError::stackLines() {
     std::vector<std::string>                     lines;
     for (int i = 0; i < count; ++i) {
         std::string entry = symbols ? symbols.get()[i] : "?";
-        // The program exports no names: an entry inside it reads "path(+0x...) [address]" until it is named.
-        size_t      open = entry.find('('), close = entry.find(')', open);
-        std::string name = keel::ProgramSymbols::nameAt(frames[i]);
-        if (!name.empty() && open != std::string::npos && close != std::string::npos) {
-            entry.replace(open + 1, close - open - 1, name);
+        // "path(name+0x...) [address]"; the program exports no names, so an entry inside it reads
+        // "path(+0x...) [address]" until it is named from its file.
+        size_t open = entry.find('('), close = entry.find(')', open);
+        if (open != std::string::npos && close != std::string::npos) {
+            std::string located = keel::ProgramSymbols::nameAt(frames[i]);
+            if (located.empty()) located = entry.substr(open + 1, close - open - 1);
+            entry.replace(open + 1, close - open - 1, readable(located));
         }
         lines.push_back("Called from " + entry);
     }
@@ -54,8 +81,12 @@ std::vector<std::string> FatalError::stackLines() {
 }
 
 void FatalError::report(const std::exception_ptr& error) {
-    for (const auto& line : stackLines()) std::printf("%s\n", line.c_str());
     std::string message = messageOf(error);
+    if (isEnvironmentFailure(error)) {
+        std::fprintf(stderr, "Error: %s\n", message.c_str());
+        keel::System::exit(ENVIRONMENT_EXIT_CODE);
+    }
+    for (const auto& line : stackLines()) std::printf("%s\n", line.c_str());
     std::printf("Error: %s\n", message.c_str());
     std::fflush(stdout);
     keel::System::showMessageBox("Error", message);

@@ -6,12 +6,17 @@
 
 namespace game {
 
-/// What happens to a failure nothing catches: the call stack where it was thrown goes to standard output, one
-/// "Called from ..." line per entry, the "Error" box shows its message ("null" for a value without one) and the
-/// process exits with -1.
+/// What happens to a failure nothing catches. A known failure of the environment (`keel::EnvironmentError`: no
+/// display server, no OpenGL 3.3 context) is its message on one line of standard error and exit code 1: the player
+/// has a machine to mend, not a program. Any other failure is a fault of the program: the call stack where it was
+/// thrown goes to standard output, one "Called from ..." line per entry with the functions' names as written in
+/// the source, the "Error" box shows its message ("null" for a value without one) and the process exits with -1.
 class FatalError {
 public:
     FatalError() = delete;
+
+    /// The exit code of a known failure of the environment.
+    static constexpr int ENVIRONMENT_EXIT_CODE = 1;
 
     /// Makes an uncaught failure end the program this way. The stack is read before anything unwinds it.
     static void install();
@@ -19,7 +24,7 @@ public:
     static std::string messageOf(const std::exception_ptr& error);
     /// The current call stack, one "Called from ..." line per entry.
     static std::vector<std::string> stackLines();
-    /// Prints the stack lines and the message, shows the box and exits with -1.
+    /// Ends the process as the class comment says.
     [[noreturn]] static void report(const std::exception_ptr& error);
 };
 

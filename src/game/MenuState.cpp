@@ -20,6 +20,7 @@
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
+#include "game/helpers/SoundBank.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "keel/System.h"
 
@@ -123,7 +124,10 @@ void MenuState::showScores(const arc::Dynamic&) {
 }
 
 void MenuState::toggleSound(const arc::Dynamic& value) {
+    const bool wasOn = Reg::soundEnabled;
     Reg::soundEnabled = value.toString() == "ON";
+    // The entry's blip came while sound was still off: turning it on is heard with a blip of its own.
+    if (Reg::soundEnabled && !wasOn && Reg::soundBank) Reg::soundBank->playSound("blip");
 }
 
 void MenuState::toggleFullscreen(const arc::Dynamic& value) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "keel/EnvironmentError.h"
 #include "keel/KeyMap.h"
 #include "keel/System.h"
 #include "keel/WindowManagerProbe.h"
@@ -50,25 +51,26 @@ bool fellBackToNoDisplay() {
     return !shows && !(asked && asked[0]);
 }
 
-/// What the player reads when no display server was found, with where it was looked for.
-std::string noDisplayMessage() {
+/// Where a display server was looked for, for the player to read.
+std::string displaysLookedAt() {
     std::string looked;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
         if (value) looked += std::string(looked.empty() ? "" : ", ") + name + "=" + value;
     }
-    return "Could not open the window: no display server was found (" +
-           (looked.empty() ? std::string("DISPLAY is not set") : looked) + ")";
+    return looked.empty() ? std::string("DISPLAY is not set") : looked;
 }
 
 void initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    // A driver asked for by name fails here when its display server is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw arc::Error(std::string("Could not initialise video: ") + SDL_GetError());
+        throw EnvironmentError(std::string("Could not initialise video: ") + SDL_GetError() + " (" +
+                               displaysLookedAt() + ")");
     }
     if (fellBackToNoDisplay()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw arc::Error(noDisplayMessage());
+        throw EnvironmentError("Could not open the window: no display server was found (" + displaysLookedAt() + ")");
     }
     // A cursor hidden before video started stays hidden.
     System::showCursor(System::cursorShown());
@@ -123,12 +125,14 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     std::unique_ptr<SDL_Window, SdlWindowDeleter> fresh(SDL_CreateWindow(window->title_.c_str(), position(attributes.x),
                                                                          position(attributes.y), window->width_,
                                                                          window->height_, windowFlags(attributes)));
-    if (!fresh) throw arc::Error(std::string("Could not open the window: ") + SDL_GetError());
+    if (!fresh) throw EnvironmentError(std::string("Could not open the window: ") + SDL_GetError());
     if (!n.context) {
         n.context.reset(SDL_GL_CreateContext(fresh.get()));
-        if (!n.context) throw arc::Error(std::string("Could not create the OpenGL context: ") + SDL_GetError());
+        if (!n.context) {
+            throw EnvironmentError(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+        }
     } else if (SDL_GL_MakeCurrent(fresh.get(), n.context.get()) != 0) {
-        throw arc::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
+        throw EnvironmentError(std::string("Could not use the OpenGL context: ") + SDL_GetError());
     }
     n.window = std::move(fresh);
     n.inUse = true;

@@ -19,8 +19,9 @@ namespace keel {
 /// context over, so GL objects stay valid and drivers that leak when a context is destroyed stay quiet.
 class Window {
 public:
-    /// Opens a window as the attributes say; throws arc::Error with SDL's reason when that fails, and when no
-    /// display server was found (the off-screen driver only when SDL_VIDEODRIVER asks for it).
+    /// Opens a window as the attributes say. Throws EnvironmentError with SDL's reason when video, the window or
+    /// the OpenGL 3.3 context cannot be had, and when no display server was found (the off-screen driver only when
+    /// SDL_VIDEODRIVER asks for it); arc::Error when a window is already open.
     static std::unique_ptr<Window> create(const WindowAttributes& attributes);
     ~Window();
     Window(const Window&) = delete;

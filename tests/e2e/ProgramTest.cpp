@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FatalError.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
@@ -22,8 +24,10 @@ namespace {
 
 /// Runs the game's executable with the test's environment, less the variables that `settings` names and plus
 /// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
-/// `output` unless that is empty. Returns its exit code, or -1 when a signal ended it.
-int runProgram(const std::vector<std::string>& settings, const std::string& output = "") {
+/// `output` unless that is empty, its standard error to the file `errors`, or with the output when that is empty.
+/// Returns its exit code, or -1 when a signal ended it.
+int runProgram(const std::vector<std::string>& settings, const std::string& output = "",
+               const std::string& errors = "") {
     auto replaced = [&](const std::string& entry) {
         for (const std::string& setting : settings) {
             std::string name = setting.substr(0, setting.find('=')) + "=";
@@ -51,6 +55,10 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
         if (!output.empty()) {
             int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+        }
+        if (!errors.empty()) {
+            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
         }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
@@ -143,22 +151,44 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
 
 }  // namespace
 
-TEST(TheProgram, WithoutADisplayServerSaysSoAndEndsWithAnError) {
+TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEndsWithAnError) {
     // The off-screen driver is only for runs that ask for it: a player without a display gets a message, not a game
-    // that runs on where nobody can see it.
-    for (const std::string& display : {std::string("DISPLAY"), "DISPLAY=" + unservedDisplay()}) {
+    // that runs on where nobody can see it, and not a call stack either: nothing is wrong with the program.
+    const std::string unserved = "DISPLAY=" + unservedDisplay();
+    const struct {
+        std::vector<std::string> settings;
+        std::string              begins;
+        std::string              ends;
+    } cases[] = {
+        {{"DISPLAY", "SDL_VIDEODRIVER"},
+         "Error: Could not open the window: no display server was found (",
+         "(DISPLAY is not set)\n"},
+        {{unserved, "SDL_VIDEODRIVER"},
+         "Error: Could not open the window: no display server was found (",
+         "(" + unserved + ")\n"},
+        {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "Error: Could not initialise video: ", "(DISPLAY is not set)\n"},
+        // Mesa then offers no more than OpenGL 3.0.
+        {{"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.0"},
+         "Error: Could not create an OpenGL 3.3 core context: ",
+         "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings[0] + " " + c.settings[1]);
         TempFolder data;
         // A program that runs on anyway is ended at its 60th frame, with code 75.
         std::vector<std::string> settings = scripted("60:end");
-        settings.insert(settings.end(), {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + data.dir,
-                                         "XDG_CACHE_HOME=" + data.dir + "/cache"});
-        EXPECT_EQ(runProgram(settings, data.file("output")), 255) << display;  // -1, a failure that reaches the top
+        settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+        // A session's own folder, as every desktop session has: without one the display libraries complain on
+        // standard error before the program can say anything.
+        settings.insert(settings.end(), {"WAYLAND_DISPLAY", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.dir + "/cache", "XDG_RUNTIME_DIR=" + data.dir});
+        EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")),
+                  game::FatalError::ENVIRONMENT_EXIT_CODE);
+        const std::string errors = data.read("errors");
+        EXPECT_EQ(errors.rfind(c.begins, 0), 0u) << errors;
+        EXPECT_TRUE(errors.ends_with(c.ends)) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         const std::string output = data.read("output");
-        EXPECT_NE(output.find("Error: Could not open the window: no display server was found ("), std::string::npos)
-            << display << ":\n"
-            << output;
-        if (display != "DISPLAY") {
-            EXPECT_NE(output.find(display), std::string::npos) << output;
-        }
+        EXPECT_EQ(output.find("Called from"), std::string::npos) << output;
     }
 }

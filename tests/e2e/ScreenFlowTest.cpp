@@ -228,6 +228,72 @@ TEST_F(ScreenFlow, TheTitleMenuCursorIsHeardOnAFreshStartAndAfterAGame) {
     EXPECT_TRUE(cursorHeard()) << "back from a game";
 }
 
+TEST_F(ScreenFlow, TheConfirmationOfAnEntryThatLeavesTheTitleIsHeardToItsEnd) {
+    // Sound time moves only when the test moves it.
+    auto soundClock = std::make_shared<keel::ManualClock>(0);
+    keel::Clock::install(soundClock);
+    const auto selectData = dais::Assets::getSound("assets/sounds/select.wav", true);
+    auto       playingSelect = [&selectData] {
+        std::shared_ptr<arc::ArcSound> found;
+        ArcG::sound->list->forEach([&](const std::shared_ptr<arc::ArcSound>& sound) {
+            if (sound->get_playing() && sound->get_sound() == selectData) found = sound;
+        });
+        return found;
+    };
+    const struct {
+        int                   entry;
+        const char*           label;
+        std::function<bool()> opened;
+    } choices[] = {
+        {1, "High Scores", [this] { return current<game::ScoreState>() != nullptr; }},
+        {4, "Remap Controls", [this] { return current<game::RemapState>() != nullptr; }},
+        {0, "Start Game", [this] { return current<game::PlayState>() != nullptr; }},
+    };
+    toMenu();
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.label);
+        choose(choice.entry);
+        ASSERT_TRUE(choice.opened());
+        auto heard = playingSelect();
+        ASSERT_TRUE(heard) << "the switch cut the confirmation";
+        // Frames of the real loop: ended sounds report it there.
+        soundClock->advance(100);
+        frame();
+        EXPECT_TRUE(heard->get_playing());
+        EXPECT_NEAR(heard->get_time(), 100, 1);
+        soundClock->advance(100);  // past its 150 ms
+        frame();
+        EXPECT_FALSE(heard->get_playing());
+        EXPECT_FALSE(heard->persist) << "once heard, the next switch takes it like any other effect";
+        ArcG::switchState(arc::make<game::MenuState>());
+        step();
+        seconds(1.0);
+    }
+}
+
+TEST_F(ScreenFlow, SwitchingSoundOnIsHeardAndOffIsTheLastBlip) {
+    keel::Clock::install(std::make_shared<keel::ManualClock>(0));
+    auto blipHeard = [] {
+        auto       blip = game::Reg::soundBank->getSound("blip");
+        const bool heard = blip && blip->get_playing();
+        if (blip) blip->stop();
+        return heard;
+    };
+    toMenu();
+    tap(ArcKey::DOWN);
+    tap(ArcKey::DOWN);  // "Sound: ON"
+    blipHeard();
+    tap(ArcKey::RIGHT);
+    ASSERT_FALSE(game::Reg::soundEnabled);
+    EXPECT_TRUE(blipHeard()) << "switching off, while sound is still on";
+    tap(ArcKey::UP);
+    EXPECT_FALSE(blipHeard()) << "the cursor is silent while sound is off";
+    tap(ArcKey::DOWN);
+    tap(ArcKey::RIGHT);
+    ASSERT_TRUE(game::Reg::soundEnabled);
+    EXPECT_TRUE(blipHeard()) << "switching on";
+}
+
 TEST_F(ScreenFlow, OnceBeatenStartGameOpensTheCharacterChoiceAndFelwinPlays) {
     auto box = game::helpers::SaveBox::get_instance();
     box->setSaveSlot(game::helpers::SaveSlots::game);

@@ -132,7 +132,7 @@ TEST(FatalFailure, PrintsTheStackAndExitsWithMinusOne) {
         return std::any_of(lines.begin(), lines.end(),
                            [&name](const std::string& line) { return line.find(name) != std::string::npos; });
     };
-    EXPECT_TRUE(named("FatalError10stackLines")) << "the program's own entries lack their names: " << lines[0];
+    EXPECT_TRUE(named("(game::FatalError::stackLines")) << "the program's own entries lack their names: " << lines[0];
     EXPECT_EQ(game::FatalError::messageOf(nullptr), "null");
     EXPECT_EXIT(game::FatalError::report(std::make_exception_ptr(arc::Error("No Save Slot specified!"))),
                 testing::ExitedWithCode(255), "");

@@ -30,6 +30,8 @@ void SoundBank::loadSounds() {
             name = entry.substr(0, colon);
         }
         auto sound = arc::ArcG::sound->load(_pathToSounds + name + _soundFormat, volume);
+        // A recycled sound keeps the flag of its earlier use, which a game reset may have ended mid-play.
+        if (sound) sound->persist = false;
         _soundMap[name] = Loaded{sound, sound ? sound->get_sound() : nullptr};
     }
 }
@@ -37,6 +39,19 @@ void SoundBank::loadSounds() {
 void SoundBank::playSound(const std::string& soundName, bool restart) {
     if (!get_soundOn()) return;
     if (auto sound = getSound(soundName)) sound->play(restart, 0);
+}
+
+void SoundBank::playSoundThroughSwitch(const std::string& soundName) {
+    if (!get_soundOn()) return;
+    auto sound = getSound(soundName);
+    if (!sound) return;
+    sound->persist = true;
+    arc::ArcSound* played = sound.get();
+    sound->onComplete = arc::ArcSound::Callback([played] {
+        played->persist = false;
+        played->onComplete = nullptr;
+    });
+    sound->play(true, 0);
 }
 
 void SoundBank::stopSound(const std::string& soundName) {

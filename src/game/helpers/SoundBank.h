@@ -37,6 +37,10 @@ public:
     /// Plays the named effect from its start (`restart`: a playing one starts over; otherwise it goes on). An
     /// unknown name, or an effect the front end has meanwhile destroyed or reused for another sound, plays nothing.
     void playSound(const std::string& soundName, bool restart = true);
+    /// Plays the named effect from its start, as `playSound` does, and lets it be heard to its end across state
+    /// switches: a menu's confirmation switches the screen in the step after it plays, and a switch destroys the
+    /// bank's effects. Once ended, the effect goes with the next switch again.
+    void playSoundThroughSwitch(const std::string& soundName);
     /// Stops and rewinds the named effect, with the same rules as `playSound`.
     void stopSound(const std::string& soundName);
     /// Pauses or resumes the engine's music, when there is any.

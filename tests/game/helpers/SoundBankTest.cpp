@@ -112,6 +112,35 @@ TEST_F(SoundBankTest, EffectsDestroyedOrReusedByTheFrontEndStaySilent) {
     EXPECT_TRUE(bank->getSound("jump")->get_playing());
 }
 
+TEST_F(SoundBankTest, AnEffectPlayedThroughASwitchIsHeardToItsEndAndGoesWithTheNextSwitch) {
+    bank->loadSounds();
+    auto select = bank->getSound("select");
+    bank->playSoundThroughSwitch("select");
+    ArcG::sound->destroy();  // the switch a menu's confirmation leads to
+    frame(100);
+    EXPECT_TRUE(select->get_playing());
+    EXPECT_EQ(select->get_time(), 100);
+    bank->loadSounds();  // the next screen's menu
+    frame(100);          // past its 150 ms
+    EXPECT_FALSE(select->get_playing());
+    EXPECT_TRUE(select->get_exists());
+    ArcG::sound->destroy();
+    EXPECT_FALSE(select->get_exists());
+
+    bank->loadSounds();
+    Reg::soundEnabled = false;
+    bank->playSoundThroughSwitch("select");
+    EXPECT_FALSE(bank->getSound("select")->get_playing()) << "the sound option gates it too";
+}
+
+TEST_F(SoundBankTest, AGameResetWhileAnEffectPlaysThroughASwitchLeavesNoEffectPersistent) {
+    bank->loadSounds();
+    bank->playSoundThroughSwitch("select");
+    ArcG::sound->destroy(true);  // a game reset
+    bank->loadSounds();          // on the freed sounds, the one that played among them
+    for (const Effect& effect : EFFECTS) EXPECT_FALSE(bank->getSound(effect.name)->persist) << effect.name;
+}
+
 TEST_F(SoundBankTest, MusicPauseAndResumeNeedMusic) {
     bank->pauseMusic();
     bank->resumeMusic();

@@ -159,7 +159,8 @@ void MenuBox::update(double elapsed) {
     if (_pressedConfirm()) {
         const auto& selected = _array[static_cast<size_t>(_currentIndex)];
         if (selected->get_alpha() >= 1.0) {
-            playSound("select");
+            // The entry may switch the screen: its confirmation is heard to its end all the same.
+            Reg::soundBank->playSoundThroughSwitch("select");
             selected->select();
         }
     }
