@@ -3,14 +3,7 @@
 namespace arc {
 
 ClassStatics& ClassStatics::add(const std::string& name, Getter get, Setter set) {
-    for (auto& entry : _entries) {
-        if (entry.name == name) {
-            entry.get = std::move(get);
-            entry.set = std::move(set);
-            return *this;
-        }
-    }
-    _entries.push_back({name, std::move(get), std::move(set)});
+    _entries.add({name, std::move(get), std::move(set)});
     return *this;
 }
 
@@ -20,10 +13,7 @@ ClassStatics& ClassStatics::function(const std::string& name, DynamicFunction fu
 }
 
 const ClassStatics::Entry* ClassStatics::find(const std::string& name) const {
-    for (const auto& entry : _entries) {
-        if (entry.name == name) return &entry;
-    }
-    return nullptr;
+    return _entries.find(name);
 }
 
 std::vector<std::string> ClassStatics::names() const {

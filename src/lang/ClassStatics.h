@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lang/Dynamic.h"
+#include "lang/NamedEntries.h"
 #include "lang/PropertyTable.h"
 
 namespace arc {
@@ -50,8 +51,8 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::string        _owner;
-    std::vector<Entry> _entries;
+    std::string         _owner;
+    NamedEntries<Entry> _entries;
 };
 
 template <class V>

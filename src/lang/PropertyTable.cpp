@@ -24,22 +24,13 @@ std::pair<std::string, std::string> splitLast(const std::string& path) {
 }  // namespace
 
 PropertyTable& PropertyTable::add(const std::string& name, Getter get, Setter set) {
-    for (auto& entry : _entries) {
-        if (entry.name == name) {
-            entry.get = std::move(get);
-            entry.set = std::move(set);
-            return *this;
-        }
-    }
-    _entries.push_back({name, std::move(get), std::move(set)});
+    _entries.add({name, std::move(get), std::move(set)});
     return *this;
 }
 
 const PropertyTable::Entry* PropertyTable::find(const std::string& name) const {
     for (const PropertyTable* table = this; table; table = table->_base) {
-        for (const auto& entry : table->_entries) {
-            if (entry.name == name) return &entry;
-        }
+        if (const Entry* entry = table->_entries.find(name)) return entry;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/Dynamic.h"
+#include "lang/NamedEntries.h"
 #include "lang/Num.h"
 #include "lang/Object.h"
 
@@ -107,7 +108,7 @@ private:
     static Dynamic enumConstructor(const Enum& type, const std::string& name);
 
     const PropertyTable* _base;
-    std::vector<Entry>   _entries;
+    NamedEntries<Entry>  _entries;
 };
 
 template <class C, class Get, class Set>

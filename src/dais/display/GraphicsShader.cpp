@@ -6,34 +6,17 @@
 #include <cstdlib>
 #include <map>
 
+#include "dais/display/ShaderText.h"
+#include "dais/display/StandardVertexSource.h"
 #include "keel/gl/ProgramCache.h"
 #include "lang/Error.h"
 
 namespace dais {
 namespace {
 
-const char* const DEFAULT_VERTEX = R"(attribute float dais_Alpha;
-attribute vec4 dais_ColorMultiplier;
-attribute vec4 dais_ColorOffset;
-attribute vec4 dais_Position;
-attribute vec2 dais_TextureCoord;
-varying float dais_Alphav;
-varying vec4 dais_ColorMultiplierv;
-varying vec4 dais_ColorOffsetv;
-varying vec2 dais_TextureCoordv;
-uniform mat4 dais_Matrix;
-uniform bool dais_HasColorTransform;
-uniform vec2 dais_TextureSize;
-void main(void) {
-    dais_Alphav = dais_Alpha;
-    dais_TextureCoordv = dais_TextureCoord;
-    if (dais_HasColorTransform) {
-        dais_ColorMultiplierv = dais_ColorMultiplier;
-        dais_ColorOffsetv = dais_ColorOffset / 255.0;
-    }
-    gl_Position = dais_Matrix * dais_Position;
-}
-)";
+constexpr auto DEFAULT_VERTEX_TEXT =
+    joinShaderText(StandardVertexSource::DECLARATIONS, "void main(void) {\n", StandardVertexSource::STATEMENTS, "}\n");
+const char* const DEFAULT_VERTEX = DEFAULT_VERTEX_TEXT.data();
 
 const char* const DEFAULT_FRAGMENT = R"(varying float dais_Alphav;
 varying vec4 dais_ColorMultiplierv;

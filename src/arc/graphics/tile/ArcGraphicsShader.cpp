@@ -1,55 +1,33 @@
 #include "arc/graphics/tile/ArcGraphicsShader.h"
 
-#include <array>
-#include <cstddef>
+#include "dais/display/ShaderText.h"
+#include "dais/display/StandardVertexSource.h"
 
 namespace arc {
 
-const char* const ArcGraphicsShader::VERTEX_SOURCE = R"(attribute float dais_Alpha;
-attribute vec4 dais_ColorMultiplier;
-attribute vec4 dais_ColorOffset;
-attribute vec4 dais_Position;
-attribute vec2 dais_TextureCoord;
-varying float dais_Alphav;
-varying vec4 dais_ColorMultiplierv;
-varying vec4 dais_ColorOffsetv;
-varying vec2 dais_TextureCoordv;
-uniform mat4 dais_Matrix;
-uniform bool dais_HasColorTransform;
-uniform vec2 dais_TextureSize;
+namespace {
 
+// The sprite's own inputs, declared after the platform's; its statements follow the platform's, so its alpha and
+// colour transform are the ones passed on.
+constexpr char SPRITE_DECLARATIONS[] = R"(
 attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
 uniform bool hasColorTransform;
 
-void main(void) {
-    dais_Alphav = dais_Alpha;
-    dais_TextureCoordv = dais_TextureCoord;
-    if (dais_HasColorTransform) {
-        dais_ColorMultiplierv = dais_ColorMultiplier;
-        dais_ColorOffsetv = dais_ColorOffset / 255.0;
-    }
-    gl_Position = dais_Matrix * dais_Position;
+)";
 
+constexpr char SPRITE_STATEMENTS[] = R"(
     dais_Alphav = dais_Alpha * alpha;
     if (hasColorTransform) {
         dais_ColorOffsetv = colorOffset / 255.0;
         dais_ColorMultiplierv = colorMultiplier;
     }
-}
 )";
 
-namespace {
-
-/// The two texts joined at compile time, so both constants stay plain C strings.
-template <size_t A, size_t B>
-constexpr std::array<char, A + B - 1> join(const char (&first)[A], const char (&second)[B]) {
-    std::array<char, A + B - 1> joined{};
-    for (size_t i = 0; i + 1 < A; ++i) joined[i] = first[i];
-    for (size_t i = 0; i < B; ++i) joined[A - 1 + i] = second[i];
-    return joined;
-}
+constexpr auto VERTEX_SOURCE_TEXT =
+    dais::joinShaderText(dais::StandardVertexSource::DECLARATIONS, SPRITE_DECLARATIONS, "void main(void) {\n",
+                         dais::StandardVertexSource::STATEMENTS, SPRITE_STATEMENTS, "}\n");
 
 // The header is shared with subclasses that write their own main around `arc_texture2D`.
 constexpr char FRAGMENT_HEADER_TEXT[] = R"(varying float dais_Alphav;
@@ -94,7 +72,7 @@ constexpr char FRAGMENT_MAIN_TEXT[] = R"(void main(void) {
 }
 )";
 
-constexpr auto FRAGMENT_SOURCE_TEXT = join(FRAGMENT_HEADER_TEXT, FRAGMENT_MAIN_TEXT);
+constexpr auto FRAGMENT_SOURCE_TEXT = dais::joinShaderText(FRAGMENT_HEADER_TEXT, FRAGMENT_MAIN_TEXT);
 
 // The standard shader with the transform on and no colour transform, the branches taken.
 const char* const LEAN_VERTEX_SOURCE = R"(attribute float dais_Alpha;
@@ -125,6 +103,7 @@ void main(void) {
 
 }  // namespace
 
+const char* const ArcGraphicsShader::VERTEX_SOURCE = VERTEX_SOURCE_TEXT.data();
 const char* const ArcGraphicsShader::FRAGMENT_HEADER = FRAGMENT_HEADER_TEXT;
 const char* const ArcGraphicsShader::FRAGMENT_SOURCE = FRAGMENT_SOURCE_TEXT.data();
 

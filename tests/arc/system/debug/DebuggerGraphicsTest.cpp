@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arc/system/debug/ArcDebugger.h"
 #include "arc/system/debug/ArcDebuggerLayout.h"
 #include "arc/system/debug/DebuggerGraphics.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Class.h"
 #include "lang/Object.h"
 
 namespace {
@@ -71,6 +73,18 @@ TEST(DebuggerGraphics, EachConstructionDecodesAFreshBitmap) {
     auto second = make<GraphicCloseButton>(0, 0);
     first->setPixel32(0, 0, 0xFF00FF00);
     EXPECT_NE(second->getPixel32(0, 0), 0xFF00FF00u);
+}
+
+TEST(DebuggerGraphics, EachImageClassIsNamedAfterTheClassItsIdWasMadeFrom) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {GraphicInteractive::CLASS_NAME, "arc.system.debug.GraphicInteractive"},
+        {GraphicDrawDebug::CLASS_NAME, "arc.system.debug._ArcDebugger.GraphicDrawDebug"},
+        {GraphicWindowHandle::CLASS_NAME, "arc.system.debug._Window.GraphicWindowHandle"},
+        {GraphicMaximizeButton::CLASS_NAME, "arc.system.debug.stats._Stats.GraphicMaximizeButton"},
+        {GraphicTransformCursorScaleXY::CLASS_NAME, "arc.system.debug.interaction.tools.GraphicTransformCursorScaleXY"},
+        {Class::of<GraphicArc>().name(), "arc.system.debug._ArcDebugger.GraphicArc"},
+    };
+    for (const auto& [name, expected] : names) EXPECT_EQ(name, expected);
 }
 
 TEST(ArcDebugger, RootIsAnEmptyContainerAndSixLayoutsExist) {
