@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arc/system/EmbeddedBitmaps.h"
+#include "arc/graphics/EmbeddedBitmaps.h"
 
 // The debugger kit's built-in images; each class names its resource in `resourceName`.
 

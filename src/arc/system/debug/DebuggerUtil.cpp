@@ -1,6 +1,6 @@
 #include "arc/system/debug/DebuggerUtil.h"
 
-#include "arc/system/ArcAssets.h"
+#include "arc/graphics/ArcAssets.h"
 #include "dais/text/TextField.h"
 #include "lang/Object.h"
 

@@ -7,10 +7,10 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/ArcState.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/system/debug/DebuggerScene.h"
 #include "arc/system/debug/interaction/Interaction.h"
 #include "arc/system/debug/interaction/tools/Tool.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/system/ui/ArcSystemButton.h"
 
 namespace debugtest {

@@ -6,9 +6,9 @@
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
 #include "arc/ArcState.h"
+#include "arc/effects/ArcSpriteUtil.h"
 #include "arc/system/debug/DebuggerGraphics.h"
 #include "arc/system/debug/interaction/Interaction.h"
-#include "arc/util/ArcSpriteUtil.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 
