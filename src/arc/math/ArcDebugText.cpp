@@ -1,7 +1,6 @@
 #include "arc/math/ArcDebugText.h"
 
 #include "arc/math/ArcMath.h"
-#include "arc/util/ArcStringUtil.h"
 #include "lang/Num.h"
 
 namespace arc {
@@ -20,7 +19,7 @@ std::string ArcDebugText::of(std::initializer_list<Pair> pairs) {
 }
 
 std::string ArcDebugText::number(double value) {
-    return num::formatFloat(ArcMath::roundDecimal(value, ArcStringUtil::debugPrecision));
+    return num::formatFloat(ArcMath::roundDecimal(value, precision));
 }
 
 }  // namespace arc

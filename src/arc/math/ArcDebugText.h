@@ -9,10 +9,14 @@
 namespace arc {
 
 /// The engine's debug text of label/value pairs, "(x: 1 | y: 2)": numbers rounded to the debugger's precision
-/// (`ArcStringUtil::debugPrecision`) and written as "%.15g" writes them.
+/// and written as "%.15g" writes them.
 class ArcDebugText {
 public:
     using Pair = std::pair<std::string_view, std::string>;
+
+    /// Decimals to which every debug text (this one, `ArcStringUtil::getDebugString` and the value types'
+    /// toString) rounds numbers; the debugger front end reads and writes it.
+    static inline int precision = 3;
 
     /// "(" + "label: value" pairs joined by " | " + ")".
     static std::string of(std::initializer_list<Pair> pairs);
