@@ -4,11 +4,11 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/group/ArcTypedGroup.h"
+#include "arc/math/ArcColor.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
-#include "arc/util/ArcColor.h"
 
 /// The crowded bench scene: N moving 16 x 16 sprites on the 416 x 240 screen, and the wrap that keeps them on it.
 inline std::shared_ptr<arc::ArcTypedGroup<arc::ArcSprite>> makeCrowdedScene(int count) {

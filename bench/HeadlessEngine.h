@@ -4,9 +4,9 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/Lib.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "arc/ArcObject.h"
-#include "arc/system/debug/console/ConsoleUtil.h"
+#include "arc/addons/debug/console/ConsoleUtil.h"
 #include "lang/PropertyTable.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
 #include "arc/addons/editors/tiled/TiledXml.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/tile/ArcTilemap.h"
 #include "dais/utils/Assets.h"
 

@@ -22,7 +22,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "dais/Lib.h"

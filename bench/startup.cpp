@@ -9,7 +9,7 @@
 #include "app/ApplicationMain.h"
 #include "arc/ArcG.h"
 #include "arc/ArcState.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/SignalFrontEnd.h"
 #include "dais/Lib.h"
 #include "keel/Application.h"
 #include "keel/WindowAttributes.h"

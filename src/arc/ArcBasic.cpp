@@ -1,7 +1,7 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
-#include "arc/system/ArcQuadTree.h"
+#include "arc/collision/ArcQuadTree.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "lang/PropertyTable.h"

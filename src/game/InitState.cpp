@@ -4,8 +4,8 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
-#include "arc/system/scaleModes/RatioScaleMode.h"
+#include "arc/RatioScaleMode.h"
+#include "arc/SignalFrontEnd.h"
 #include "dais/filters/BlurFilter.h"
 #include "dais/filters/ShaderFilter.h"
 #include "dais/utils/Assets.h"

@@ -8,7 +8,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
 #include "arc/input/mouse/ArcMouse.h"
-#include "arc/util/ArcTimer.h"
+#include "arc/tweens/ArcTimer.h"
 #include "game/MenuState.h"
 #include "game/Reg.h"
 #include "game/helpers/Controller.h"

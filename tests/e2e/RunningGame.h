@@ -11,12 +11,12 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcState.h"
-#include "lang/Class.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "dais/HeadlessStage.h"
 #include "keel/Clock.h"
+#include "lang/Class.h"
 
 namespace e2e {
 

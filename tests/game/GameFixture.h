@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arc/ArcG.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "dais/net/SharedObject.h"
 #include "game/Reg.h"
 #include "support/EngineFixture.h"

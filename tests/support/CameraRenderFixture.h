@@ -8,7 +8,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "dais/HeadlessStage.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"

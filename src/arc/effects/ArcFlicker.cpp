@@ -5,11 +5,11 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
-#include "lang/Num.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
-#include "arc/util/ArcPool.h"
+#include "arc/SignalFrontEnd.h"
+#include "arc/math/ArcPool.h"
+#include "arc/tweens/ArcTimer.h"
 #include "arc/util/ArcSignal.h"
-#include "arc/util/ArcTimer.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -1,19 +1,19 @@
 #include "arc/graphics/ArcGraphic.h"
 
 #include "arc/ArcG.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/tile/ArcGraphicsShader.h"
-#include "lang/Class.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/Assets.h"
+#include "lang/Class.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "arc/graphics/frames/ArcFrameCollectionType.h"
-#include "lang/Object.h"
-#include "arc/util/ArcColor.h"
+#include "arc/math/ArcColor.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace dais {
 class BitmapData;

@@ -5,11 +5,11 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
+#include "arc/BaseScaleMode.h"
 #include "arc/group/ArcGroupBase.h"
-#include "lang/Num.h"
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/scaleModes/BaseScaleMode.h"
-#include "arc/util/ArcDebugText.h"
+#include "lang/Num.h"
 
 namespace arc {
 namespace {

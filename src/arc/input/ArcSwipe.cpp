@@ -4,8 +4,8 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcDebugText.h"
 
 namespace arc {
 

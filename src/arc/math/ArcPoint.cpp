@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/ArcVector.h"
-#include "arc/util/ArcDebugText.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
 #include "lang/Num.h"

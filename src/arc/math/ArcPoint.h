@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arc/util/ArcValuePool.h"
+#include "arc/math/ArcValuePool.h"
 #include "lang/Object.h"
 
 namespace dais {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "arc/math/ArcColor.h"
 #include "lang/Object.h"
-#include "arc/util/ArcColor.h"
 
 namespace arc {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcDebugText.h"
 #include "dais/geom/Rectangle.h"
 #include "lang/Num.h"
 

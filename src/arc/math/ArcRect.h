@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arc/util/ArcPool.h"
+#include "arc/math/ArcPool.h"
 #include "lang/Object.h"
 
 namespace dais {

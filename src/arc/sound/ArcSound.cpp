@@ -6,7 +6,7 @@
 #include "arc/ArcObject.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSoundGroup.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/util/ArcStringUtil.h"

@@ -3,9 +3,9 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcMatrix.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/display/BitmapData.h"
 
 namespace arc {

@@ -3,9 +3,9 @@
 #include <random>
 
 #include "arc/ArcG.h"
-#include "arc/system/ArcAssets.h"
+#include "arc/graphics/ArcAssets.h"
+#include "arc/graphics/EmbeddedBitmaps.h"
 #include "arc/system/ArcVersion.h"
-#include "arc/system/EmbeddedBitmaps.h"
 #include "dais/Lib.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"

@@ -2,19 +2,19 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
+#include "arc/graphics/ArcAssets.h"
 #include "arc/input/keyboard/ArcKeyboard.h"
-#include "lang/Class.h"
-#include "lang/Dynamic.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/ArcAssets.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
 #include "arc/tweens/ArcEase.h"
+#include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTween.h"
-#include "arc/util/ArcTimer.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "dais/text/TextField.h"
+#include "lang/Class.h"
+#include "lang/Dynamic.h"
 
 namespace arc {
 

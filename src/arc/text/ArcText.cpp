@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "arc/ArcG.h"
+#include "arc/graphics/ArcAssets.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/atlas/ArcAtlas.h"
 #include "arc/graphics/atlas/ArcNode.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/ArcAssets.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/text/ArcTextAlign.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"

@@ -5,11 +5,11 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/graphics/ArcAssets.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/ArcAssets.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcStringUtil.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arc/system/EmbeddedBitmaps.h"
+#include "arc/graphics/EmbeddedBitmaps.h"
 
 namespace arc {
 

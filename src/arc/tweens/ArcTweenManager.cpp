@@ -4,8 +4,8 @@
 #include <deque>
 
 #include "arc/ArcG.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/AngleTween.h"
 #include "arc/tweens/misc/ColorTween.h"

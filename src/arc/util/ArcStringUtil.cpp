@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcMath.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/Bitmap.h"
@@ -326,7 +327,7 @@ std::string ArcStringUtil::getDebugString(const std::vector<std::shared_ptr<Labe
     for (const auto& pair : pairs) {
         text += pair->label + ": ";
         Dynamic value = pair->value;
-        if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), debugPrecision);
+        if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), ArcDebugText::precision);
         text += value.toString() + " | ";
         pair->put();
     }

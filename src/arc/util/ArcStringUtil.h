@@ -24,10 +24,6 @@ class LabelValuePair;
 /// Numbers are written "%.15g" without locale.
 class ArcStringUtil {
 public:
-    /// Decimals to which every debug text (getDebugString and the value types' toString) rounds numbers; the
-    /// debugger front end reads and writes it.
-    static inline int debugPrecision = 3;
-
     // formatting
     /// |end - start| / 1000 followed by "s": 1500 ms gives "1.5s".
     static std::string formatTicks(int startTicks, int endTicks);
@@ -86,7 +82,7 @@ public:
                                   std::vector<uint32_t>* colors = nullptr);
 
     // debug text
-    /// "(x: 1.235 | y: 2)"; numbers rounded to debugPrecision; every pair goes back to its pool.
+    /// "(x: 1.235 | y: 2)"; numbers rounded to `ArcDebugText::precision`; every pair goes back to its pool.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs);
 
     // edits

@@ -1,6 +1,6 @@
 #include "arc/util/LabelValuePair.h"
 
-#include "arc/util/ArcPool.h"
+#include "arc/math/ArcPool.h"
 
 namespace arc {
 namespace {

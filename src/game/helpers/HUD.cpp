@@ -2,9 +2,9 @@
 
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/ArcEase.h"
+#include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/VarTween.h"
-#include "arc/util/ArcTimer.h"
 #include "lang/Dynamic.h"
 
 namespace game::helpers {

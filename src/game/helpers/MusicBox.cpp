@@ -5,7 +5,7 @@
 #include "arc/ArcG.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "game/Reg.h"
 
 namespace game::helpers {

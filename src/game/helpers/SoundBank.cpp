@@ -4,7 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "game/Reg.h"
 #include "lang/Num.h"
 

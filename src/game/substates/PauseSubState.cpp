@@ -7,7 +7,7 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "arc/util/ArcSignal.h"
 #include "game/PlayState.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ActionFixture.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/input/actions/ActionSetRegister.h"
 #include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/actions/ArcSteamController.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/input/keyboard/ArcKey.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "lang/Error.h"
 #include "support/ChildProcess.h"
 

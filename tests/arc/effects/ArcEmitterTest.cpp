@@ -7,8 +7,8 @@
 
 #include "arc/ArcG.h"
 #include "arc/effects/particles/ArcParticle.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcRandom.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "support/EngineFixture.h"
 
 namespace arc {

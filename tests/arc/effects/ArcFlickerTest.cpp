@@ -4,9 +4,9 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
-#include "arc/util/ArcTimer.h"
-#include "arc/util/ArcTimerManager.h"
+#include "arc/SignalFrontEnd.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 
 namespace arc {
 namespace {

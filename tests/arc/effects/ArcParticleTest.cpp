@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "arc/ArcG.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "support/EngineFixture.h"
 
 namespace arc {

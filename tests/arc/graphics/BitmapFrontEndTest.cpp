@@ -1,4 +1,4 @@
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 
 #include "GraphicsFixture.h"
 #include "arc/graphics/frames/ArcImageFrame.h"

@@ -6,12 +6,12 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "lang/Object.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Object.h"
 
 /// A fresh graphic cache on the tile render path for every test; the cache is emptied afterwards so that no
 /// graphic and its collections outlive the test.

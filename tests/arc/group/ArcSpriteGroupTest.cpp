@@ -7,9 +7,9 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/util/ArcSort.h"
 #include "lang/Error.h"
 #include "support/EngineFixture.h"

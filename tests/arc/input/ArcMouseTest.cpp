@@ -1,9 +1,9 @@
 #include "arc/input/mouse/ArcMouse.h"
 
+#include "arc/SignalFrontEnd.h"
 #include "arc/input/InputFixture.h"
 #include "arc/input/mouse/GraphicCursor.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "dais/display/Bitmap.h"
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"

@@ -8,12 +8,12 @@
 #include "arc/ArcG.h"
 #include "arc/addons/display/ArcBackdrop.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/display/BitmapData.h"
 #include "support/EngineFixture.h"
 

@@ -9,7 +9,7 @@
 #include "arc/ArcG.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/ArcSoundGroup.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/util/ArcSave.h"
 #include "dais/media/Sound.h"
 #include "dais/media/SoundChannel.h"

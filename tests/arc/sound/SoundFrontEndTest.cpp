@@ -1,4 +1,4 @@
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 
 #include <gtest/gtest.h>
 

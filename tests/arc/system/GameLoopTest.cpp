@@ -2,15 +2,15 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcSprite.h"
+#include "arc/BaseScaleMode.h"
 #include "arc/graphics/tile/ArcDrawBaseItem.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/system/frontEnds/VCRFrontEnd.h"
-#include "arc/system/scaleModes/BaseScaleMode.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/util/ArcSave.h"
-#include "arc/util/ArcTimer.h"
-#include "arc/util/ArcTimerManager.h"
 #include "dais/display/Stage.h"
 #include "lang/Error.h"
 

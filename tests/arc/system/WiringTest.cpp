@@ -2,12 +2,12 @@
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcObject.h"
+#include "arc/BaseScaleMode.h"
 #include "arc/addons/display/ArcBackdrop.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/atlas/ArcAtlas.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/LoopFixture.h"
-#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
 

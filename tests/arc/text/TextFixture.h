@@ -8,7 +8,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "dais/display/BitmapData.h"
 #include "dais/text/EmbeddedFonts.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "TileFixture.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/math/ArcCallbackPoint.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/AutoTileGraphics.h"
 #include "lang/Class.h"

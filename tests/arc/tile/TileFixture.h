@@ -8,7 +8,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/tile/ArcTilemap.h"
 #include "dais/display/BitmapData.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/tweens/motion/LinearPath.h"

@@ -8,7 +8,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "support/EngineFixture.h"

@@ -5,11 +5,11 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/system/LoopFixture.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/tweens/misc/VarTween.h"
-#include "arc/util/ArcTimerManager.h"
 #include "lang/Class.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/display/BitmapData.h"
 #include "lang/Error.h"
 #include "support/CameraRenderFixture.h"

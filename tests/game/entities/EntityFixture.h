@@ -5,10 +5,10 @@
 
 #include "arc/ArcState.h"
 #include "arc/input/actions/ArcActionDigital.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
-#include "arc/util/ArcTimer.h"
-#include "arc/util/ArcTimerManager.h"
 #include "game/GameFixture.h"
 #include "game/Reg.h"
 #include "game/entities/virtual/Player.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "game/GameFixture.h"
 #include "lang/Error.h"
 

@@ -14,7 +14,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "game/GameLoopFixture.h"
 #include "game/entities/virtual/Player.h"

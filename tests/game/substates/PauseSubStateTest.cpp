@@ -5,7 +5,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/input/keyboard/ArcKey.h"
 #include "arc/sound/ArcSound.h"
-#include "arc/system/frontEnds/SoundFrontEnd.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "arc/util/ArcSignal.h"
 #include "game/GameLoopFixture.h"

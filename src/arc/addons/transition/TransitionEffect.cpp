@@ -1,7 +1,7 @@
 #include "arc/addons/transition/TransitionEffect.h"
 
 #include "arc/addons/transition/TransitionData.h"
-#include "arc/util/ArcTimer.h"
+#include "arc/tweens/ArcTimer.h"
 
 namespace arc {
 

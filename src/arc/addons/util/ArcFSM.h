@@ -7,8 +7,8 @@
 
 #include "arc/addons/util/ArcFSMState.h"
 #include "arc/addons/util/ArcFSMTransitionTable.h"
+#include "arc/math/ArcPool.h"
 #include "lang/Class.h"
-#include "arc/util/ArcPool.h"
 
 namespace arc {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "arc/math/ArcColor.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcColor.h"
 #include "arc/util/helpers/ArcRange.h"
 
 namespace arc {

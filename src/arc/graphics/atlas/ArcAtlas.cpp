@@ -5,18 +5,18 @@
 #include <numbers>
 
 #include "arc/ArcG.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/atlas/ArcNode.h"
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcBitmapDataUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -8,11 +8,11 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/graphics/frames/ArcAtlasDescription.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "dais/utils/Assets.h"
 #include "lang/Error.h"
 

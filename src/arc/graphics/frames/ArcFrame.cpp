@@ -4,12 +4,12 @@
 
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
-#include "lang/Num.h"
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/util/ArcDebugText.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -2,12 +2,12 @@
 
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
-#include "lang/Error.h"
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
-#include "arc/util/ArcDebugText.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Error.h"
 
 namespace arc {
 

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "arc/ArcG.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/input/actions/ActionSetRegister.h"
 #include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/actions/ArcSteamController.h"
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 
 namespace arc {

@@ -8,7 +8,7 @@
 
 #include "arc/input/ArcKeyManager.h"
 #include "arc/input/keyboard/ArcKeyList.h"
-#include "arc/system/replay/CodeValuePair.h"
+#include "arc/input/replay/CodeValuePair.h"
 
 namespace arc {
 

@@ -2,9 +2,8 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
+#include "arc/SignalFrontEnd.h"
 #include "arc/input/mouse/GraphicCursor.h"
-#include "lang/Num.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/Lib.h"
 #include "dais/display/Bitmap.h"
@@ -14,6 +13,7 @@
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"
 #include "dais/utils/Assets.h"
+#include "lang/Num.h"
 
 namespace arc {
 

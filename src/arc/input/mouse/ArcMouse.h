@@ -9,7 +9,7 @@
 #include "arc/input/ArcPointer.h"
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/mouse/ArcMouseButton.h"
-#include "arc/system/replay/MouseRecord.h"
+#include "arc/input/replay/MouseRecord.h"
 #include "arc/util/ArcSignal.h"
 
 namespace dais {

@@ -1,6 +1,6 @@
 #include "arc/system/frontEnds/DebuggerFrontEnd.h"
 
-#include "arc/util/ArcStringUtil.h"
+#include "arc/math/ArcDebugText.h"
 
 namespace arc {
 
@@ -11,11 +11,11 @@ void DebuggerFrontEnd::construct() {
 
 // The debug-string formatter keeps the one stored value, so both read the same precision.
 int DebuggerFrontEnd::get_precision() const {
-    return ArcStringUtil::debugPrecision;
+    return ArcDebugText::precision;
 }
 
 int DebuggerFrontEnd::set_precision(int value) {
-    return ArcStringUtil::debugPrecision = value;
+    return ArcDebugText::precision = value;
 }
 
 bool DebuggerFrontEnd::set_drawDebug(bool value) {

@@ -1,12 +1,12 @@
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 
 #include "arc/ArcG.h"
-#include "arc/system/frontEnds/SignalFrontEnd.h"
+#include "arc/SignalFrontEnd.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/util/ArcStringUtil.h"
-#include "arc/util/ArcTimer.h"
-#include "arc/util/ArcTimerManager.h"
 
 #include <typeinfo>
 

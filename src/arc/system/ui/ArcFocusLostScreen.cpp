@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "arc/ArcG.h"
-#include "lang/Num.h"
+#include "arc/BaseScaleMode.h"
+#include "arc/graphics/ArcAssets.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/system/ArcAssets.h"
-#include "arc/system/scaleModes/BaseScaleMode.h"
 #include "dais/display/Stage.h"
+#include "lang/Num.h"
 
 namespace arc {
 

@@ -1,8 +1,8 @@
 #include "arc/tweens/misc/ColorTween.h"
 
 #include "arc/ArcSprite.h"
+#include "arc/math/ArcColor.h"
 #include "lang/PropertyTable.h"
-#include "arc/util/ArcColor.h"
 
 namespace arc {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "arc/util/ArcDebugText.h"
+#include "arc/math/ArcDebugText.h"
 
 namespace arc {
 

@@ -1,7 +1,7 @@
 #include "arc/util/helpers/ArcPointRangeBounds.h"
 
+#include "arc/math/ArcDebugText.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcDebugText.h"
 
 namespace arc {
 

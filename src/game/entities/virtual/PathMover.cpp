@@ -1,8 +1,8 @@
 #include "game/entities/virtual/PathMover.h"
 
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcPath.h"
-#include "arc/util/ArcTimer.h"
+#include "arc/tweens/ArcPath.h"
+#include "arc/tweens/ArcTimer.h"
 
 namespace game::entities::virtual_ {
 

@@ -1,7 +1,7 @@
 #include "game/entities/virtual/Pickupable.h"
 
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcTimer.h"
+#include "arc/tweens/ArcTimer.h"
 #include "game/Reg.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "arc/math/ArcColor.h"
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcColor.h"
 #include "arc/util/helpers/ArcBounds.h"
 #include "arc/util/helpers/ArcPointRangeBounds.h"
 #include "arc/util/helpers/ArcRange.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "arc/math/ArcPoint.h"
-#include "arc/util/ArcPath.h"
+#include "arc/tweens/ArcPath.h"
 #include "game/GameFixture.h"
 #include "game/entities/platforms/MovingPlatform.h"
 

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "arc/util/ArcColor.h"
+#include "arc/math/ArcColor.h"
 #include "lang/Object.h"
 
 namespace arc {

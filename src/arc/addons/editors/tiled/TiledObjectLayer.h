@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arc/addons/editors/tiled/TiledLayer.h"
-#include "arc/util/ArcColor.h"
+#include "arc/math/ArcColor.h"
 
 namespace arc {
 

@@ -8,9 +8,9 @@
 
 #include "arc/ArcG.h"
 #include "arc/addons/editors/tiled/TiledFixtures.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedText.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
 #include "arc/tile/ArcTilemap.h"
 #include "dais/display/BitmapData.h"
 #include "dais/utils/AssetLibrary.h"

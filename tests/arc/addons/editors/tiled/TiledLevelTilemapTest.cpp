@@ -14,7 +14,7 @@
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
-#include "arc/system/frontEnds/BitmapFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemap.h"
 #include "dais/HeadlessStage.h"

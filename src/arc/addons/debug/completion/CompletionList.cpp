@@ -1,0 +1,233 @@
+#include "arc/addons/debug/completion/CompletionList.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "arc/addons/debug/completion/CompletionListEntry.h"
+#include "arc/addons/debug/completion/CompletionListScrollBar.h"
+#include "dais/Lib.h"
+#include "dais/display/Stage.h"
+#include "dais/events/KeyboardEvent.h"
+#include "lang/PropertyTable.h"
+
+namespace arc {
+namespace {
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_UP = 38;
+constexpr int KEY_DOWN = 40;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+CompletionList::~CompletionList() {
+    // The stage outlives the list; a listener left on it would call into a list that is gone.
+    if (auto stage = stage_.lock()) {
+        stage->removeEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &CompletionList::onKeyDown));
+    }
+}
+
+void CompletionList::construct(int rows) {
+    set_visible(false);
+    rows = std::max(rows, 0);
+    upperVisibleIndex_ = rows - 1;
+    actualHeight_ = rows * CompletionListEntry::HEIGHT;
+    createPopupEntries(rows);
+    createScrollBar();
+    updateSelectedItem();
+    if (auto stage = dais::Lib::getStage()) {
+        stage->addEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &CompletionList::onKeyDown));
+        stage_ = stage;
+    }
+}
+
+void CompletionList::createPopupEntries(int rows) {
+    for (int i = 0; i < rows; ++i) {
+        auto entry = make<CompletionListEntry>();
+        entries_.push_back(entry);
+        addChild(entry);
+        entry->set_y(CompletionListEntry::HEIGHT * i);
+    }
+}
+
+void CompletionList::createScrollBar() {
+    scrollBar_ = make<CompletionListScrollBar>(CompletionListEntry::WIDTH, 0, 5, actualHeight_);
+    addChild(scrollBar_);
+}
+
+void CompletionList::show(double x, Items candidates) {
+    set_visible(true);
+    set_x(x);
+    originalItems_ = std::move(candidates);
+    // Always filter afresh: when the typed text is still empty from the last show, a plain filter change would find
+    // nothing changed and keep the last candidates.
+    applyFilter(std::string());
+    updateEntries();
+}
+
+void CompletionList::setY(double y) {
+    set_y(y - actualHeight_);
+}
+
+void CompletionList::close() {
+    set_visible(false);
+    if (closing_) return;
+    closing_ = true;
+    set_filter(std::nullopt);
+    closing_ = false;
+    if (closed) closed();
+}
+
+const std::optional<std::string>& CompletionList::set_filter(const std::optional<std::string>& text) {
+    if (text != filter_) applyFilter(text);
+    return filter_;
+}
+
+void CompletionList::applyFilter(const std::optional<std::string>& text) {
+    setItems(filterItems(text));
+    filter_ = text;
+}
+
+void CompletionList::setItems(const Items& candidates) {
+    if (!candidates) return;
+    if (candidates->empty()) close();
+    items_ = candidates;
+    selectedIndex_ = 0;
+    lowerVisibleIndex_ = 0;
+    upperVisibleIndex_ = rowCount() - 1;
+    updateEntries();
+}
+
+CompletionList::Items CompletionList::filterItems(const std::optional<std::string>& text) const {
+    std::string wanted = text.value_or("");
+    std::string lowerWanted = lowerCase(wanted);
+    auto        kept = std::make_shared<std::vector<std::string>>();
+    if (originalItems_) {
+        for (const std::string& candidate : *originalItems_) {
+            if (lowerCase(candidate).find(lowerWanted) != std::string::npos) kept->push_back(candidate);
+        }
+    }
+    sortItems(*kept, wanted);
+    return kept;
+}
+
+std::vector<std::string>& CompletionList::sortItems(std::vector<std::string>& candidates, const std::string& text) {
+    if (text.empty()) return candidates;
+    std::stable_sort(candidates.begin(), candidates.end(), [&text](const std::string& a, const std::string& b) {
+        int rankA = startsWithExt(a, text), rankB = startsWithExt(b, text);
+        if (rankA != rankB) return rankA > rankB;
+        return a.size() < b.size();
+    });
+    return candidates;
+}
+
+int CompletionList::startsWithExt(const std::string& candidate, const std::string& text) {
+    if (startsWith(candidate, text)) return 2;
+    size_t underscores = candidate.find_first_not_of('_');
+    if (underscores == std::string::npos) underscores = candidate.size();
+    return startsWith(candidate.substr(underscores), text) ? 1 : 0;
+}
+
+void CompletionList::onKeyDown(dais::KeyboardEvent& event) {
+    if (!get_visible()) return;
+    switch (event.keyCode) {
+        case KEY_ENTER:
+            if (completed) completed(itemAt(selectedIndex_));
+            close();
+            return;
+        case KEY_ESCAPE:
+            close();
+            return;
+        case KEY_UP:
+            updateIndices(-1);
+            break;
+        case KEY_DOWN:
+            updateIndices(1);
+            break;
+        default:
+            break;
+    }
+    updateEntries();
+}
+
+int CompletionList::bound(int index) const {
+    return std::min(std::max(index, 0), itemCount() - 1);
+}
+
+void CompletionList::updateIndices(int step) {
+    selectedIndex_ = bound(selectedIndex_ + step);
+    if (lowerVisibleIndex_ <= selectedIndex_ && selectedIndex_ <= upperVisibleIndex_) return;
+    lowerVisibleIndex_ = bound(lowerVisibleIndex_ + step);
+    upperVisibleIndex_ = bound(upperVisibleIndex_ + step);
+    if (upperVisibleIndex_ - lowerVisibleIndex_ == itemCount()) return;
+    if (lowerVisibleIndex_ == 0) {
+        upperVisibleIndex_ = rowCount() - 1;
+    } else if (upperVisibleIndex_ == itemCount() - 1) {
+        lowerVisibleIndex_ = itemCount() - rowCount();
+    }
+}
+
+void CompletionList::updateEntries() {
+    updateLabels();
+    updateSelectedItem();
+    scrollBar_->updateHandle(lowerVisibleIndex_, itemCount(), rowCount());
+}
+
+void CompletionList::updateLabels() {
+    for (int i = 0; i < rowCount(); ++i) entries_[i]->setItem(itemAt(lowerVisibleIndex_ + i).value_or(""));
+}
+
+void CompletionList::updateSelectedItem() {
+    for (const auto& entry : entries_) entry->set_selected(false);
+    // Only a row that exists and shows a candidate is highlighted: a list without rows or candidates has none.
+    int row = selectedIndex_ - lowerVisibleIndex_;
+    if (row >= 0 && row < rowCount() && itemAt(selectedIndex_)) entries_[row]->set_selected(true);
+    if (selectionChanged) selectionChanged(itemAt(selectedIndex_));
+}
+
+std::optional<std::string> CompletionList::itemAt(int index) const {
+    if (index < 0 || index >= itemCount()) return std::nullopt;
+    return (*items_)[index];
+}
+
+const PropertyTable& CompletionList::properties() {
+    static const PropertyTable table =
+        PropertyTable(&dais::Sprite::properties())
+            .add(
+                "filter",
+                [](ObjectBase& object) {
+                    const auto& filter = static_cast<CompletionList&>(object).filter_;
+                    return filter ? Dynamic(*filter) : Dynamic();
+                },
+                [](ObjectBase& object, const Dynamic& text) {
+                    std::optional<std::string> filter;
+                    if (!text.isNull()) filter = text.asString();
+                    static_cast<CompletionList&>(object).set_filter(filter);
+                })
+            .property<CompletionList>("selectedIndex", &CompletionList::get_selectedIndex)
+            .property<CompletionList>("lowerVisibleIndex", &CompletionList::get_lowerVisibleIndex)
+            .property<CompletionList>("upperVisibleIndex", &CompletionList::get_upperVisibleIndex)
+            .property<CompletionList>("actualHeight", &CompletionList::get_actualHeight)
+            .method<CompletionList>("close",
+                                    [](CompletionList& self, const DynamicArray&) {
+                                        self.close();
+                                        return Dynamic();
+                                    })
+            .method<CompletionList>("setY", [](CompletionList& self, const DynamicArray& arguments) {
+                self.setY(arguments.at(0).asFloat());
+                return Dynamic();
+            });
+    return table;
+}
+
+}  // namespace arc

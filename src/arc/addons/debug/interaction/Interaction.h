@@ -1,0 +1,118 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arc/addons/debug/Window.h"
+#include "arc/group/ArcTypedGroup.h"
+#include "arc/math/ArcPoint.h"
+#include "lang/Class.h"
+
+namespace dais {
+class BitmapData;
+class DisplayObject;
+class Event;
+class Graphics;
+}  // namespace dais
+
+namespace arc {
+
+class ArcObject;
+class ArcPointer;
+class ArcRect;
+class ArcState;
+class Tool;
+
+/// The debugger's object-picking overlay: the "Tools" window with the tool buttons in two columns, and what every
+/// tool shares: the pointer in world coordinates, its button state, the keys, the selection, the active tool, the
+/// custom cursors, and the search for the sprites under a rectangle. It records pointer and keys from the stage's
+/// events, updates its tools in `update` and lets them draw after each frame from `ArcG::signals->postDraw`; it acts
+/// only while the debugger and the window are visible.
+class Interaction : public Window {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.debug.interaction.Interaction";
+
+    /// The window at (2, 100) with the pointer, mover, eraser and transform tools; the cursor layer goes into
+    /// `container`, the debugger's window container.
+    void construct(const std::shared_ptr<dais::Sprite>& container);
+
+    /// Stops listening, drops the cursor layer, the tools and the selection, then destroys the window.
+    void destroy() override;
+    /// Hiding the window also ends the active tool and puts the system cursor back as saved.
+    void toggleVisible() override;
+    /// Updates the tools while active, then starts the next turn.
+    void update() override;
+
+    // for the tools
+    void                  addTool(const std::shared_ptr<Tool>& tool);
+    std::shared_ptr<Tool> getTool(const Class& type) const;
+    template <class T>
+    std::shared_ptr<T> getTool() const {
+        return std::dynamic_pointer_cast<T>(getTool(Class::of<T>()));
+    }
+    /// Makes `tool` the active tool; choosing the active tool again leaves none.
+    void setActiveTool(const std::shared_ptr<Tool>& tool);
+    void clearSelection();
+    /// Appends the sprites of the state's tree, then of its substates, that overlap `area`, topmost first.
+    void findItemsWithinState(std::vector<std::shared_ptr<ArcBasic>>& items, ArcState* state, ArcRect* area);
+    void findItemsWithinArea(std::vector<std::shared_ptr<ArcBasic>>& items, const ArcGroupBase::MemberList& members,
+                             ArcRect* area);
+    /// The shared vector canvas, cleared, in blit render mode; null otherwise (nothing can be drawn).
+    dais::Graphics* getDebugGraphics();
+    bool            keyPressed(int key) const;
+    /// True in exactly one active update: the second one after the key's release.
+    bool keyJustPressed(int key) const;
+    void registerCustomCursor(const std::string& name, const std::shared_ptr<dais::BitmapData>& icon);
+    /// The debugger and this window are visible.
+    bool isActive() const;
+    bool isInUse() const { return isActive() && activeTool != nullptr; }
+
+    // inside the overlay
+    bool belongsToDebugger(const dais::DisplayObject* object) const;
+    int  countToolsWithUIButton() const;
+    void drawItemsSelection();
+    void postDraw();
+    void saveSystemCursorInfo();
+    void restoreSystemCursor();
+    void setSystemCursorVisibility(bool status);
+    void setToolsCursorVisibility(bool status);
+    void updateCustomCursors();
+    void updateMouse(dais::Event& event);
+    void handleMouseClick(dais::Event& event);
+    void handleKeyEvent(dais::Event& event);
+    void handleMouseInDebugger(dais::Event& event);
+    void handleDebuggerVisibilityChanged();
+
+    std::shared_ptr<Tool> activeTool;
+    /// The selected game objects; the overlay never destroys them, it only empties the group.
+    std::shared_ptr<ArcTypedGroup<ArcObject>> selectedItems;
+    /// The pointer's world position (plus half the active cursor's size), read by the tools.
+    ArcPoint arcPointer{ArcPoint::InPlace{}, 0, 0};
+    bool     pointerJustPressed = false;
+    bool     pointerJustReleased = false;
+    bool     pointerPressed = false;
+    bool     shouldDrawItemsSelection = true;
+
+    const std::shared_ptr<dais::Sprite>&      get_customCursor() const { return _customCursor; }
+    const std::vector<std::shared_ptr<Tool>>& get_tools() const { return _tools; }
+    bool                                      isOverDebugger() const { return _debuggerInteraction; }
+
+private:
+    void listen(bool add);
+
+    std::shared_ptr<dais::Sprite>      _container;
+    std::shared_ptr<dais::Sprite>      _customCursor;
+    std::vector<std::shared_ptr<Tool>> _tools;
+    int                                _turn = 2;
+    std::map<int, bool>                _keysDown;
+    std::map<int, int>                 _keysUp;
+    bool                               _wasMouseVisible = false;
+    bool                               _wasUsingSystemCursor = false;
+    bool                               _debuggerInteraction = false;
+    std::shared_ptr<ArcPointer>        _arcPointer;
+    std::weak_ptr<dais::Stage>         _stage;
+};
+
+}  // namespace arc

@@ -1,0 +1,42 @@
+#include "arc/addons/debug/interaction/tools/Tool.h"
+
+#include "arc/addons/debug/ArcSystemButton.h"
+#include "arc/addons/debug/Tooltip.h"
+#include "arc/addons/debug/interaction/Interaction.h"
+#include "lang/Object.h"
+
+namespace arc {
+
+Tool* Tool::init(Interaction* brain) {
+    _brain = brain;
+    return this;
+}
+
+bool Tool::isActive() const {
+    return _brain && _brain->activeTool.get() == this && _brain->get_visible();
+}
+
+void Tool::onButtonClicked() {
+    _brain->setActiveTool(std::static_pointer_cast<Tool>(shared_from_this()));
+}
+
+void Tool::makeButton(const std::shared_ptr<dais::BitmapData>& icon) {
+    button = make<ArcSystemButton>(icon, ArcSystemButton::Handler::bind(this, &Tool::onButtonClicked), true);
+    button->set_toggled(true);
+    Tooltip::add(button, _shortcut ? _name + " (" + *_shortcut + ")" : _name);
+}
+
+void Tool::setCursor(const std::shared_ptr<dais::BitmapData>& icon) {
+    cursor = icon;
+    _brain->registerCustomCursor(_name, cursor);
+}
+
+void Tool::setCursorInUse(const std::string& name) {
+    cursorInUse = name;
+}
+
+void Tool::useDefaultCursor() {
+    if (!cursorInUse.empty()) cursorInUse.clear();
+}
+
+}  // namespace arc

@@ -1,0 +1,36 @@
+#include "arc/addons/debug/watch/TrackerProfile.h"
+
+#include <utility>
+
+#include "arc/util/ArcStringUtil.h"
+#include "arc/util/LabelValuePair.h"
+#include "lang/Dynamic.h"
+
+namespace arc {
+namespace {
+
+Dynamic valueOf(const TrackerProfile::Variables& variables) {
+    if (!variables) return Dynamic();
+    Dynamic list = Dynamic::makeArray();
+    for (const std::string& name : *variables) list.array().push_back(name);
+    return list;
+}
+
+Dynamic valueOf(const TrackerProfile::Extensions& extensions) {
+    if (!extensions) return Dynamic();
+    Dynamic list = Dynamic::makeArray();
+    for (const Class* type : *extensions) list.array().push_back(type ? Dynamic::makeClass(*type) : Dynamic());
+    return list;
+}
+
+}  // namespace
+
+TrackerProfile::TrackerProfile(const Class* objectClass, Variables variables, Extensions extensions)
+    : objectClass(objectClass), variables(std::move(variables)), extensions(std::move(extensions)) {}
+
+std::string TrackerProfile::toString() const {
+    return ArcStringUtil::getDebugString({LabelValuePair::weak("variables", valueOf(variables)),
+                                          LabelValuePair::weak("extensions", valueOf(extensions))});
+}
+
+}  // namespace arc

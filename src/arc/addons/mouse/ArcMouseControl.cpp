@@ -1,0 +1,134 @@
+#include "arc/addons/mouse/ArcMouseControl.h"
+
+#include <algorithm>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/addons/mouse/ArcExtendedSprite.h"
+#include "arc/input/mouse/ArcMouse.h"
+#include "arc/math/ArcMath.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/util/ArcDestroyUtil.h"
+#include "lang/Dynamic.h"
+#include "lang/Num.h"
+#include "lang/PropertyTable.h"
+
+namespace arc {
+
+namespace {
+
+int rankOf(ArcExtendedSprite& sprite) {
+    Dynamic value = PropertyTable::read(&sprite, ArcMouseControl::sortIndex);
+    return value.isNumber() ? num::toInt(value.asFloat()) : 0;
+}
+
+/// Calls one of the sprite's handlers through a reference of its own: the user's callback inside may destroy the
+/// sprite, which makes the plugin let go of it, and its group may already have dropped it.
+void callOn(ArcMouseControl::Candidate sprite, void (ArcExtendedSprite::*handler)()) {
+    ((*sprite).*handler)();
+}
+
+}  // namespace
+
+void ArcMouseControl::construct() {
+    ArcBasic::construct();
+    ArcDestroyUtil::put(_clickCoords);
+    _clickCoords = ArcPoint::get(0, 0);
+}
+
+void ArcMouseControl::update(double) {
+    const auto& mouse = *ArcG::mouse;
+    speedX = mouse.screenX - _oldX;
+    speedY = mouse.screenY - _oldY;
+    _oldX = mouse.screenX;
+    _oldY = mouse.screenY;
+    if (_hasClickTarget) {
+        if (!mouse.get_pressed()) {
+            releaseMouse();
+        } else if (!isDragging && clickTarget && clickTarget->draggable && _clickCoords &&
+                   (mouse.x != _clickCoords->get_x() || mouse.y != _clickCoords->get_y())) {
+            isDragging = true;
+            dragTarget = clickTarget;
+            callOn(dragTarget, &ArcExtendedSprite::startDrag);
+        }
+        if (linkToDeadZone) {
+            if (!ArcMath::mouseInArcRect(mouse, false, ArcG::camera ? ArcG::camera->deadzone : nullptr)) {
+                releaseMouse();
+            }
+        } else if (!ArcMath::mouseInArcRect(mouse, true, mouseZone)) {
+            releaseMouse();
+        }
+    } else if (mouse.get_pressed() && !_clickStack.empty()) {
+        assignClickedSprite();
+    }
+    // Candidates of a press that ended before they were weighed must not win the next press.
+    if (!mouse.get_pressed()) _clickStack.clear();
+}
+
+void ArcMouseControl::destroy() {
+    clear();
+}
+
+void ArcMouseControl::addToStack(ArcExtendedSprite* candidate) {
+    if (mouseZone && !ArcMath::pointInArcRect(ArcG::mouse->x, ArcG::mouse->y, mouseZone)) return;
+    _clickStack.push_back(candidate->self<ArcExtendedSprite>());
+}
+
+void ArcMouseControl::clear() {
+    _clickCoords = ArcDestroyUtil::put(_clickCoords);
+    _hasClickTarget = false;
+    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
+    clickTarget = nullptr;
+    isDragging = false;
+    // The release handler above has already stopped the target's drag; stopping it again would call back and
+    // snap twice.
+    if (dragTarget && dragTarget->isDragged) callOn(dragTarget, &ArcExtendedSprite::stopDrag);
+    speedX = 0;
+    speedY = 0;
+    dragTarget = nullptr;
+    mouseZone = nullptr;
+    linkToDeadZone = false;
+}
+
+void ArcMouseControl::forget(ArcExtendedSprite* sprite) {
+    if (clickTarget.get() == sprite) {
+        clickTarget = nullptr;
+        _hasClickTarget = false;
+    }
+    if (dragTarget.get() == sprite) {
+        dragTarget = nullptr;
+        isDragging = false;
+    }
+    std::erase_if(_clickStack, [sprite](const Candidate& candidate) { return candidate.get() == sprite; });
+}
+
+int ArcMouseControl::sortHandler(const Candidate& a, const Candidate& b) const {
+    const int ka = rankOf(*a);
+    const int kb = rankOf(*b);
+    if (ka < kb) return sortOrder;
+    if (ka > kb) return -sortOrder;
+    return 0;
+}
+
+void ArcMouseControl::assignClickedSprite() {
+    if (_clickStack.size() >= 2) {
+        std::stable_sort(_clickStack.begin(), _clickStack.end(),
+                         [this](const Candidate& a, const Candidate& b) { return sortHandler(a, b) < 0; });
+    }
+    clickTarget = _clickStack.back();
+    _clickStack.pop_back();
+    _clickCoords = ArcG::mouse->getWorldPosition(ArcG::camera.get(), _clickCoords ? _clickCoords : ArcPoint::get());
+    _hasClickTarget = true;
+    callOn(clickTarget, &ArcExtendedSprite::mousePressedHandler);
+    _clickStack.clear();
+}
+
+void ArcMouseControl::releaseMouse() {
+    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
+    _hasClickTarget = false;
+    clickTarget = nullptr;
+    isDragging = false;
+    dragTarget = nullptr;
+}
+
+}  // namespace arc

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
+
+namespace arc {
+
+class ArcObject;
+
+/// One cell of the quad tree's object lists. Cells come from a class-wide free list and go back to it; none is
+/// freed during the run unless `clearCache` is called.
+class ArcLinkedList : public Object, public IArcDestroyable {
+public:
+    static constexpr const char* CLASS_NAME = "arc.system.ArcLinkedList";
+
+    /// A cell from the free list (a new one when empty), in use and unlinked.
+    static std::shared_ptr<ArcLinkedList> recycle();
+    /// Empties the free list.
+    static void clearCache();
+    /// Cells in the free list; for inspection only.
+    static int get_numCached() { return _NUM_CACHED_ARC_LIST; }
+
+    /// Gives this cell and every cell after it back to the free list; a cell already there is left alone.
+    void destroy() override;
+
+    /// Non-owning: the objects outlive the query.
+    ArcObject*                     object = nullptr;
+    std::shared_ptr<ArcLinkedList> next;
+    bool                           exists = true;
+
+private:
+    static inline std::shared_ptr<ArcLinkedList> _cachedListsHead;
+    static inline int                            _NUM_CACHED_ARC_LIST = 0;
+};
+
+}  // namespace arc

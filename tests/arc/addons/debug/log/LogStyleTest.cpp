@@ -1,0 +1,46 @@
+#include "arc/addons/debug/log/LogStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace arc {
+namespace {
+
+void expectStyle(const LogStyle& style, const std::string& prefix, const std::string& color,
+                 const std::optional<std::string>& sound, bool openConsole) {
+    EXPECT_EQ(style.prefix, prefix);
+    EXPECT_EQ(style.color, color);
+    EXPECT_EQ(style.size, 12);
+    EXPECT_FALSE(style.bold);
+    EXPECT_FALSE(style.italic);
+    EXPECT_FALSE(style.underlined);
+    EXPECT_EQ(style.errorSound, sound);
+    EXPECT_EQ(style.openConsole, openConsole);
+    EXPECT_TRUE(style.callbackFunction.isNull());
+}
+
+TEST(LogStyle, BuiltInStylesCarryTheirPrefixColourSoundAndConsoleFlag) {
+    const std::optional<std::string> beep = "arc/sounds/beep";
+    expectStyle(*LogStyle::NORMAL, "", "FFFFFF", std::nullopt, false);
+    expectStyle(*LogStyle::WARNING, "[WARNING] ", "D9F85C", beep, true);
+    expectStyle(*LogStyle::ERROR, "[ERROR] ", "FF8888", beep, true);
+    expectStyle(*LogStyle::NOTICE, "[NOTICE] ", "5CF878", std::nullopt, false);
+    expectStyle(*LogStyle::CONSOLE, "> ", "5A96FA", std::nullopt, false);
+}
+
+TEST(LogStyle, OmittedAndNullArgumentsGiveTheDefaults) {
+    expectStyle(LogStyle(), "", "FFFFFF", std::nullopt, false);
+    expectStyle(LogStyle(std::nullopt, std::nullopt), "", "FFFFFF", std::nullopt, false);
+
+    Dynamic  callback = Dynamic::makeFunction([](const DynamicArray&) { return Dynamic(); });
+    LogStyle custom("! ", "123456", 20, true, true, true, "assets/sounds/x", true, callback);
+    EXPECT_EQ(custom.size, 20);
+    EXPECT_TRUE(custom.bold && custom.italic && custom.underlined && custom.openConsole);
+    EXPECT_EQ(custom.errorSound, std::optional<std::string>("assets/sounds/x"));
+    EXPECT_TRUE(custom.callbackFunction.same(callback));
+}
+
+}  // namespace
+}  // namespace arc

@@ -1,0 +1,67 @@
+#include "arc/graphics/ArcAssets.h"
+
+#include <gtest/gtest.h>
+
+#include "arc/ArcG.h"
+#include "arc/graphics/ArcGraphicSource.h"
+#include "arc/graphics/BitmapFrontEnd.h"
+#include "arc/graphics/EmbeddedBitmaps.h"
+#include "arc/graphics/frames/ArcAtlasFrames.h"
+#include "arc/graphics/frames/ArcFrame.h"
+#include "arc/math/ArcRect.h"
+#include "dais/media/Sound.h"
+#include "lang/Class.h"
+
+namespace arc {
+namespace {
+
+TEST(ArcAssets, KeysOfGraphicSources) {
+    auto              bitmap = make<dais::BitmapData>(2, 2);
+    const std::string given = "given";
+    EXPECT_EQ(ArcAssets::resolveKey(bitmap, given), given);
+    EXPECT_EQ(ArcAssets::resolveKey(&Class::of<GraphicLogo>(), given), given);
+    EXPECT_EQ(ArcAssets::resolveKey(bitmap), std::nullopt) << "the cache makes a unique key itself";
+    EXPECT_EQ(ArcAssets::resolveKey("assets/images/logo.png"), "assets/images/logo.png");
+    EXPECT_EQ(ArcAssets::resolveKey(&Class::of<GraphicLogo>()), "arc.system.GraphicLogo");
+}
+
+TEST(ArcAssets, BitmapsOfGraphicSources) {
+    auto bitmap = make<dais::BitmapData>(2, 2);
+    EXPECT_EQ(ArcAssets::resolveBitmapData(bitmap), bitmap);
+    auto logo = ArcAssets::resolveBitmapData(&Class::of<GraphicLogo>());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->get_width(), 100);
+    auto bg = ArcAssets::resolveBitmapData("assets/images/bg.png");
+    ASSERT_TRUE(bg);
+    EXPECT_GT(bg->get_width(), 0);
+    EXPECT_FALSE(ArcAssets::resolveBitmapData("assets/images/BG.png")) << "ids are case-sensitive";
+    EXPECT_FALSE(ArcAssets::resolveBitmapData(nullptr));
+}
+
+TEST(ArcAssets, EngineSoundIdsAreWrittenWithoutTheirExtension) {
+    auto beep = ArcAssets::getSound("arc/sounds/beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_GT(beep->get_length(), 0);
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/beep"), beep) << "the platform's cache serves it again";
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/beep.ogg"), nullptr) << "an extension given is doubled";
+    EXPECT_EQ(ArcAssets::getSound("arc/sounds/none"), nullptr);
+}
+
+TEST(ArcAssets, TheVirtualInputSheetIsCutIntoElevenNamedFrames) {
+    ArcG::staticInit();
+    auto frames = ArcAssets::getVirtualInputFrames();
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->get_numFrames(), 11);
+    auto thumb = frames->getByName("thumb");
+    ASSERT_TRUE(thumb);
+    ArcRect* region = thumb->get_frame();
+    EXPECT_EQ(region->x, 266);
+    EXPECT_EQ(region->y, 131);
+    EXPECT_EQ(region->width, 52);
+    EXPECT_EQ(region->height, 52);
+    EXPECT_EQ(frames, ArcAssets::getVirtualInputFrames()) << "found again in the graphic cache";
+    ArcG::bitmap->reset();
+}
+
+}  // namespace
+}  // namespace arc
