@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "arc/graphics/EmbeddedBitmaps.h"
 #include "arc/system/ArcPreloader.h"
-#include "arc/system/EmbeddedBitmaps.h"
 #include "dais/HeadlessStage.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
