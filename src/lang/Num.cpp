@@ -1,7 +1,9 @@
 #include "lang/Num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "lang/Error.h"
 
@@ -61,6 +63,31 @@ int hexDigit(char c) {
     return -1;
 }
 
+/// Whether a decimal number the converter found out of range lies past the largest double rather than below the
+/// smallest: written as 0.d... times ten to a power, that power is positive only then. The digits and the exponent
+/// both count, so 1000...0e-5 with 400 zeros is large and 0.000...1e5 with 400 zeros is small.
+bool pastLargest(std::string_view number) {
+    int64_t power = 0;
+    bool    point = false, significant = false;
+    size_t  i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            point = true;
+            continue;
+        }
+        significant = significant || number[i] != '0';
+        if (significant && !point) ++power;
+        if (!significant && point) --power;
+    }
+    bool negativeExponent = i + 1 < number.size() && number[i + 1] == '-';
+    if (i + 1 < number.size() && (number[i + 1] == '-' || number[i + 1] == '+')) ++i;
+    // Far beyond any double either way; the cap only keeps the sum from overflowing.
+    constexpr int64_t CAP = int64_t(1) << 48;
+    int64_t           exponent = 0;
+    for (++i; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), CAP);
+    return power + (negativeExponent ? -exponent : exponent) > 0;
+}
+
 }  // namespace
 
 std::optional<int> parseInt(std::string_view text) {
@@ -90,9 +117,16 @@ double parseFloat(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     // Only digits or a point may start the number: "inf" and "nan" are no numbers here.
     if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return std::nan("");
-    double value = 0;
-    auto   result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    const char* first = text.data() + i;
+    double      value = 0;
+    auto        result = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument) return std::nan("");
+    // Out of range the converter leaves the value alone; the nearest double is infinity past the largest and zero
+    // below the smallest.
+    if (result.ec == std::errc::result_out_of_range) {
+        bool large = pastLargest(std::string_view(first, static_cast<size_t>(result.ptr - first)));
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return negative ? -value : value;
 }
 

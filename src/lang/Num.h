@@ -40,7 +40,8 @@ std::string formatInt(int value);
 /// no digit is read.
 std::optional<int> parseInt(std::string_view text);
 /// The decimal number at the start of `text` (after white space): optional sign, fraction and exponent; the rest
-/// is ignored. NaN when the text holds no leading number.
+/// is ignored. NaN when the text holds no leading number. Past the largest double it is an infinity of its sign,
+/// below the smallest a zero of its sign.
 double parseFloat(std::string_view text);
 
 }  // namespace arc::num

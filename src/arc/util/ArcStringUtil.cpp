@@ -4,7 +4,6 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -81,20 +80,6 @@ int parseInt(const std::string& piece) {
         }
     }
     return static_cast<int>(negative ? 0u - value : value);
-}
-
-/// The longest number at the start (after white space), without locale; NaN when there is none.
-double parseFloat(const std::string& piece) {
-    size_t i = 0;
-    while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) negative = piece[i++] == '-';
-    double value = 0;
-    auto   result = std::from_chars(piece.data() + i, piece.data() + piece.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || (i < piece.size() && (piece[i] == '-' || piece[i] == '+'))) {
-        return std::nan("");
-    }
-    return negative ? -value : value;
 }
 
 using strings::split;
@@ -268,7 +253,7 @@ std::optional<std::vector<int>> ArcStringUtil::toIntArray(const std::optional<st
 std::optional<std::vector<double>> ArcStringUtil::toFloatArray(const std::optional<std::string>& data) {
     if (isNullOrEmpty(data)) return std::nullopt;
     std::vector<double> values;
-    for (const auto& piece : split(*data, ',')) values.push_back(parseFloat(piece));
+    for (const auto& piece : split(*data, ',')) values.push_back(num::parseFloat(piece));
     return values;
 }
 

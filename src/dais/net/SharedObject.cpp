@@ -336,6 +336,8 @@ void SharedObject::load() {
     }
     if (read.kind == ReadResult::READ) {
         try {
+            // No class lookup for saves: the reader refuses every class name, so there is nothing to look up, and a
+            // file that names a class is set aside like any other that does not read.
             arc::Dynamic value = tamsk::Unserializer::run(read.text);
             if (value.kind() != arc::Dynamic::Kind::Record) throw arc::Error("not a record");
             data = value;

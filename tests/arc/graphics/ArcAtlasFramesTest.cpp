@@ -228,6 +228,15 @@ TEST_F(ArcAtlasFramesFailures, FramesThatAreNoNumbersNegativeOrTooLargeAreRefuse
                                                "  size: 99999999999, 2\n  orig: 2, 2\n  offset: 0, 0\n  index: -1\n");
          },
          "Invalid LibGDX atlas: frame \"big\" lies outside the graphic"},
+        // Nor does a number past the double range, whose low 32 bits here are 2.
+        {[&] {
+             return ArcAtlasFrames::fromLibGdx(sheet,
+                                               "\nsheet.png\nformat: RGBA8888\nfilter: Nearest,Nearest\n"
+                                               "repeat: none\nhuge\n  rotate: false\n  xy: 0, 0\n  size: 1" +
+                                                   std::string(308, '0') +
+                                                   "2, 2\n  orig: 2, 2\n  offset: 0, 0\n  index: -1\n");
+         },
+         "Invalid LibGDX atlas: frame \"huge\" has no valid region"},
         {[&] { return ArcAtlasFrames::fromSpriteSheetPacker(sheet, "s = 0 0 33 2"); },
          "Invalid SpriteSheetPacker text: frame \"s\" lies outside the graphic"},
     };

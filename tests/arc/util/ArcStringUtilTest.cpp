@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lang/Class.h"
-#include "lang/Enum.h"
 #include "arc/util/ArcHorizontalAlign.h"
 #include "arc/util/ArcVerticalAlign.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
+#include "lang/Class.h"
+#include "lang/Enum.h"
 
 using namespace arc;
 using S = ArcStringUtil;
@@ -88,11 +88,16 @@ TEST(ArcStringUtil, NumberLists) {
     EXPECT_EQ(S::toIntArray(std::string("1, 2,x,0x1F")), (std::vector<int>{1, 2, 0, 31}));
     EXPECT_EQ(S::toIntArray(std::string("")), std::nullopt);
     EXPECT_EQ(S::toIntArray(std::string("7")), std::vector<int>{7});
-    auto floats = S::toFloatArray(std::string(" 1.5e1,abc,-2"));
+    auto floats = S::toFloatArray(std::string(" 1.5e1,abc,-2,1e309,-1e99999,1e-400,inf"));
     ASSERT_TRUE(floats);
+    ASSERT_EQ(floats->size(), 7u);
     EXPECT_EQ((*floats)[0], 15);
     EXPECT_TRUE(std::isnan((*floats)[1]));
     EXPECT_EQ((*floats)[2], -2);
+    EXPECT_EQ((*floats)[3], INFINITY);
+    EXPECT_EQ((*floats)[4], -INFINITY);
+    EXPECT_EQ((*floats)[5], 0);
+    EXPECT_TRUE(std::isnan((*floats)[6])) << "only digits make a number";
 }
 
 TEST(ArcStringUtil, PixelsToCSV) {

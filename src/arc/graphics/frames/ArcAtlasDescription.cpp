@@ -22,13 +22,13 @@ namespace {
 using strings::split;
 using strings::trim;
 
-/// The whole number at the start of the text, 0 when there is none. A number beyond 32 bits keeps its size (no
-/// wrapping into a plausible one), so the frame checks refuse it.
+/// The whole number at the start of the text, 0 when there is none. A number beyond 32 bits keeps its size, an
+/// infinity past the double range, and does not wrap into a plausible one, so the frame checks refuse it.
 double readWhole(std::string_view text) {
     std::optional<int> whole = num::parseInt(text);
     if (!whole) return 0;
     double written = num::parseFloat(text);
-    return std::isfinite(written) && std::fabs(written) > INT_MAX ? written : *whole;
+    return std::fabs(written) > INT_MAX ? written : *whole;
 }
 
 /// What is wrong with the entry as a frame of a graphic of that size, or null.

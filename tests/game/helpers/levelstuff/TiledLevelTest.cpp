@@ -258,6 +258,9 @@ TEST_F(TiledLevelTest, BrokenLevelFilesAreRefusedWithAMessageNamingTheFile) {
          "Level tiled:data/levels/test.tmx: the layer \"Entities\" holds 2 player starts, not one"},
         {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)", start),
          "Level tiled:data/levels/test.tmx: the layer \"Entities\" holds no robot"},
+        {document(emptyCells(), "Main", R"(<property name="tileset" value="altset"/>)",
+                  start + R"(<object type="Enemy" x="99999999999999" y="0"/>)"),
+         "object attribute x does not fit in 32 bits"},
         {document(emptyCells(), "Back", R"(<property name="tileset" value="altset"/>)"),
          "Level tiled:data/levels/test.tmx: no tile layer is named \"main\""},
     };

@@ -59,10 +59,10 @@ void TiledMap::loadAttributes(pugi::xml_node map) {
     if (auto colour = map.attribute("backgroundcolor")) {
         backgroundColor = ArcColor::fromString(colour.value()).value_or(ArcColor(0));
     }
-    width = TiledXml::parseInt(TiledXml::attribute(map, "width"));
-    height = TiledXml::parseInt(TiledXml::attribute(map, "height"));
-    tileWidth = TiledXml::parseInt(TiledXml::attribute(map, "tilewidth"));
-    tileHeight = TiledXml::parseInt(TiledXml::attribute(map, "tileheight"));
+    width = TiledXml::intAttribute(map, "width");
+    height = TiledXml::intAttribute(map, "height");
+    tileWidth = TiledXml::intAttribute(map, "tilewidth");
+    tileHeight = TiledXml::intAttribute(map, "tileheight");
     fullWidth = num::mulWrap(width, tileWidth);
     fullHeight = num::mulWrap(height, tileHeight);
 }

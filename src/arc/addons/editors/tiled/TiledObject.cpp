@@ -23,8 +23,8 @@ void TiledObject::construct(pugi::xml_node element, TiledLayer* owner) {
     } else if (layer != nullptr && layer->properties->contains("defaultType")) {
         type = *layer->properties->get("defaultType");
     }
-    x = TiledXml::parseInt(TiledXml::attribute(element, "x"));
-    y = TiledXml::parseInt(TiledXml::attribute(element, "y"));
+    x = TiledXml::intAttribute(element, "x");
+    y = TiledXml::intAttribute(element, "y");
     width = TiledXml::intOr(element, "width", 0);
     height = TiledXml::intOr(element, "height", 0);
     angle = TiledXml::numberOr(element, "rotation", 0);

@@ -50,8 +50,8 @@ void TiledTileLayer::construct(pugi::xml_node element, TiledMap* owner) {
     type = TiledLayerType::TILE;
     x = TiledXml::intOr(element, "x", 0);
     y = TiledXml::intOr(element, "y", 0);
-    width = TiledXml::parseInt(TiledXml::attribute(element, "width"));
-    height = TiledXml::parseInt(TiledXml::attribute(element, "height"));
+    width = TiledXml::intAttribute(element, "width");
+    height = TiledXml::intAttribute(element, "height");
     tiles.clear();
     xmlData = element.child("data");
     if (!xmlData) throw Error("Error loading TiledLayer level data");

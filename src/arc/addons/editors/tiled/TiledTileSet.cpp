@@ -54,7 +54,7 @@ void TiledTileSet::load(pugi::xml_node element, const std::string& rootPath) {
         for (auto tile : element.children("tile")) {
             if (!TiledXml::hasAttribute(tile, "id")) continue;
             auto    imageTile = make<TiledImageTile>(tile);
-            int32_t id = TiledXml::parseInt(tile.attribute("id").value());
+            int32_t id = TiledXml::intAttribute(tile, "id");
             if (id >= 0) (*tileImagesSources)[id] = imageTile;
         }
     }
@@ -78,7 +78,7 @@ void TiledTileSet::load(pugi::xml_node element, const std::string& rootPath) {
 void TiledTileSet::readTiles(pugi::xml_node element) {
     for (auto tile : element.children("tile")) {
         if (!TiledXml::hasAttribute(tile, "id")) continue;
-        int32_t id = TiledXml::parseInt(tile.attribute("id").value());
+        int32_t id = TiledXml::intAttribute(tile, "id");
         if (id >= 0) readTile(tile, id);
     }
 }
@@ -94,7 +94,7 @@ void TiledTileSet::readTile(pugi::xml_node tile, int32_t id) {
     for (auto group : tile.children("properties")) set->extend(group);
     if (auto animation = tile.child("animation")) {
         for (auto frame : animation.children("frame")) {
-            int32_t frameTile = TiledXml::parseInt(TiledXml::attribute(frame, "tileid"));
+            int32_t frameTile = TiledXml::intAttribute(frame, "tileid");
             set->addAnimationFrame(frameTile, TiledXml::parseNumber(TiledXml::attribute(frame, "duration")));
         }
     }

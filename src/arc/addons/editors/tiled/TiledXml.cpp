@@ -1,5 +1,6 @@
 #include "arc/addons/editors/tiled/TiledXml.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lang/Error.h"
@@ -21,27 +22,40 @@ int hexValue(char c) {
     return -1;
 }
 
-int32_t parseHex(std::string_view digits) {
-    uint64_t value = 0;
-    for (char c : digits) {
-        int digit = hexValue(c);
-        if (digit < 0) break;
-        value = std::min<uint64_t>(value * 16 + static_cast<uint64_t>(digit), 0xFFFFFFFFu);
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
+/// The leading integer of the text as written, its size capped just past 32 bits, which keeps whether it fits.
+struct LeadingInteger {
+    int64_t value;
+    bool    hex;
+};
 
-int32_t parseDecimal(std::string_view text) {
+LeadingInteger leadingInteger(std::string_view text) {
+    constexpr int64_t PAST = int64_t(1) << 32;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        int64_t value = 0;
+        for (size_t i = 2; i < text.size() && hexValue(text[i]) >= 0; ++i) {
+            value = std::min(value * 16 + hexValue(text[i]), PAST);
+        }
+        return {value, true};
+    }
     size_t i = 0;
     while (i < text.size() && isSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : int64_t(INT32_MAX);
-    int64_t       value = 0;
+    int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(value * 10 + (text[i] - '0'), limit);
+        value = std::min(value * 10 + (text[i] - '0'), PAST);
     }
-    return static_cast<int32_t>(negative ? -value : value);
+    return {negative ? -value : value, false};
+}
+
+/// Hexadecimal is written unsigned, so it fits up to 0xFFFFFFFF and is then taken as signed.
+bool fits32(LeadingInteger number) {
+    return number.hex ? number.value <= UINT32_MAX : number.value >= INT32_MIN && number.value <= INT32_MAX;
+}
+
+int32_t clamped32(LeadingInteger number) {
+    if (number.hex) return static_cast<int32_t>(static_cast<uint32_t>(std::min<int64_t>(number.value, UINT32_MAX)));
+    return static_cast<int32_t>(std::clamp<int64_t>(number.value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -116,8 +130,14 @@ std::string TiledXml::innerText(pugi::xml_node node) {
 }
 
 int32_t TiledXml::parseInt(std::string_view text) {
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return parseHex(text.substr(2));
-    return parseDecimal(text);
+    return clamped32(leadingInteger(text));
+}
+
+int32_t TiledXml::intAttribute(pugi::xml_node node, const char* name) {
+    LeadingInteger number = leadingInteger(attribute(node, name));
+    // A level must not hold a size or position other than the one written.
+    if (!fits32(number)) throw Error(TiledXml::name(node) + " attribute " + name + " does not fit in 32 bits");
+    return clamped32(number);
 }
 
 double TiledXml::parseNumber(std::string_view text) {
@@ -147,8 +167,7 @@ int64_t TiledXml::parseInt64(std::string_view text) {
 }
 
 int32_t TiledXml::intOr(pugi::xml_node node, const char* name, int32_t fallback) {
-    auto found = node.attribute(name);
-    return found ? parseInt(found.value()) : fallback;
+    return hasAttribute(node, name) ? intAttribute(node, name) : fallback;
 }
 
 double TiledXml::numberOr(pugi::xml_node node, const char* name, double fallback) {

@@ -44,7 +44,10 @@ public:
     /// "NumberFormatError: Overflow" / "NumberFormatError: Underflow" beyond 64 bits signed.
     static int64_t parseInt64(std::string_view text);
 
-    /// The attribute's integer parse when present, else `fallback`.
+    /// The required attribute's integer parse. A number past 32 bits (decimal past the signed range, hexadecimal past
+    /// 0xFFFFFFFF) throws "<element> attribute <name> does not fit in 32 bits" instead of being clamped.
+    static int32_t intAttribute(pugi::xml_node node, const char* name);
+    /// The attribute's integer parse as `intAttribute` reads it when present, else `fallback`.
     static int32_t intOr(pugi::xml_node node, const char* name, int32_t fallback);
     /// The attribute's number parse when present, else `fallback`.
     static double numberOr(pugi::xml_node node, const char* name, double fallback);
