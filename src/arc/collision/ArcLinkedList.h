@@ -32,7 +32,8 @@ public:
 
 private:
     static inline std::shared_ptr<ArcLinkedList> _cachedListsHead;
-    static inline int                            _NUM_CACHED_ARC_LIST = 0;
+    // The count keeps its system name.
+    static inline int _NUM_CACHED_ARC_LIST = 0;  // NOLINT(bugprone-reserved-identifier)
 };
 
 }  // namespace arc

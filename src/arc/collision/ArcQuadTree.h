@@ -84,7 +84,8 @@ private:
     std::vector<int> _listB;
 
     static inline std::shared_ptr<ArcQuadTree> _cachedTreesHead;
-    static inline int                          _NUM_CACHED_QUAD_TREES = 0;
+    // The count keeps its system name.
+    static inline int _NUM_CACHED_QUAD_TREES = 0;  // NOLINT(bugprone-reserved-identifier)
 };
 
 }  // namespace arc

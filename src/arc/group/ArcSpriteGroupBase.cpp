@@ -370,7 +370,8 @@ double ArcSpriteGroupBase::set_angle(double value) {
         transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::angleTransform),
                                   value - get_angle());
     }
-    return ArcObject::set_angle(value);
+    // The group is drawn by its members: its own angle is the plain field, without the sprite's frame update.
+    return ArcObject::set_angle(value);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 double ArcSpriteGroupBase::set_alpha(double value) {

@@ -22,7 +22,9 @@ class ArcTile;
 /// The tile sheet handed to a load: a graphic source for the graphic cache, or a ready frame collection.
 struct ArcTilemapGraphic {
     ArcTilemapGraphic() = default;
+    // Constrained to graphic sources, so it never stands in for the copy or move constructor.
     template <class T>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
     requires std::constructible_from<ArcGraphicSource, T> ArcTilemapGraphic(T&& source)
         : source(std::forward<T>(source)) {}
     template <std::derived_from<ArcFramesCollection> T>

@@ -152,8 +152,9 @@ int ArcTilemap::getTileIndexByCoords(ArcPoint* coord) {
 }
 
 ArcPoint* ArcTilemap::getTileCoordsByIndex(int index, bool midpoint) {
-    double x = get_x() + num::mod(index, widthInTiles) * _scaledTileWidth;
-    double y = get_y() + (index / widthInTiles) * _scaledTileHeight;
+    double    x = get_x() + num::mod(index, widthInTiles) * _scaledTileWidth;
+    const int row = index / widthInTiles;
+    double    y = get_y() + row * _scaledTileHeight;
     if (midpoint) {
         x += _scaledTileWidth * 0.5;
         y += _scaledTileHeight * 0.5;
@@ -367,8 +368,9 @@ void ArcTilemap::drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera) {
                 ArcTile* tile = tileAt(getTileByIndex(index));
                 if (!tile || !tile->get_visible() || !tile->frame || tile->frame->type == ArcFrame::EMPTY) continue;
                 const std::shared_ptr<ArcFrame>& frame = tile->frame;
-                double drawX = _helperPoint.x + num::mod(index, widthInTiles) * _scaledTileWidth;
-                double drawY = _helperPoint.y + (index / widthInTiles) * _scaledTileHeight;
+                double    drawX = _helperPoint.x + num::mod(index, widthInTiles) * _scaledTileWidth;
+                const int row = index / widthInTiles;
+                double    drawY = _helperPoint.y + row * _scaledTileHeight;
                 _matrix.identity();
                 if (frame->angle != 0) frame->prepareMatrix(_matrix);
                 double scaleX = scale->get_x();

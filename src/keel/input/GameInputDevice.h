@@ -7,8 +7,9 @@
 
 #include "keel/input/StandardControl.h"
 
-struct _SDL_GameController;
-struct _SDL_Joystick;
+// The platform library's own handle types, declared under their own names.
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
+struct _SDL_Joystick;        // NOLINT(bugprone-reserved-identifier)
 
 namespace keel {
 

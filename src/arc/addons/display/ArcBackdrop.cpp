@@ -172,8 +172,8 @@ void ArcBackdrop::draw() {
             double tx = matrix.tx;
             double ty = matrix.ty;
             for (int k = 0; k < _numTiles; ++k) {
-                matrix.tx = tx + _ppoint.x + _tileInfo[2 * k];
-                matrix.ty = ty + _ppoint.y + _tileInfo[2 * k + 1];
+                matrix.tx = tx + _ppoint.x + _tileInfo[2 * static_cast<size_t>(k)];
+                matrix.ty = ty + _ppoint.y + _tileInfo[2 * static_cast<size_t>(k) + 1];
                 batch->addQuad(_tileFrame, matrix, &get_colorTransform());
             }
         } else {

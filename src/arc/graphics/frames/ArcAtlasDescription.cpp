@@ -160,7 +160,7 @@ std::pair<double, double> getDimensions(const std::string& line) {
 void readLibGdxEntries(std::vector<ArcAtlasEntry>& entries, const std::string& text) {
     std::vector<std::string> lines = split(trim(text), '\n');
     size_t                   header = lines.size() > 3 && lines[3].find("repeat:") != std::string::npos ? 4 : 5;
-    lines.erase(lines.begin(), lines.begin() + std::min(header, lines.size()));
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(header, lines.size())));
     for (size_t record = 0; record + 7 <= lines.size(); record += 7) {
         const std::string& name = lines[record];
         bool               rotated = lines[record + 1].find("true") != std::string::npos;

@@ -1,6 +1,7 @@
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/frames/ArcFrame.h"
@@ -70,7 +71,7 @@ void ArcDrawQuadsItem::addPlainQuad(const ArcFrame& frame, double a, double d, d
     float       l = float(left), r = float(right), t = float(top), b = float(bottom), al = float(alpha);
     const float quad[QUAD_VERTEX_COUNT * PLAIN_FLOATS] = {l, t, u0, v0, al, r, t, u1, v0, al,
                                                           r, b, u1, v1, al, l, b, u0, v1, al};
-    vertices.insert(vertices.end(), quad, quad + QUAD_VERTEX_COUNT * PLAIN_FLOATS);
+    vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
 }
 
 void ArcDrawQuadsItem::addColoredPlainQuad(const ArcFrame& frame, double a, double d, double tx, double ty,

@@ -64,7 +64,8 @@ void ArcDrawTrianglesItem::addTriangles(const std::vector<double>& vertices, con
         for (int index : indices) this->indices.push_back(index + firstVertex);
         if (colored && colors != nullptr) {
             size_t count = std::min(colors->size(), static_cast<size_t>(meshVertices));
-            this->colors.insert(this->colors.end(), colors->begin(), colors->begin() + count);
+            this->colors.insert(this->colors.end(), colors->begin(),
+                                colors->begin() + static_cast<std::ptrdiff_t>(count));
             colorsPosition += static_cast<int>(count);
         }
         verticesPosition += static_cast<int>(incoming);
@@ -105,7 +106,7 @@ void ArcDrawTrianglesItem::render(dais::Graphics& canvas, bool cameraAntialiasin
     if (!ArcG::renderTile || get_numTriangles() <= 0 || !hasDrawableGraphic()) return;
     canvas.beginBitmapFill(graphics->get_bitmap(), nullptr, true, cameraAntialiasing || antialiasing);
     // Only whole triangles: a trailing partial triple is left out.
-    std::vector<int> whole(indices.begin(), indices.begin() + get_numTriangles() * 3);
+    std::vector<int> whole(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(get_numTriangles()) * 3);
     canvas.drawTriangles(vertices, &whole, &uvtData, dais::TriangleCulling::NONE);
     canvas.endFill();
     ArcDrawBaseItem::render(canvas, cameraAntialiasing);

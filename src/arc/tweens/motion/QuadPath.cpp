@@ -44,7 +44,8 @@ void QuadPath::updatePath() {
     _numSegs = (n - 1) / 2;
     _curveD.assign(static_cast<size_t>(_numSegs), 0);
     for (int i = 0; i < _numSegs; ++i) {
-        _curveD[i] = getCurveLength(*_points[2 * i], *_points[2 * i + 1], *_points[2 * i + 2]);
+        _curveD[i] = getCurveLength(*_points[2 * static_cast<size_t>(i)], *_points[2 * static_cast<size_t>(i) + 1],
+                                    *_points[2 * static_cast<size_t>(i) + 2]);
         _distance += _curveD[i];
     }
     _curveT.assign(1, 0);
@@ -84,8 +85,8 @@ void QuadPath::update(double elapsed) {
         }
         double span = t[_index + 1] - t[_index];
         f = span == 0 ? 1 : (scale - t[_index]) / span;
-        _a = _points[2 * _index];
-        _c = _points[2 * _index + 2];
+        _a = _points[2 * static_cast<size_t>(_index)];
+        _c = _points[2 * static_cast<size_t>(_index) + 2];
     } else {
         if (_index > 0) {
             while (t[_index] > scale) {
@@ -94,8 +95,8 @@ void QuadPath::update(double elapsed) {
         }
         double span = t[_index] - t[_index + 1];
         f = span == 0 ? 1 : (scale - t[_index + 1]) / span;
-        _a = _points[2 * _index + 2];
-        _c = _points[2 * _index];
+        _a = _points[2 * static_cast<size_t>(_index) + 2];
+        _c = _points[2 * static_cast<size_t>(_index)];
     }
     _b = _points[2 * _index + 1];
     double u = 1 - f;

@@ -137,7 +137,7 @@ std::shared_ptr<dais::ByteArray> TiledTileLayer::base64ToByteArray(const std::st
     int      count = 0;
     int      padding = 0;
     for (char c : text) {
-        int value = table[static_cast<uint8_t>(c)];
+        int value = static_cast<int>(table[static_cast<uint8_t>(c)]);
         if (value == kWhiteSpace) continue;
         if (value == kNotBase64 || (padding > 0 && value != kPadding)) notBase64();
         if (value == kPadding) {
