@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "lang/Class.h"
 #include "lang/Enum.h"
@@ -53,7 +54,55 @@ std::string entriesText(const Map& map, auto keyText) {
     return text + "}";
 }
 
+/// The containers that wait to be freed while an outer release runs on this thread; null when none runs.
+thread_local std::vector<Dynamic>* awaitingRelease = nullptr;
+
 }  // namespace
+
+bool Dynamic::isLastHolder() const {
+    switch (kind_) {
+        case Kind::Array:
+        case Kind::List:
+        case Kind::StringMap:
+        case Kind::IntMap:
+        case Kind::ObjectMap:
+        case Kind::Record:
+            return std::visit(
+                [](const auto& held) {
+                    if constexpr (requires { held.use_count(); }) {
+                        return held.use_count() == 1;
+                    } else {
+                        return false;
+                    }
+                },
+                value_);
+        case Kind::EnumValue: {
+            const auto* ref = std::get_if<EnumRef>(&value_);
+            return ref && ref->arguments.use_count() == 1;
+        }
+        default:
+            return false;
+    }
+}
+
+void Dynamic::releaseHeld() {
+    if (!isLastHolder()) return;
+    if (awaitingRelease) {
+        awaitingRelease->push_back(std::move(*this));
+        return;
+    }
+    // Freeing a container destroys its items, and each item that is itself the last reference to a container
+    // joins the queue instead of freeing its own items from within.
+    std::vector<Dynamic> queue;
+    awaitingRelease = &queue;
+    value_ = std::monostate();
+    while (!queue.empty()) {
+        Dynamic next = std::move(queue.back());
+        queue.pop_back();
+        next.value_ = std::monostate();
+    }
+    awaitingRelease = nullptr;
+}
 
 Dynamic Dynamic::makeArray(std::initializer_list<Dynamic> items) {
     return Dynamic(Kind::Array, std::make_shared<DynamicArray>(items));

@@ -68,6 +68,15 @@ public:
     Dynamic(double value) : kind_(Kind::Float), value_(value) {}
     Dynamic(const char* value) : kind_(Kind::String), value_(std::string(value)) {}
     Dynamic(std::string value) : kind_(Kind::String), value_(std::move(value)) {}
+    Dynamic(const Dynamic&) = default;
+    Dynamic(Dynamic&&) = default;
+    Dynamic& operator=(const Dynamic&) = default;
+    Dynamic& operator=(Dynamic&&) = default;
+    /// The last reference to a container frees what it holds after it and not inside it, so a value nested
+    /// however deep is freed on a stack of fixed depth.
+    ~Dynamic() {
+        if ((kind_ >= Kind::Array && kind_ <= Kind::Record) || kind_ == Kind::EnumValue) releaseHeld();
+    }
 
     static Dynamic makeArray(std::initializer_list<Dynamic> items = {});
     static Dynamic makeList(std::initializer_list<Dynamic> items = {});
@@ -139,6 +148,9 @@ public:
 private:
     Dynamic(Kind kind, auto value) : kind_(kind), value_(std::move(value)) {}
     void requireKind(bool fits, const char* wanted) const;
+    /// Whether this is the last reference to an array, list, map, record or enum argument list.
+    bool isLastHolder() const;
+    void releaseHeld();
 
     using Value =
         std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynamicBytes>,

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "lang/Enum.h"
 #include "lang/Error.h"
+#include "lang/Object.h"
 
 using arc::Dynamic;
 using Kind = Dynamic::Kind;
@@ -69,6 +71,48 @@ TEST(Dynamic, EnumValuesCarryTheArgumentsTheirConstructorTakes) {
         EXPECT_THROW(Dynamic::makeEnumValue(shape, 1, arc::DynamicArray(wrong)), arc::Error) << wrong;
     }
     EXPECT_THROW(Dynamic::makeEnumValue(shape, 0, {1}), arc::Error);
+}
+
+TEST(Dynamic, AValueNestedBeyondAnyStackIsFreed) {
+    struct Probe : arc::Object {};
+    auto                           probe = std::make_shared<Probe>();
+    std::weak_ptr<arc::ObjectBase> watched = probe;
+    const arc::Enum&               wrapper = arc::Enum::define("test.Wrapper", {"Wrap"}, {1});
+    Dynamic                        value = Dynamic::makeInstance(std::move(probe));
+    // Arrays, and every other kind of container now and then, each holding the one made before.
+    for (int i = 0; i < 90000; ++i) {
+        Dynamic outer;
+        switch (i % 100) {
+            case 1:
+                outer = Dynamic::makeRecord();
+                outer.set("inner", std::move(value));
+                break;
+            case 2:
+                outer = Dynamic::makeIntMap();
+                outer.intMap().set(i, std::move(value));
+                break;
+            case 3:
+                outer = Dynamic::makeObjectMap();
+                outer.objectMap().set(std::move(value), i);
+                break;
+            case 4:
+                outer = Dynamic::makeEnumValue(wrapper, 0, {std::move(value)});
+                break;
+            case 5:
+                outer = Dynamic::makeList();
+                outer.array().push_back(std::move(value));
+                break;
+            default:
+                outer = Dynamic::makeArray();
+                outer.array().push_back(std::move(value));
+        }
+        value = std::move(outer);
+    }
+    Dynamic alias = value;
+    value = Dynamic();
+    EXPECT_FALSE(watched.expired()) << "the alias still holds the whole value";
+    alias = 1;
+    EXPECT_TRUE(watched.expired()) << "the innermost object went with the rest";
 }
 
 TEST(Dynamic, SameComparesScalarsByValueAndNaNWithItself) {

@@ -1,6 +1,8 @@
 #include "lang/script/ScriptInterp.h"
 
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "lang/PropertyTable.h"
 #include "lang/script/ScriptError.h"
@@ -12,46 +14,70 @@ namespace {
 using Type = ScriptExpr::Type;
 using Kind = Dynamic::Kind;
 
-/// Whether `value` is, or holds somewhere inside, the container `target`. Storing it there would make a value
-/// that holds itself, which no text or comparison could finish and no owner would ever free.
-bool holds(const Dynamic& value, const void* target, std::unordered_set<const void*>& seen) {
-    const void* identity = value.identity();
-    if (!identity) return false;
-    if (identity == target) return true;
-    if (!seen.insert(identity).second) return false;
+/// What stands for the value when it is met again: the container or object, or an enum value's arguments (shared
+/// by its copies); null for values that hold nothing.
+const void* identityOf(const Dynamic& value) {
+    if (value.kind() == Kind::EnumValue) return value.enumValue().arguments.get();
+    return value.identity();
+}
+
+/// Adds every value that `value` holds directly: the items and keys of a container, an enum value's arguments and
+/// an object's properties, read through its property table as scripts read them.
+void addHeld(const Dynamic& value, std::vector<Dynamic>& out) {
     switch (value.kind()) {
         case Kind::Array:
         case Kind::List:
-            for (const Dynamic& item : value.array()) {
-                if (holds(item, target, seen)) return true;
-            }
-            return false;
+            out.insert(out.end(), value.array().begin(), value.array().end());
+            return;
         case Kind::Record:
         case Kind::StringMap:
-            for (const auto& entry : value.stringMap()) {
-                if (holds(entry.second, target, seen)) return true;
-            }
-            return false;
+            for (const auto& entry : value.stringMap()) out.push_back(entry.second);
+            return;
         case Kind::IntMap:
-            for (const auto& entry : value.intMap()) {
-                if (holds(entry.second, target, seen)) return true;
-            }
-            return false;
+            for (const auto& entry : value.intMap()) out.push_back(entry.second);
+            return;
         case Kind::ObjectMap:
             for (const auto& entry : value.objectMap()) {
-                if (holds(entry.first, target, seen) || holds(entry.second, target, seen)) return true;
+                out.push_back(entry.first);
+                out.push_back(entry.second);
             }
-            return false;
+            return;
+        case Kind::EnumValue:
+            out.insert(out.end(), value.enumArguments().begin(), value.enumArguments().end());
+            return;
+        case Kind::Instance: {
+            ObjectBase&          object = *value.instance();
+            const PropertyTable* table = object.propertyTable();
+            if (!table) return;
+            for (const std::string& name : table->names()) out.push_back(table->find(name)->get(object));
+            return;
+        }
         default:
-            return false;
+            return;
     }
+}
+
+/// Whether `value` is, or holds somewhere inside, the container or object `target`. Storing it there would make a
+/// value that holds itself, which no text or comparison could finish and no owner would ever free. Walked with a
+/// list of its own rather than the native stack, since a value may be nested deeper than any stack.
+bool holds(const Dynamic& value, const void* target) {
+    std::vector<Dynamic>            pending{value};
+    std::unordered_set<const void*> seen;
+    while (!pending.empty()) {
+        Dynamic     next = std::move(pending.back());
+        const void* identity = identityOf(next);
+        pending.pop_back();
+        if (!identity) continue;
+        if (identity == target) return true;
+        if (seen.insert(identity).second) addHeld(next, pending);
+    }
+    return false;
 }
 
 void refuseSelfHolding(const Dynamic& container, const Dynamic& value) {
     const void* target = container.identity();
-    if (!target) return;
-    std::unordered_set<const void*> seen;
-    if (holds(value, target, seen)) throw ScriptError("A value cannot hold itself");
+    if (!target || !identityOf(value)) return;
+    if (holds(value, target)) throw ScriptError("A value cannot hold itself");
 }
 
 /// The values that scripts themselves make: records (and string maps), arrays and strings.
@@ -77,6 +103,11 @@ std::string compoundOperator(const std::string& assignment) {
 
 Dynamic ScriptInterp::expr(const ScriptExprPtr& expression) {
     if (!expression) return Dynamic();
+    if (runningCommands_++ == 0) budget_.reset();
+    struct Finished {
+        int& running;
+        ~Finished() { --running; }
+    } finished{runningCommands_};
     return evaluate(*expression);
 }
 
@@ -96,6 +127,12 @@ Dynamic ScriptInterp::set(const Dynamic& object, const std::string& field, const
 }
 
 Dynamic ScriptInterp::evaluate(const ScriptExpr& e) {
+    Dynamic value = evaluateNode(e);
+    budget_.count(value);
+    return value;
+}
+
+Dynamic ScriptInterp::evaluateNode(const ScriptExpr& e) {
     switch (e.type) {
         case Type::Constant:
             return e.value;
@@ -120,7 +157,9 @@ Dynamic ScriptInterp::evaluate(const ScriptExpr& e) {
         case Type::Assign:
             return evaluateAssign(e);
         case Type::ArrayLiteral: {
+            budget_.countSlots(e.children.size(), sizeof(Dynamic));
             Dynamic array = Dynamic::makeArray();
+            array.array().reserve(e.children.size());
             for (const auto& item : e.children) array.array().push_back(evaluate(*item));
             return array;
         }
@@ -137,14 +176,20 @@ Dynamic ScriptInterp::evaluate(const ScriptExpr& e) {
 Dynamic ScriptInterp::evaluateBlock(const ScriptExpr& block, bool scoped) {
     size_t  declaredBefore = declared_.size();
     Dynamic last;
+    if (scoped) ++openBlocks_;
     try {
         for (const auto& statement : block.children) last = evaluate(*statement);
     } catch (...) {
-        if (scoped) restoreLocals(declaredBefore);
+        if (scoped) closeBlock(declaredBefore);
         throw;
     }
-    if (scoped) restoreLocals(declaredBefore);
+    if (scoped) closeBlock(declaredBefore);
     return last;
+}
+
+void ScriptInterp::closeBlock(size_t declaredBefore) {
+    --openBlocks_;
+    restoreLocals(declaredBefore);
 }
 
 void ScriptInterp::restoreLocals(size_t declaredBefore) {
@@ -160,9 +205,13 @@ void ScriptInterp::restoreLocals(size_t declaredBefore) {
 }
 
 Dynamic ScriptInterp::evaluateVar(const ScriptExpr& declaration) {
-    Dynamic        value = declaration.children.empty() ? Dynamic() : evaluate(*declaration.children[0]);
-    const Dynamic* previous = locals.find(declaration.name);
-    declared_.push_back({declaration.name, previous != nullptr, previous ? *previous : Dynamic()});
+    Dynamic value = declaration.children.empty() ? Dynamic() : evaluate(*declaration.children[0]);
+    // Only a block gives back what its declarations hid; at the top of a command the new value simply replaces the
+    // old one.
+    if (openBlocks_ > 0) {
+        const Dynamic* previous = locals.find(declaration.name);
+        declared_.push_back({declaration.name, previous != nullptr, previous ? *previous : Dynamic()});
+    }
     locals.set(declaration.name, value);
     return Dynamic();
 }
@@ -198,6 +247,8 @@ Dynamic ScriptInterp::evaluateChain(const ScriptExpr& chain) {
         } else {
             value = scriptops::binary(op, value, evaluate(*chain.children[i + 1]));
         }
+        // Each step makes a value of its own; the last is counted as the chain's.
+        if (i + 1 < chain.names.size()) budget_.count(value);
     }
     return value;
 }
@@ -236,6 +287,9 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
 }
 
 Dynamic ScriptInterp::evaluateObject(const ScriptExpr& object) {
+    // An entry and its place in the look-up index.
+    budget_.countSlots(object.names.size(),
+                       sizeof(DynamicMap<std::string>::Entry) + sizeof(std::pair<std::string, size_t>));
     Dynamic record = Dynamic::makeRecord();
     for (size_t i = 0; i < object.names.size(); ++i) record.set(object.names[i], evaluate(*object.children[i]));
     return record;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lang/Dynamic.h"
+#include "lang/script/ScriptBudget.h"
 #include "lang/script/ScriptExpr.h"
 
 namespace arc {
@@ -13,7 +14,7 @@ namespace arc {
 /// write goes through `get` and `set`, which a subclass overrides to bind the engine's reflection. Values are the
 /// engine's own dynamic values: literals make arrays and records, numbers keep Int and Float apart with the
 /// engine's wrapping Int arithmetic. Every failure throws arc::Error: ScriptError for the script's own faults,
-/// whatever a called function throws for its own.
+/// whatever a called function throws for its own. Each command runs within a ScriptBudget.
 class ScriptInterp {
 public:
     ScriptInterp() = default;
@@ -21,10 +22,12 @@ public:
 
     /// The names every script can use; an assignment to a name that is neither local nor global makes a global.
     DynamicMap<std::string> variables;
-    /// The names that scripts declared with `var`; a declaration in a block ends with the block.
+    /// The names that scripts declared with `var`; a declaration in a block ends with the block, one at the top of a
+    /// command stays and replaces an earlier one of the same name.
     DynamicMap<std::string> locals;
 
-    /// The value of the expression.
+    /// The value of the expression, run as one command; one that a function called from a command runs shares that
+    /// command's budget.
     Dynamic expr(const ScriptExprPtr& expression);
 
     /// Reads a field of a value. This base knows only what scripts make: the entries of records and string maps
@@ -42,7 +45,9 @@ private:
         Dynamic     value;
     };
 
+    /// The value of the expression, counted against the budget.
     Dynamic evaluate(const ScriptExpr& expression);
+    Dynamic evaluateNode(const ScriptExpr& expression);
     Dynamic evaluateBlock(const ScriptExpr& block, bool scoped);
     Dynamic evaluateVar(const ScriptExpr& declaration);
     Dynamic evaluateIdentifier(const ScriptExpr& identifier);
@@ -52,9 +57,14 @@ private:
     Dynamic evaluateObject(const ScriptExpr& object);
     Dynamic readIndex(const Dynamic& target, const Dynamic& index);
     void    writeIndex(const Dynamic& target, const Dynamic& index, const Dynamic& value);
+    void    closeBlock(size_t declaredBefore);
     void    restoreLocals(size_t declaredBefore);
 
+    /// The locals that the `var`s of the open blocks hid, in the order declared.
     std::vector<Hidden> declared_;
+    int                 openBlocks_ = 0;
+    int                 runningCommands_ = 0;
+    ScriptBudget        budget_;
 };
 
 }  // namespace arc

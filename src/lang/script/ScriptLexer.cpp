@@ -23,6 +23,17 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+/// What a half of a surrogate pair without its other half reads as.
+constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+bool isHighSurrogate(uint32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+
+bool isLowSurrogate(uint32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -43,7 +54,11 @@ std::vector<ScriptToken> ScriptLexer::tokenize(const std::string& text) {
     ScriptLexer              lexer(text);
     std::vector<ScriptToken> tokens;
     do {
-        tokens.push_back(lexer.next());
+        ScriptToken token = lexer.next();
+        if (token.kind != ScriptToken::Kind::End && tokens.size() == MAX_TOKENS) {
+            lexer.fail("Command too long", token.position);
+        }
+        tokens.push_back(std::move(token));
     } while (tokens.back().kind != ScriptToken::Kind::End);
     return tokens;
 }
@@ -149,12 +164,15 @@ void ScriptLexer::readEscape(std::string& out) {
             out += c;
             return;
         case 'x':
+            out += strings::fromCodePoints(std::u32string(1, static_cast<char32_t>(readHex(2, escape))));
+            return;
         case 'u': {
-            size_t   count = c == 'x' ? 2 : 4;
-            uint32_t code = 0;
-            for (size_t i = 0; i < count; ++i, ++at_) {
-                if (at_ >= text_.size() || hexValue(text_[at_]) < 0) fail("Invalid escape sequence", escape);
-                code = code << 4 | static_cast<uint32_t>(hexValue(text_[at_]));
+            uint32_t code = readHex(4, escape);
+            uint32_t low = 0;
+            if (isHighSurrogate(code) && takeLowSurrogate(low)) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            } else if (isHighSurrogate(code) || isLowSurrogate(code)) {
+                code = REPLACEMENT_CHARACTER;
             }
             out += strings::fromCodePoints(std::u32string(1, static_cast<char32_t>(code)));
             return;
@@ -162,6 +180,26 @@ void ScriptLexer::readEscape(std::string& out) {
         default:
             fail("Invalid escape sequence", escape);
     }
+}
+
+uint32_t ScriptLexer::readHex(size_t digits, size_t escape) {
+    uint32_t code = 0;
+    for (size_t i = 0; i < digits; ++i, ++at_) {
+        if (at_ >= text_.size() || hexValue(text_[at_]) < 0) fail("Invalid escape sequence", escape);
+        code = code << 4 | static_cast<uint32_t>(hexValue(text_[at_]));
+    }
+    return code;
+}
+
+bool ScriptLexer::takeLowSurrogate(uint32_t& low) {
+    if (text_.compare(at_, 2, "\\u") != 0) return false;
+    size_t after = at_;
+    at_ += 2;
+    low = readHex(4, after);
+    if (isLowSurrogate(low)) return true;
+    // Any other escape is read on its own.
+    at_ = after;
+    return false;
 }
 
 ScriptToken ScriptLexer::readSymbol() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,12 @@ struct ScriptToken {
 
 /// Cuts script text into tokens: identifiers, numbers (decimal, 0x hexadecimal, fractions and exponents), quoted
 /// strings with escapes, symbols; white space and comments are skipped. Throws ScriptError on a character it does
-/// not know, an unterminated string or comment, or a bad escape.
+/// not know, an unterminated string or comment, a bad escape or a text of more than MAX_TOKENS tokens.
 class ScriptLexer {
 public:
+    /// Tokens that one command may have, so that what the parser builds from it stays bounded.
+    static constexpr size_t MAX_TOKENS = 50000;
+
     /// The tokens of the text, ending with one End token.
     static std::vector<ScriptToken> tokenize(const std::string& text);
 
@@ -33,6 +38,8 @@ private:
     ScriptToken       readString(char quote);
     ScriptToken       readSymbol();
     void              readEscape(std::string& out);
+    uint32_t          readHex(size_t digits, size_t escape);
+    bool              takeLowSurrogate(uint32_t& low);
     [[noreturn]] void fail(const std::string& message, size_t at) const;
 
     const std::string& text_;

@@ -11,7 +11,8 @@ namespace arc {
 /// Parses the console's command language: expressions with C-like operators, field and index access, calls,
 /// assignment (which gives the assigned value), array literals, object literals `{a: 1}`, `var` declarations and
 /// statements separated by ";". There are no loops and no function definitions, so every command ends; nesting
-/// deeper than MAX_DEPTH is refused. Every bad input throws ScriptError.
+/// deeper than MAX_DEPTH and a text of more than ScriptLexer::MAX_TOKENS tokens are refused. Every bad input throws
+/// ScriptError.
 class ScriptParser {
 public:
     /// Nesting that a command may reach: brackets, calls, field chains, prefix operators.

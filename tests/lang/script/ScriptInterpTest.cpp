@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lang/Object.h"
+#include "lang/PropertyTable.h"
 #include "lang/script/ScriptError.h"
 #include "lang/script/ScriptParser.h"
 
@@ -34,6 +37,31 @@ struct HookLog : ScriptInterp {
         calls.push_back("set " + field);
         return ScriptInterp::set(object, field, value);
     }
+};
+
+/// Reads and writes fields through the engine's reflection, as the console's interpreter does.
+struct ReflectingInterp : ScriptInterp {
+    Dynamic get(const Dynamic& object, const std::string& field) override {
+        if (object.isNull()) throw ScriptInvalidAccess(field);
+        return PropertyTable::readMember(object, field);
+    }
+    Dynamic set(const Dynamic& object, const std::string& field, const Dynamic& value) override {
+        if (object.isNull()) throw ScriptInvalidAccess(field);
+        if (!PropertyTable::writeMember(object, field, value)) throw ScriptError("Cannot write field " + field);
+        return value;
+    }
+};
+
+/// An object that keeps whatever value it is given in its field `data`.
+class Holder : public Object {
+public:
+    Dynamic data;
+
+    static const PropertyTable& properties() {
+        static const PropertyTable table = PropertyTable().field<Holder>("data", &Holder::data);
+        return table;
+    }
+    const PropertyTable* propertyTable() const override { return &properties(); }
 };
 
 TEST(ScriptInterp, EvaluatesTheLanguage) {
@@ -108,6 +136,21 @@ TEST(ScriptInterp, VarsOfABlockEndWithItWhileOthersStay) {
     EXPECT_FALSE(script.interp.locals.has("c")) << "a failing block still ends its vars";
 }
 
+TEST(ScriptInterp, ARedeclaredVarLetsGoOfItsOldValue) {
+    Script                    script;
+    auto                      probe = make<Holder>();
+    std::weak_ptr<ObjectBase> watched = probe;
+    script.interp.variables.set("probe", Dynamic::makeInstance(std::move(probe)));
+    script.run("var v = probe; probe = null");
+    ASSERT_FALSE(watched.expired()) << "v holds it";
+    script.run("var v = 1");
+    EXPECT_TRUE(watched.expired()) << "nothing keeps the value that v had";
+
+    script.run("var w = {}; w.p = [1]; { var w = 2; var w = 3; }; var w = 4; var w = 5");
+    EXPECT_EQ(script.run("w"), Dynamic(5));
+    EXPECT_EQ(script.interp.locals.size(), 2u);
+}
+
 TEST(ScriptInterp, EveryFieldReadAndWriteGoesThroughTheHooks) {
     ScriptParser parser;
     HookLog      interp;
@@ -168,6 +211,35 @@ TEST(ScriptInterp, BadOperationsAreErrors) {
             EXPECT_STREQ(error.what(), c.message) << c.text;
         }
     }
+}
+
+TEST(ScriptInterp, AnObjectCannotBeMadeToHoldAValueThatHoldsIt) {
+    const char* cycles[] = {
+        "a = {}; obj.data = a; a.o = obj",
+        "a = []; obj.data = {inner: [a]}; a[0] = obj",
+        "a = {}; outer.data = obj; obj.data = a; a.o = outer",
+        "a = {}; a.o = obj; obj.data = a",
+        "obj.data = [obj]",
+    };
+    for (const char* text : cycles) {
+        ScriptParser     parser;
+        ReflectingInterp interp;
+        interp.variables.set("obj", Dynamic::makeInstance(make<Holder>()));
+        interp.variables.set("outer", Dynamic::makeInstance(make<Holder>()));
+        try {
+            interp.expr(parser.parseString(text));
+            ADD_FAILURE() << text << " did not fail";
+            interp.expr(parser.parseString("obj.data = null; outer.data = null"));  // LeakSanitizer would add a leak
+        } catch (const ScriptError& error) {
+            EXPECT_STREQ(error.what(), "A value cannot hold itself") << text;
+        }
+    }
+
+    ScriptParser     parser;
+    ReflectingInterp interp;
+    interp.variables.set("obj", Dynamic::makeInstance(make<Holder>()));
+    EXPECT_EQ(interp.expr(parser.parseString("obj.data = {x: 1}; a = {o: obj}; a.o.data.x")), Dynamic(1))
+        << "an object that does not lead back to the record may be stored in it";
 }
 
 TEST(ScriptInterp, LogicStopsAtTheFirstDecidingOperand) {

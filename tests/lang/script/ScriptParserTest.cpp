@@ -61,6 +61,30 @@ TEST(ScriptParser, BadTextIsAnErrorWithItsPlace) {
     }
 }
 
+TEST(ScriptParser, SurrogatePairEscapesMakeOneCharacter) {
+    struct Case {
+        const char* text;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"'\\ud83d\\ude00'", "\xF0\x9F\x98\x80"},
+        {"'\\uD83D\\uDE00!'", "\xF0\x9F\x98\x80!"},
+        {"'\\ud83d'", "\xEF\xBF\xBD"},
+        {"'\\ude00x'", "\xEF\xBF\xBDx"},
+        {"'\\ud83d\\ud83d\\ude00'", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"'\\ud83d\\u0041'",
+         "\xEF\xBF\xBD"
+         "A"},
+        {"'\\ud83d\\n'", "\xEF\xBF\xBD\n"},
+        {"'\\ude00\\ud83d'", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"'\\uffff'", "\xEF\xBF\xBF"},
+    };
+    ScriptParser parser;
+    ScriptInterp interp;
+    for (const Case& c : cases) EXPECT_EQ(interp.expr(parser.parseString(c.text)), Dynamic(c.bytes)) << c.text;
+    EXPECT_THROW(parser.parseString("'\\ud83d\\ude0'"), ScriptError) << "a bad second half is still a bad escape";
+}
+
 TEST(ScriptParser, JsonAndTypesOnlyWhenAllowed) {
     ScriptParser parser;
     EXPECT_THROW(parser.parseString("{\"a\": 1}"), ScriptError);
