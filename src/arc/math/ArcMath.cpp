@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lang/Error.h"
-#include "lang/Num.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"
 #include "arc/math/ArcRect.h"
 #include "arc/math/IArcSteerable.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -72,7 +72,9 @@ int ArcMath::wrap(int value, int lower, int upper) {
     int64_t range = int64_t{upper} - lower + 1;
     if (range == 0) throw Error("Mod by 0 Error.");
     int64_t v = value;
-    if (v < lower) v += range * static_cast<int64_t>((static_cast<double>(lower) - v) / static_cast<double>(range) + 1);
+    if (v < lower)
+        v += range * static_cast<int64_t>(
+                         (static_cast<double>(lower) - static_cast<double>(v)) / static_cast<double>(range) + 1);
     return static_cast<int>(lower + (v - lower) % range);
 }
 
