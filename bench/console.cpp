@@ -11,13 +11,13 @@ namespace {
 
 using namespace arc;
 
-/// The console with one game object bound as "player", as a debugging session would have it.
-std::shared_ptr<ArcObject> startConsole() {
-    ConsoleUtil::init();
-    auto player = make<ArcObject>(10, 20, 16, 16);
-    ConsoleUtil::registerObject("player", PropertyTable::ref(player.get()));
-    return player;
-}
+/// The console's session with one game object bound as "player", as a debugging session would have it.
+struct ConsoleBench {
+    std::shared_ptr<ConsoleUtil::Session> session = ConsoleUtil::init();
+    std::shared_ptr<ArcObject>            player = make<ArcObject>(10, 20, 16, 16);
+
+    ConsoleBench() { ConsoleUtil::registerObject("player", PropertyTable::ref(player.get())); }
+};
 
 /// About 1 KB of arithmetic, comparisons, field reads and literals over the bound "player".
 std::string kilobyteExpression() {
@@ -31,18 +31,18 @@ std::string kilobyteExpression() {
 
 /// A typical command: read two properties through their getters and write one through its setter.
 void BM_OneLineCommand(benchmark::State& state) {
-    auto player = startConsole();
+    ConsoleBench console;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ConsoleUtil::runCommand("player.x = player.x + player.width * 0.5;"));
-        player->set_x(10);
+        console.player->set_x(10);
     }
 }
 BENCHMARK(BM_OneLineCommand)->Unit(benchmark::kMicrosecond);
 
 /// A 1 KB expression of arithmetic, comparisons, field reads and literals, parsed and evaluated.
 void BM_KilobyteExpression(benchmark::State& state) {
-    auto        player = startConsole();
-    std::string expression = kilobyteExpression();
+    ConsoleBench console;
+    std::string  expression = kilobyteExpression();
     state.counters["bytes"] = static_cast<double>(expression.size());
     for (auto _ : state) benchmark::DoNotOptimize(ConsoleUtil::runCommand(expression));
 }
@@ -50,8 +50,8 @@ BENCHMARK(BM_KilobyteExpression)->Unit(benchmark::kMicrosecond);
 
 /// The same expression, parsed only: how the time of the one above splits between parsing and evaluation.
 void BM_KilobyteParse(benchmark::State& state) {
-    auto        player = startConsole();
-    std::string expression = kilobyteExpression();
+    ConsoleBench console;
+    std::string  expression = kilobyteExpression();
     for (auto _ : state) benchmark::DoNotOptimize(ConsoleUtil::parseCommand(expression));
 }
 BENCHMARK(BM_KilobyteParse)->Unit(benchmark::kMicrosecond);

@@ -8,23 +8,26 @@ namespace arc {
 void Tooltip::init(const std::shared_ptr<dais::Sprite>& container) {
     _container = container;
     if (!container) return;
-    for (const auto& tooltip : _tooltips) {
-        if (tooltip && !tooltip->get_parent()) container->addChild(tooltip);
+    std::erase_if(_tooltips, [](const auto& tooltip) { return tooltip.expired(); });
+    for (const auto& weak : _tooltips) {
+        auto tooltip = weak.lock();
+        if (!tooltip->get_parent()) container->addChild(tooltip);
     }
 }
 
 std::shared_ptr<TooltipOverlay> Tooltip::add(const std::shared_ptr<dais::Sprite>& owner, const std::string& text) {
     auto tooltip = make<TooltipOverlay>(owner, text);
     // Before `init` there is no container yet: the tooltip waits outside the display list and moves in then.
-    if (_container) _container->addChild(tooltip);
+    if (auto container = _container.lock()) container->addChild(tooltip);
+    std::erase_if(_tooltips, [](const auto& tooltip) { return tooltip.expired(); });
     _tooltips.push_back(tooltip);
     return tooltip;
 }
 
 bool Tooltip::remove(const std::shared_ptr<dais::Sprite>& owner) {
     for (auto it = _tooltips.begin(); it != _tooltips.end(); ++it) {
-        if (!*it || (*it)->owner != owner) continue;
-        auto tooltip = *it;
+        auto tooltip = it->lock();
+        if (!tooltip || tooltip->owner != owner) continue;
         _tooltips.erase(it);
         tooltip->destroy();
         // An emptied overlay left in the container would stay there for good.

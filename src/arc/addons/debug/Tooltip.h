@@ -12,7 +12,9 @@ namespace arc {
 
 class TooltipOverlay;
 
-/// The debugger's tooltips: the container they live in and the list of live ones.
+/// The debugger's tooltips: the container they live in and the list of live ones. The container's display list owns
+/// the tooltips (one made before `init`, whoever holds it); this list and the container are only weak references, so
+/// a debugger that goes takes its tooltips with it.
 class Tooltip {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.Tooltip";
@@ -24,8 +26,8 @@ public:
     /// Destroys the first tooltip of `owner` and takes it out of its container; false when it has none.
     static bool remove(const std::shared_ptr<dais::Sprite>& owner);
 
-    static inline std::vector<std::shared_ptr<TooltipOverlay>> _tooltips;
-    static inline std::shared_ptr<dais::Sprite>                _container;
+    static inline std::vector<std::weak_ptr<TooltipOverlay>> _tooltips;
+    static inline std::weak_ptr<dais::Sprite>                _container;
 };
 
 }  // namespace arc

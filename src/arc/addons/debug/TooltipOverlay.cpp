@@ -30,17 +30,13 @@ void TooltipOverlay::construct(const std::shared_ptr<dais::Sprite>& ownerSprite,
     addChild(textField);
     updateSize();
     setVisible(false);
-    listenToOwner(true);
+    listenToOwner();
 }
 
-void TooltipOverlay::listenToOwner(bool add) {
+void TooltipOverlay::listenToOwner() {
     if (!owner) return;
     for (const char* type : {"mouseOver", "mouseOut"}) {
-        if (add) {
-            owner->addEventListener(type, dais::listener(this, &TooltipOverlay::handleMouseEvents));
-        } else {
-            owner->removeEventListener(type, dais::listener(this, &TooltipOverlay::handleMouseEvents));
-        }
+        _connections += owner->connect(type, dais::listener(this, &TooltipOverlay::handleMouseEvents));
     }
 }
 
@@ -49,7 +45,7 @@ void TooltipOverlay::destroy() {
     _shadow = ArcDestroyUtil::removeChild(self, _shadow);
     _background = ArcDestroyUtil::removeChild(self, _background);
     textField = ArcDestroyUtil::removeChild(self, textField);
-    listenToOwner(false);
+    _connections.disconnectAll();
     owner = nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dais/display/Sprite.h"
 #include "dais/geom/Point.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Bitmap;
@@ -53,12 +54,13 @@ public:
     int get_boxHeight() const { return _height; }
 
 private:
-    void listenToOwner(bool add);
+    void listenToOwner();
 
     int                           _width = 0;
     int                           _height = 0;
     std::shared_ptr<dais::Bitmap> _background;
     std::shared_ptr<dais::Bitmap> _shadow;
+    Connections                   _connections;
 };
 
 }  // namespace arc

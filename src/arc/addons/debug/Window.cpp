@@ -111,7 +111,7 @@ void Window::construct(const std::string& title, const std::shared_ptr<dais::Bit
     }
     if (_width != 0 || _height != 0) updateSize();
     bound();
-    addEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &Window::init));
+    _waitForStage = connect(dais::Event::ENTER_FRAME, dais::listener(this, &Window::init));
 }
 
 void Window::destroy() {
@@ -125,8 +125,8 @@ void Window::destroy() {
     if (_closeButton) _closeButton->destroy();
     _closeButton = nullptr;
     // A window destroyed before it reached a stage would otherwise keep waiting for one, every frame.
-    removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &Window::init));
-    listenToPointer(false);
+    _waitForStage.disconnect();
+    _pointer.disconnectAll();
 }
 
 void Window::close() {
@@ -204,24 +204,16 @@ void Window::initSaveData() {
 void Window::init(dais::Event&) {
     auto stage = get_stage();
     if (!stage) return;
-    removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &Window::init));
+    _waitForStage.disconnect();
     _stage = std::static_pointer_cast<dais::Stage>(stage->shared_from_this());
-    listenToPointer(true);
+    listenToPointer();
 }
 
-void Window::listenToPointer(bool add) {
+void Window::listenToPointer() {
     auto stage = _stage.lock();
-    if (add) {
-        stage->addEventListener("mouseMove", dais::listener(this, &Window::onMouseMove));
-        stage->addEventListener("mouseUp", dais::listener(this, &Window::onMouseUp));
-        addEventListener("mouseDown", dais::listener(this, &Window::onMouseDown));
-        return;
-    }
-    if (stage) {
-        stage->removeEventListener("mouseMove", dais::listener(this, &Window::onMouseMove));
-        stage->removeEventListener("mouseUp", dais::listener(this, &Window::onMouseUp));
-    }
-    removeEventListener("mouseDown", dais::listener(this, &Window::onMouseDown));
+    _pointer += stage->connect("mouseMove", dais::listener(this, &Window::onMouseMove));
+    _pointer += stage->connect("mouseUp", dais::listener(this, &Window::onMouseUp));
+    _pointer += connect("mouseDown", dais::listener(this, &Window::onMouseDown));
 }
 
 void Window::onMouseMove(dais::Event&) {

@@ -7,6 +7,7 @@
 #include "dais/display/Sprite.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Bitmap;
@@ -107,9 +108,13 @@ protected:
     int         _id = 0;
 
 private:
-    void listenToPointer(bool add);
+    void listenToPointer();
     /// The stage whose pointer events the window listens to, from `init` on.
     std::weak_ptr<dais::Stage> _stage;
+    /// The frame listener that waits for a stage, then the pointer's listeners; a window dropped without `destroy`
+    /// is never called again.
+    Connection  _waitForStage;
+    Connections _pointer;
 };
 
 }  // namespace arc

@@ -66,7 +66,7 @@ void ArcExtendedSprite::enableMouseDrag(bool lockCenter, bool pixelPerfect, int 
 
 void ArcExtendedSprite::disableMouseDrag() {
     if (isDragged) {
-        ArcMouseControl::dragTarget = nullptr;
+        ArcMouseControl::dragTarget.reset();
         ArcMouseControl::isDragging = false;
     }
     isDragged = false;

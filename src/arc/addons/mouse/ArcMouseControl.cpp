@@ -45,11 +45,12 @@ void ArcMouseControl::update(double) {
     if (_hasClickTarget) {
         if (!mouse.get_pressed()) {
             releaseMouse();
-        } else if (!isDragging && clickTarget && clickTarget->draggable && _clickCoords &&
+        } else if (auto target = clickTarget.lock();
+                   !isDragging && target && target->draggable && _clickCoords &&
                    (mouse.x != _clickCoords->get_x() || mouse.y != _clickCoords->get_y())) {
             isDragging = true;
-            dragTarget = clickTarget;
-            callOn(dragTarget, &ArcExtendedSprite::startDrag);
+            dragTarget = target;
+            callOn(target, &ArcExtendedSprite::startDrag);
         }
         if (linkToDeadZone) {
             if (!ArcMath::mouseInArcRect(mouse, false, ArcG::camera ? ArcG::camera->deadzone : nullptr)) {
@@ -77,29 +78,32 @@ void ArcMouseControl::addToStack(ArcExtendedSprite* candidate) {
 void ArcMouseControl::clear() {
     _clickCoords = ArcDestroyUtil::put(_clickCoords);
     _hasClickTarget = false;
-    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
-    clickTarget = nullptr;
+    if (auto target = clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
+    clickTarget.reset();
     isDragging = false;
     // The release handler above has already stopped the target's drag; stopping it again would call back and
     // snap twice.
-    if (dragTarget && dragTarget->isDragged) callOn(dragTarget, &ArcExtendedSprite::stopDrag);
+    if (auto target = dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
     speedX = 0;
     speedY = 0;
-    dragTarget = nullptr;
+    dragTarget.reset();
     mouseZone = nullptr;
     linkToDeadZone = false;
 }
 
 void ArcMouseControl::forget(ArcExtendedSprite* sprite) {
-    if (clickTarget.get() == sprite) {
-        clickTarget = nullptr;
+    if (clickTarget.lock().get() == sprite) {
+        clickTarget.reset();
         _hasClickTarget = false;
     }
-    if (dragTarget.get() == sprite) {
-        dragTarget = nullptr;
+    if (dragTarget.lock().get() == sprite) {
+        dragTarget.reset();
         isDragging = false;
     }
-    std::erase_if(_clickStack, [sprite](const Candidate& candidate) { return candidate.get() == sprite; });
+    std::erase_if(_clickStack, [sprite](const std::weak_ptr<ArcExtendedSprite>& candidate) {
+        auto live = candidate.lock();
+        return !live || live.get() == sprite;
+    });
 }
 
 int ArcMouseControl::sortHandler(const Candidate& a, const Candidate& b) const {
@@ -111,24 +115,32 @@ int ArcMouseControl::sortHandler(const Candidate& a, const Candidate& b) const {
 }
 
 void ArcMouseControl::assignClickedSprite() {
-    if (_clickStack.size() >= 2) {
-        std::stable_sort(_clickStack.begin(), _clickStack.end(),
+    std::vector<Candidate> candidates;
+    for (const auto& candidate : _clickStack) {
+        if (auto live = candidate.lock()) candidates.push_back(std::move(live));
+    }
+    if (candidates.empty()) {
+        _clickStack.clear();
+        return;
+    }
+    if (candidates.size() >= 2) {
+        std::stable_sort(candidates.begin(), candidates.end(),
                          [this](const Candidate& a, const Candidate& b) { return sortHandler(a, b) < 0; });
     }
-    clickTarget = _clickStack.back();
-    _clickStack.pop_back();
+    Candidate target = candidates.back();
+    clickTarget = target;
     _clickCoords = ArcG::mouse->getWorldPosition(ArcG::camera.get(), _clickCoords ? _clickCoords : ArcPoint::get());
     _hasClickTarget = true;
-    callOn(clickTarget, &ArcExtendedSprite::mousePressedHandler);
+    callOn(target, &ArcExtendedSprite::mousePressedHandler);
     _clickStack.clear();
 }
 
 void ArcMouseControl::releaseMouse() {
-    if (clickTarget) callOn(clickTarget, &ArcExtendedSprite::mouseReleasedHandler);
+    if (auto target = clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
     _hasClickTarget = false;
-    clickTarget = nullptr;
+    clickTarget.reset();
     isDragging = false;
-    dragTarget = nullptr;
+    dragTarget.reset();
 }
 
 }  // namespace arc

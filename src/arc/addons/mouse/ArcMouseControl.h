@@ -16,7 +16,8 @@ class ArcRect;
 /// offer themselves, and in a later step the plugin gives the press to the one ranked last by `sortIndex` and
 /// `sortOrder` (the last offered among equals), starts its drag once the mouse moves, ends both when the button
 /// comes up or the mouse leaves the allowed zone, and measures the screen speed a throw uses. Its state is static,
-/// shared by every instance; a program adds one instance to `ArcG.plugins`.
+/// shared by every instance; a program adds one instance to `ArcG.plugins`. The targets and candidates are weak: a
+/// sprite its state and groups let go is freed, and the plugin forgets it.
 class ArcMouseControl : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.plugin.ArcMouseControl";
@@ -26,11 +27,11 @@ public:
     static constexpr int DESCENDING = 1;
 
     /// The name of the candidate property that ranks candidates (read by name, truncated; missing counts as 0).
-    static inline std::string sortIndex = "y";
-    static inline int         sortOrder = ASCENDING;
-    static inline bool        isDragging = false;
-    static inline Candidate   dragTarget;
-    static inline Candidate   clickTarget;
+    static inline std::string                      sortIndex = "y";
+    static inline int                              sortOrder = ASCENDING;
+    static inline bool                             isDragging = false;
+    static inline std::weak_ptr<ArcExtendedSprite> dragTarget;
+    static inline std::weak_ptr<ArcExtendedSprite> clickTarget;
     /// Screen pixels the mouse moved during the last step.
     static inline int speedX = 0;
     static inline int speedY = 0;
@@ -57,11 +58,11 @@ public:
     void assignClickedSprite();
     void releaseMouse();
 
-    static inline std::vector<Candidate> _clickStack;
-    static inline ArcPoint*              _clickCoords = nullptr;
-    static inline bool                   _hasClickTarget = false;
-    static inline int                    _oldX = 0;
-    static inline int                    _oldY = 0;
+    static inline std::vector<std::weak_ptr<ArcExtendedSprite>> _clickStack;
+    static inline ArcPoint*                                     _clickCoords = nullptr;
+    static inline bool                                          _hasClickTarget = false;
+    static inline int                                           _oldX = 0;
+    static inline int                                           _oldY = 0;
 };
 
 }  // namespace arc

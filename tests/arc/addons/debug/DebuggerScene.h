@@ -32,9 +32,11 @@ protected:
     }
     void TearDown() override {
         arc::ArcG::debugger->set_visible(false);
-        for (const auto& tooltip : arc::Tooltip::_tooltips) tooltip->destroy();
+        for (const auto& tooltip : arc::Tooltip::_tooltips) {
+            if (auto live = tooltip.lock()) live->destroy();
+        }
         arc::Tooltip::_tooltips.clear();
-        arc::Tooltip::_container = nullptr;
+        arc::Tooltip::_container.reset();
         window->stage->removeChild(root);
         root = nullptr;
         e2e::RunningGame::TearDown();

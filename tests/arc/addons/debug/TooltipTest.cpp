@@ -101,7 +101,7 @@ TEST_F(Tooltips, WithoutOwnerOnlyShownByHand) {
 }
 
 TEST_F(Tooltips, OneAddedBeforeTheContainerIsSetMovesInWhenItIs) {
-    Tooltip::_container = nullptr;
+    Tooltip::_container.reset();
     button = addButton(300, 300);
     auto tooltip = Tooltip::add(button, "early");
     EXPECT_EQ(tooltip->get_parent(), nullptr);

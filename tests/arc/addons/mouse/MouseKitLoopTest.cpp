@@ -30,14 +30,14 @@ TEST_F(MouseKit, APressGoesToOneCandidateInTheStepAfterIt) {
     ASSERT_EQ(ArcMouseControl::_clickStack.size(), 1u);
     frames(1);
     EXPECT_TRUE(target->isPressed) << "assigned in the next";
-    EXPECT_EQ(ArcMouseControl::clickTarget, target);
+    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), target);
     EXPECT_EQ(target->get_clicks(), 1);
     EXPECT_EQ(pressedAt, 5 * 100 + 7);
     EXPECT_TRUE(ArcMouseControl::_clickStack.empty());
     release(15, 17);
     frames(1);
     EXPECT_FALSE(target->isPressed);
-    EXPECT_EQ(ArcMouseControl::clickTarget, nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
 }
 
 TEST_F(MouseKit, OverlappingCandidatesAreRankedBySortFieldAndOrderWithTheLastOfferedWinningTies) {
@@ -94,7 +94,7 @@ TEST_F(MouseKit, ADragFollowsTheMouseFromTheGrabPointInsideItsBoundsAndSnaps) {
     frames(1);
     EXPECT_TRUE(target->isDragged);
     EXPECT_TRUE(ArcMouseControl::isDragging);
-    EXPECT_EQ(ArcMouseControl::dragTarget, target);
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), target);
     EXPECT_EQ(target->get_x(), 10) << "held by the point under the mouse when the drag started";
     move(33, 24);
     frames(1);
@@ -170,7 +170,7 @@ TEST_F(MouseKit, CandidatesOfAPressThatEndedUnweighedDoNotWinTheNextPress) {
     press(100, 100);
     frames(2);
     EXPECT_FALSE(stale->isPressed) << "the press was nowhere near it";
-    EXPECT_EQ(ArcMouseControl::clickTarget, nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
 }
 
 TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
@@ -180,11 +180,11 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     click(15, 15);
     move(20, 20);
     frames(1);
-    ASSERT_EQ(ArcMouseControl::dragTarget, target);
+    ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
     arc::ArcG::get_state()->remove(target, true);
     target->destroy();
-    EXPECT_EQ(ArcMouseControl::clickTarget, nullptr);
-    EXPECT_EQ(ArcMouseControl::dragTarget, nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
     EXPECT_FALSE(ArcMouseControl::isDragging);
     release(20, 20);
     frames(1);
@@ -194,6 +194,43 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     frames(1);
     offered->destroy();
     EXPECT_TRUE(ArcMouseControl::_clickStack.empty()) << "a destroyed candidate is withdrawn";
+}
+
+TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
+    std::weak_ptr<ArcExtendedSprite> dropped;
+    int                              calls = 0;
+    {
+        auto target = sprite(10, 10);
+        target->enableMouseDrag();
+        target->mouseReleasedCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
+        target->mouseStopDragCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
+        click(15, 15);
+        move(20, 20);
+        frames(1);
+        ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
+        dropped = target;
+        arc::ArcG::get_state()->remove(target, true);
+    }
+    EXPECT_TRUE(dropped.expired()) << "the plugin does not keep its target alive";
+    release(20, 20);
+    frames(1);
+    EXPECT_EQ(calls, 0);
+
+    std::weak_ptr<ArcExtendedSprite> offered;
+    {
+        auto candidate = sprite(50, 50);
+        candidate->mousePressedCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
+        move(55, 55);
+        press(55, 55);
+        frames(1);
+        ASSERT_EQ(ArcMouseControl::_clickStack.size(), 1u);
+        offered = candidate;
+        arc::ArcG::get_state()->remove(candidate, true);
+    }
+    EXPECT_TRUE(offered.expired()) << "nor its candidates";
+    frames(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
 }
 
 TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
@@ -233,8 +270,8 @@ TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
         frames(1);
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(weak.expired()) << "freed once the call returned";
-        EXPECT_EQ(ArcMouseControl::clickTarget, nullptr);
-        EXPECT_EQ(ArcMouseControl::dragTarget, nullptr);
+        EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
+        EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
         EXPECT_FALSE(ArcMouseControl::_hasClickTarget);
         EXPECT_FALSE(ArcMouseControl::isDragging);
     }

@@ -30,13 +30,6 @@ bool startsWith(const std::string& text, const std::string& start) {
 
 }  // namespace
 
-CompletionList::~CompletionList() {
-    // The stage outlives the list; a listener left on it would call into a list that is gone.
-    if (auto stage = stage_.lock()) {
-        stage->removeEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &CompletionList::onKeyDown));
-    }
-}
-
 void CompletionList::construct(int rows) {
     set_visible(false);
     rows = std::max(rows, 0);
@@ -46,8 +39,7 @@ void CompletionList::construct(int rows) {
     createScrollBar();
     updateSelectedItem();
     if (auto stage = dais::Lib::getStage()) {
-        stage->addEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &CompletionList::onKeyDown));
-        stage_ = stage;
+        keyDown_ = stage->connect(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &CompletionList::onKeyDown));
     }
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "dais/display/Sprite.h"
+#include "lang/Connection.h"
 #include "lang/PropertyTable.h"
 
 namespace dais {
 class KeyboardEvent;
-class Stage;
 }  // namespace dais
 
 namespace arc {
@@ -38,7 +38,6 @@ public:
     ItemCallback          selectionChanged;
     std::function<void()> closed;
 
-    ~CompletionList() override;
     /// Builds `rows` rows (none for a count below 1), the scroll bar and the key listener on the application's
     /// stage; hidden.
     void construct(int rows);
@@ -109,8 +108,8 @@ private:
     int                                               actualHeight_ = 0;
     /// True while `close` runs: a close that an empty candidate list starts from inside it is the same close.
     bool closing_ = false;
-    /// The stage the key listener is on; the list takes it off again when it goes.
-    std::weak_ptr<dais::Stage> stage_;
+    /// The key listener on the stage, which outlives the list: it goes with the list.
+    Connection keyDown_;
 };
 
 }  // namespace arc

@@ -12,15 +12,17 @@ void CompletionListEntry::construct() {
     initBitmapDatas();
     background_ = make<dais::Bitmap>();
     addChild(background_);
-    background_->set_bitmapData(normalBitmapData);
+    background_->set_bitmapData(normal_);
     label_ = DebuggerUtil::createTextField();
     label_->set_x(GUTTER);
     addChild(label_);
 }
 
 void CompletionListEntry::initBitmapDatas() {
-    if (!normalBitmapData) normalBitmapData = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
-    if (!highlightBitmapData) highlightBitmapData = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
+    normal_ = normalBitmapData.lock();
+    if (!normal_) normalBitmapData = normal_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
+    highlight_ = highlightBitmapData.lock();
+    if (!highlight_) highlightBitmapData = highlight_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
 }
 
 void CompletionListEntry::setItem(const std::string& text) {
@@ -34,7 +36,7 @@ void CompletionListEntry::setItem(const std::string& text) {
 
 bool CompletionListEntry::set_selected(bool value) {
     if (value != selected_) {
-        background_->set_bitmapData(value ? highlightBitmapData : normalBitmapData);
+        background_->set_bitmapData(value ? highlight_ : normal_);
         selected_ = value;
     }
     return value;

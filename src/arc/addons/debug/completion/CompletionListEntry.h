@@ -26,14 +26,15 @@ public:
     /// x of the text inside the row.
     static constexpr int GUTTER = 4;
 
-    /// The two row backgrounds, shared by every row of every list; made with the first row.
-    static inline std::shared_ptr<dais::BitmapData> normalBitmapData;
-    static inline std::shared_ptr<dais::BitmapData> highlightBitmapData;
+    /// The two row backgrounds, shared by every row of every list: made with the first row, held by the rows, so they
+    /// go with the last one.
+    static inline std::weak_ptr<dais::BitmapData> normalBitmapData;
+    static inline std::weak_ptr<dais::BitmapData> highlightBitmapData;
 
     void construct();
 
-    /// Makes the shared backgrounds that are still missing.
-    static void initBitmapDatas();
+    /// Takes the shared backgrounds, making those that are missing.
+    void initBitmapDatas();
     /// Shows the text; a text wider than the row is cut at its right edge.
     void setItem(const std::string& text);
     bool get_selected() const { return selected_; }
@@ -46,9 +47,11 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
-    bool                             selected_ = false;
-    std::shared_ptr<dais::Bitmap>    background_;
-    std::shared_ptr<dais::TextField> label_;
+    bool                              selected_ = false;
+    std::shared_ptr<dais::BitmapData> normal_;
+    std::shared_ptr<dais::BitmapData> highlight_;
+    std::shared_ptr<dais::Bitmap>     background_;
+    std::shared_ptr<dais::TextField>  label_;
 };
 
 }  // namespace arc

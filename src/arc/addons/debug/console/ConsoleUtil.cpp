@@ -52,17 +52,22 @@ std::vector<std::string> Interp::toArray(const DynamicMap<std::string>& map) {
     return keys;
 }
 
-void ConsoleUtil::init() {
-    parser = std::make_shared<ScriptParser>();
-    parser->allowJSON = true;
-    parser->allowTypes = true;
-    interp = std::make_shared<Interp>();
+std::shared_ptr<ConsoleUtil::Session> ConsoleUtil::init() {
+    auto session = std::make_shared<Session>();
+    session->parser = std::make_shared<ScriptParser>();
+    session->parser->allowJSON = true;
+    session->parser->allowTypes = true;
+    session->interp = std::make_shared<Interp>();
+    parser = session->parser;
+    interp = session->interp;
+    return session;
 }
 
 ScriptExprPtr ConsoleUtil::parseCommand(std::string input) {
-    if (!parser) throw Error("The console has not been initialised");
+    auto current = parser.lock();
+    if (!current) throw Error("The console has not been initialised");
     if (!input.empty() && input.back() == ';') input.pop_back();
-    return parser->parseString(input);
+    return current->parseString(input);
 }
 
 Dynamic ConsoleUtil::runCommand(const std::string& command) {
@@ -70,17 +75,19 @@ Dynamic ConsoleUtil::runCommand(const std::string& command) {
 }
 
 Dynamic ConsoleUtil::runExpr(const ScriptExprPtr& expression) {
-    return requireInterp().expr(expression);
+    // Held for the whole command: a command may end the console's session.
+    auto target = requireInterp();
+    return target->expr(expression);
 }
 
 void ConsoleUtil::registerObject(const std::string& alias, const Dynamic& value) {
-    Interp& target = requireInterp();
-    if (value.isNull() || PropertyTable::isObject(value)) target.variables.set(alias, value);
+    auto target = requireInterp();
+    if (value.isNull() || PropertyTable::isObject(value)) target->variables.set(alias, value);
 }
 
 void ConsoleUtil::registerFunction(const std::string& alias, const Dynamic& value) {
-    Interp& target = requireInterp();
-    if (value.isFunction()) target.variables.set(alias, value);
+    auto target = requireInterp();
+    if (value.isFunction()) target->variables.set(alias, value);
 }
 
 std::vector<std::string> ConsoleUtil::getFields(const Dynamic& value) {
@@ -113,9 +120,10 @@ void ConsoleUtil::log(const Dynamic& value) {
     if (ArcG::log) ArcG::log->advanced(Dynamic::makeArray({value}), LogStyle::CONSOLE);
 }
 
-Interp& ConsoleUtil::requireInterp() {
-    if (!interp) throw Error("The console has not been initialised");
-    return *interp;
+std::shared_ptr<Interp> ConsoleUtil::requireInterp() {
+    auto current = interp.lock();
+    if (!current) throw Error("The console has not been initialised");
+    return current;
 }
 
 std::vector<std::string> ConsoleUtil::rawFields(const Dynamic& value) {

@@ -34,12 +34,20 @@ class ConsoleUtil {
 public:
     ConsoleUtil() = delete;
 
-    /// The console's one parser and interpreter; null until `init`.
-    static inline std::shared_ptr<ScriptParser> parser;
-    static inline std::shared_ptr<Interp>       interp;
+    /// The parser and interpreter of one console, held by that console: the names bound to them (game objects)
+    /// go when the console does.
+    struct Session {
+        std::shared_ptr<ScriptParser> parser;
+        std::shared_ptr<Interp>       interp;
+    };
 
-    /// A new parser (JSON literals and typed declarations on) and a new interpreter with no names bound.
-    static void init();
+    /// The current console's parser and interpreter; empty until `init`, and once its session is dropped.
+    static inline std::weak_ptr<ScriptParser> parser;
+    static inline std::weak_ptr<Interp>       interp;
+
+    /// A new parser (JSON literals and typed declarations on) and a new interpreter with no names bound, current
+    /// while the caller holds the session.
+    [[nodiscard]] static std::shared_ptr<Session> init();
     /// The parsed command; one ";" at the very end is dropped. Throws ScriptError on bad text, arc::Error before
     /// `init`.
     static ScriptExprPtr parseCommand(std::string input);
@@ -60,7 +68,7 @@ public:
     static void log(const Dynamic& value);
 
 private:
-    static Interp&                  requireInterp();
+    static std::shared_ptr<Interp>  requireInterp();
     static std::vector<std::string> rawFields(const Dynamic& value);
 };
 

@@ -48,15 +48,15 @@ void Interaction::construct(const std::shared_ptr<dais::Sprite>& container) {
     addTool(make<Transform>());
     dais::Stage* stage = container->get_stage();
     _stage = stage ? std::static_pointer_cast<dais::Stage>(stage->shared_from_this()) : dais::Lib::getStage();
-    listen(true);
+    listen();
 }
 
-void Interaction::listen(bool add) {
-    const auto post = ArcSignal0::Listener::bind(this, &Interaction::postDraw);
-    const auto shown = ArcSignal0::Listener::bind(this, &Interaction::handleDebuggerVisibilityChanged);
-    if (ArcG::signals) add ? ArcG::signals->postDraw->add(post) : ArcG::signals->postDraw->remove(post);
+void Interaction::listen() {
+    if (ArcG::signals)
+        _connections += ArcG::signals->postDraw->connect(ArcSignal0::Listener::bind(this, &Interaction::postDraw));
     if (ArcG::debugger) {
-        add ? ArcG::debugger->visibilityChanged->add(shown) : ArcG::debugger->visibilityChanged->remove(shown);
+        _connections += ArcG::debugger->visibilityChanged->connect(
+            ArcSignal0::Listener::bind(this, &Interaction::handleDebuggerVisibilityChanged));
     }
     const struct {
         const char* type;
@@ -66,26 +66,16 @@ void Interaction::listen(bool add) {
                          {"mouseUp", &Interaction::handleMouseClick},
                          {"keyDown", &Interaction::handleKeyEvent},
                          {"keyUp", &Interaction::handleKeyEvent}};
-    auto stage = _stage.lock();
-    for (const auto& h : stageHandlers) {
-        if (!stage) break;
-        if (add) {
-            stage->addEventListener(h.type, dais::listener(this, h.method));
-        } else {
-            stage->removeEventListener(h.type, dais::listener(this, h.method));
-        }
+    if (auto stage = _stage.lock()) {
+        for (const auto& h : stageHandlers) _connections += stage->connect(h.type, dais::listener(this, h.method));
     }
     for (const char* type : {"mouseOver", "mouseOut"}) {
-        if (add) {
-            _container->addEventListener(type, dais::listener(this, &Interaction::handleMouseInDebugger));
-        } else {
-            _container->removeEventListener(type, dais::listener(this, &Interaction::handleMouseInDebugger));
-        }
+        _connections += _container->connect(type, dais::listener(this, &Interaction::handleMouseInDebugger));
     }
 }
 
 void Interaction::destroy() {
-    listen(false);
+    _connections.disconnectAll();
     // The container is as a rule the overlay's own parent: holding on to it would keep both alive.
     _container = nullptr;
     if (_customCursor) {

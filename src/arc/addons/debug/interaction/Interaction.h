@@ -9,6 +9,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcPoint.h"
 #include "lang/Class.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class BitmapData;
@@ -100,7 +101,7 @@ public:
     bool                                      isOverDebugger() const { return _debuggerInteraction; }
 
 private:
-    void listen(bool add);
+    void listen();
 
     std::shared_ptr<dais::Sprite>      _container;
     std::shared_ptr<dais::Sprite>      _customCursor;
@@ -113,6 +114,8 @@ private:
     bool                               _debuggerInteraction = false;
     std::shared_ptr<ArcPointer>        _arcPointer;
     std::weak_ptr<dais::Stage>         _stage;
+    /// The stage's, the container's and the engine's signals: an overlay dropped without `destroy` is never called.
+    Connections _connections;
 };
 
 }  // namespace arc

@@ -99,11 +99,10 @@ public:
 
 class ConsoleUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override { ConsoleUtil::init(); }
-    void TearDown() override {
-        ConsoleUtil::parser = nullptr;
-        ConsoleUtil::interp = nullptr;
-    }
+    void SetUp() override { session = ConsoleUtil::init(); }
+    void TearDown() override { session = nullptr; }
+
+    std::shared_ptr<ConsoleUtil::Session> session;
 
     /// The error text of a command that must fail.
     static std::string failure(const std::string& command) {
@@ -163,7 +162,7 @@ TEST_F(ConsoleUtilTest, OnlyObjectsNullAndFunctionsAreBound) {
     ConsoleUtil::registerObject("nothing", Dynamic());
     ConsoleUtil::registerObject("text", Dynamic("abc"));
     ConsoleUtil::registerObject("list", Dynamic::makeArray({1}));
-    EXPECT_EQ(ConsoleUtil::interp->getGlobals(), (Names{"nothing", "text", "list"}));
+    EXPECT_EQ(ConsoleUtil::interp.lock()->getGlobals(), (Names{"nothing", "text", "list"}));
 
     EXPECT_TRUE(ConsoleUtil::runCommand("nothing").isNull());
     EXPECT_EQ(ConsoleUtil::runCommand("text.length"), Dynamic(3));
@@ -227,15 +226,15 @@ TEST_F(ConsoleUtilTest, GlobalsListTheLocalsFirst) {
     ConsoleUtil::registerObject("ArcG", Dynamic::makeClass(Class::of<ArcG>()));
     ConsoleUtil::runCommand("var first = 1; var second = 2");
     ConsoleUtil::runCommand("later = 3");
-    EXPECT_EQ(ConsoleUtil::interp->getGlobals(), (Names{"first", "second", "ArcG", "later"}));
+    EXPECT_EQ(ConsoleUtil::interp.lock()->getGlobals(), (Names{"first", "second", "ArcG", "later"}));
 
-    ConsoleUtil::init();
-    EXPECT_TRUE(ConsoleUtil::interp->getGlobals().empty()) << "a second init starts afresh";
+    session = ConsoleUtil::init();
+    EXPECT_TRUE(ConsoleUtil::interp.lock()->getGlobals().empty()) << "a second init starts afresh";
 }
 
 TEST(ConsoleUtil, CommandsBeforeInitAreAnErrorNotACrash) {
-    ConsoleUtil::parser = nullptr;
-    ConsoleUtil::interp = nullptr;
+    ConsoleUtil::parser.reset();
+    ConsoleUtil::interp.reset();
     EXPECT_THROW(ConsoleUtil::runCommand("1"), Error);
     EXPECT_THROW(ConsoleUtil::registerObject("a", Dynamic()), Error);
     EXPECT_THROW(ConsoleUtil::registerFunction("a", Dynamic()), Error);

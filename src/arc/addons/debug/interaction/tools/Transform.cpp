@@ -43,15 +43,15 @@ Tool* Transform::init(Interaction* brain) {
     _tooltip = Tooltip::add(nullptr, "");
     _tooltip->textField->set_wordWrap(false);
     stopAction();
-    if (ArcG::signals) ArcG::signals->preStateSwitch->add(ArcSignal0::Listener::bind(this, &Transform::onStateSwitch));
+    if (ArcG::signals) {
+        _stateSwitch =
+            ArcG::signals->preStateSwitch->connect(ArcSignal0::Listener::bind(this, &Transform::onStateSwitch));
+    }
     return this;
 }
 
 void Transform::destroy() {
-    // The listener holds this tool by address: it must not outlive it.
-    if (ArcG::signals) {
-        ArcG::signals->preStateSwitch->remove(ArcSignal0::Listener::bind(this, &Transform::onStateSwitch));
-    }
+    _stateSwitch.disconnect();
 }
 
 void Transform::activate() {

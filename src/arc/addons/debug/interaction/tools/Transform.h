@@ -7,6 +7,7 @@
 #include "arc/addons/debug/interaction/tools/Tool.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Graphics;
@@ -84,6 +85,8 @@ private:
     std::shared_ptr<ArcSprite>      _target;
     ArcRect                         _targetArea{ArcRect::InPlace{}};
     ArcPoint                        _mouseCursor{ArcPoint::InPlace{}, 0, 0};
+    /// The engine's state-switch signal, which outlives the tool.
+    Connection _stateSwitch;
 };
 
 }  // namespace arc

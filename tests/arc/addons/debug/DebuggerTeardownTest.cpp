@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
+#include "arc/addons/debug/ArcDebugger.h"
+#include "arc/addons/debug/Tooltip.h"
+#include "arc/addons/debug/TooltipOverlay.h"
+#include "arc/addons/debug/Window.h"
+#include "arc/addons/debug/completion/CompletionList.h"
+#include "arc/addons/debug/completion/CompletionListEntry.h"
+#include "arc/addons/debug/console/ConsoleUtil.h"
+#include "arc/addons/debug/interaction/Interaction.h"
+#include "arc/addons/debug/interaction/tools/Tool.h"
+#include "arc/system/frontEnds/DebuggerFrontEnd.h"
+#include "dais/display/Stage.h"
+#include "dais/text/EmbeddedFonts.h"
+#include "e2e/RunningGame.h"
+#include "lang/PropertyTable.h"
+#include "lang/script/ScriptParser.h"
+#include "support/TempStorage.h"
+
+namespace {
+
+using namespace arc;
+
+/// The engine running with nothing of the debugger made yet; the test builds it, then resets the engine itself.
+class DebuggerTeardown : public e2e::RunningGame {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(dais::EmbeddedFonts::registerAll(), 3) << "as the program does at start";
+        start(832, 480, 416, 240, 2.0);
+        frames(1);
+    }
+    void TearDown() override {
+        if (window) resetEngine();
+    }
+    void resetEngine() { e2e::RunningGame::TearDown(); }
+
+    TempStorage storage;
+};
+
+/// What the debugger kit made, seen only through weak references.
+struct DebuggerParts {
+    std::vector<std::weak_ptr<Object>> objects;
+
+    void watch(const std::shared_ptr<Object>& object) { objects.push_back(object); }
+    int  alive() const {
+         int count = 0;
+         for (const auto& object : objects) count += object.expired() ? 0 : 1;
+        return count;
+    }
+};
+
+TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
+    DebuggerParts               parts;
+    std::weak_ptr<ScriptParser> parser;
+    std::weak_ptr<Interp>       interp;
+    {
+        auto root = make<ArcDebugger>();
+        window->stage->addChild(root);
+        Tooltip::init(root);
+        ArcG::debugger->set_visible(true);
+
+        auto overlay = make<Interaction>(root);
+        root->addChild(overlay);
+        auto watchWindow = make<Window>("Watch", nullptr, 220, 120, true, std::nullopt, true);
+        root->addChild(watchWindow);
+        auto completion = make<CompletionList>(4);
+        root->addChild(completion);
+        auto console = ConsoleUtil::init();
+        auto inspected = make<ArcSprite>(10, 10);
+        ConsoleUtil::registerObject("inspected", PropertyTable::ref(inspected.get()));
+        completion->show(0, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"alpha", "angle"}));
+        frames(3);
+
+        ASSERT_FALSE(Tooltip::_tooltips.empty()) << "the tools' buttons have tooltips";
+        for (const auto& tooltip : Tooltip::_tooltips) parts.watch(tooltip.lock());
+        for (const auto& tool : overlay->get_tools()) parts.watch(tool);
+        parts.watch(root);
+        parts.watch(overlay);
+        parts.watch(watchWindow);
+        parts.watch(completion);
+        parts.watch(completion->get_entries().front());
+        parts.watch(inspected);
+        parser = ConsoleUtil::parser;
+        interp = ConsoleUtil::interp;
+        ASSERT_FALSE(interp.expired());
+
+        // The debugger's own teardown: its windows let go of what they hold; nobody clears the kit's lists.
+        ArcG::debugger->set_visible(false);
+        overlay->destroy();
+        watchWindow->destroy();
+        window->stage->removeChild(root);
+    }
+    resetEngine();
+    EXPECT_EQ(parts.alive(), 0) << "of " << parts.objects.size();
+    EXPECT_TRUE(parser.expired());
+    EXPECT_TRUE(interp.expired());
+    EXPECT_TRUE(CompletionListEntry::normalBitmapData.expired());
+    EXPECT_TRUE(CompletionListEntry::highlightBitmapData.expired());
+}
+
+}  // namespace
