@@ -77,7 +77,7 @@ CharacterSelectState::Character CharacterSelectState::getChar(const std::string&
 
 void CharacterSelectState::onChange(std::shared_ptr<helpers::gui::MenuItem> item) {
     if (_frozen || !item) return;
-    const Character c = getChar(item->_currentValue.toString());
+    const Character c = getChar(item->get__currentValue().toString());
     if (c.name.empty()) return;
     _charName->set_text(c.name);
     _charDesc->set_text(c.description);

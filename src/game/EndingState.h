@@ -51,15 +51,6 @@ public:
     /// The credits, with the unlock line when the game had not been finished before.
     static std::string creditsText(bool gameBeaten);
 
-    std::vector<std::shared_ptr<arc::ArcText>> _textObjects;
-    bool                                       _canSkip = false;
-    std::shared_ptr<arc::ArcText>              _credits;
-    std::shared_ptr<Ship>                      _lastShip;
-    std::shared_ptr<entities::Dummy>           _dummy;
-    std::shared_ptr<arc::ArcSprite>            _camTarget;
-    /// The fade-outs have started; they start once.
-    bool _leaving = false;
-
 private:
     std::shared_ptr<helpers::effects::FlashingColorText> _title;
     std::shared_ptr<arc::ArcText>                        _msg, _msg2, _msg3;
@@ -70,6 +61,16 @@ private:
     std::shared_ptr<arc::ArcSprite>                      _floor;
     std::shared_ptr<arc::ArcTimer>                       _timer;
     PlayerTypes                                          _pType = PlayerTypes::Health;
+    std::vector<std::shared_ptr<arc::ArcText>>           _textObjects;
+    bool                                                 _canSkip = false;
+    std::shared_ptr<arc::ArcText>                        _credits;
+    std::shared_ptr<Ship>                                _lastShip;
+    std::shared_ptr<entities::Dummy>                     _dummy;
+    std::shared_ptr<arc::ArcSprite>                      _camTarget;
+    /// The fade-outs have started; they start once.
+    bool _leaving = false;
+
+    friend struct EndingStateTestAccess;
 };
 
 }  // namespace game

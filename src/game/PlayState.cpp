@@ -174,7 +174,8 @@ void PlayState::makePowerups() {
 }
 
 void PlayState::addEffectsToStage() {
-    _dustBox->_sprites->forEach([this](const std::shared_ptr<helpers::effects::Dustcloud>& cloud) { add(cloud); });
+    _dustBox->get__sprites()->forEach(
+        [this](const std::shared_ptr<helpers::effects::Dustcloud>& cloud) { add(cloud); });
     add(grpBeams);
     add(_explosionSpawner);
     add(comboBox);
@@ -398,7 +399,7 @@ void PlayState::destroy() {
     _gameEndSubState = nullptr;
     _countDownSubState = nullptr;
     if (comboBox) comboBox->destroy();
-    if (_dustBox) _dustBox->_sprites->destroy();
+    if (_dustBox) _dustBox->get__sprites()->destroy();
     _entityArray.clear();
     _stage = nullptr;
     _player = nullptr;

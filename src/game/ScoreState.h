@@ -38,25 +38,27 @@ public:
     /// One row of the table (without markers), line break included.
     static std::string tableRow(int rank, const arc::Dynamic& entry);
 
-    std::string                                  _enteredName;
     arc::Dynamic                                 scoreArray;
-    std::shared_ptr<arc::ArcUIInputText>         _nameInput;
-    std::shared_ptr<arc::ArcText>                _table;
-    bool                                         _inputDone = false;
-    bool                                         _finished = false;
     std::shared_ptr<arc::ArcText>                msg1;
     std::shared_ptr<arc::ArcSprite>              bg1;
     std::shared_ptr<arc::ArcSprite>              bg2;
     std::shared_ptr<helpers::text::FlashingText> flashMsg;
 
 private:
-    int                                 _score = -1;
-    int                                 _combo = -1;
-    std::shared_ptr<arc::ArcTextFormat> _highlightFormat;
-    std::shared_ptr<arc::ArcTextFormat> _headerFormat;
-    double                              _delay = 1.0;
-    bool                                _submittingNew = false;
-    std::function<void()>               _onDoneCallback;
+    int                                  _score = -1;
+    int                                  _combo = -1;
+    std::shared_ptr<arc::ArcTextFormat>  _highlightFormat;
+    std::shared_ptr<arc::ArcTextFormat>  _headerFormat;
+    double                               _delay = 1.0;
+    bool                                 _submittingNew = false;
+    std::function<void()>                _onDoneCallback;
+    std::string                          _enteredName;
+    std::shared_ptr<arc::ArcUIInputText> _nameInput;
+    std::shared_ptr<arc::ArcText>        _table;
+    bool                                 _inputDone = false;
+    bool                                 _finished = false;
+
+    friend struct ScoreStateTestAccess;
 };
 
 }  // namespace game

@@ -38,6 +38,7 @@
 #include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
 #include "game/EndingState.h"
+#include "game/EndingStateTestAccess.h"
 #include "game/InitState.h"
 #include "game/Main.h"
 #include "game/MenuState.h"
@@ -45,6 +46,7 @@
 #include "game/Reg.h"
 #include "game/RemapState.h"
 #include "game/ScoreState.h"
+#include "game/ScoreStateTestAccess.h"
 #include "game/Ship.h"
 #include "game/ZelState.h"
 #include "game/entities/Dummy.h"
@@ -62,6 +64,8 @@
 
 using arc::ArcG;
 using arc::ArcKey;
+using game::EndingStateTestAccess;
+using game::ScoreStateTestAccess;
 
 namespace {
 
@@ -341,7 +345,7 @@ TEST_F(ScreenFlow, InitialsTypedThroughTheWindowLandInTheSavedTableWithTheCombo)
     typeKey(SDLK_SPACE, SDL_SCANCODE_SPACE, " ");
     typeKey(SDLK_x, SDL_SCANCODE_X, "x");
     typeKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, nullptr);
-    EXPECT_EQ(screen->_nameInput->get_text(), "AB1");
+    EXPECT_EQ(ScoreStateTestAccess::nameInput(*screen)->get_text(), "AB1");
     pushText("zy");  // an input method's word at once: cut at four characters
     frame();
     typeKey(SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr);
@@ -354,9 +358,9 @@ TEST_F(ScreenFlow, InitialsTypedThroughTheWindowLandInTheSavedTableWithTheCombo)
     EXPECT_EQ(best.get("score").asInt(), 4200);
     EXPECT_EQ(best.get("combo").asInt(), 7);
     EXPECT_EQ(best.get("stage").asInt(), 3);
-    EXPECT_NE(screen->_table->get_text().find("1   004200     3   AB1Z"), std::string::npos);
+    EXPECT_NE(ScoreStateTestAccess::table(*screen)->get_text().find("1   004200     3   AB1Z"), std::string::npos);
     seconds(2.2);
-    ASSERT_TRUE(screen->_finished);
+    ASSERT_TRUE(ScoreStateTestAccess::finished(*screen));
     tap(ArcKey::ESCAPE);
     step();
     EXPECT_TRUE(current<game::MenuState>());
@@ -368,7 +372,7 @@ TEST_F(ScreenFlow, FourInitialsStayOnOneLineInsideTheirFrame) {
     frame();
     auto screen = current<game::ScoreState>();
     ASSERT_TRUE(screen);
-    auto&        field = *screen->_nameInput;
+    auto&        field = *ScoreStateTestAccess::nameInput(*screen);
     const double emptyHeight = field.get_height();
     EXPECT_EQ(screen->bg1->get_width(), std::trunc(field.get_width() + 8)) << "the frame goes round the field";
     for (const char* initials : {"WWWW", "MMMM", "8888", "AB1Z"}) {
@@ -392,7 +396,7 @@ TEST_F(ScreenFlow, ANameFromTheSaveCannotColourOtherRows) {
     choose(1);
     auto screen = current<game::ScoreState>();
     ASSERT_TRUE(screen);
-    const std::string shown = screen->_table->get_text();
+    const std::string shown = ScoreStateTestAccess::table(*screen)->get_text();
     EXPECT_NE(shown.find(" 1   000900     1   rXh\n"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('<'), std::string::npos);
     EXPECT_NE(shown.find("SCORE   STAGE  NAME"), std::string::npos);
@@ -410,7 +414,7 @@ TEST_F(ScreenFlow, AKeyRemappedIsSavedAndUsedByTheNextGame) {
     tap(ArcKey::Z, 'z');
     step();
     EXPECT_FALSE(remap->subState);
-    EXPECT_EQ(remap->get_menu()->getValueAt(4)->_currentValue.toString(), "jump: C,Z");
+    EXPECT_EQ(remap->get_menu()->getValueAt(4)->get__currentValue().toString(), "jump: C,Z");
     choose(4);  // from "jump" down to "Save and Exit"
     ASSERT_TRUE(current<game::MenuState>());
 
@@ -474,13 +478,13 @@ TEST_F(ScreenFlow, ASavedMapWithAnUnknownActionAndWithoutPauseStillRemaps) {
     ASSERT_TRUE(remap);
     auto menu = remap->get_menu();
     ASSERT_EQ(menu->get__numItems(), 9);
-    EXPECT_EQ(menu->getValueAt(6)->_currentValue.toString(), "pause: ESCAPE");
+    EXPECT_EQ(menu->getValueAt(6)->get__currentValue().toString(), "pause: ESCAPE");
     seconds(0.2);
     choose(6);  // "pause" takes the unknown action's key
     seconds(0.4);
     tap(ArcKey::D, 'd');
     step();
-    EXPECT_EQ(menu->getValueAt(6)->_currentValue.toString(), "pause: ESCAPE,D");
+    EXPECT_EQ(menu->getValueAt(6)->get__currentValue().toString(), "pause: ESCAPE,D");
 }
 
 TEST_F(ScreenFlow, TheEndingSavesBeatAndRestartsAtTheSetUpState) {
@@ -493,12 +497,12 @@ TEST_F(ScreenFlow, TheEndingSavesBeatAndRestartsAtTheSetUpState) {
     box->setSaveSlot(game::helpers::SaveSlots::game);
     ASSERT_TRUE(box->load());
     EXPECT_EQ(box->getSaveObject("beat").toString(), "true");
-    EXPECT_NE(ending->_credits->get_text().find("[New character unlocked!]"), std::string::npos);
+    EXPECT_NE(EndingStateTestAccess::credits(*ending)->get_text().find("[New character unlocked!]"), std::string::npos);
 
     tap(ArcKey::C);
     EXPECT_TRUE(current<game::EndingState>()) << "no skip before the last message";
     seconds(29.2);
-    ASSERT_TRUE(ending->_canSkip);
+    ASSERT_TRUE(EndingStateTestAccess::canSkip(*ending));
     int resets = 0;
     ArcG::signals->postGameReset->add([&resets] { ++resets; });
     const size_t beforeCreate = ArcG::signals->preStateCreate->numListeners();
@@ -529,12 +533,15 @@ TEST_F(ScreenFlow, TheEndingRunsToItsOwnRestart) {
     // The credits roll about two minutes; the fades then take 3 seconds.
     for (int i = 0; i < 60 * 240 && resets == 0; ++i) {
         step();
-        if (ending->_dummy && ending->_dummy->animation->get_name() == std::optional<std::string>("wave")) ++waved;
-        if (resets == 0 && ending->_leaving && ArcG::sound->music) lastVolume = ArcG::sound->music->get_volume();
+        if (EndingStateTestAccess::dummy(*ending) &&
+            EndingStateTestAccess::dummy(*ending)->animation->get_name() == std::optional<std::string>("wave"))
+            ++waved;
+        if (resets == 0 && EndingStateTestAccess::leaving(*ending) && ArcG::sound->music)
+            lastVolume = ArcG::sound->music->get_volume();
     }
     EXPECT_GT(waved, 0);
     EXPECT_EQ(resets, 1);
-    EXPECT_TRUE(ending->_leaving);
+    EXPECT_TRUE(EndingStateTestAccess::leaving(*ending));
     // One fade of 3 seconds: a fade started again in every frame would leave the track at full volume.
     EXPECT_LT(lastVolume, fullVolume * 0.1);
 }

@@ -27,7 +27,7 @@ public:
     /// Seconds of holding since the pull.
     double charge = 0;
 
-protected:
+private:
     double _maxCharge = 1.0;
     bool   _triggerPulled = false;
     /// The charging sound is still due for this pull.

@@ -29,9 +29,11 @@ public:
     void handleHit(arc::ArcObject* target);
     bool isOffScreen() const;
 
-    /// The gun the bullet came from; null for the guns' own pools.
-    Gun*                       _gun = nullptr;
     std::shared_ptr<HitSignal> sigHit;
+
+private:
+    /// The gun the bullet came from; null for the guns' own pools.
+    Gun* _gun = nullptr;
 };
 
 }  // namespace game::entities::virtual_

@@ -12,12 +12,11 @@ public:
     void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
     void update(double elapsed, arc::Object* owner, arc::ArcFSM& fsm) override;
 
-    /// Seconds left before the player asks to come back.
-    double _counter = 1.0;
-
 private:
     /// Whether this visit has asked already: a second request would take a second life or end the game twice.
     bool _asked = false;
+    /// Seconds left before the player asks to come back.
+    double _counter = 1.0;
 };
 
 }  // namespace game::entities::virtual_

@@ -62,17 +62,18 @@ public:
     int get__dir() const { return _dir; }
 
     /// Not owned.
-    QuvSprite*            owner = nullptr;
-    std::shared_ptr<Pool> ammoPool;
-    /// The last bullet fired until it hits something.
-    std::shared_ptr<Bullet>       _currentBullet;
+    QuvSprite*                    owner = nullptr;
+    std::shared_ptr<Pool>         ammoPool;
     std::shared_ptr<BulletSignal> sigAddedNewBullet;
     /// Told for every shot before the bullet is tinted, placed and launched.
     std::shared_ptr<Signal> sigFired;
+
+private:
+    void followOwner();
+    /// The last bullet fired until it hits something.
+    std::shared_ptr<Bullet> _currentBullet;
     /// The owner when it is a player; not owned.
     Player* _ownerPlayer = nullptr;
-
-protected:
     /// Pixels per second.
     double     _launchForce = 300;
     int        _clipSize = 0;
@@ -83,8 +84,7 @@ protected:
     /// Pull speed per unit of charge.
     double _bulletStrength = 130;
 
-private:
-    void followOwner();
+    friend struct GunTestAccess;
 };
 
 }  // namespace game::entities::virtual_

@@ -22,12 +22,12 @@ public:
     QuvSprite* set_owner(QuvSprite* value) { return owner = value; }
     void       handleRespawn() override;
 
-    /// Owned.
-    arc::ArcPoint* _originalPosition = nullptr;
-    bool           following = false;
+    bool following = false;
 
 private:
     QuvSprite* owner = nullptr;
+    /// Owned.
+    arc::ArcPoint* _originalPosition = nullptr;
 };
 
 }  // namespace game::entities::virtual_

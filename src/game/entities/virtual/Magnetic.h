@@ -29,12 +29,14 @@ public:
     /// A pull has reached the object; cleared by the subclasses when their pulled phase ends.
     bool affected = false;
     /// The object hurts what it touches; only subclasses change it.
-    bool isDangerous = false;
-    /// Declared for the subclasses; nothing reads it.
-    double                          _moveSpeed = 0;
+    bool                            isDangerous = false;
     std::shared_ptr<MagneticSignal> sigAttracted;
     /// Told by the subclasses when the object stops being a moving hazard.
     std::shared_ptr<MagneticSignal> sigStopped;
+
+private:
+    /// Declared for the subclasses; nothing reads it.
+    double _moveSpeed = 0;
 };
 
 }  // namespace game::entities::virtual_

@@ -40,12 +40,14 @@ public:
     /// The velocity at the last point passed; pooled.
     arc::ArcPoint* prevVelocity = nullptr;
 
-    Points         _points;
-    int            _prevNodeIndex = 0;
-    int            _firstNodeIndex = 0;
-    int            _lastNodeIndex = 0;
-    arc::ArcPoint* _headPosition = nullptr;
-    arc::ArcPoint* _tailPosition = nullptr;
+private:
+    std::shared_ptr<arc::ArcPath> _path;
+    Points                        _points;
+    int                           _prevNodeIndex = 0;
+    int                           _firstNodeIndex = 0;
+    int                           _lastNodeIndex = 0;
+    arc::ArcPoint*                _headPosition = nullptr;
+    arc::ArcPoint*                _tailPosition = nullptr;
     /// Pixels per second.
     double                         _pathSpeed = 30.0;
     double                         _speedFactor = 1;
@@ -54,8 +56,7 @@ public:
     double                         _pauseDuration = 1.0;
     std::shared_ptr<arc::ArcTimer> _timer;
 
-private:
-    std::shared_ptr<arc::ArcPath> _path;
+    friend struct PathMoverTestAccess;
 };
 
 }  // namespace game::entities::virtual_

@@ -46,20 +46,20 @@ public:
     bool                             onBalloon = false;
     bool                             pickupable = false;
     /// The stored flag that `set_pickupable` writes; `get_canBePickedUp` answers from the blocking flags.
-    bool                                                 canBePickedUp = false;
-    bool                                                 carried = false;
-    bool                                                 inWall = false;
+    bool canBePickedUp = false;
+    bool carried = false;
+    bool inWall = false;
+
+private:
+    /// Moves x off a solid tile at the top edge: the right corner first, then the left one (after the right one
+    /// only when the tests are separate, with the column taken afresh).
+    void                                                 nudgeOutOfWall(bool separateTests);
     bool                                                 _justThrown = false;
     bool                                                 _canBounce = false;
     bool                                                 _justBounced = false;
     std::shared_ptr<arc::ArcTimer>                       _solidityTimer;
     std::shared_ptr<arc::ArcTimer>                       _pickupTimer;
     std::shared_ptr<helpers::levelstuff::CollisionArray> _collisionArray;
-
-private:
-    /// Moves x off a solid tile at the top edge: the right corner first, then the left one (after the right one
-    /// only when the tests are separate, with the column taken afresh).
-    void nudgeOutOfWall(bool separateTests);
 };
 
 }  // namespace game::entities::virtual_

@@ -119,7 +119,6 @@ public:
     bool           get__controlsLocked() const { return _controlsLocked; }
     arc::ArcPoint* set_spawnCoords(arc::ArcPoint* value) { return spawnCoords = value; }
 
-    bool _initialized = false;
     /// Handed to the gun's bullets by `setupGun`.
     double bulletStrength = 100;
     /// The lives a new game starts with; the play state keeps the running count.
@@ -127,19 +126,10 @@ public:
     /// Where `respawn` puts the player back; the construction position. Owned.
     arc::ArcPoint*               spawnCoords = nullptr;
     std::shared_ptr<arc::ArcFSM> fsm;
-    /// Pixels per second, and per second squared.
-    double                      _jumpForce = 206;
-    double                      _bounceForce = 280;
-    double                      _gravity = 600;
-    double                      _walkSpeed = 86;
-    std::shared_ptr<Pickupable> _itemSlot;
-    std::shared_ptr<Pickupable> _overlapItem;
-    int                         _itemOffset = 0;
-    bool                        isWalking = false;
+    bool                         isWalking = false;
     /// Set by a turn on the ground; lasts `TURN_DURATION` seconds.
     bool   isTurning = false;
     double TURN_DURATION = 0;
-    double _turnCounter = 0;
     /// The head hit something; cleared on landing.
     bool                    bonked = false;
     std::shared_ptr<Signal> sigJumped;
@@ -150,19 +140,16 @@ public:
     std::shared_ptr<Signal0> sigGrabbedItem;
     std::shared_ptr<Signal0> sigRespawned;
     /// Told by the Defeat state once the player may come back.
-    std::shared_ptr<Signal0>                             sigWillRespawn;
-    bool                                                 jumped = false;
-    bool                                                 inAir = false;
-    bool                                                 inGoal = false;
-    bool                                                 spawning = false;
-    bool                                                 spawned = false;
-    std::shared_ptr<helpers::levelstuff::CollisionArray> _collisionArray;
+    std::shared_ptr<Signal0> sigWillRespawn;
+    bool                     jumped = false;
+    bool                     inAir = false;
+    bool                     inGoal = false;
+    bool                     spawning = false;
+    bool                     spawned = false;
     /// What the player stands on in this frame (not a tile); set by the play state, not owned.
     arc::ArcObject* colliderBelow = nullptr;
     bool            isDeadly = false;
-    /// Frames (steps) left of the current drop-through.
-    int _dropThroughTimer = 0;
-    int DROPTHROUGH_FRAMES = 6;
+    int             DROPTHROUGH_FRAMES = 6;
     /// The object last dropped through, until the next landing; not owned.
     arc::ArcObject* dropThroughObject = nullptr;
     bool            forcePickup = false;
@@ -171,23 +158,14 @@ public:
     arc::ArcPoint* vel = nullptr;
     arc::ArcPoint* externalVel = nullptr;
     arc::ArcPoint* externalPos = nullptr;
-    /// Not owned.
-    arc::ArcState* _state = nullptr;
     /// Negative: no limit.
-    int MAX_ITEMS = -1;
-    /// The trailing items, first collected first.
-    std::vector<std::shared_ptr<Item>> _items;
-    bool                               itemsChanged = false;
-    std::shared_ptr<ChargeGun>         gun;
-    /// Seconds left of the power-up effect, and the effect's length.
-    double                                     _puTimer = 0;
-    double                                     PU_DURATION = 6.0;
-    bool                                       isGhost = false;
-    bool                                       isInvincible = false;
-    std::shared_ptr<helpers::effects::Flasher> _flasher;
-    /// Seconds.
-    double _gracePeriod = 1.0;
-    double _graceTimer = 0;
+    int                        MAX_ITEMS = -1;
+    bool                       itemsChanged = false;
+    std::shared_ptr<ChargeGun> gun;
+    /// Seconds: the power-up effect's length.
+    double PU_DURATION = 6.0;
+    bool   isGhost = false;
+    bool   isInvincible = false;
     bool   gracePeriodActive = false;
 
 protected:
@@ -208,6 +186,31 @@ private:
     void playSound(const std::string& name) const;
 
     bool _controlsLocked = false;
+    bool _initialized = false;
+    /// Pixels per second, and per second squared.
+    double                                               _jumpForce = 206;
+    double                                               _bounceForce = 280;
+    double                                               _gravity = 600;
+    double                                               _walkSpeed = 86;
+    std::shared_ptr<Pickupable>                          _itemSlot;
+    std::shared_ptr<Pickupable>                          _overlapItem;
+    int                                                  _itemOffset = 0;
+    double                                               _turnCounter = 0;
+    std::shared_ptr<helpers::levelstuff::CollisionArray> _collisionArray;
+    /// Frames (steps) left of the current drop-through.
+    int _dropThroughTimer = 0;
+    /// Not owned.
+    arc::ArcState* _state = nullptr;
+    /// The trailing items, first collected first.
+    std::vector<std::shared_ptr<Item>> _items;
+    /// Seconds left of the power-up effect.
+    double                                     _puTimer = 0;
+    std::shared_ptr<helpers::effects::Flasher> _flasher;
+    /// Seconds.
+    double _gracePeriod = 1.0;
+    double _graceTimer = 0;
+
+    friend struct PlayerTestAccess;
 };
 
 }  // namespace game::entities::virtual_

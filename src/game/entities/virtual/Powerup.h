@@ -48,17 +48,19 @@ public:
     /// When collectable: tells `sigCollected`, then dies. Otherwise nothing.
     void collect();
 
-    std::optional<PU>       _prevType;
     std::shared_ptr<Signal> sigCollected;
+    bool                    collectable = false;
+
+private:
+    PU                type = PU::score;
+    std::optional<PU> _prevType;
     /// Seconds.
     double _timer = 0;
     double _existTime = 5;
-    bool   collectable = false;
     double _phaseInTimer = 1;
     double _phaseTime = 1;
 
-private:
-    PU type = PU::score;
+    friend struct PowerupTestAccess;
 };
 
 }  // namespace game::entities::virtual_

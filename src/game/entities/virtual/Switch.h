@@ -29,11 +29,16 @@ public:
     /// No effect.
     void updateColor() {}
 
-    std::string                   _switchID;
     bool                          flipped = false;
     std::shared_ptr<SwitchSignal> sigFlicked;
     int                           switchNum = 0;
-    int                           _colorOffset = 0;
+
+    const std::string& get__switchID() const { return _switchID; }
+    int                get__colorOffset() const { return _colorOffset; }
+
+private:
+    std::string _switchID;
+    int         _colorOffset = 0;
 };
 
 }  // namespace game::entities::virtual_

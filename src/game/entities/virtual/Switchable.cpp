@@ -17,7 +17,7 @@ void Switchable::destroy() {
 void Switchable::assignSwitch(const std::shared_ptr<Switch>& target) {
     target->sigFlicked->add(this, &Switchable::handleFlick);
     target->assignSwitchable(*this);
-    setColorOffset(target->_colorOffset);
+    setColorOffset(target->get__colorOffset());
     _switches.push_back(target);
 }
 

@@ -24,10 +24,14 @@ public:
     /// No effect.
     void setColorOffset(int offset) { (void)offset; }
 
-    std::string                           _switchID;
-    std::vector<std::shared_ptr<Switch>>  _switches;
-    int                                   _colorOffset = 0;
     std::shared_ptr<Switch::SwitchSignal> sigChanged;
+
+private:
+    std::string                          _switchID;
+    std::vector<std::shared_ptr<Switch>> _switches;
+    int                                  _colorOffset = 0;
+
+    friend struct SwitchableTestAccess;
 };
 
 }  // namespace game::entities::virtual_

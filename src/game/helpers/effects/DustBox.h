@@ -31,7 +31,12 @@ public:
     /// A turn cloud under the sprite, facing its direction (0 or more counts as right).
     void spawnTurnCloud(const std::shared_ptr<game::entities::virtual_::QuvSprite>& source);
 
-    int                                            NUM = 3;
+    int NUM = 3;
+
+    /// The clouds; the play state adds them to itself.
+    const std::shared_ptr<arc::ArcTypedGroup<Dustcloud>>& get__sprites() const { return _sprites; }
+
+private:
     std::shared_ptr<arc::ArcTypedGroup<Dustcloud>> _sprites;
 };
 

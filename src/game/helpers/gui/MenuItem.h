@@ -38,11 +38,10 @@ public:
     void updateText();
 
     Callback callback;
-    /// The value shown and passed to the callback; null when the index names no value.
-    arc::Dynamic _currentValue;
     /// Dispatched at the end of `forceValue`.
     std::shared_ptr<arc::ArcSignal0> sigForcedValue;
 
+    const arc::Dynamic&              get__currentValue() const { return _currentValue; }
     int                              get__currentIndex() const { return _currentIndex; }
     int                              get__min() const { return _min; }
     int                              get__max() const { return _max; }
@@ -59,6 +58,8 @@ private:
     std::vector<arc::Dynamic> _values;
     int                       _currentIndex = 0;
     bool                      _hasMultipleValues = false;
+    /// The value shown and passed to the callback; null when the index names no value.
+    arc::Dynamic _currentValue;
 };
 
 }  // namespace game::helpers::gui

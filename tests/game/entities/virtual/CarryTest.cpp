@@ -7,11 +7,13 @@
 #include "game/entities/players/HealthGuy.h"
 #include "game/entities/virtual/Item.h"
 #include "game/entities/virtual/Pickupable.h"
+#include "game/entities/virtual/PlayerTestAccess.h"
 
 using arc::ArcObject;
 using game::entities::players::HealthGuy;
 using game::entities::virtual_::Item;
 using game::entities::virtual_::Pickupable;
+using game::entities::virtual_::PlayerTestAccess;
 
 namespace {
 
@@ -39,12 +41,12 @@ TEST_F(CarryTest, AGrabbedThingRidesOnTheHeadAndAThrowSendsItAtFourHundred) {
     EXPECT_FALSE(thing->pickupable);
     int grabs = 0;
     player->sigGrabbedItem->add([&grabs] { ++grabs; });
-    player->_overlapItem = thing;
+    PlayerTestAccess::overlapItem(*player) = thing;
     player->grabItem(thing);
     player->grabItem(thing);
     EXPECT_EQ(grabs, 1) << "a second grab while holding does nothing";
     EXPECT_TRUE(thing->carried);
-    EXPECT_EQ(player->_itemOffset, -2);
+    EXPECT_EQ(PlayerTestAccess::itemOffset(*player), -2);
     player->step(STEP);
     EXPECT_DOUBLE_EQ(thing->get_y(), player->get_y() - 16);
     EXPECT_DOUBLE_EQ(thing->get_x(), player->get_x() - 2);
@@ -77,7 +79,7 @@ TEST_F(CarryTest, ALandingThrownThingStopsAndOneAtAWallFalls) {
 TEST_F(CarryTest, ItemsTrailBehindThePlayerAndGoHomeWhenUncollected) {
     player->giveItem(item);
     player->giveItem(item);
-    ASSERT_EQ(player->_items.size(), 1u);
+    ASSERT_EQ(PlayerTestAccess::items(*player).size(), 1u);
     EXPECT_TRUE(item->following);
     EXPECT_EQ(item->get_allowCollisions(), ArcObject::NONE);
     double before = item->get_x();
@@ -87,7 +89,7 @@ TEST_F(CarryTest, ItemsTrailBehindThePlayerAndGoHomeWhenUncollected) {
     player->MAX_ITEMS = 1;
     auto second = arc::make<Item>(0, 0);
     player->giveItem(second);
-    EXPECT_EQ(player->_items.size(), 1u) << "the list is full";
+    EXPECT_EQ(PlayerTestAccess::items(*player).size(), 1u) << "the list is full";
     second->destroy();
 
     item->uncollect();

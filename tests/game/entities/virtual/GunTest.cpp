@@ -10,6 +10,7 @@
 #include "game/entities/EntityFixture.h"
 #include "game/entities/MagnetBullet.h"
 #include "game/entities/PowerGun.h"
+#include "game/entities/virtual/GunTestAccess.h"
 
 using game::entities::ChargeGun;
 using game::entities::MagnetBullet;
@@ -17,6 +18,7 @@ using game::entities::PowerGun;
 using game::entities::virtual_::Bullet;
 using game::entities::virtual_::BulletType;
 using game::entities::virtual_::Gun;
+using game::entities::virtual_::GunTestAccess;
 using game::entities::virtual_::QuvSprite;
 
 namespace {
@@ -50,10 +52,12 @@ protected:
                 if (bullet->get_alive()) bullet->update(STEP);
         }
     }
-    std::shared_ptr<MagnetBullet> last() const { return std::static_pointer_cast<MagnetBullet>(gun->_currentBullet); }
-    int                           flying() const {
-                                  int count = 0;
-                                  for (const auto& bullet : *gun->ammoPool->members) count += bullet->get_alive() ? 1 : 0;
+    std::shared_ptr<MagnetBullet> last() const {
+        return std::static_pointer_cast<MagnetBullet>(GunTestAccess::currentBullet(*gun));
+    }
+    int flying() const {
+        int count = 0;
+        for (const auto& bullet : *gun->ammoPool->members) count += bullet->get_alive() ? 1 : 0;
         return count;
     }
 
@@ -168,7 +172,7 @@ TEST_F(PlainGunTest, WithoutAClipThePoolStartsAtTenAndGrowsOnDemand) {
     for (int i = 0; i < 11; ++i) gun->pullTrigger();
     EXPECT_EQ(gun->ammoPool->length, 11);
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0], gun->_currentBullet);
+    EXPECT_EQ(added[0], GunTestAccess::currentBullet(*gun));
     EXPECT_DOUBLE_EQ(std::static_pointer_cast<MagnetBullet>(added[0])->charge, 130) << "the gun's own strength";
     gun->destroy();
     owner->destroy();

@@ -8,9 +8,11 @@
 #include "arc/tweens/ArcPath.h"
 #include "game/GameFixture.h"
 #include "game/entities/platforms/MovingPlatform.h"
+#include "game/entities/virtual/PathMoverTestAccess.h"
 
 using game::entities::platforms::MovingPlatform;
 using game::entities::virtual_::PathMover;
+using game::entities::virtual_::PathMoverTestAccess;
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_F(PathMoverTest, KeepsStillUntilStarted) {
     EXPECT_EQ(mover->get_y(), 32);
     EXPECT_FALSE(mover->get_flipX());
     EXPECT_FALSE(mover->get_flipY());
-    EXPECT_EQ(mover->_lastNodeIndex, 3);
+    EXPECT_EQ(PathMoverTestAccess::lastNodeIndex(*mover), 3);
 }
 
 TEST_F(PathMoverTest, LoopsThroughItsPointsFacingTheWayItMoves) {
@@ -51,7 +53,8 @@ TEST_F(PathMoverTest, LoopsThroughItsPointsFacingTheWayItMoves) {
     mover->makeGraphic(16, 16);
     mover->startMoving();
     step(*mover, 1);
-    EXPECT_NE(mover->_prevNodeIndex, 4) << "the first frame after starting counts as passing a point";
+    EXPECT_NE(PathMoverTestAccess::prevNodeIndex(*mover), 4)
+        << "the first frame after starting counts as passing a point";
     // Along the top edge to the right at 30 px/s, then down, left and up again.
     step(*mover, 10);
     EXPECT_DOUBLE_EQ(mover->velocity->get_x(), 30);
@@ -85,8 +88,8 @@ TEST_F(PathMoverTest, APlatformRidesAtTwiceTheSpeedAndHoldsFromAboveOnly) {
 TEST_F(PathMoverTest, APlatformWithoutPointsStartsNoPath) {
     auto platform = arc::make<MovingPlatform>(32, 32);
     EXPECT_FALSE(platform->get_movePath()->active);
-    EXPECT_EQ(platform->_lastNodeIndex, -1);
-    EXPECT_EQ(platform->_headPosition, nullptr);
+    EXPECT_EQ(PathMoverTestAccess::lastNodeIndex(*platform), -1);
+    EXPECT_EQ(PathMoverTestAccess::headPosition(*platform), nullptr);
     step(*platform, 30);
     EXPECT_EQ(platform->get_x(), 32);
     EXPECT_EQ(platform->get_y(), 32);

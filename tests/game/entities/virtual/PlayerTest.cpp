@@ -14,6 +14,7 @@
 #include "game/entities/virtual/Defeat.h"
 #include "game/entities/virtual/Idle.h"
 #include "game/entities/virtual/Jump.h"
+#include "game/entities/virtual/PlayerTestAccess.h"
 #include "game/entities/virtual/Spawning.h"
 #include "game/entities/virtual/Victory.h"
 #include "game/helpers/effects/Flasher.h"
@@ -25,6 +26,7 @@ using game::entities::virtual_::Defeat;
 using game::entities::virtual_::Idle;
 using game::entities::virtual_::Jump;
 using game::entities::virtual_::Player;
+using game::entities::virtual_::PlayerTestAccess;
 using game::entities::virtual_::PU;
 using game::entities::virtual_::Spawning;
 using game::entities::virtual_::Victory;
@@ -254,19 +256,19 @@ TEST_F(PlayerTest, GraceAndGhostKeepTheAlphaDownUntilBothAreOver) {
 TEST_F(PlayerTest, PowerUpsLastSixSecondsFromTheLastOneAndOnlyGhostAndInvincibleAct) {
     step(true, 2);
     for (PU other : {PU::stun, PU::life, PU::combo, PU::score}) player->processPowerup(other);
-    EXPECT_DOUBLE_EQ(player->_puTimer, 0);
+    EXPECT_DOUBLE_EQ(PlayerTestAccess::puTimer(*player), 0);
     EXPECT_DOUBLE_EQ(player->get_alpha(), 1.0);
     player->processPowerup(PU::invincible);
     step(true, 180);
     player->processPowerup(PU::ghost);
-    EXPECT_DOUBLE_EQ(player->_puTimer, 6.0);
+    EXPECT_DOUBLE_EQ(PlayerTestAccess::puTimer(*player), 6.0);
     step(true, 359);
     EXPECT_TRUE(player->isInvincible);
     EXPECT_TRUE(player->isGhost);
     step(true, 2);
     EXPECT_FALSE(player->isInvincible);
     EXPECT_FALSE(player->isGhost);
-    EXPECT_EQ(player->_flasher->get__state(), FlasherState::none);
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__state(), FlasherState::none);
 }
 
 TEST_F(PlayerTest, InvincibilityKeepsFlashingWhiteThroughChargingAndShooting) {
@@ -275,16 +277,18 @@ TEST_F(PlayerTest, InvincibilityKeepsFlashingWhiteThroughChargingAndShooting) {
     step();
     press({&controls->shootPressed});
     step(true, 30);
-    EXPECT_EQ(player->_flasher->get__state(), FlasherState::flashing) << "charging flashes orange";
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__state(), FlasherState::flashing) << "charging flashes orange";
     player->processPowerup(PU::invincible);
-    EXPECT_EQ(player->_flasher->get__color() & 0xFFFFFF, 0xFFFFFFu) << "white, though orange was flashing";
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__color() & 0xFFFFFF, 0xFFFFFFu)
+        << "white, though orange was flashing";
     press({&controls->shootReleased});
     step();
-    EXPECT_EQ(player->_flasher->get__state(), FlasherState::flashing);
-    EXPECT_EQ(player->_flasher->get__color() & 0xFFFFFF, 0xFFFFFFu) << "the release did not end it";
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__state(), FlasherState::flashing);
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__color() & 0xFFFFFF, 0xFFFFFFu) << "the release did not end it";
     press({});
     step(true, 30);
-    EXPECT_EQ(player->_flasher->get__color() & 0xFFFFFF, 0xFFFFFFu) << "a shot while invincible shows no orange";
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__color() & 0xFFFFFF, 0xFFFFFFu)
+        << "a shot while invincible shows no orange";
 }
 
 TEST_F(PlayerTest, ADefeatWhileChargingDropsTheChargeWithoutAShot) {
@@ -299,7 +303,7 @@ TEST_F(PlayerTest, ADefeatWhileChargingDropsTheChargeWithoutAShot) {
     player->defeat();
     EXPECT_DOUBLE_EQ(player->gun->charge, 0);
     EXPECT_FALSE(player->gun->get__triggerPulled());
-    EXPECT_EQ(player->_flasher->get__state(), FlasherState::none);
+    EXPECT_EQ(PlayerTestAccess::flasher(*player)->get__state(), FlasherState::none);
     EXPECT_EQ(shots, 0);
 }
 

@@ -6,8 +6,10 @@
 #include "arc/animation/ArcAnimationController.h"
 #include "arc/graphics/frames/ArcFrame.h"
 #include "game/entities/EntityFixture.h"
+#include "game/entities/virtual/PowerupTestAccess.h"
 
 using game::entities::virtual_::Powerup;
+using game::entities::virtual_::PowerupTestAccess;
 using game::entities::virtual_::PU;
 
 namespace {
@@ -60,7 +62,7 @@ TEST_F(PowerupTest, ItFadesInForASecondBeforeItCanBeCollected) {
 TEST_F(PowerupTest, ASpawnWithANewKindChangesTheAnimationAndRemembersTheOld) {
     powerup->spawn(64, 48, PU::life);
     EXPECT_EQ(powerup->get_type(), PU::life);
-    EXPECT_EQ(powerup->_prevType, PU::score);
+    EXPECT_EQ(PowerupTestAccess::prevType(*powerup), PU::score);
     EXPECT_EQ(powerup->animation->get_name(), "life");
     powerup->spawn(64, 48);
     EXPECT_EQ(powerup->get_type(), PU::life) << "no kind given: it keeps its own";

@@ -8,9 +8,11 @@
 
 #include "game/GameFixture.h"
 #include "game/entities/virtual/Switchable.h"
+#include "game/entities/virtual/SwitchableTestAccess.h"
 
 using game::entities::virtual_::Switch;
 using game::entities::virtual_::Switchable;
+using game::entities::virtual_::SwitchableTestAccess;
 
 namespace {
 
@@ -42,8 +44,8 @@ TEST_F(SwitchTest, AFlipReachesTheSwitchablesInWiringOrderAndLeavesOtherSwitches
     auto                     a = arc::make<Switchable>(0, 0, "a");
     auto                     b = arc::make<Switchable>(0, 0, "b");
     std::vector<std::string> changes;
-    a->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("a:" + flipped->_switchID); });
-    b->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("b:" + flipped->_switchID); });
+    a->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("a:" + flipped->get__switchID()); });
+    b->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("b:" + flipped->get__switchID()); });
     a->assignSwitch(s);
     b->assignSwitch(s);
     a->assignSwitch(t);
@@ -51,6 +53,6 @@ TEST_F(SwitchTest, AFlipReachesTheSwitchablesInWiringOrderAndLeavesOtherSwitches
     s->flipSwitch();
     EXPECT_EQ(changes, (std::vector<std::string>{"a:s", "b:s"})) << "a listener is held once";
     EXPECT_FALSE(t->flipped);
-    EXPECT_EQ(a->_switches, (std::vector<std::shared_ptr<Switch>>{s, t, s}));
-    EXPECT_EQ(b->_switches, (std::vector<std::shared_ptr<Switch>>{s}));
+    EXPECT_EQ(SwitchableTestAccess::switches(*a), (std::vector<std::shared_ptr<Switch>>{s, t, s}));
+    EXPECT_EQ(SwitchableTestAccess::switches(*b), (std::vector<std::shared_ptr<Switch>>{s}));
 }

@@ -116,19 +116,19 @@ TEST_F(EffectSpritesTest, DustCloudsStandOnTheFeetAndTheFourthRequestIsDropped) 
     auto player = made<QuvSprite>(96, 48);
     player->makeGraphic(16, 24);
     player->setFixedValues();
-    for (const auto& c : *box->_sprites->members) destroyables.push_back(c);
+    for (const auto& c : *box->get__sprites()->members) destroyables.push_back(c);
     for (int i = 0; i < 4; ++i) box->spawnJumpCloud(player);
-    auto cloud = box->_sprites->at(0);
+    auto cloud = box->get__sprites()->at(0);
     EXPECT_EQ(cloud->get_x(), 96 + 8);
     EXPECT_EQ(cloud->get_y(), 48 + 24);
     EXPECT_EQ(cloud->offset->get_x(), 10);
     EXPECT_EQ(cloud->offset->get_y(), 8) << "the picture's bottom centre is the point";
     EXPECT_EQ(cloud->animation->get_name(), std::optional<std::string>("default"));
-    for (const auto& c : *box->_sprites->members) EXPECT_TRUE(c->get_alive());
+    for (const auto& c : *box->get__sprites()->members) EXPECT_TRUE(c->get_alive());
 
     int updates = 0;
     while (cloud->get_alive() && updates < 100) {
-        box->_sprites->update(FRAME);
+        box->get__sprites()->update(FRAME);
         ++updates;
     }
     EXPECT_EQ(updates, 12) << "six frames at 30 per second";

@@ -89,7 +89,7 @@ TEST_F(MenuItemTest, ForcingAValueRelabelsWithoutTheCallbackAndKeepsStepsInsideT
     entry->inc();
     entry->dec();
     EXPECT_EQ(entry->get_text(), "Resume");
-    EXPECT_EQ(entry->_currentValue, Dynamic("Resume"));
+    EXPECT_EQ(entry->get__currentValue(), Dynamic("Resume"));
 }
 
 TEST_F(MenuItemTest, ADefaultIndexOutsideTheValuesIsRefused) {

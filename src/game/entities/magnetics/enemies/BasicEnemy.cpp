@@ -7,7 +7,7 @@ namespace game::entities::magnetics::enemies {
 
 void BasicEnemy::construct(arc::ArcGroup* state, double x, double y) {
     GroundEnemy::construct(state, x, y);
-    _stunPosture = true;
+    set__stunPosture(true);
     loadGraphic("assets/images/enemy.png", true, 16, 16);
     addAnimations({{"move", {0, 1, 2}, 15, true},
                    {"spin", {3, 4, 5, 6, 7, 8}, 15, true},

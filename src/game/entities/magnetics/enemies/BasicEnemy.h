@@ -15,6 +15,7 @@ public:
     /// 1: stunned, 16 x 12; anything else: 12 x 12; both resting on the frame's bottom.
     void setHitbox(int mode) override;
 
+private:
     bool _stunnedAndStopped = false;
 };
 

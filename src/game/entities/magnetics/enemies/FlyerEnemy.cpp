@@ -60,7 +60,7 @@ void FlyerEnemy::setHitbox(int mode) {
 }
 
 void FlyerEnemy::fly() {
-    velocity->set(flightDir.x * _currentSpeed, flightDir.y * _currentSpeed);
+    velocity->set(flightDir.x * get__currentSpeed(), flightDir.y * get__currentSpeed());
 }
 
 void FlyerEnemy::setFlightDir(int x, int y) {
@@ -70,7 +70,7 @@ void FlyerEnemy::setFlightDir(int x, int y) {
 
 void FlyerEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
     EnemyBase::onPatrolEnter(fsm);
-    _currentSpeed = patrolSpeed;
+    set__currentSpeed(patrolSpeed);
     elasticity = 1;
     animation->play("patrol");
     // A flyer that recovers off the screen comes back at the edge it left by.

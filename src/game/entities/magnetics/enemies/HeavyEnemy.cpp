@@ -11,7 +11,7 @@ namespace game::entities::magnetics::enemies {
 
 void HeavyEnemy::construct(arc::ArcGroup* state, double x, double y) {
     GroundEnemy::construct(state, x, y);
-    _stunPosture = true;
+    set__stunPosture(true);
     patrolSpeed = 20;
     slowdownStep = 3;
     defeatForce.x = arc::num::floorInt(defeatForce.x * 0.5);

@@ -21,6 +21,7 @@ public:
     /// 18 x 22 in every posture.
     void setHitbox(int mode) override;
 
+private:
     bool _stunnedAndStopped = false;
 };
 

@@ -107,22 +107,12 @@ public:
     int slowdownStep = 2;
     /// The throw of a defeated robot in pixels per second: x sideways along `_dir`, y upward.
     Force                        defeatForce{120, 90};
-    int                          _currentSpeed = 0;
     int                          scoreValue = 100;
     std::shared_ptr<arc::ArcFSM> fsm;
     bool                         stunned = false;
     /// Seconds.
     double STUN_DURATION = 3.0;
-    double _stunTimer = 0;
-    double _starInterval = 0;
-    double _starTimer = 0;
-    int    _starCounter = 3;
     double LOST_DURATION = 1.0;
-    double _lostTimer = 0;
-    /// The floor bit of the last collision pass, taken at the start of `update`.
-    bool   _onGround = false;
-    bool   _flashOnlyOnce = false;
-    double _flashValue = 0;
 
     bool                                                 get_flashing() const { return _flashing; }
     const std::shared_ptr<helpers::effects::DizzyStars>& get_stars() const { return _stars; }
@@ -152,14 +142,28 @@ protected:
     void endStun();
     /// Turns 20 degrees a frame and leaves play once more than 100 pixels below the screen.
     void spinOffScreen();
+    int  get__currentSpeed() const { return _currentSpeed; }
+    void set__currentSpeed(int value) { _currentSpeed = value; }
+    bool get__onGround() const { return _onGround; }
 
+private:
+    bool   _flashing = false;
+    int    _currentSpeed = 0;
+    double _stunTimer = 0;
+    double _starInterval = 0;
+    double _starTimer = 0;
+    int    _starCounter = 3;
+    double _lostTimer = 0;
+    /// The floor bit of the last collision pass, taken at the start of `update`.
+    bool                                          _onGround = false;
+    bool                                          _flashOnlyOnce = false;
+    double                                        _flashValue = 0;
     arc::ArcGroup*                                _state = nullptr;
     std::shared_ptr<helpers::effects::DizzyStars> _stars;
     std::shared_ptr<helpers::effects::Flasher>    _flasher;
     std::shared_ptr<helpers::effects::ExEmitter>  _exEmitter;
 
-private:
-    bool _flashing = false;
+    friend struct EnemyBaseTestAccess;
 };
 
 }  // namespace game::entities::virtual_::enemies

@@ -31,8 +31,8 @@ void GroundEnemy::stun() {
 
 void GroundEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
     EnemyBase::onPatrolEnter(fsm);
-    _currentSpeed = patrolSpeed;
-    velocity->set_x(get__dir() * _currentSpeed);
+    set__currentSpeed(patrolSpeed);
+    velocity->set_x(get__dir() * get__currentSpeed());
     animation->play("move");
 }
 
@@ -40,7 +40,7 @@ void GroundEnemy::onPatrolUpdate(double elapsed, arc::ArcFSM& fsm) {
     EnemyBase::onPatrolUpdate(elapsed, fsm);
     if (isAtLeftEdge() || isAtRightEdge() || isAtWall() || ranIntoBox()) {
         flipDirection();
-        velocity->set_x(_currentSpeed * get__dir());
+        velocity->set_x(get__currentSpeed() * get__dir());
     }
 }
 

@@ -37,9 +37,12 @@ public:
 
     /// Kept for its name; the robot turns in the frame its turning condition holds.
     double TURN_DELAY = 0.2;
-    double _turnDelayCounter = 0;
 
 protected:
+    void set__stunPosture(bool value) { _stunPosture = value; }
+
+private:
+    double _turnDelayCounter = 0;
     /// Set by the kinds whose body changes with the stun: `setHitbox` 1 on entering it, 0 on leaving it.
     bool _stunPosture = false;
 };

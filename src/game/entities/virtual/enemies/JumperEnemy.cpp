@@ -88,7 +88,7 @@ void JumperEnemy::decide(double elapsed) {
 }
 
 void JumperEnemy::landIfStanding() {
-    if (!_movingToPlatform || velocity->get_y() != 0 || !_onGround) return;
+    if (!_movingToPlatform || velocity->get_y() != 0 || !get__onGround()) return;
     _movingToPlatform = false;
     velocity->set_x(_storedVelX);
     _storedVelX = 0;

@@ -34,6 +34,11 @@ public:
     void onPatrolEnter(arc::ArcFSM& fsm) override;
     void onPatrolUpdate(double elapsed, arc::ArcFSM& fsm) override;
 
+private:
+    /// Every `_jumpCheckInterval` of patrol: the coin toss and the move it allows.
+    void decide(double elapsed);
+    /// Back to walking once standing again after a jump or drop.
+    void landIfStanding();
     bool _jumpAutomatically = true;
     /// Seconds.
     double _jumpCheckInterval = 4.0;
@@ -44,11 +49,7 @@ public:
     bool   _movingToPlatform = false;
     int    _dropThroughTimer = 0;
 
-private:
-    /// Every `_jumpCheckInterval` of patrol: the coin toss and the move it allows.
-    void decide(double elapsed);
-    /// Back to walking once standing again after a jump or drop.
-    void landIfStanding();
+    friend struct JumperEnemyTestAccess;
 };
 
 }  // namespace game::entities::virtual_::enemies

@@ -10,8 +10,10 @@
 #include "arc/ArcG.h"
 #include "arc/math/ArcRandom.h"
 #include "game/entities/EnemyLoop.h"
+#include "game/entities/virtual/enemies/JumperEnemyTestAccess.h"
 
 using game::entities::magnetics::enemies::JumperBot;
+using game::entities::virtual_::enemies::JumperEnemyTestAccess;
 
 namespace {
 
@@ -48,10 +50,10 @@ TEST_F(JumperBotTest, WithoutPlatformsItOnlyWalksAndDecidesAgainEvery4Seconds) {
     auto jumper = robot<JumperBot>(64, 176);
     auto draws = arc::make<arc::ArcRandom>(7);
     frames(decisionFrames());
-    EXPECT_EQ(jumper->_jumpCheckCounter, 4.0) << "restarted after the decision";
+    EXPECT_EQ(JumperEnemyTestAccess::jumpCheckCounter(*jumper), 4.0) << "restarted after the decision";
     EXPECT_EQ(arc::ArcG::random->float_(0, 100), (draws->float_(0, 100), draws->float_(0, 100)))
         << "exactly one draw per decision";
-    EXPECT_FALSE(jumper->_movingToPlatform);
+    EXPECT_FALSE(JumperEnemyTestAccess::movingToPlatform(*jumper));
     EXPECT_NEAR(jumper->get_y(), 174, 1e-6) << "its 18-pixel body on the floor";
     EXPECT_EQ(std::abs(jumper->velocity->get_x()), 40);
 }
@@ -63,11 +65,11 @@ TEST_F(JumperBotTest, AHighDrawDropsItThroughTheOneWayPlatformItStandsOn) {
     frames(decisionFrames() - 1);
     ASSERT_NEAR(jumper->get_y(), 110, 1e-6) << "standing on the platform";
     frames(1);
-    EXPECT_TRUE(jumper->_movingToPlatform);
+    EXPECT_TRUE(JumperEnemyTestAccess::movingToPlatform(*jumper));
     EXPECT_TRUE(jumper->get_isDroppingDown());
     EXPECT_EQ(jumper->velocity->get_x(), 0);
     EXPECT_EQ(jumper->get_allowCollisions(), 0x0111) << "the bottom side is open";
-    EXPECT_EQ(jumper->_dropThroughTimer, 5);
+    EXPECT_EQ(JumperEnemyTestAccess::dropThroughTimer(*jumper), 5);
     frames(4);
     EXPECT_TRUE(jumper->get_isDroppingDown());
     frames(1);
@@ -75,7 +77,7 @@ TEST_F(JumperBotTest, AHighDrawDropsItThroughTheOneWayPlatformItStandsOn) {
     EXPECT_EQ(jumper->get_allowCollisions(), 0x1111);
     frames(90);
     EXPECT_NEAR(jumper->get_y(), 174, 1e-6) << "on the floor below";
-    EXPECT_FALSE(jumper->_movingToPlatform);
+    EXPECT_FALSE(JumperEnemyTestAccess::movingToPlatform(*jumper));
     EXPECT_EQ(std::abs(jumper->velocity->get_x()), 40) << "walking on at its old speed";
 }
 
@@ -84,13 +86,13 @@ TEST_F(JumperBotTest, ALowDrawJumpsItUpToAPlatformTwoRowsAboveItsCentreRow) {
     seedFirstDraw(true);
     auto jumper = robot<JumperBot>(96, 176);
     frames(decisionFrames());
-    EXPECT_TRUE(jumper->_movingToPlatform);
-    EXPECT_EQ(jumper->_distanceToNextPlatform, 3);
+    EXPECT_TRUE(JumperEnemyTestAccess::movingToPlatform(*jumper));
+    EXPECT_EQ(JumperEnemyTestAccess::distanceToNextPlatform(*jumper), 3);
     EXPECT_NEAR(jumper->velocity->get_y(), -173.21 + 300 * STEP, 0.01);
     EXPECT_EQ(jumper->velocity->get_x(), 0) << "straight up";
     frames(90);
     EXPECT_NEAR(jumper->get_y(), 144 - 18, 1e-6) << "standing on the platform";
-    EXPECT_FALSE(jumper->_movingToPlatform);
+    EXPECT_FALSE(JumperEnemyTestAccess::movingToPlatform(*jumper));
     EXPECT_EQ(std::abs(jumper->velocity->get_x()), 40);
 }
 
@@ -99,7 +101,7 @@ TEST_F(JumperBotTest, ALowDrawWithoutAPlatformAboveDoesNotDrop) {
     seedFirstDraw(true);
     auto jumper = robot<JumperBot>(96, 112);
     frames(decisionFrames() + 1);
-    EXPECT_FALSE(jumper->_movingToPlatform);
+    EXPECT_FALSE(JumperEnemyTestAccess::movingToPlatform(*jumper));
     EXPECT_NEAR(jumper->get_y(), 110, 1e-6);
 }
 
@@ -107,9 +109,9 @@ TEST_F(JumperBotTest, TheDecisionTimerStandsStillWhileTheRobotIsPulledOrStunned)
     level({"", "", "", "", "", "", "", "", "", "", "", "", "##########################"});
     auto jumper = robot<JumperBot>(200, 176);
     frames(60);
-    double left = jumper->_jumpCheckCounter;
+    double left = JumperEnemyTestAccess::jumpCheckCounter(*jumper);
     pullAndWatch(*jumper, 30);
-    EXPECT_EQ(jumper->_jumpCheckCounter, left - STEP) << "one more patrol step, the pull's";
+    EXPECT_EQ(JumperEnemyTestAccess::jumpCheckCounter(*jumper), left - STEP) << "one more patrol step, the pull's";
     EXPECT_EQ(jumper->get_height(), 18) << "the body never changes";
 }
 

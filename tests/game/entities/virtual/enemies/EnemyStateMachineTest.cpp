@@ -7,10 +7,12 @@
 #include "arc/animation/ArcAnimationController.h"
 #include "game/entities/EnemyLoop.h"
 #include "game/entities/magnetics/enemies/BasicEnemy.h"
+#include "game/entities/virtual/enemies/EnemyBaseTestAccess.h"
 #include "game/helpers/effects/DizzyStars.h"
 #include "game/helpers/effects/Flasher.h"
 
 using game::entities::magnetics::enemies::BasicEnemy;
+using game::entities::virtual_::enemies::EnemyBaseTestAccess;
 using game::helpers::effects::FlasherState;
 
 namespace {
@@ -95,26 +97,26 @@ TEST_F(EnemyStateMachineTest, ARepeatedStunRestartsTheTimerAndTheStars) {
     stunnedFor(90);
     EXPECT_EQ(enemy->get_stars()->animation->get_name(), "spin2");
     enemy->stun();
-    EXPECT_EQ(enemy->_stunTimer, 3.0);
+    EXPECT_EQ(EnemyBaseTestAccess::stunTimer(*enemy), 3.0);
     EXPECT_EQ(enemy->get_stars()->animation->get_name(), "spin3");
-    EXPECT_EQ(enemy->_starCounter, 3);
+    EXPECT_EQ(EnemyBaseTestAccess::starCounter(*enemy), 3);
 }
 
 TEST_F(EnemyStateMachineTest, APullDuringTheStunSlidesTheRobotButKeepsItStunnedAndHarmless) {
     stunnedFor(30);
-    double timer = enemy->_stunTimer;
+    double timer = EnemyBaseTestAccess::stunTimer(*enemy);
     enemy->affect(60);
     frames(1);
     EXPECT_EQ(stateOf(*enemy), "Stun");
     EXPECT_EQ(enemy->velocity->get_x(), 58.5) << "slowing by 1.5 a frame";
     EXPECT_FALSE(enemy->isDangerous);
-    EXPECT_LT(enemy->_stunTimer, timer) << "the pull does not restart the stun";
+    EXPECT_LT(EnemyBaseTestAccess::stunTimer(*enemy), timer) << "the pull does not restart the stun";
 }
 
 TEST_F(EnemyStateMachineTest, TheTerrainProbesReadTheTileOfTheCentreAhead) {
     // Standing on the floor of row 12 with its centre in column 6.
     frames(20);
-    ASSERT_TRUE(enemy->_onGround) << "read before the engine clears the contacts";
+    ASSERT_TRUE(EnemyBaseTestAccess::onGround(*enemy)) << "read before the engine clears the contacts";
     enemy->setPosition(97, 180);
     enemy->pushOutOfWalls();
     EXPECT_EQ(enemy->get_x(), 100) << "the right side to its column's right boundary";
@@ -129,7 +131,7 @@ TEST_F(EnemyStateMachineTest, TheTerrainProbesReadTheTileOfTheCentreAhead) {
     EXPECT_FALSE(enemy->isAtRightEdge()) << "facing left";
     enemy->setPosition(97, 180);
     EXPECT_FALSE(enemy->isAtLeftEdge());
-    enemy->_onGround = false;
+    EnemyBaseTestAccess::onGround(*enemy) = false;
     enemy->setPosition(96, 180);
     EXPECT_FALSE(enemy->isAtLeftEdge()) << "only on the ground";
 }
