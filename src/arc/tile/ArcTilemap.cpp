@@ -28,11 +28,6 @@
 
 namespace arc {
 
-ArcTilemap::~ArcTilemap() {
-    // A map let go without destroy must not stay reachable from the signals.
-    listen(false);
-}
-
 void ArcTilemap::construct() {
     offset = ArcPoint::get();
     ArcBaseTilemap::construct();
@@ -40,29 +35,20 @@ void ArcTilemap::construct() {
                                    ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleYCallback),
                                    ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleXYCallback));
     scale->set(1, 1);
-    listen(true);
+    listen();
 }
 
-void ArcTilemap::listen(bool on) {
-    auto cameraListener = ArcSignal1<std::shared_ptr<ArcCamera>>::Listener::bind(this, &ArcTilemap::onCameraChanged);
-    if (!on) {
-        if (auto signal = _gameResized.lock()) signal->remove(this, &ArcTilemap::onGameResized);
-        for (const auto& weak : _cameraSignals) {
-            if (auto signal = weak.lock()) signal->remove(cameraListener);
-        }
-        _gameResized.reset();
-        _cameraSignals.clear();
-        return;
-    }
+void ArcTilemap::listen() {
     if (ArcG::signals) {
-        _gameResized = ArcG::signals->gameResized;
-        ArcG::signals->gameResized->add(this, &ArcTilemap::onGameResized);
+        _listening +=
+            ArcG::signals->gameResized->connect(ArcSignal2<int, int>::Listener::bind(this, &ArcTilemap::onGameResized));
     }
     if (ArcG::cameras) {
+        auto cameraListener =
+            ArcSignal1<std::shared_ptr<ArcCamera>>::Listener::bind(this, &ArcTilemap::onCameraChanged);
         for (const auto& signal :
              {ArcG::cameras->cameraAdded, ArcG::cameras->cameraRemoved, ArcG::cameras->cameraResized}) {
-            signal->add(cameraListener);
-            _cameraSignals.push_back(signal);
+            _listening += signal->connect(cameraListener);
         }
     }
 }
@@ -74,7 +60,7 @@ void ArcTilemap::destroy() {
     set_graphic(nullptr);
     scale = ArcDestroyUtil::destroy(scale);
     offset = ArcDestroyUtil::put(offset);
-    listen(false);
+    _listening.disconnectAll();
     shader = nullptr;
     ArcBaseTilemap::destroy();
 }

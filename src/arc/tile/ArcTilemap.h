@@ -44,7 +44,6 @@ public:
     using SpriteFactory = std::function<std::shared_ptr<ArcSprite>(ArcTileSpriteProperties&)>;
 
     ArcTilemap() = default;
-    ~ArcTilemap() override;
     /// An empty map listening to game resizes and to camera additions, removals and resizes.
     void construct();
     /// Releases tile objects, buffers, the sheet's use, the scale and offset points and the listeners.
@@ -136,7 +135,8 @@ private:
     void setScaleXYCallback(ArcPoint* scale);
     /// Tile size, map size and buffer windows along one axis after a scale change.
     void rescaleAxis(bool horizontal, double factor);
-    void listen(bool on);
+    /// Game resizes and camera additions, removals and resizes, held until destroy or the map is let go.
+    void listen();
     void drawTilesBlit(ArcTilemapBuffer* buffer, int offsetX, int offsetY, int columns, int rows);
 
     std::shared_ptr<ArcFramesCollection> _frames;
@@ -146,8 +146,7 @@ private:
     std::optional<dais::BlendMode>       _blend;
     bool                                 _antialiasing = false;
     /// The signals listened to; they may go before the map does (at the end of the program).
-    std::weak_ptr<ArcSignal2<int, int>>                                _gameResized;
-    std::vector<std::weak_ptr<ArcSignal1<std::shared_ptr<ArcCamera>>>> _cameraSignals;
+    Connections _listening;
 };
 
 }  // namespace arc

@@ -44,36 +44,32 @@ void ArcActionManager::construct() {
     deviceConnected = make<DeviceSignal>();
     deviceDisconnected = make<DeviceSignal>();
     inputsChanged = make<SetsSignal>();
-    listen(true);
+    listen();
     ArcSteamController::onControllerConnect =
         ArcSteamController::Hook::bind(this, &ArcActionManager::updateSteamControllers);
     ArcSteamController::onOriginUpdate = ArcSteamController::Hook::bind(this, &ArcActionManager::updateSteamOrigins);
 }
 
 ArcActionManager::~ArcActionManager() {
-    listen(false);
+    stopListening();
 }
 
-void ArcActionManager::listen(bool add) {
-    if (add == listening_) return;
-    listening_ = add;
-    if (add) {
-        if (ArcG::gamepads) {
-            gamepadConnected_ = ArcG::gamepads->deviceConnected;
-            gamepadDisconnected_ = ArcG::gamepads->deviceDisconnected;
-        }
-        if (ArcG::signals) stateSwitch_ = ArcG::signals->preStateSwitch;
-        if (gamepadConnected_) gamepadConnected_->add(this, &ArcActionManager::onDeviceConnected);
-        if (gamepadDisconnected_) gamepadDisconnected_->add(this, &ArcActionManager::onDeviceDisconnected);
-        if (stateSwitch_) stateSwitch_->add(this, &ArcActionManager::onStateSwitched);
-        return;
+void ArcActionManager::listen() {
+    using GamepadListener = ArcSignal1<std::shared_ptr<ArcGamepad>>::Listener;
+    if (ArcG::gamepads) {
+        _listening +=
+            ArcG::gamepads->deviceConnected->connect(GamepadListener::bind(this, &ArcActionManager::onDeviceConnected));
+        _listening += ArcG::gamepads->deviceDisconnected->connect(
+            GamepadListener::bind(this, &ArcActionManager::onDeviceDisconnected));
     }
-    if (gamepadConnected_) gamepadConnected_->remove(this, &ArcActionManager::onDeviceConnected);
-    if (gamepadDisconnected_) gamepadDisconnected_->remove(this, &ArcActionManager::onDeviceDisconnected);
-    if (stateSwitch_) stateSwitch_->remove(this, &ArcActionManager::onStateSwitched);
-    gamepadConnected_ = nullptr;
-    gamepadDisconnected_ = nullptr;
-    stateSwitch_ = nullptr;
+    if (ArcG::signals) {
+        _listening += ArcG::signals->preStateSwitch->connect(
+            ArcSignal0::Listener::bind(this, &ArcActionManager::onStateSwitched));
+    }
+}
+
+void ArcActionManager::stopListening() {
+    _listening.disconnectAll();
     // The Steam hooks call this manager by address: they must not outlive it.
     if (ArcSteamController::onControllerConnect ==
         ArcSteamController::Hook::bind(this, &ArcActionManager::updateSteamControllers)) {
@@ -209,7 +205,7 @@ void ArcActionManager::update() {
 }
 
 void ArcActionManager::destroy() {
-    listen(false);
+    stopListening();
     ArcDestroyUtil::destroyArray(&sets);
     defaultSet = nullptr;
     register_ = ArcDestroyUtil::destroy(register_);

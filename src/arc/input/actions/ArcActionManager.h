@@ -121,13 +121,12 @@ public:
 private:
     /// Recomputes every set's `active` from the register.
     void onChange();
-    void listen(bool add);
+    /// The gamepads' connections and the state switches, held until destroy or the manager is let go.
+    void listen();
+    /// Cuts those and lets go of the Steam layer's hooks while they still call this manager.
+    void stopListening();
 
-    bool listening_ = false;
-    // The signals listened to, kept so the listeners come off the same objects even if the engine replaced them.
-    std::shared_ptr<ArcSignal1<std::shared_ptr<ArcGamepad>>> gamepadConnected_;
-    std::shared_ptr<ArcSignal1<std::shared_ptr<ArcGamepad>>> gamepadDisconnected_;
-    std::shared_ptr<ArcSignal0>                              stateSwitch_;
+    Connections _listening;
 };
 
 }  // namespace arc
