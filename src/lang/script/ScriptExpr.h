@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lang/Dynamic.h"
+#include "lang/script/ScriptSymbols.h"
 
 namespace arc {
 
@@ -21,10 +22,10 @@ struct ScriptExpr {
         Field,       ///< children[0].name
         Index,       ///< children[0][children[1]]
         Call,        ///< children[0](children[1..])
-        Unary,       ///< `name` (one of - ! ~) applied to children[0]
-        Chain,       ///< children[0] names[0] children[1] names[1] children[2] ..., evaluated left to right
+        Unary,       ///< `op` (Negate, Not or BitNot) applied to children[0]; `name` its symbol
+        Chain,       ///< children[0] ops[0] children[1] ops[1] children[2] ..., evaluated left to right
         Ternary,     ///< children[0] ? children[1] : children[2]
-        Assign,      ///< children[0] `name` children[1], `name` one of = += -= ...
+        Assign,      ///< children[0] = children[1], combined with the old value by `op` unless None; `name` its symbol
         ArrayLiteral,
         ObjectLiteral,  ///< fields `names` with values `children`, in order
         Block,          ///< children in order; its `var`s end with it
@@ -38,6 +39,8 @@ struct ScriptExpr {
     std::string                name;
     std::string                typeName;
     std::vector<std::string>   names;
+    ScriptOp                   op = ScriptOp::None;
+    std::vector<ScriptOp>      ops;
     std::vector<ScriptExprPtr> children;
 };
 

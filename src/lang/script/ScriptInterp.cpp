@@ -94,11 +94,6 @@ bool isScriptData(const Dynamic& value) {
     }
 }
 
-/// The operator of a compound assignment ("+=" gives "+"); empty for "=".
-std::string compoundOperator(const std::string& assignment) {
-    return assignment.substr(0, assignment.size() - 1);
-}
-
 }  // namespace
 
 Dynamic ScriptInterp::expr(const ScriptExprPtr& expression) {
@@ -149,7 +144,7 @@ Dynamic ScriptInterp::evaluateNode(const ScriptExpr& e) {
         case Type::Call:
             return evaluateCall(e);
         case Type::Unary:
-            return scriptops::unary(e.name, evaluate(*e.children[0]));
+            return scriptops::unary(e.op, evaluate(*e.children[0]));
         case Type::Chain:
             return evaluateChain(e);
         case Type::Ternary:
@@ -238,28 +233,28 @@ Dynamic ScriptInterp::evaluateCall(const ScriptExpr& call) {
 
 Dynamic ScriptInterp::evaluateChain(const ScriptExpr& chain) {
     Dynamic value = evaluate(*chain.children[0]);
-    for (size_t i = 0; i < chain.names.size(); ++i) {
-        const std::string& op = chain.names[i];
-        if (op == "&&" || op == "||") {
+    for (size_t i = 0; i < chain.ops.size(); ++i) {
+        ScriptOp op = chain.ops[i];
+        if (op == ScriptOp::And || op == ScriptOp::Or) {
             bool left = scriptops::condition(value);
-            if (left == (op == "||")) return left;
+            if (left == (op == ScriptOp::Or)) return left;
             value = scriptops::condition(evaluate(*chain.children[i + 1]));
         } else {
             value = scriptops::binary(op, value, evaluate(*chain.children[i + 1]));
         }
         // Each step makes a value of its own; the last is counted as the chain's.
-        if (i + 1 < chain.names.size()) budget_.count(value);
+        if (i + 1 < chain.ops.size()) budget_.count(value);
     }
     return value;
 }
 
 Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
     const ScriptExpr& target = *assign.children[0];
-    std::string       op = compoundOperator(assign.name);
+    ScriptOp          op = assign.op;
     switch (target.type) {
         case Type::Identifier: {
             Dynamic value = evaluate(*assign.children[1]);
-            if (!op.empty()) value = scriptops::binary(op, evaluateIdentifier(target), value);
+            if (op != ScriptOp::None) value = scriptops::binary(op, evaluateIdentifier(target), value);
             if (locals.has(target.name)) {
                 locals.set(target.name, value);
             } else {
@@ -270,7 +265,7 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
         case Type::Field: {
             Dynamic object = evaluate(*target.children[0]);
             Dynamic value = evaluate(*assign.children[1]);
-            if (!op.empty()) value = scriptops::binary(op, get(object, target.name), value);
+            if (op != ScriptOp::None) value = scriptops::binary(op, get(object, target.name), value);
             refuseSelfHolding(object, value);
             return set(object, target.name, value);
         }
@@ -278,7 +273,7 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
             Dynamic object = evaluate(*target.children[0]);
             Dynamic index = evaluate(*target.children[1]);
             Dynamic value = evaluate(*assign.children[1]);
-            if (!op.empty()) value = scriptops::binary(op, readIndex(object, index), value);
+            if (op != ScriptOp::None) value = scriptops::binary(op, readIndex(object, index), value);
             refuseSelfHolding(object, value);
             writeIndex(object, index, value);
             return value;

@@ -1,5 +1,6 @@
 #include "lang/script/ScriptLexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -41,12 +42,24 @@ int hexValue(char c) {
     return -1;
 }
 
-// Longest first, so ">>>=" is not read as ">>" and ">=".
-const std::array<const char*, 41> SYMBOLS = {">>>=", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "<<",
-                                             ">>",   "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "->", "+",
-                                             "-",    "*",   "/",   "%",   "=",  "<",  ">",  "!",  "~",  "&",  "|",
-                                             "^",    "?",   ":",   ".",   ",",  ";",  "(",  ")"};
-const std::string                 SINGLE_BRACKETS = "[]{}";
+/// The symbols by their first character, longest first, so ">>>=" is not read as ">>" and ">=".
+using SymbolsByFirst = std::array<std::vector<const ScriptSymbol*>, 128>;
+
+const SymbolsByFirst& symbolsByFirst() {
+    static const SymbolsByFirst byFirst = [] {
+        SymbolsByFirst sorted;
+        for (const ScriptSymbol& symbol : SCRIPT_SYMBOLS) {
+            sorted[static_cast<unsigned char>(symbol.text[0])].push_back(&symbol);
+        }
+        for (auto& symbols : sorted) {
+            std::stable_sort(symbols.begin(), symbols.end(), [](const ScriptSymbol* a, const ScriptSymbol* b) {
+                return a->text.size() > b->text.size();
+            });
+        }
+        return sorted;
+    }();
+    return byFirst;
+}
 
 }  // namespace
 
@@ -203,15 +216,13 @@ bool ScriptLexer::takeLowSurrogate(uint32_t& low) {
 }
 
 ScriptToken ScriptLexer::readSymbol() {
-    size_t start = at_;
-    if (SINGLE_BRACKETS.find(text_[at_]) != std::string::npos) {
-        return {ScriptToken::Kind::Symbol, std::string(1, text_[at_++]), Dynamic(), static_cast<int>(start)};
-    }
-    for (const char* symbol : SYMBOLS) {
-        if (symbol[0] != text_[at_]) continue;
-        if (text_.compare(at_, std::char_traits<char>::length(symbol), symbol) == 0) {
-            at_ += std::char_traits<char>::length(symbol);
-            return {ScriptToken::Kind::Symbol, symbol, Dynamic(), static_cast<int>(start)};
+    size_t        start = at_;
+    unsigned char first = static_cast<unsigned char>(text_[at_]);
+    if (first < symbolsByFirst().size()) {
+        for (const ScriptSymbol* symbol : symbolsByFirst()[first]) {
+            if (text_.compare(at_, symbol->text.size(), symbol->text) != 0) continue;
+            at_ += symbol->text.size();
+            return {ScriptToken::Kind::Symbol, std::string(symbol->text), Dynamic(), static_cast<int>(start), symbol};
         }
     }
     fail("Invalid character", start);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lang/Dynamic.h"
+#include "lang/script/ScriptSymbols.h"
 
 namespace arc {
 
@@ -16,6 +17,8 @@ struct ScriptToken {
     std::string text;      ///< the identifier, the symbol or the string's decoded text
     Dynamic     number;    ///< Int or Float, for numbers
     int         position;  ///< byte offset in the source
+    /// The symbol's entry in SCRIPT_SYMBOLS; null for other kinds.
+    const ScriptSymbol* symbol = nullptr;
 };
 
 /// Cuts script text into tokens: identifiers, numbers (decimal, 0x hexadecimal, fractions and exponents), quoted

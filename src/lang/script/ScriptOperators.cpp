@@ -15,8 +15,9 @@ using Kind = Dynamic::Kind;
 /// Containers nested deeper than this are written as "...".
 constexpr int MAX_TEXT_DEPTH = 32;
 
-[[noreturn]] void cannot(const std::string& op, const Dynamic& left, const Dynamic& right) {
-    throw ScriptError("Cannot apply " + op + " to " + kindText(left) + " and " + kindText(right));
+[[noreturn]] void cannot(ScriptOp op, const Dynamic& left, const Dynamic& right) {
+    throw ScriptError("Cannot apply " + std::string(scriptsymbols::text(op)) + " to " + kindText(left) + " and " +
+                      kindText(right));
 }
 
 bool bothInt(const Dynamic& left, const Dynamic& right) {
@@ -73,38 +74,70 @@ void appendText(std::string& out, const Dynamic& value, int depth) {
     checkLength(out.size());
 }
 
-Dynamic arithmetic(const std::string& op, const Dynamic& left, const Dynamic& right) {
+Dynamic add(const Dynamic& left, const Dynamic& right) {
+    if (bothInt(left, right)) return num::addWrap(left.asInt(), right.asInt());
+    if (bothNumbers(left, right)) return left.asFloat() + right.asFloat();
+    if (left.kind() != Kind::String && right.kind() != Kind::String) cannot(ScriptOp::Add, left, right);
+    std::string joined = text(left);
+    std::string tail = text(right);
+    checkLength(joined.size() + tail.size());
+    return joined + tail;
+}
+
+/// Subtract, Multiply, Divide or Modulo.
+Dynamic arithmetic(ScriptOp op, const Dynamic& left, const Dynamic& right) {
     if (bothInt(left, right)) {
         int a = left.asInt(), b = right.asInt();
-        if (op == "-") return num::subWrap(a, b);
-        if (op == "*") return num::mulWrap(a, b);
-        if (op == "%") {
-            if (b == 0) throw ScriptError("Mod by 0 Error.");
-            return num::mod(a, b);
+        switch (op) {
+            case ScriptOp::Subtract:
+                return num::subWrap(a, b);
+            case ScriptOp::Multiply:
+                return num::mulWrap(a, b);
+            case ScriptOp::Modulo:
+                if (b == 0) throw ScriptError("Mod by 0 Error.");
+                return num::mod(a, b);
+            default:
+                break;
         }
     }
     if (!bothNumbers(left, right)) cannot(op, left, right);
     double a = left.asFloat(), b = right.asFloat();
-    if (op == "-") return a - b;
-    if (op == "*") return a * b;
-    if (op == "/") return a / b;
-    return std::fmod(a, b);
+    switch (op) {
+        case ScriptOp::Subtract:
+            return a - b;
+        case ScriptOp::Multiply:
+            return a * b;
+        case ScriptOp::Divide:
+            return a / b;
+        default:
+            return std::fmod(a, b);
+    }
 }
 
-Dynamic bits(const std::string& op, const Dynamic& left, const Dynamic& right) {
+/// BitAnd, BitOr, BitXor or one of the shifts.
+Dynamic bits(ScriptOp op, const Dynamic& left, const Dynamic& right) {
     if (!bothInt(left, right)) cannot(op, left, right);
     uint32_t a = static_cast<uint32_t>(left.asInt()), b = static_cast<uint32_t>(right.asInt());
     uint32_t shift = b & 31;
-    if (op == "&") return static_cast<int>(a & b);
-    if (op == "|") return static_cast<int>(a | b);
-    if (op == "^") return static_cast<int>(a ^ b);
-    if (op == "<<") return static_cast<int>(a << shift);
-    if (op == ">>>") return static_cast<int>(a >> shift);
-    // Arithmetic shift: the sign bit fills in from the left.
-    return static_cast<int>(left.asInt() >> shift);
+    switch (op) {
+        case ScriptOp::BitAnd:
+            return static_cast<int>(a & b);
+        case ScriptOp::BitOr:
+            return static_cast<int>(a | b);
+        case ScriptOp::BitXor:
+            return static_cast<int>(a ^ b);
+        case ScriptOp::ShiftLeft:
+            return static_cast<int>(a << shift);
+        case ScriptOp::ShiftRightUnsigned:
+            return static_cast<int>(a >> shift);
+        default:
+            // Arithmetic shift: the sign bit fills in from the left.
+            return static_cast<int>(left.asInt() >> shift);
+    }
 }
 
-Dynamic compare(const std::string& op, const Dynamic& left, const Dynamic& right) {
+/// Less, LessEqual, Greater or GreaterEqual.
+Dynamic compare(ScriptOp op, const Dynamic& left, const Dynamic& right) {
     int order;
     if (bothNumbers(left, right)) {
         double a = left.asFloat(), b = right.asFloat();
@@ -115,37 +148,58 @@ Dynamic compare(const std::string& op, const Dynamic& left, const Dynamic& right
     } else {
         cannot(op, left, right);
     }
-    if (op == "<") return order < 0;
-    if (op == "<=") return order <= 0;
-    if (op == ">") return order > 0;
-    return order >= 0;
+    switch (op) {
+        case ScriptOp::Less:
+            return order < 0;
+        case ScriptOp::LessEqual:
+            return order <= 0;
+        case ScriptOp::Greater:
+            return order > 0;
+        default:
+            return order >= 0;
+    }
 }
 
 }  // namespace
 
-Dynamic unary(const std::string& op, const Dynamic& operand) {
-    if (op == "!") return !condition(operand);
-    if (op == "-" && operand.kind() == Kind::Int) return num::subWrap(0, operand.asInt());
-    if (op == "-" && operand.kind() == Kind::Float) return -operand.asFloat();
-    if (op == "~" && operand.kind() == Kind::Int) return ~operand.asInt();
-    throw ScriptError("Cannot apply " + op + " to " + kindText(operand));
+Dynamic unary(ScriptOp op, const Dynamic& operand) {
+    switch (op) {
+        case ScriptOp::Not:
+            return !condition(operand);
+        case ScriptOp::Negate:
+            if (operand.kind() == Kind::Int) return num::subWrap(0, operand.asInt());
+            if (operand.kind() == Kind::Float) return -operand.asFloat();
+            break;
+        case ScriptOp::BitNot:
+            if (operand.kind() == Kind::Int) return ~operand.asInt();
+            break;
+        default:
+            break;
+    }
+    throw ScriptError("Cannot apply " + std::string(scriptsymbols::text(op)) + " to " + kindText(operand));
 }
 
-Dynamic binary(const std::string& op, const Dynamic& left, const Dynamic& right) {
-    if (op == "+") {
-        if (bothInt(left, right)) return num::addWrap(left.asInt(), right.asInt());
-        if (bothNumbers(left, right)) return left.asFloat() + right.asFloat();
-        if (left.kind() != Kind::String && right.kind() != Kind::String) cannot(op, left, right);
-        std::string joined = text(left);
-        std::string tail = text(right);
-        checkLength(joined.size() + tail.size());
-        return joined + tail;
+Dynamic binary(ScriptOp op, const Dynamic& left, const Dynamic& right) {
+    switch (op) {
+        case ScriptOp::Add:
+            return add(left, right);
+        case ScriptOp::Subtract:
+        case ScriptOp::Multiply:
+        case ScriptOp::Divide:
+        case ScriptOp::Modulo:
+            return arithmetic(op, left, right);
+        case ScriptOp::Equal:
+            return equals(left, right);
+        case ScriptOp::NotEqual:
+            return !equals(left, right);
+        case ScriptOp::Less:
+        case ScriptOp::LessEqual:
+        case ScriptOp::Greater:
+        case ScriptOp::GreaterEqual:
+            return compare(op, left, right);
+        default:
+            return bits(op, left, right);
     }
-    if (op == "-" || op == "*" || op == "/" || op == "%") return arithmetic(op, left, right);
-    if (op == "==") return equals(left, right);
-    if (op == "!=") return !equals(left, right);
-    if (op == "<" || op == "<=" || op == ">" || op == ">=") return compare(op, left, right);
-    return bits(op, left, right);
 }
 
 bool equals(const Dynamic& left, const Dynamic& right) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lang/Dynamic.h"
+#include "lang/script/ScriptSymbols.h"
 
 /// The operators of the console's script language on the engine's dynamic values. Int arithmetic wraps in 32 bits,
 /// "/" always gives a Float, "+" with a string on either side joins texts, bit operators take Ints only, "==" compares
@@ -12,9 +13,9 @@ namespace arc::scriptops {
 /// A string that a script builds may not grow beyond this many bytes.
 inline constexpr size_t MAX_STRING_LENGTH = 1 << 20;
 
-Dynamic unary(const std::string& op, const Dynamic& operand);
-/// Every binary operator but "&&" and "||", which the interpreter evaluates lazily.
-Dynamic binary(const std::string& op, const Dynamic& left, const Dynamic& right);
+Dynamic unary(ScriptOp op, const Dynamic& operand);
+/// Every binary operator but And and Or, which the interpreter evaluates lazily.
+Dynamic binary(ScriptOp op, const Dynamic& left, const Dynamic& right);
 bool    equals(const Dynamic& left, const Dynamic& right);
 /// The value of a condition; throws unless it is a Bool.
 bool condition(const Dynamic& value);

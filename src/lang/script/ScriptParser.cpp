@@ -1,8 +1,6 @@
 #include "lang/script/ScriptParser.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "lang/Num.h"
 #include "lang/script/ScriptError.h"
@@ -12,23 +10,6 @@ namespace {
 
 using Type = ScriptExpr::Type;
 using Kind = ScriptToken::Kind;
-
-/// Binary operators from the loosest binding level to the tightest.
-const std::array<std::vector<const char*>, 10> LEVELS = {{
-    {"||"},
-    {"&&"},
-    {"|"},
-    {"^"},
-    {"&"},
-    {"==", "!="},
-    {"<", "<=", ">", ">="},
-    {"<<", ">>", ">>>"},
-    {"+", "-"},
-    {"*", "/", "%"},
-}};
-
-const std::array<const char*, 12> ASSIGNMENTS = {
-    "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
 
 bool isKeyword(const std::string& name) {
     return name == "var" || name == "true" || name == "false" || name == "null";
@@ -93,6 +74,7 @@ std::string ScriptParser::parseType() {
             take();
         } else {
             close.text.erase(0, 1);
+            close.symbol = scriptsymbols::find(close.text);
             ++close.position;
         }
         type += ">";
@@ -102,19 +84,18 @@ std::string ScriptParser::parseType() {
 }
 
 ScriptExprPtr ScriptParser::parseExpression() {
-    Nesting       nesting(*this);
-    ScriptExprPtr target = parseTernary();
-    for (const char* assignment : ASSIGNMENTS) {
-        if (!isSymbol(assignment)) continue;
-        if (target->type != Type::Identifier && target->type != Type::Field && target->type != Type::Index) {
-            fail("Invalid assignment target", peek().position);
-        }
-        auto assign = node(Type::Assign, take().position);
-        assign->name = assignment;
-        assign->children = {target, parseExpression()};
-        return finish(std::move(assign));
+    Nesting             nesting(*this);
+    ScriptExprPtr       target = parseTernary();
+    const ScriptSymbol* symbol = peek().symbol;
+    if (!symbol || !symbol->assigns) return target;
+    if (target->type != Type::Identifier && target->type != Type::Field && target->type != Type::Index) {
+        fail("Invalid assignment target", peek().position);
     }
-    return target;
+    auto assign = node(Type::Assign, take().position);
+    assign->op = symbol->op;
+    assign->name = symbol->text;
+    assign->children = {target, parseExpression()};
+    return finish(std::move(assign));
 }
 
 ScriptExprPtr ScriptParser::parseTernary() {
@@ -128,32 +109,26 @@ ScriptExprPtr ScriptParser::parseTernary() {
     return finish(std::move(ternary));
 }
 
-ScriptExprPtr ScriptParser::parseChain(size_t level) {
-    if (level == LEVELS.size()) return parseUnary();
+ScriptExprPtr ScriptParser::parseChain(int level) {
+    if (level == scriptsymbols::LEVELS) return parseUnary();
     ScriptExprPtr first = parseChain(level + 1);
-    auto          matchOperator = [&]() -> const char* {
-        for (const char* op : LEVELS[level]) {
-            if (isSymbol(op)) return op;
-        }
-        return nullptr;
-    };
-    const char* op = matchOperator();
-    if (!op) return first;
+    if (!isOperatorAt(level)) return first;
     auto chain = node(Type::Chain, first->position);
     chain->children.push_back(first);
-    for (; op; op = matchOperator()) {
-        take();
-        chain->names.push_back(op);
+    while (isOperatorAt(level)) {
+        chain->ops.push_back(take().symbol->op);
         chain->children.push_back(parseChain(level + 1));
     }
     return finish(std::move(chain));
 }
 
 ScriptExprPtr ScriptParser::parseUnary() {
-    Nesting nesting(*this);
-    if (isSymbol("-") || isSymbol("!") || isSymbol("~")) {
-        auto unary = node(Type::Unary, peek().position);
-        unary->name = take().text;
+    Nesting             nesting(*this);
+    const ScriptSymbol* symbol = peek().symbol;
+    if (symbol && symbol->prefix != ScriptOp::None) {
+        auto unary = node(Type::Unary, take().position);
+        unary->op = symbol->prefix;
+        unary->name = symbol->text;
         unary->children.push_back(parseUnary());
         return finish(std::move(unary));
     }
@@ -284,6 +259,11 @@ bool ScriptParser::isSymbol(const char* symbol, size_t ahead) const {
     const ScriptToken& token = peek(ahead);
     // The first character settles most comparisons, which run for every operand at every operator level.
     return token.kind == Kind::Symbol && token.text[0] == symbol[0] && token.text == symbol;
+}
+
+bool ScriptParser::isOperatorAt(int level) const {
+    const ScriptSymbol* symbol = peek().symbol;
+    return symbol && symbol->level == level;
 }
 
 bool ScriptParser::accept(const char* symbol) {

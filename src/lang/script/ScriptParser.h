@@ -36,7 +36,7 @@ private:
     // expressions, from the loosest binding to the tightest
     ScriptExprPtr              parseExpression();
     ScriptExprPtr              parseTernary();
-    ScriptExprPtr              parseChain(size_t level);
+    ScriptExprPtr              parseChain(int level);
     ScriptExprPtr              parseUnary();
     ScriptExprPtr              parsePostfix(ScriptExprPtr target);
     ScriptExprPtr              parsePrimary();
@@ -49,6 +49,7 @@ private:
     const ScriptToken& peek(size_t ahead = 0) const;
     const ScriptToken& take();
     bool               isSymbol(const char* symbol, size_t ahead = 0) const;
+    bool               isOperatorAt(int level) const;
     bool               accept(const char* symbol);
     void               expect(const char* symbol);
     std::string        expectIdentifier();
