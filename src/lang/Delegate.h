@@ -24,9 +24,11 @@ class Delegate;
 /// delegate throws "Null Function Pointer".
 ///
 /// A call may run while its own delegate is cleared or freed (a sprite clearing its callback from inside it): the
-/// callable is shared between copies and held for the whole call. A method bound to a shared object holds that object
-/// for the whole call, so it may destroy itself or be dropped by its group from inside; once the object is gone, the
-/// call does nothing (and returns a default value).
+/// callable is shared between copies and held for the whole call. Binding never touches the object (a binding made
+/// to find or remove a listener may name one that is gone); `held()`, which the signals and dispatchers apply when a
+/// listener is added, makes a method bound to a shared object hold that object for the whole call, so it may destroy
+/// itself or be dropped by its group from inside, and once the object is gone the call does nothing (and returns a
+/// default value).
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -51,8 +53,8 @@ public:
     template <class T>
     static Delegate bind(T* object, R (T::*method)(A...)) {
         Delegate d;
-        d.function_ =
-            bound(object, [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
+        d.function_ = std::make_shared<const Function>(
+            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
@@ -60,8 +62,8 @@ public:
     template <class T>
     static Delegate bind(const T* object, R (T::*method)(A...) const) {
         Delegate d;
-        d.function_ =
-            bound(object, [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
+        d.function_ = std::make_shared<const Function>(
+            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
@@ -73,16 +75,32 @@ public:
              (std::is_base_of_v<std::remove_cvref_t<A>, P> && ...)) static Delegate
         bind(T* object, R (T::*method)(P&)) {
         Delegate d;
-        d.function_ =
-            bound(object, [object, method](A... args) -> R { return (object->*method)(dynamic_cast<P&>(args)...); });
+        d.function_ = std::make_shared<const Function>(
+            [object, method](A... args) -> R { return (object->*method)(dynamic_cast<P&>(args)...); });
         d.setMemberKey(object, method);
         return d;
     }
 
     R operator()(A... args) const {
         if (!function_) throw Error("Null Function Pointer");
-        std::shared_ptr<const Function> held = function_;
-        return (*held)(std::forward<A>(args)...);
+        std::shared_ptr<const Function> callable = function_;
+        std::shared_ptr<const Object>   owner;
+        if (holdsOwner_) {
+            owner = owner_.lock();
+            if (!owner) return R();
+        }
+        return (*callable)(std::forward<A>(args)...);
+    }
+
+    /// This delegate, holding the object its method is bound to for each call once a shared owner holds it: for a
+    /// listener being added, whose object is alive. Other delegates are returned as they are.
+    Delegate held() const {
+        Delegate copy = *this;
+        if (ownerOf_ && !holdsOwner_) {
+            copy.owner_ = ownerOf_(object_);
+            copy.holdsOwner_ = !copy.owner_.expired();
+        }
+        return copy;
     }
 
     explicit operator bool() const { return static_cast<bool>(function_); }
@@ -102,34 +120,25 @@ private:
         return ++counter;
     }
 
-    /// The call of a method on `object`: when a shared owner holds the object, the call holds it too, and does
-    /// nothing once the object is gone. An object no shared owner holds yet (bound in its C++ constructor, or held
-    /// in place) is called as it is.
-    template <class T, class Call>
-    static std::shared_ptr<const Function> bound(T* object, Call call) {
-        if constexpr (std::is_base_of_v<Object, std::remove_const_t<T>>) {
-            auto owner = object->weak_from_this();
-            if (!owner.expired()) {
-                return std::make_shared<const Function>([owner, call](A... args) -> R {
-                    auto held = owner.lock();
-                    if (!held) return R();
-                    return call(std::forward<A>(args)...);
-                });
-            }
-        }
-        return std::make_shared<const Function>(std::move(call));
-    }
-
     template <class T, class M>
     void setMemberKey(const T* object, M method) {
         static_assert(sizeof(M) <= sizeof(Key), "member pointer larger than the identity key");
         object_ = object;
         std::memcpy(key_.data(), &method, sizeof(M));
+        if constexpr (std::is_base_of_v<Object, T>) {
+            ownerOf_ = [](const void* bound) -> std::weak_ptr<const Object> {
+                return static_cast<const T*>(bound)->weak_from_this();
+            };
+        }
     }
 
     std::shared_ptr<const Function> function_;
     const void*                     object_ = nullptr;
     Key                             key_{};
+    /// The shared owner of a bound object, read only by `held()`, when the object is known to be alive.
+    std::weak_ptr<const Object> (*ownerOf_)(const void*) = nullptr;
+    std::weak_ptr<const Object> owner_;
+    bool                        holdsOwner_ = false;
 };
 
 }  // namespace arc

@@ -88,8 +88,8 @@ struct Listener : Object {
 
 TEST(Delegate, AMethodOfASharedObjectHoldsItForTheCallAndIsSilentOnceItIsGone) {
     auto                    listener = make<Listener>();
-    auto                    hear = Delegate<void(int)>::bind(listener.get(), &Listener::hear);
-    auto                    count = Delegate<int()>::bind(listener.get(), &Listener::count);
+    auto                    hear = Delegate<void(int)>::bind(listener.get(), &Listener::hear).held();
+    auto                    count = Delegate<int()>::bind(listener.get(), &Listener::count).held();
     std::weak_ptr<Listener> watched = listener;
 
     // The call drops the last owner and then writes to the object: it is freed only when the call returns.
@@ -120,7 +120,7 @@ TEST(Delegate, ACallFinishesWhenItsDelegateIsClearedFromInside) {
 
 TEST(Delegate, AnObjectBoundBeforeAnyOwnerHoldsItIsCalledAsItIs) {
     Listener inPlace;
-    auto     count = Delegate<int()>::bind(&inPlace, &Listener::count);
+    auto     count = Delegate<int()>::bind(&inPlace, &Listener::count).held();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(count(), 2);
 }

@@ -121,7 +121,7 @@ protected:
         pruneCleared();
         auto existing = getHandler(listener);
         if (!existing) {
-            handlers_.push_back(std::make_shared<Handler>(listener, dispatchOnce));
+            handlers_.push_back(std::make_shared<Handler>(listener.held(), dispatchOnce));
             return handlers_.back();
         }
         if (existing->dispatchOnce != dispatchOnce) {
