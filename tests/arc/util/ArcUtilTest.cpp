@@ -23,7 +23,7 @@ struct Pooled {
 };
 
 /// A bitmap and a container with the platform's operations.
-struct Bitmap {
+struct PlatformBitmap {
     double width, height;
     bool   disposed = false;
     void   dispose() { disposed = true; }
@@ -64,12 +64,12 @@ TEST(ArcDestroyUtil, DestroysAndClearsInOneStep) {
 }
 
 TEST(ArcDestroyUtil, DisposesBitmapsOfAnotherSize) {
-    auto bitmap = std::make_shared<Bitmap>(Bitmap{16, 16});
+    auto bitmap = std::make_shared<PlatformBitmap>(PlatformBitmap{16, 16});
     EXPECT_EQ(ArcDestroyUtil::disposeIfNotEqual(bitmap, 16, 16), bitmap);
     EXPECT_FALSE(bitmap->disposed);
     EXPECT_EQ(ArcDestroyUtil::disposeIfNotEqual(bitmap, 16, 32), nullptr);
     EXPECT_TRUE(bitmap->disposed);
-    EXPECT_EQ(ArcDestroyUtil::disposeIfNotEqual(std::shared_ptr<Bitmap>(), 1, 1), nullptr);
+    EXPECT_EQ(ArcDestroyUtil::disposeIfNotEqual(std::shared_ptr<PlatformBitmap>(), 1, 1), nullptr);
 
     int       held = 1, stranger = 2;
     Container container{{&held}};
