@@ -40,7 +40,7 @@ bool ArcBasic::set_alive(bool value) {
 }
 
 bool ArcBasic::set_exists(bool value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _exists = value;
 }
 

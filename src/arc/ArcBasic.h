@@ -30,8 +30,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ArcBasic";
 
     ArcBasic() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct() {}
 
+public:
     // life cycle
     /// `set_exists(false)`, then drops the own camera list; the other flags stay.
     void destroy() override;

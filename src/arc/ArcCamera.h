@@ -57,8 +57,13 @@ public:
     static inline std::shared_ptr<ArcCameraList> defaultCameras = std::make_shared<ArcCameraList>();
 
     ArcCamera() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A width or height of 0 or less takes the game's; zoom 0 takes `defaultZoom`.
     void construct(int x = 0, int y = 0, int width = 0, int height = 0, double zoom = 0);
+
+public:
     /// Releases the display objects and pooled members; returns the draw batches to the free lists.
     void destroy() override;
     /// Follow, scroll limits, flash, fade, filters, placing and shake, in that order.

@@ -284,7 +284,7 @@ bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const Ove
     if (!objectOrGroup1 && game) objectOrGroup1 = game->_state.get();
     if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
     if (!objectOrGroup1 || !worldBounds) return false;
-    ArcQuadTree::divisions = worldDivisions;
+    ArcQuadTree::set_divisions(worldDivisions);
     auto root = ArcQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
     root->load(objectOrGroup1, objectOrGroup2, notify, process);
     bool result = root->execute();

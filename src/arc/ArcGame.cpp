@@ -169,7 +169,7 @@ void ArcGame::updateInput() {
 void ArcGame::draw() {
     if (!_state || !_state->get_visible() || !_state->get_exists()) return;
     ArcG::signals->preDraw->dispatch();
-    if (ArcG::renderTile) ArcDrawBaseItem::drawCalls = 0;
+    if (ArcG::renderTile) ArcDrawBaseItem::set_drawCalls(0);
     ArcG::cameras->lock();
     ArcG::plugins->draw();
     _state->draw();

@@ -25,11 +25,15 @@ class ArcGame : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcGame";
 
+protected:
+    friend struct MakeAccess;
     /// A game of width x height game pixels (0: the stage's size) starting at `initialState` (ArcState when
     /// null), drawn at `zoom`, stepping `updateFramerate` times and drawing `drawFramerate` times a second.
     void construct(int gameWidth = 0, int gameHeight = 0, const Class* initialState = nullptr, double zoom = 1.0,
                    int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
                    bool startFullscreen = false);
+
+public:
     ~ArcGame() override;
 
     /// Stage frame rate while paused by focus loss.

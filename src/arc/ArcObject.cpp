@@ -187,12 +187,12 @@ std::unique_ptr<ArcObject::Cold> ArcObject::makeCold() const {
 }
 
 double ArcObject::set_x(double value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _x = value;
 }
 
 double ArcObject::set_y(double value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _y = value;
 }
 
@@ -201,7 +201,7 @@ double ArcObject::get_width() const {
 }
 
 double ArcObject::set_width(double value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _width = value;
 }
 
@@ -210,7 +210,7 @@ double ArcObject::get_height() const {
 }
 
 double ArcObject::set_height(double value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _height = value;
 }
 
@@ -237,7 +237,7 @@ bool ArcObject::set_immovable(bool value) {
 }
 
 int ArcObject::set_allowCollisions(int value) {
-    ++ArcQuadTree::objectChanges;
+    ArcQuadTree::noteObjectChange();
     return _allowCollisions = value;
 }
 

@@ -41,8 +41,13 @@ public:
     static inline double SEPARATE_BIAS = 4.0;
 
     ArcObject() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Places the box through the setters, then runs `initVars`; both reach the most-derived overrides.
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
+
+public:
     /// Makes the motion points, the scroll factor and `last`; subclasses extend it.
     virtual void initVars();
     /// Velocity, acceleration, drag and maxVelocity on the object's own points, reset.

@@ -40,8 +40,13 @@ public:
     using Key = std::optional<std::string>;
 
     ArcSprite() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A sprite at (x, y); a source is loaded with `loadGraphic`'s defaults.
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
+
+public:
     void initVars() override;
     /// Releases the animations, the points, the private frame and frame bitmap, and this sprite's use of its
     /// graphic.

@@ -16,8 +16,11 @@ class ArcState : public ArcTypedGroup<ArcBasic> {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcState";
 
+protected:
+    friend struct MakeAccess;
     void construct(int maxSize = 0);
 
+public:
     /// Builds the scene; run once, when the state has become current (or a substate first opens).
     virtual void create() {}
     /// The per-step entry: the own update (unless a substate is open and this state does not update

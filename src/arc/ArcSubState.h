@@ -13,9 +13,12 @@ class ArcSubState : public ArcState {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcSubState";
 
+protected:
+    friend struct MakeAccess;
     /// 0xAARRGGBB; fully transparent by default.
     void construct(uint32_t bgColor = 0);
 
+public:
     /// Asks the parent to close this substate, when it is still the parent's open one.
     void close();
     /// The background over every camera, then the members and the open substate.

@@ -15,8 +15,11 @@ class BaseScaleMode : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.scaleModes.BaseScaleMode";
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// Lays the game out for a window of that size in window pixels.
     void         onMeasure(int width, int height);
     virtual void updateGameSize(int width, int height);

@@ -10,7 +10,11 @@ class RatioScaleMode : public BaseScaleMode {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.scaleModes.RatioScaleMode";
 
+protected:
+    friend struct MakeAccess;
     void construct(bool fillScreen = false);
+
+public:
     void updateGameSize(int width, int height) override;
 
     bool fillScreen = false;

@@ -15,8 +15,11 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.SignalFrontEnd";
     using StateSignal = ArcSignal1<std::shared_ptr<ArcState>>;
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// In every state switch, after cameras, inputs and sounds were reset and before the old state is destroyed.
     std::shared_ptr<ArcSignal0> preStateSwitch;
     /// At the end of every state switch.

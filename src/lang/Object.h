@@ -38,6 +38,20 @@ protected:
     Object() = default;
 };
 
+/// The one way into a class's second construction phase. A class keeps `construct` protected and names this
+/// struct its friend, so only `make` (and a subclass's own `construct`) can run it.
+struct MakeAccess {
+    template <class T, class... A>
+    static constexpr bool constructs = requires(T& object, A&&... args) {
+        object.construct(std::forward<A>(args)...);
+    };
+
+    template <class T, class... A>
+    static void construct(T& object, A&&... args) {
+        object.construct(std::forward<A>(args)...);
+    }
+};
+
 /// Two-phase construction: the C++ constructor only sets fields; construct(args...) runs the steps that may
 /// call overridden operations. Every shared reference type is created here, so no caller can skip a phase.
 /// The object and its shared count share one heap block where the constructor is public; a class that keeps its
@@ -50,8 +64,8 @@ std::shared_ptr<T> make(A&&... args) {
     } else {
         object = std::shared_ptr<T>(new T());
     }
-    if constexpr (requires { object->construct(std::forward<A>(args)...); }) {
-        object->construct(std::forward<A>(args)...);
+    if constexpr (MakeAccess::constructs<T, A...>) {
+        MakeAccess::construct(*object, std::forward<A>(args)...);
     } else {
         static_assert(sizeof...(A) == 0, "make<T>(args...) needs T::construct(args...)");
     }

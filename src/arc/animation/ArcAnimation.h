@@ -19,9 +19,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.animation.ArcAnimation";
     using Frames = std::shared_ptr<std::vector<int>>;
 
+protected:
+    friend struct MakeAccess;
     void construct(ArcAnimationController* parent, std::optional<std::string> name, Frames frames, int frameRate = 0,
                    bool looped = true, bool flipX = false, bool flipY = false);
 
+public:
     /// Frames per second; 0 or below never advances and ends at once when played.
     int get_frameRate() const { return _frameRate; }
     int set_frameRate(int value);
@@ -59,11 +62,13 @@ public:
     bool   flipX = false;
     bool   flipY = false;
     Frames frames;
-    double _frameTimer = 0;
+    /// Seconds gathered since the last step.
+    double get_frameTimer() const { return _frameTimer; }
 
 private:
-    int _frameRate = 0;
-    int _curFrame = 0;
+    double _frameTimer = 0;
+    int    _frameRate = 0;
+    int    _curFrame = 0;
 };
 
 }  // namespace arc

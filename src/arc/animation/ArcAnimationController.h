@@ -35,8 +35,12 @@ public:
     using FinishCallback = Delegate<void(const Name&)>;
     using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
 
+protected:
+    friend struct MakeAccess;
     /// `sprite` owns the controller and outlives it; `frameIndex` is the index the sprite shows by it (-1: none).
     void construct(IArcAnimatedSprite* sprite, int frameIndex = -1);
+
+public:
     void destroy() override;
     /// Destroys the named animations; the frame shown and the prerotated animation stay.
     void clearAnimations();

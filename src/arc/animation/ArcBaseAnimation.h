@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -17,9 +17,12 @@ class ArcBaseAnimation : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.animation.ArcBaseAnimation";
 
+protected:
+    friend struct MakeAccess;
     /// `parent` is the owning controller (not owned; its table owns the animation).
     void construct(ArcAnimationController* parent, std::optional<std::string> name);
 
+public:
     int get_curIndex() const { return _curIndex; }
     /// Stores the index and shows it when this is the controller's current animation.
     virtual int  set_curIndex(int index);
@@ -32,6 +35,10 @@ public:
     std::optional<std::string> name;
 
 protected:
+    /// Stores the index without showing it, for a subclass's own `set_curIndex`.
+    void storeCurIndex(int index) { _curIndex = index; }
+
+private:
     int _curIndex = 0;
 };
 

@@ -19,7 +19,7 @@ void ArcPrerotatedAnimation::construct(ArcAnimationController* parent, double ba
 
 double ArcPrerotatedAnimation::set_angle(double angle) {
     if (std::isnan(angle)) throw Error("angle must not be NaN");
-    int old = _curIndex;
+    int old = get_curIndex();
     int degrees = num::floorInt(std::fmod(angle, 360));
     if (degrees < 0) degrees += 360;
     int step = num::mod(num::floorInt(degrees / baked + 0.5), rotations);
@@ -29,7 +29,7 @@ double ArcPrerotatedAnimation::set_angle(double angle) {
 }
 
 int ArcPrerotatedAnimation::set_curIndex(int index) {
-    _curIndex = index;
+    storeCurIndex(index);
     if (parent != nullptr) parent->set_frameIndex(index);
     return index;
 }

@@ -11,10 +11,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.animation.ArcPrerotatedAnimation";
     static constexpr const char* PREROTATED = "prerotated_animation";
 
+protected:
+    friend struct MakeAccess;
     /// `baked` is the angle between two steps; a step of 0 (or less) or above 720 degrees has no whole step in a
     /// turn and throws.
     void construct(ArcAnimationController* parent, double baked);
 
+public:
     double get_angle() const { return _angle; }
     /// Shows the step nearest to the angle when it differs from the current one; NaN throws "angle must not be
     /// NaN".

@@ -25,10 +25,10 @@ public:
     static constexpr int A_LIST = 0;
     static constexpr int B_LIST = 1;
     /// How finely the root may be divided; set from `ArcG::worldDivisions` before every query.
-    static inline int divisions = 6;
-    /// Counts every change of `exists` and of an object's position, size or collision sides, by any instance (the
-    /// setters count). A query compares it around a callback to learn whether objects other than the pair changed.
-    static inline unsigned long objectChanges = 0;
+    static int get_divisions() { return divisions; }
+    static int set_divisions(int value) { return divisions = value; }
+    /// Counts one change of `exists` or of an object's position, size or collision sides (the setters call it).
+    static void noteObjectChange() { ++objectChanges; }
 
     /// A node from the free list (a new one when empty) reset to the rectangle; a parent's lists are copied in.
     static std::shared_ptr<ArcQuadTree> recycle(double x, double y, double width, double height,
@@ -39,7 +39,12 @@ public:
     static int get_numCached() { return _NUM_CACHED_QUAD_TREES; }
 
     ~ArcQuadTree() override;
+
+protected:
+    friend struct MakeAccess;
     void construct(double x, double y, double width, double height, ArcQuadTree* parent = nullptr);
+
+public:
     void reset(double x, double y, double width, double height, ArcQuadTree* parent = nullptr);
     /// Files the first object or group into list A and, when given, the second into list B.
     void load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2 = nullptr, NotifyCallback notifyCallback = nullptr,
@@ -55,14 +60,19 @@ public:
     bool get_canSubdivide() const { return _canSubdivide; }
     bool exists = false;
 
+    std::shared_ptr<ArcQuadTree> next;
+
+private:
+    static inline int divisions = 6;
+    /// Every change counted by `noteObjectChange`, by any instance. A query compares it around a callback to learn
+    /// whether objects other than the pair changed.
+    static inline unsigned long objectChanges = 0;
+
     /// The children, null until an object needs them (north-west, north-east, south-east, south-west).
     std::shared_ptr<ArcQuadTree> _northWestTree;
     std::shared_ptr<ArcQuadTree> _northEastTree;
     std::shared_ptr<ArcQuadTree> _southEastTree;
     std::shared_ptr<ArcQuadTree> _southWestTree;
-    std::shared_ptr<ArcQuadTree> next;
-
-private:
     struct Query;
 
     void addObject();

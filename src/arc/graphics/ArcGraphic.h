@@ -74,10 +74,13 @@ public:
     /// The image asset loaded past the platform's asset cache; null when the asset is missing or no image.
     static std::shared_ptr<dais::BitmapData> bitmapOfAsset(const std::string& key);
 
+protected:
+    friend struct MakeAccess;
     /// Not filed in the cache (the factories file it). `persist` defaults to `defaultPersist`.
     void construct(const Key& key, std::shared_ptr<dais::BitmapData> bitmap,
                    std::optional<bool> persist = std::nullopt);
 
+public:
     // pixels
     const std::shared_ptr<dais::BitmapData>& get_bitmap() const { return _bitmap; }
     /// A null bitmap is refused (nothing changes); otherwise it becomes the bitmap and its size is copied.

@@ -33,8 +33,11 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.BitmapFrontEnd";
     using Key = std::optional<std::string>;
 
+protected:
+    friend struct MakeAccess;
     void construct() { reset(); }
 
+public:
     // lookups and keys
     /// The cached graphic of a source: a graphic itself (a copy with `unique`), the graphic of a bitmap, or of an
     /// asset key; null for a null source or an asset that is no image. A bitmap class counts as its name here.
@@ -91,9 +94,11 @@ public:
     /// The largest texture side the GL context accepts; 0 without a context.
     int get_maxTextureSize() const;
 
+private:
+    friend struct BitmapFrontEndTestAccess;
+
     int _lastUniqueKeyIndex = 0;
 
-private:
     struct Entry {
         std::shared_ptr<ArcGraphic> graphic;
         uint64_t                    order;

@@ -8,7 +8,8 @@ namespace arc {
 /// holds that image. An image missing from the build gives a 1 x 1 transparent bitmap.
 template <const char* Resource>
 class EmbeddedBitmap : public dais::BitmapData {
-public:
+protected:
+    friend struct MakeAccess;
     void construct(int = 0, int = 0) { loadEmbedded(*this, Resource); }
 };
 

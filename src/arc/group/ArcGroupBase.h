@@ -26,9 +26,12 @@ public:
     using MemberSignal = ArcSignal1<std::shared_ptr<ArcBasic>>;
     using OverlapTest = std::function<bool(ArcBasic*, double, double, bool, ArcCamera*)>;
 
+protected:
+    friend struct MakeAccess;
     /// The absolute value of `maxSize` caps the number of slots; 0 means no cap.
     void construct(int maxSize = 0);
 
+public:
     // life cycle (members in slot order)
     void update(double elapsed) override;
     void draw() override;
@@ -120,6 +123,10 @@ protected:
         for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
     }
 
+    /// Every slot below the index holds a member, so the search for an empty slot starts there.
+    void noteEmptySlot(int index) const;
+
+private:
     int _maxSize = 0;
     /// The slot `recycle` hands out next once a capped group is full.
     int                           _marker = 0;
@@ -133,15 +140,12 @@ protected:
     /// The members that slots let go of while a pass runs.
     std::vector<Member> _heldForPass;
 
-private:
     static bool picks(Pick pick, const ArcBasic& member);
     int         indexOf(const Member& object) const;
     /// Whether the object fills a slot, from the index (made again when the slot list is not the one it knows).
     bool contains(const ArcBasic* object) const;
     void indexAdd(const ArcBasic* object);
     void indexRemove(const ArcBasic* object);
-    /// Every slot below the index holds a member, so the search for an empty slot starts there.
-    void noteEmptySlot(int index) const;
     void dispatchAdded(const Member& object);
     void dispatchRemoved(const Member& object);
     /// While a pass runs, keeps the members of the slots from `from` to `to` (both clamped to the list), which the

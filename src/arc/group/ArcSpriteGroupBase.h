@@ -165,8 +165,6 @@ public:
 
     /// A change of the group's alpha sets every member's alpha to it instead of scaling it.
     bool directAlpha = false;
-    /// While true, x and y move only the group (inside `setPosition`).
-    bool _skipTransformChildren = false;
 
 protected:
     /// Sets the flags, then runs the sprite's construction (the inner group does not exist yet, so nothing
@@ -180,9 +178,10 @@ protected:
     double                    bounds(bool horizontal) const;
     std::shared_ptr<ArcPoint> callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*));
 
-    std::shared_ptr<ArcGroupBase> _group;
-
 private:
+    std::shared_ptr<ArcGroupBase> _group;
+    /// While true, x and y move only the group (inside `setPosition`).
+    bool _skipTransformChildren = false;
     // the callback points behind offset, origin, scale and scrollFactor; owned here
     std::shared_ptr<ArcPoint> _offsetPoint;
     std::shared_ptr<ArcPoint> _originPoint;

@@ -103,7 +103,7 @@ public:
         std::stable_sort(members->begin(), filled, [&](const Member& first, const Member& second) {
             return comparison(order, cast(first), cast(second)) < 0;
         });
-        _filledBelow = 0;
+        noteEmptySlot(0);
     }
     /// An iterator over the slots as they are now.
     Iterator iterator(typename Iterator::Filter filter = nullptr) const { return Iterator(members, std::move(filter)); }

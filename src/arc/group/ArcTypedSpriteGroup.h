@@ -19,6 +19,9 @@ public:
     using Group = ArcTypedGroup<T>;
 
     ArcTypedSpriteGroup() = default;
+
+protected:
+    friend struct MakeAccess;
     /// At (x, y); `maxSize` caps the inner group (its absolute value; 0: no cap).
     void construct(double x = 0, double y = 0, int maxSize = 0) {
         constructSprite(x, y);
@@ -26,6 +29,7 @@ public:
         attachGroup(group);
     }
 
+public:
     // membership
     /// Adjusts the sprite to the group (also when it is already a member or the group is full), then adds it.
     /// Null gives null.

@@ -13,11 +13,15 @@ template <class KeyList>
 class ArcBaseKeyList : public Object {
 public:
     ArcBaseKeyList() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int status, ArcKeyManager<KeyList>* manager) {
         this->status = status;
         keyManager = manager;
     }
 
+public:
     /// The press state tested: -1 just released, 1 pressed, 2 just pressed.
     int status = 0;
     /// Not owned: the manager holds this list.

@@ -19,8 +19,12 @@ public:
     static constexpr int JUST_PRESSED = 2;
 
     ArcInput() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int id) { ID = id; }
 
+public:
     /// Which button: a key code, a mouse button number (-1, -2, -3) or a gamepad button.
     int ID = 0;
     /// The state now; written directly by replay playback.

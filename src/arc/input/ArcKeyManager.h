@@ -27,6 +27,8 @@ public:
 
     ~ArcKeyManager() override { removeListeners(); }
 
+protected:
+    friend struct MakeAccess;
     /// Listens to "keyDown" and "keyUp" on `stage` (the application's stage when null), then makes the three lists.
     void construct(const KeyListFactory& factory, std::shared_ptr<dais::Stage> stage = nullptr) {
         enabled = true;
@@ -41,6 +43,7 @@ public:
         justReleased = factory(ArcInput::JUST_RELEASED, this);
     }
 
+public:
     /// While false, key events change no key (listed keys are still stopped).
     bool enabled = true;
     /// Keys whose events are stopped from reaching other listeners.

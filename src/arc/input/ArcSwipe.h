@@ -16,9 +16,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcSwipe";
 
     ArcSwipe() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Keeps copies of both points and puts the end point, which it is handed, back into its pool; the end time is
     /// the current tick.
     void construct(int id, ArcPoint* startPosition, ArcPoint* endPosition, int startTimeInTicks);
+
+public:
     ~ArcSwipe() override;
 
     /// The button: -1 left, -2 middle, -3 right.

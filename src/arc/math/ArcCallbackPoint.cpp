@@ -14,13 +14,13 @@ void ArcCallbackPoint::construct(Callback setXCallback, Callback setYCallback, C
 }
 
 double ArcCallbackPoint::set_x(double value) {
-    _x = value;
+    ArcPoint::set_x(value);
     if (_setXCallback) _setXCallback(this);
     return value;
 }
 
 double ArcCallbackPoint::set_y(double value) {
-    _y = value;
+    ArcPoint::set_y(value);
     if (_setYCallback) _setYCallback(this);
     return value;
 }

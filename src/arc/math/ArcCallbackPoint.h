@@ -15,9 +15,12 @@ class ArcCallbackPoint : public ArcPoint, public std::enable_shared_from_this<Ar
 public:
     using Callback = Delegate<void(ArcPoint*)>;
 
+protected:
+    friend struct MakeAccess;
     /// Given only an x callback, the y and both-axes callbacks are that one too. No callback runs while building.
     void construct(Callback setXCallback, Callback setYCallback = nullptr, Callback setXYCallback = nullptr);
 
+public:
     double    set_x(double value) override;
     double    set_y(double value) override;
     ArcPoint* set(double x = 0, double y = 0) override;
@@ -26,6 +29,7 @@ public:
 
     std::shared_ptr<ObjectBase> lockShared() override { return weak_from_this().lock(); }
 
+private:
     Callback _setXCallback;
     Callback _setYCallback;
     Callback _setXYCallback;

@@ -15,8 +15,9 @@ public:
     using Pair = std::pair<std::string_view, std::string>;
 
     /// Decimals to which every debug text (this one, `ArcStringUtil::getDebugString` and the value types'
-    /// toString) rounds numbers; the debugger front end reads and writes it.
-    static inline int precision = 3;
+    /// toString) rounds numbers; the debugger front end's `precision` reads and writes it.
+    static int get_precision() { return precision; }
+    static int set_precision(int value) { return precision = value; }
 
     /// "(" + "label: value" pairs joined by " | " + ")".
     static std::string of(std::initializer_list<Pair> pairs);
@@ -38,6 +39,9 @@ public:
             return v.toString();
         }
     }
+
+private:
+    static inline int precision = 3;
 };
 
 }  // namespace arc

@@ -33,9 +33,13 @@ public:
     ArcPoint() = default;
     /// A point held in place inside its owner; `put` leaves it alone.
     ArcPoint(InPlace, double x, double y) : _x(x), _y(y) {}
+
+protected:
+    friend struct MakeAccess;
     /// Second construction phase: runs the virtual `set`, so a subclass sees the first values.
     void construct(double x = 0, double y = 0) { set(x, y); }
 
+public:
     // pooling
     /// The point stored last in the pool (a new one when empty), set to (x, y); not weak, not in the pool.
     static ArcPoint* get(double x = 0, double y = 0);
@@ -118,7 +122,7 @@ public:
     static const PropertyTable& properties();
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
-protected:
+private:
     double _x = 0;
     double _y = 0;
 };
@@ -130,6 +134,11 @@ public:
     const ArcPooledPoint* pooled() const override { return this; }
     /// The pool's test for a value it may store.
     static ArcPooledPoint* madeByPool(ArcPoint* point) { return point->pooled(); }
+
+private:
+    // The marks are set by the point's own pooling and by the pool that stores it.
+    friend class ArcPoint;
+    friend class ArcValuePool<ArcPoint, ArcPooledPoint>;
 
     /// Taken with `weak`: the next operation that reads it puts it back.
     bool _weak = false;

@@ -19,9 +19,13 @@ public:
     static constexpr int         MODULUS = 2147483647;
 
     ArcRandom() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Without a seed, `resetInitialSeed`.
     void construct(std::optional<int> initialSeed = std::nullopt);
 
+public:
     // seeding
     /// A seed below 1 becomes 1, above 2147483646 becomes 2147483646.
     static int rangeBound(int value);
@@ -66,15 +70,15 @@ public:
     /// The weights `getObject` chose from last.
     static std::vector<double>& _arrayFloatHelper();
 
+    double internalSeed = 1.0;
+
+private:
     bool   _hasFloatNormalSpare = false;
     double _floatNormalRand1 = 0;
     double _floatNormalRand2 = 0;
     double _twoPI = 0;
     double _floatNormalRho = 0;
-    double internalSeed = 1.0;
-
-private:
-    int _initialSeed = 1;
+    int    _initialSeed = 1;
 
     /// One step, as a fraction in (0, 1).
     double nextFraction() { return generate() / MODULUS; }

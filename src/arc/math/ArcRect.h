@@ -24,8 +24,12 @@ public:
     ArcRect() = default;
     /// A rectangle held in place inside its owner; `put` leaves it alone.
     explicit ArcRect(InPlace) { _inPlace = true; }
+
+protected:
+    friend struct MakeAccess;
     void construct(double x = 0, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
 
+public:
     // pooling
     /// The rectangle stored last in the pool (a new one when empty), set to the four values; not weak.
     static ArcRect* get(double x = 0, double y = 0, double width = 0, double height = 0);
@@ -37,6 +41,10 @@ public:
     void putWeak() {
         if (_weak) put();
     }
+    /// Taken with `weak` and not put back since.
+    bool isWeak() const { return _weak; }
+    /// Stored in the pool and not handed out since.
+    bool isInPool() const { return _inPool; }
     /// Does nothing (subclasses release what they hold); run by the pool on every store.
     virtual void destroy() {}
 
@@ -90,6 +98,12 @@ public:
     double y = 0;
     double width = 0;
     double height = 0;
+
+private:
+    // The pool keeps its own mark on each rectangle it made.
+    template <class>
+    friend class ArcPool;
+
     /// Taken with `weak`: the next operation that reads it puts it back.
     bool _weak = false;
     /// Stored in the pool and not handed out since; guards against a second store.

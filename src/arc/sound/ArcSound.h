@@ -5,9 +5,9 @@
 #include <string>
 
 #include "arc/ArcBasic.h"
-#include "lang/Delegate.h"
 #include "arc/sound/ArcSoundAsset.h"
 #include "arc/tweens/TweenOptions.h"
+#include "lang/Delegate.h"
 
 namespace dais {
 class Event;
@@ -31,8 +31,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcSound";
     using Callback = Delegate<void()>;
 
+protected:
+    friend struct MakeAccess;
     /// A free sound: not existing, not active, not visible; volume 1, pan 0.
     void construct();
+
+public:
     /// Leaves the channel and the sound data it listens to.
     ~ArcSound() override;
 

@@ -15,8 +15,11 @@ class ArcSoundGroup : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcSoundGroup";
 
+protected:
+    friend struct MakeAccess;
     void construct(double volume = 1);
 
+public:
     /// Members in the order they joined.
     std::vector<std::shared_ptr<ArcSound>> sounds;
 

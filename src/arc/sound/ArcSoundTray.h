@@ -19,9 +19,12 @@ class ArcSoundTray : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcSoundTray";
 
+protected:
+    friend struct MakeAccess;
     /// Builds the overlay hidden, scaled by 2, centred and just above the window.
     void construct();
 
+public:
     /// While true the game root calls `update` every frame.
     bool active = false;
 

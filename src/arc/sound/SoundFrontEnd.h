@@ -29,9 +29,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.SoundFrontEnd";
     using Callback = ArcSound::Callback;
 
+protected:
+    friend struct MakeAccess;
     /// Volume 1, empty list, the two groups, the default keys, not muted; then the saved volume and mute.
     void construct();
 
+public:
     /// The music slot: made by the first `playMusic`, null again once `destroy` destroyed it.
     std::shared_ptr<ArcSound> music;
     /// When true every channel volume is 0.

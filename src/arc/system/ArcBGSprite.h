@@ -12,8 +12,12 @@ class ArcBGSprite : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBGSprite";
 
+protected:
+    friend struct MakeAccess;
     /// Its own white 1 x 1 graphic (a unique cache key) and scroll factor (0, 0).
     void construct();
+
+public:
     /// The pixel stretched over each visible, existing camera's view, whatever the sprite's position or scale.
     void draw() override;
     /// Writes the 0xAARRGGBB colour into the pixel.

@@ -21,9 +21,12 @@ class ArcBasePreloader : public DefaultPreloader {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBasePreloader";
 
+protected:
+    friend struct MakeAccess;
     /// Seconds the screen stays up at least, counted from construction.
     void construct(double minDisplayTime = 0);
 
+public:
     void onInit() override;
     void onLoaded() override;
     void onEnterFrame(dais::Event& event);
@@ -45,16 +48,13 @@ public:
 
     double minDisplayTime = 0;
 
-protected:
+private:
     double _percent = 0;
-    int    _width = 0;
-    int    _height = 0;
     bool   _loaded = false;
     bool   _destroyed = false;
     double _startTime = 0;
     int    _framesEntered = 0;
 
-private:
     static std::shared_ptr<dais::BitmapData> newBitmapData(const Class& bitmapDataClass);
 };
 

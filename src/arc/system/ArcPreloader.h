@@ -17,7 +17,11 @@ class ArcPreloader : public ArcBasePreloader {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcPreloader";
 
+protected:
+    friend struct MakeAccess;
     void construct(double minDisplayTime = 0);
+
+public:
     void create() override;
     void update(double percent) override;
     void destroy() override;
@@ -30,6 +34,9 @@ public:
     const std::shared_ptr<dais::Sprite>&    get_logoGlow() const { return _logoGlow; }
 
 private:
+    /// The stage size in the buffer's units, measured by `create`.
+    int                              _width = 0;
+    int                              _height = 0;
     std::shared_ptr<dais::Sprite>    _buffer;
     std::shared_ptr<dais::Bitmap>    _bmpBar;
     std::shared_ptr<dais::TextField> _text;

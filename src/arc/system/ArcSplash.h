@@ -35,8 +35,11 @@ public:
     /// The state that follows the splash; the game root sets it before it creates the splash.
     static inline const Class* nextState = nullptr;
 
+protected:
+    friend struct MakeAccess;
     void construct(int maxSize = 0);
 
+public:
     void create() override;
     void onResize(int width, int height) override;
     void destroy() override;

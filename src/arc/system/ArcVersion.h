@@ -14,8 +14,11 @@ public:
     /// The engine's source revision, fixed at build time; empty in this program.
     static inline std::string sha;
 
+protected:
+    friend struct MakeAccess;
     void construct(int major, int minor, int patch);
 
+public:
     /// "Ostrel 4.6.2", followed by "@" and the first seven characters of `sha` when it is set.
     virtual std::string toString() const;
 

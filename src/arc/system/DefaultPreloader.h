@@ -13,8 +13,11 @@ class DefaultPreloader : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system._ArcBasePreloader.DefaultPreloader";
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     virtual void onInit() {}
     /// Sends "unload", on which the platform removes the screen and starts the application.
     virtual void onLoaded();

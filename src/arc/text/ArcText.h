@@ -36,10 +36,15 @@ public:
     static constexpr int VERTICAL_GUTTER = 4;
 
     ArcText() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A field width of 0 or less sizes the field to the text; a larger one wraps the text at that width. A null or
     /// empty text still lays out one line (the field holds a space), so the first bitmap is one line high.
     void construct(double x = 0, double y = 0, double fieldWidth = 0,
                    const std::optional<std::string>& text = std::nullopt, int size = 8, bool embeddedFont = true);
+
+public:
     /// Drops the text field and hands `shadowOffset` back to its pool; the bitmap leaves the cache once unused.
     void destroy() override;
 

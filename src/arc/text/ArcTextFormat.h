@@ -15,10 +15,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.text.ArcTextFormat";
 
     ArcTextFormat() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Each attribute not given stays unset; the border colour is then 0x00000000.
     void construct(std::optional<uint32_t> fontColor = std::nullopt, std::optional<bool> bold = std::nullopt,
                    std::optional<bool> italic = std::nullopt, std::optional<uint32_t> borderColor = std::nullopt);
 
+public:
     /// 0xAARRGGBB of this span's border copies.
     uint32_t borderColor = 0x00000000;
     /// Only colour (0xRRGGBB), bold and italic are ever set.

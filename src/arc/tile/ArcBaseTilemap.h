@@ -51,8 +51,13 @@ public:
     static const std::array<int, 256> offsetAutoTile;
 
     ArcBaseTilemap() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Empty map at (0, 0), immovable, not moving, `arcType` TILEMAP.
     void construct();
+
+public:
     /// Drops the value array; tile objects and graphics are the concrete map's.
     void destroy() override;
 
@@ -165,24 +170,35 @@ public:
     int                  widthInTiles = 0;
     int                  heightInTiles = 0;
     /// Number of cells: the length of the value array as loaded.
-    int                                          totalTiles = 0;
-    std::optional<std::vector<int>>              customTileRemap;
+    int                             totalTiles = 0;
+    std::optional<std::vector<int>> customTileRemap;
+
+    /// Value v shows sheet frame v - `_startingIndex`.
+    int get_startingIndex() const { return _startingIndex; }
+    /// Values below it are not drawn.
+    int get_drawIndex() const { return _drawIndex; }
+    /// Values below it never collide.
+    int get_collideIndex() const { return _collideIndex; }
+
+protected:
+    /// Cell values, row by row; null after destroy.
+    const std::shared_ptr<std::vector<int>>& get_data() const { return _data; }
+
+    /// One tile type per tile value, indexed by value: the base reads it, a subclass's `initTileObjects` fills it.
+    std::vector<std::shared_ptr<ArcTile>> _tileObjects;
+
+private:
+    friend struct ArcTilemapTestAccess;
+
     std::optional<std::vector<int>>              _randomIndices;
     std::optional<std::vector<std::vector<int>>> _randomChoices;
     /// Null means `ArcG::random`.
-    RandomSource _randomLambda;
-    /// One tile type per tile value, indexed by value.
-    std::vector<std::shared_ptr<ArcTile>> _tileObjects;
-    /// Value v shows sheet frame v - `_startingIndex`.
-    int _startingIndex = 0;
-    /// Cell values, row by row; null after destroy.
+    RandomSource                      _randomLambda;
+    int                               _startingIndex = 0;
     std::shared_ptr<std::vector<int>> _data;
-    /// Values below it are not drawn.
-    int _drawIndex = 0;
-    /// Values below it never collide.
-    int _collideIndex = 0;
+    int                               _drawIndex = 0;
+    int                               _collideIndex = 0;
 
-private:
     /// Whether a cell lies in the top row, the bottom row, the first column, the last column.
     struct Edges {
         bool top, bottom, first, last;

@@ -20,8 +20,13 @@ public:
     using Callback = std::function<void(ArcObject* tile, ArcObject* object)>;
 
     ArcTile() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Immovable and not moving; `visible` and `allowCollisions` go through their setters.
     void construct(ArcTilemap* tilemap, int index, double width, double height, bool visible, int allowCollisions);
+
+public:
     /// Clears the callback, the owner and the frame; `filter` stays.
     void destroy() override;
 

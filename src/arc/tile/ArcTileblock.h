@@ -15,8 +15,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tile.ArcTileblock";
 
     ArcTileblock() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A transparent bitmap of its own of that size.
     void construct(int x, int y, int width, int height);
+
+public:
     /// Cuts the sheet into tiles (sizes of 0 follow the sheet) and fills the block; an unknown sheet does nothing.
     ArcTileblock* loadTiles(const ArcGraphicSource& tileGraphic, int tileWidth = 0, int tileHeight = 0,
                             int empties = 0);

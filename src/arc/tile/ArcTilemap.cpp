@@ -95,10 +95,10 @@ void ArcTilemap::cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGr
 void ArcTilemap::initTileObjects() {
     if (!_frames) return;
     ArcDestroyUtil::destroyArray(&_tileObjects);
-    int count = _frames->get_numFrames() + _startingIndex;
+    int count = _frames->get_numFrames() + get_startingIndex();
     for (int i = 0; i < count; ++i) {
-        _tileObjects.push_back(make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= _drawIndex,
-                                             i >= _collideIndex ? get_allowCollisions() : 0));
+        _tileObjects.push_back(make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= get_drawIndex(),
+                                             i >= get_collideIndex() ? get_allowCollisions() : 0));
     }
 }
 
@@ -118,7 +118,7 @@ void ArcTilemap::updateMap() {
 void ArcTilemap::updateTile(int index) {
     ArcTile* tile = tileAt(index);
     if (!tile || !tile->get_visible()) return;
-    int frame = index - _startingIndex;
+    int frame = index - get_startingIndex();
     tile->frame = _frames && frame >= 0 && frame < _frames->get_numFrames() ? _frames->frames[frame] : nullptr;
 }
 
@@ -150,9 +150,9 @@ ArcPoint* ArcTilemap::getTileCoordsByIndex(int index, bool midpoint) {
 
 std::optional<std::vector<ArcPoint*>> ArcTilemap::getTileCoords(int index, bool midpoint) {
     std::vector<ArcPoint*> points;
-    int                    cells = _data ? int(_data->size()) : 0;
+    int                    cells = get_data() ? int(get_data()->size()) : 0;
     for (int i = 0; i < cells; ++i) {
-        if ((*_data)[i] == index) points.push_back(getTileCoordsByIndex(i, midpoint));
+        if ((*get_data())[i] == index) points.push_back(getTileCoordsByIndex(i, midpoint));
     }
     if (points.empty()) return std::nullopt;
     return points;
@@ -165,7 +165,7 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double cornerX = position ? position->get_x() : get_x();
     double cornerY = position ? position->get_y() : get_y();
     if (position) position->putWeak();
-    if (!_data || !(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
+    if (!get_data() || !(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
     // Worked out in doubles and limited to the map, so no object size or position can overflow an index.
     auto   cellBound = [](double value, int limit) { return value >= limit ? limit : value > 0 ? int(value) : 0; };
     double left = std::floor((object->get_x() - cornerX) / _scaledTileWidth);
@@ -181,8 +181,8 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = firstColumn; column < endColumn; ++column) {
             int index = row * widthInTiles + column;
-            if (!_data || index >= int(_data->size())) continue;
-            int value = (*_data)[index];
+            if (!get_data() || index >= int(get_data()->size())) continue;
+            int value = (*get_data())[index];
             if (value < 0 || value >= int(_tileObjects.size())) continue;
             // Held: a tile callback may reload the map.
             std::shared_ptr<ArcTile> tile = _tileObjects[value];
@@ -502,7 +502,7 @@ bool ArcTilemap::set_pixelPerfectRender(bool value) {
 
 int ArcTilemap::set_allowCollisions(int value) {
     for (const auto& tile : _tileObjects) {
-        if (tile && tile->index >= _collideIndex) tile->set_allowCollisions(value);
+        if (tile && tile->index >= get_collideIndex()) tile->set_allowCollisions(value);
     }
     return ArcObject::set_allowCollisions(value);
 }

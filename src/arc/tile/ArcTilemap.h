@@ -44,8 +44,13 @@ public:
     using SpriteFactory = std::function<std::shared_ptr<ArcSprite>(ArcTileSpriteProperties&)>;
 
     ArcTilemap() = default;
+
+protected:
+    friend struct MakeAccess;
     /// An empty map listening to game resizes and to camera additions, removals and resizes.
     void construct();
+
+public:
     /// Releases tile objects, buffers, the sheet's use, the scale and offset points and the listeners.
     void destroy() override;
 
@@ -116,6 +121,9 @@ public:
     dais::ColorTransform               colorTransform;
     std::shared_ptr<ArcGraphicsShader> shader;
 
+private:
+    friend struct ArcTilemapTestAccess;
+
     // scratch and per-camera state
     dais::Point                                    _flashPoint;
     dais::Rectangle                                _flashRect;
@@ -129,7 +137,6 @@ public:
     /// Cameras, the game size or the map's size changed since the last draw: the next one refreshes the buffers.
     bool _checkBufferChanges = false;
 
-private:
     void setScaleXCallback(ArcPoint* scale);
     void setScaleYCallback(ArcPoint* scale);
     void setScaleXYCallback(ArcPoint* scale);

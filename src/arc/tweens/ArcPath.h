@@ -36,9 +36,12 @@ public:
     static constexpr int HORIZONTAL_ONLY = 0x010000;
     static constexpr int VERTICAL_ONLY = 0x100000;
 
+protected:
+    friend struct MakeAccess;
     /// A new list holding the given point objects (not copies); empty without.
     void construct(const Nodes& nodes = nullptr);
 
+public:
     /// `autoCenter` = true.
     ArcPath* reset();
     /// Uses the nodes when given (the list itself with `nodesAsReference`, else a new list of the same points),

@@ -20,9 +20,12 @@ public:
     /// The manager of timers made without one; the plugin front end sets it at engine start.
     static inline std::shared_ptr<ArcTimerManager> globalManager;
 
+protected:
+    friend struct MakeAccess;
     /// Null takes the global manager of this moment. The manager must outlive the timer (non-owning).
     void construct(ArcTimerManager* manager = nullptr);
 
+public:
     /// (Re)starts from zero; negative time and loops count as their absolute values. A running timer keeps its
     /// place in the manager.
     ArcTimer& start(double time = 1, const Callback& onComplete = nullptr, int loops = 1);

@@ -17,8 +17,12 @@ class ArcTimerManager : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimerManager";
 
+protected:
+    friend struct MakeAccess;
     /// Listens to preStateSwitch (when given) to drop every timer at a state switch.
     void construct(std::shared_ptr<ArcSignal0> preStateSwitch = nullptr);
+
+public:
     /// Stops listening, so a manager dropped without destroy leaves no listener behind.
     ~ArcTimerManager() override;
 

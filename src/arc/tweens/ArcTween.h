@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "lang/Dynamic.h"
-#include "lang/Object.h"
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -46,9 +46,13 @@ public:
     static inline std::shared_ptr<ArcTweenManager> globalManager;
 
     ArcTween() = default;
+
+protected:
+    friend struct MakeAccess;
     /// An inactive tween in no manager's list; null manager: the global manager of this moment.
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr);
 
+public:
     // shortcuts: each makes its kind on the global manager, sets it up (which starts it) and adds it there
     /// Moves the named numeric properties of the object ("x", "alpha", "scale.x") to the values of a record
     /// (`Dynamic::makeRecord({{"x", 100.0}})`); start values are read when the first run begins.
@@ -164,11 +168,12 @@ protected:
     void call(const TweenCallback& callback);
 
     /// Time since the current run was started, its delay included.
-    double _secondsSinceStart = 0;
-    /// The delay of the current run.
-    double _delayToUse = 0;
+    double get_secondsSinceStart() const { return _secondsSinceStart; }
 
 private:
+    double _secondsSinceStart = 0;
+    /// The delay of the current run.
+    double                         _delayToUse = 0;
     bool                           _active = false;
     int                            _type = 0;
     double                         _startDelay = 0;

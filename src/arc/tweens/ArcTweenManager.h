@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "arc/ArcBasic.h"
-#include "lang/Dynamic.h"
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Dynamic.h"
 
 namespace arc {
 
@@ -36,9 +36,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.ArcTweenManager";
 
     ArcTweenManager() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Invisible (a plugin with nothing to draw); `clear` listens to `ArcG::signals->preStateSwitch` when the
     /// signal front end exists.
     void construct();
+
+public:
     /// Stops listening, so a manager dropped without destroy leaves no listener behind.
     ~ArcTweenManager() override;
 

@@ -32,11 +32,16 @@ public:
     using Callback = std::function<void()>;
 
     ArcBar() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Throws arc::Error for a width or height below 1, and (after making the images) for max <= min.
     void construct(double x = 0, double y = 0,
                    std::optional<ArcBarFillDirection> direction = ArcBarFillDirection::LEFT_TO_RIGHT, int width = 100,
                    int height = 10, const std::shared_ptr<Object>& parentRef = nullptr,
                    const std::string& variable = "", double min = 0, double max = 100, bool showBorder = false);
+
+public:
     /// Releases the offset point, the clipped frame and (blit path) the images, and drops parent and callbacks.
     void destroy() override;
     /// Reads the parent's member when it changed and follows the parent's position, then updates as a sprite.
@@ -144,8 +149,12 @@ protected:
     void drawFilledPart(ArcCamera* camera);
     void updatePxPerPercent();
 
-    int                            numDivisions = 100;
-    ArcBarFillDirection            fillDirection = ArcBarFillDirection::LEFT_TO_RIGHT;
+    int                 numDivisions = 100;
+    ArcBarFillDirection fillDirection = ArcBarFillDirection::LEFT_TO_RIGHT;
+
+private:
+    friend struct ArcBarTestAccess;
+
     bool                           _fillHorizontal = true;
     int                            _maxPercent = 100;
     std::shared_ptr<ArcImageFrame> _frontFrames;

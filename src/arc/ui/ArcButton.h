@@ -16,9 +16,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ui.ArcButton";
 
     ArcButton() = default;
+
+protected:
+    friend struct MakeAccess;
     /// The label offsets are the typed button's moved 1 pixel left and 3 down.
     void construct(double x = 0, double y = 0, const std::optional<std::string>& text = std::nullopt,
                    std::function<void()> onClick = nullptr);
+
+public:
     /// Makes the label (80 wide, 8 px, 0x333333, centred) when the text is given.
     void initLabel(const std::optional<std::string>& text);
     /// Keeps the label as wide as the button.

@@ -16,8 +16,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ui._ArcButton.ArcButtonEvent";
 
     ArcButtonEvent() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(std::function<void()> callback = nullptr, std::shared_ptr<ArcSound> sound = nullptr);
 
+public:
     /// Calls the callback, then restarts the sound; either may be missing. The callback may destroy the event or
     /// the button that owns it.
     void fire();

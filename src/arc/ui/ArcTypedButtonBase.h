@@ -40,8 +40,13 @@ public:
     static constexpr int PRESSED = 2;
 
     ArcTypedButtonBase() = default;
+
+protected:
+    friend struct MakeAccess;
     /// The click callback belongs to `onUp`. The button keeps its place on the screen when cameras scroll.
     void construct(double x = 0, double y = 0, std::function<void()> onClick = nullptr);
+
+public:
     /// Keeps the label's scroll factor in step with the button's.
     void initVars() override;
     /// Destroys the label, the events and the offsets, and stops listening to the stage; safe to call twice.
@@ -133,9 +138,9 @@ protected:
     void attachLabel(const std::shared_ptr<ArcSprite>& label);
     bool isDestroyed() const { return !input; }
 
+private:
     std::shared_ptr<ArcSprite> _spriteLabel;
 
-private:
     void copyScrollFactorToLabel(ArcPoint* scrollFactor);
     void listenToStage(bool add);
 

@@ -28,8 +28,12 @@ public:
     static constexpr const char* DELETE_ACTION = "delete";
     static constexpr const char* ENTER_ACTION = "enter";
 
+protected:
+    friend struct MakeAccess;
     void construct(double x = 0, double y = 0, double width = 150, const std::string& text = "", int size = 8,
                    uint32_t textColor = 0xFF000000, uint32_t backgroundColor = 0xFFFFFFFF);
+
+public:
     void destroy() override;
 
     CaseMode   forceCase = CaseMode::ALL_CASES;

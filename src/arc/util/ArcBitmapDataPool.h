@@ -46,13 +46,14 @@ public:
     static int set_maxLength(int value);
 
     /// The number of pooled bitmaps.
-    static inline int length = 0;
+    static int get_length() { return length; }
 
 private:
     static bool contains(const dais::BitmapData* bitmap);
     static void unlink(ArcBitmapDataPoolNode* node);
     static void evictOldest();
 
+    static inline int                                    length = 0;
     static inline int                                    maxLength = 8;
     static inline std::shared_ptr<ArcBitmapDataPoolNode> _head;
     static inline ArcBitmapDataPoolNode*                 _tail = nullptr;

@@ -214,13 +214,14 @@ std::shared_ptr<dais::BitmapData> ArcBitmapDataUtil::generateRotations(const std
     if (!brush || frames < 1) return nullptr;
     int cell = std::max(brush->get_width(), brush->get_height());
     if (autoBuffer) cell = toInt(cell * 1.5);
-    int    rows = toInt(std::sqrt(static_cast<double>(frames)));
-    int    columns = static_cast<int>(std::ceil(static_cast<double>(frames) / rows));
-    auto   result = make<dais::BitmapData>(columns * cell, rows * cell, true, 0u);
-    double step = 360.0 / frames;
-    int    centerX = toInt(brush->get_width() * 0.5), centerY = toInt(brush->get_height() * 0.5);
-    int    cellCenter = toInt(cell * 0.5);
-    double angle = 0;
+    int          rows = toInt(std::sqrt(static_cast<double>(frames)));
+    int          columns = static_cast<int>(std::ceil(static_cast<double>(frames) / rows));
+    auto         result = make<dais::BitmapData>(columns * cell, rows * cell, true, 0u);
+    double       step = 360.0 / frames;
+    int          centerX = toInt(brush->get_width() * 0.5), centerY = toInt(brush->get_height() * 0.5);
+    int          cellCenter = toInt(cell * 0.5);
+    double       angle = 0;
+    dais::Matrix matrix;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             matrix.identity();

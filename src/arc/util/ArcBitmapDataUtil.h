@@ -28,9 +28,6 @@ public:
     /// Either a code (0: no difference, -3: widths differ, -4: heights differ) or a new bitmap of the differences.
     using Comparison = std::variant<int, std::shared_ptr<dais::BitmapData>>;
 
-    /// Scratch transform of `generateRotations`, reset for every cell.
-    static inline dais::Matrix matrix;
-
     // pixel arithmetic
     /// Mixes the source's part `rect` into the destination at `point`, channel by channel: multiplier 256 takes the
     /// source, 0 keeps the destination. The area is first clipped to both bitmaps and rounded to whole pixels, and

@@ -312,7 +312,7 @@ std::string ArcStringUtil::getDebugString(const std::vector<std::shared_ptr<Labe
     for (const auto& pair : pairs) {
         text += pair->label + ": ";
         Dynamic value = pair->value;
-        if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), ArcDebugText::precision);
+        if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), ArcDebugText::get_precision());
         text += value.toString() + " | ";
         pair->put();
     }

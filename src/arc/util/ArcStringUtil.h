@@ -82,7 +82,7 @@ public:
                                   std::vector<uint32_t>* colors = nullptr);
 
     // debug text
-    /// "(x: 1.235 | y: 2)"; numbers rounded to `ArcDebugText::precision`; every pair goes back to its pool.
+    /// "(x: 1.235 | y: 2)"; numbers rounded to the debugger's `precision`; every pair goes back to its pool.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs);
 
     // edits

@@ -62,7 +62,7 @@ TEST_F(ArcAnimationTiming, LoopingStepsSeveralEntriesInOneUpdate) {
     sprite.animation->callback = [&](const ArcAnimationController::Name&, int, int index) { steps.push_back(index); };
     sprite.animation->update(0.875);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 0}));
-    EXPECT_DOUBLE_EQ(sprite.animation->get_curAnim()->_frameTimer, 0.125);
+    EXPECT_DOUBLE_EQ(sprite.animation->get_curAnim()->get_frameTimer(), 0.125);
     EXPECT_FALSE(sprite.animation->get_finished());
 }
 
@@ -112,10 +112,10 @@ TEST_F(ArcAnimationPlaying, PlayResumesUnlessForcedReversedOrEnded) {
     sprite.animation->play("walk");
     EXPECT_FALSE(walk->paused);
     EXPECT_EQ(walk->get_curFrame(), 1);
-    EXPECT_DOUBLE_EQ(walk->_frameTimer, 0.05);
+    EXPECT_DOUBLE_EQ(walk->get_frameTimer(), 0.05);
     sprite.animation->play("walk", true);
     EXPECT_EQ(walk->get_curFrame(), 0);
-    EXPECT_DOUBLE_EQ(walk->_frameTimer, 0);
+    EXPECT_DOUBLE_EQ(walk->get_frameTimer(), 0);
 
     walk->finish();
     EXPECT_EQ(walk->get_curFrame(), 3);

@@ -102,7 +102,7 @@ TEST_F(ArcCollisionTest, TurnedSpritesAreTestedAsTheyAppear) {
     dot->set_x(7);
     dot->set_y(-5);
     EXPECT_TRUE(ArcCollision::pixelPerfectCheck(bar, dot));
-    EXPECT_EQ(ArcBitmapDataPool::length, 2) << "both scratch bitmaps went back";
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 2) << "both scratch bitmaps went back";
     bar->origin->set(0, 0);
     EXPECT_FALSE(ArcCollision::pixelPerfectCheck(bar, dot)) << "an origin in the corner leaves an empty box";
 }

@@ -146,12 +146,12 @@ TEST_F(QuadTreeTest, MinimumNodeSizeFromTheRoot) {
         int    divisions, expectedMin;
     };
     for (Case c : {Case{416, 240, 6, 54}, Case{1, 1, 6, 1}, Case{416, 240, 0, 1}, Case{416, 240, -3, 1}}) {
-        ArcQuadTree::divisions = c.divisions;
+        ArcQuadTree::set_divisions(c.divisions);
         auto root = ArcQuadTree::recycle(0, 0, c.w, c.h);
         EXPECT_EQ(root->get_min(), c.expectedMin) << c.w << " " << c.divisions;
         root->destroy();
     }
-    ArcQuadTree::divisions = 6;
+    ArcQuadTree::set_divisions(6);
     auto root = ArcQuadTree::recycle(0, 0, 416, 240);
     auto child = ArcQuadTree::recycle(0, 0, 208, 120, root.get());
     auto grandchild = ArcQuadTree::recycle(0, 0, 104, 60, root.get());

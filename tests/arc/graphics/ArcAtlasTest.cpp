@@ -291,7 +291,7 @@ TEST_F(ArcAtlasBatches, BatchesPackWidestOrLargestFirstKeepingTies) {
     EXPECT_TRUE(atlas->nodes.empty());
     atlas->createQueue()->addToQueue(box(4, 4), "a")->addToQueue(box(8, 8), "b");
     EXPECT_EQ(atlas->addNodes({box(2, 2)}, {"c"}), atlas.atlas.get());  // drops the pending queue
-    EXPECT_FALSE(atlas->_tempStorage);
+    EXPECT_FALSE(atlas->hasQueue());
     EXPECT_TRUE(atlas->hasNodeWithName("c"));
     EXPECT_FALSE(atlas->hasNodeWithName("a"));
     EXPECT_EQ(atlas->addNodes({box(2, 2)}, {}), nullptr);

@@ -118,11 +118,11 @@ TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsP
     plain->addQuad(texels->frames[1], at(8, 8), &dim);
     auto empty = itemFor(graphic, false);
 
-    ArcDrawBaseItem::drawCalls = 0;
+    ArcDrawBaseItem::set_drawCalls(0);
     colored->render(canvas, false);
     plain->render(canvas, false);
     empty->render(canvas, false);
-    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 2);
+    EXPECT_EQ(ArcDrawBaseItem::get_drawCalls(), 2);
     // The plain batch switched colour off.
     EXPECT_FALSE(graphic->shader->hasColorTransform->value->at(0));
     EXPECT_TRUE(graphic->shader->hasTransform->value->at(0));
@@ -155,9 +155,9 @@ TEST_F(ArcDrawQuadsItemRendering, ADestroyedGraphicIsNeverDrawn) {
     headless.stage->addChild(shape);
 
     ArcG::bitmap->remove(graphic);
-    ArcDrawBaseItem::drawCalls = 0;
+    ArcDrawBaseItem::set_drawCalls(0);
     item->render(*shape->get_graphics(), true);
-    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 0);
+    EXPECT_EQ(ArcDrawBaseItem::get_drawCalls(), 0);
     EXPECT_EQ(headless.at(headless.frame(), 1, 1), 0xFF000000u);
 }
 

@@ -80,9 +80,9 @@ TEST_F(ArcDrawTrianglesItemTest, RendersWholeTrianglesOnly) {
     headless.stage->addChild(shape);
     auto empty = trianglesFor(graphic);
     empty->indices = {0, 1};
-    ArcDrawBaseItem::drawCalls = 0;
+    ArcDrawBaseItem::set_drawCalls(0);
     empty->render(*shape->get_graphics(), false);
-    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 0);
+    EXPECT_EQ(ArcDrawBaseItem::get_drawCalls(), 0);
 
     // Without a camera rectangle the game's size is the view: nothing at 0 x 0, everything at 16 x 16.
     auto item = trianglesFor(graphic);
@@ -93,7 +93,7 @@ TEST_F(ArcDrawTrianglesItemTest, RendersWholeTrianglesOnly) {
     item->addTriangles({0, 0, 16, 0, 16, 16, 0, 16}, {0, 1, 2, 2, 3}, {0, 0, 1, 0, 1, 1, 0, 1});
     EXPECT_EQ(item->get_numTriangles(), 1);
     item->render(*shape->get_graphics(), false);
-    EXPECT_EQ(ArcDrawBaseItem::drawCalls, 1);
+    EXPECT_EQ(ArcDrawBaseItem::get_drawCalls(), 1);
     auto px = headless.frame();
     EXPECT_EQ(headless.at(px, 12, 2), 0xFFFFFFFFu);
     EXPECT_EQ(headless.at(px, 2, 12), 0xFF000000u);  // the partial second triangle is left out

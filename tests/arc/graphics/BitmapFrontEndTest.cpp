@@ -3,6 +3,15 @@
 #include "GraphicsFixture.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 
+namespace arc {
+
+/// The cache's counter of unique keys, which the tests read and rewind.
+struct BitmapFrontEndTestAccess {
+    static int& lastUniqueKeyIndex(BitmapFrontEnd& cache) { return cache._lastUniqueKeyIndex; }
+};
+
+}  // namespace arc
+
 using namespace arc;
 
 using BitmapFrontEndKeys = GraphicsTest;
@@ -19,15 +28,15 @@ void cache(const std::string& key) {
 TEST_F(BitmapFrontEndKeys, UniqueKeysCountOnFromOneSharedCounter) {
     auto& bitmap = *ArcG::bitmap;
     EXPECT_EQ(bitmap.getUniqueKey(), "pixels");
-    EXPECT_EQ(bitmap._lastUniqueKeyIndex, 0);
+    EXPECT_EQ(BitmapFrontEndTestAccess::lastUniqueKeyIndex(bitmap), 0);
     cache("pixels");
     EXPECT_EQ(bitmap.getUniqueKey(), "pixels1");
-    EXPECT_EQ(bitmap._lastUniqueKeyIndex, 1);
+    EXPECT_EQ(BitmapFrontEndTestAccess::lastUniqueKeyIndex(bitmap), 1);
     cache("pixels1");
     cache("pixels2");
-    bitmap._lastUniqueKeyIndex = 0;
+    BitmapFrontEndTestAccess::lastUniqueKeyIndex(bitmap) = 0;
     EXPECT_EQ(bitmap.getUniqueKey(), "pixels3");
-    EXPECT_EQ(bitmap._lastUniqueKeyIndex, 3);
+    EXPECT_EQ(BitmapFrontEndTestAccess::lastUniqueKeyIndex(bitmap), 3);
     // The counter is shared by every base and never goes back, also across reset.
     cache("tiles");
     EXPECT_EQ(bitmap.getUniqueKey("tiles"), "tiles4");
@@ -132,10 +141,10 @@ TEST_F(BitmapFrontEndCleanUp, WhitePixelPersistsUntilReset) {
     ArcG::bitmap->clearCache();
     EXPECT_EQ(ArcG::bitmap->get("whitePixels"), white->parent);
 
-    int counter = ArcG::bitmap->_lastUniqueKeyIndex;
+    int counter = BitmapFrontEndTestAccess::lastUniqueKeyIndex(*ArcG::bitmap);
     ArcG::bitmap->reset();
     EXPECT_EQ(ArcG::bitmap->get("whitePixels"), nullptr);
-    EXPECT_EQ(ArcG::bitmap->_lastUniqueKeyIndex, counter);
+    EXPECT_EQ(BitmapFrontEndTestAccess::lastUniqueKeyIndex(*ArcG::bitmap), counter);
     EXPECT_NE(ArcG::bitmap->get_whitePixel(), white);
 }
 

@@ -161,7 +161,7 @@ TEST(ArcMath, PointInRectangleTestsIncludeEveryEdge) {
     }
     ArcRect* weak = ArcRect::weak(0, 0, 1, 1);
     ArcMath::pointInArcRect(0, 0, weak);
-    EXPECT_FALSE(weak->_inPool);
+    EXPECT_FALSE(weak->isInPool());
     weak->put();
 }
 

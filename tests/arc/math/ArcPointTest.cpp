@@ -228,7 +228,7 @@ TEST(ArcPoint, DistanceAndRectangleTests) {
     EXPECT_FALSE(p->inCoords(0, 0, 9.9, 10));
     ArcRect* weakRect = ArcRect::weak(0, 0, 10, 10);
     EXPECT_TRUE(p->inRect(weakRect));
-    EXPECT_FALSE(weakRect->_inPool);  // a weak rectangle is not released by a point test
+    EXPECT_FALSE(weakRect->isInPool());  // a weak rectangle is not released by a point test
     weakRect->put();
 }
 

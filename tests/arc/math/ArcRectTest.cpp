@@ -30,7 +30,7 @@ TEST(ArcRectPool, ARectangleHeldInPlaceNeverEntersThePool) {
     int     before = rectPoolLength();
     held.put();
     EXPECT_EQ(rectPoolLength(), before);
-    EXPECT_FALSE(held._inPool);
+    EXPECT_FALSE(held.isInPool());
     ArcRect* taken = ArcRect::get();
     EXPECT_NE(taken, &held);
     taken->put();
@@ -44,7 +44,7 @@ TEST(ArcRectPool, ARectangleIsAnObjectItsEdgesAndItsMarks) {
 TEST(ArcRectPool, GetPutLastInFirstOutAndPutTwiceStoresOnce) {
     ArcRect* r = ArcRect::get(1, 2, 3, 4);
     expectRect(r, 1, 2, 3, 4);
-    EXPECT_FALSE(r->_inPool);
+    EXPECT_FALSE(r->isInPool());
     int before = rectPoolLength();
     r->put();
     r->put();
@@ -71,16 +71,16 @@ TEST(ArcRectWeakArguments, ReleasedExactlyOnceByEveryReadingOperation) {
         ArcRect* arg = ArcRect::weak(5, 5, 10, 10);
         int      before = rectPoolLength();
         c.call(self, arg);
-        EXPECT_TRUE(arg->_inPool) << c.name;
-        EXPECT_FALSE(arg->_weak) << c.name;
+        EXPECT_TRUE(arg->isInPool()) << c.name;
+        EXPECT_FALSE(arg->isWeak()) << c.name;
         EXPECT_EQ(rectPoolLength(), before + 1) << c.name;
-        EXPECT_FALSE(self->_inPool) << c.name;
+        EXPECT_FALSE(self->isInPool()) << c.name;
         self->put();
     }
     ArcRect* self = ArcRect::get();
     ArcRect* owned = ArcRect::get(1, 1, 1, 1);
     self->overlaps(owned);
-    EXPECT_FALSE(owned->_inPool);
+    EXPECT_FALSE(owned->isInPool());
     owned->put();
     self->put();
 }
@@ -125,7 +125,7 @@ TEST(ArcRect, IntersectionKeepsAGivenResultWhenThereIsNoOverlap) {
 
     ArcRect* none = base->intersection(ArcRect::weak(10, 0, 5, 5));
     expectRect(none, 0, 0, 0, 0);
-    EXPECT_FALSE(none->_inPool);
+    EXPECT_FALSE(none->isInPool());
     none->put();
 }
 

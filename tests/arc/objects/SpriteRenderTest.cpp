@@ -28,6 +28,12 @@ namespace {
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF, YELLOW = 0xFFFFFF00;
 
 /// A 32 x 32 game at zoom 2 in a 64 x 64 hidden window; `show` runs one draw pass of the camera.
+/// A shader whose fragment program differs from the standard one only in its text.
+class OwnSourceShader : public ArcGraphicsShader {
+public:
+    OwnSourceShader() { glFragmentSource = std::string(ArcGraphicsShader::FRAGMENT_SOURCE) + "\n"; }
+};
+
 class SpriteRenderTest : public test::EngineFixture {
 protected:
     void SetUp() override {
@@ -147,9 +153,7 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
     EXPECT_EQ(scene([](size_t i) { return i % 2 == 1; }), fast) << "odd sprites on the general path";
     EXPECT_EQ(scene([](size_t i) { return i % 2 == 0; }), fast) << "even sprites on the general path";
     // A shader of other sources than the standard one takes the full vertex layout even without colour.
-    std::shared_ptr<ArcGraphicsShader> own(new ArcGraphicsShader());
-    own->glFragmentSource = std::string(ArcGraphicsShader::FRAGMENT_SOURCE) + "\n";
-    own->construct();
+    auto own = make<OwnSourceShader>();
     ASSERT_FALSE(own->isStandard());
     EXPECT_EQ(scene([](size_t) { return false; }, own), fast) << "a shader of its own";
 }

@@ -98,7 +98,7 @@ TEST_F(GameLoop, TheDrawCallCounterCountsOneFrame) {
     }
     for (int i = 0; i < 3; ++i) {
         frame(17);
-        EXPECT_EQ(arc::ArcDrawBaseItem::drawCalls, 2) << "frame " << i;
+        EXPECT_EQ(arc::ArcDrawBaseItem::get_drawCalls(), 2) << "frame " << i;
     }
 }
 

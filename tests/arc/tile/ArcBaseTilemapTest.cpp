@@ -19,7 +19,7 @@ class RecordingMap : public ArcBaseTilemap {
 public:
     void cacheGraphics(int, int, const ArcTilemapGraphic&) override {
         calls.push_back("cacheGraphics");
-        valuesAtCache = *_data;
+        valuesAtCache = *get_data();
     }
     void initTileObjects() override {
         calls.push_back("initTileObjects");
@@ -52,7 +52,7 @@ TEST_F(ArcBaseTilemapTest, NewMapIsAnEmptyImmovableTileMap) {
     EXPECT_FALSE(map->get_moves());
     EXPECT_EQ(map->auto_, ArcTilemapAutoTiling::OFF);
     EXPECT_EQ(map->widthInTiles, 0);
-    EXPECT_EQ(map->_data, nullptr);
+    EXPECT_EQ(map->getData(), nullptr);
 }
 
 TEST_F(ArcBaseTilemapTest, HooksRunAfterTheValuesWereShapedRemappedAndRandomised) {
@@ -82,9 +82,9 @@ TEST_F(ArcBaseTilemapTest, IndexRulesOfALoad) {
     for (const Case& c : cases) {
         map->loadMapFromArray({1, 2}, 2, 1, nullptr, 0, 0, c.mode, c.starting, c.draw, c.collide);
         EXPECT_EQ(map->auto_, c.wantMode) << c.name;
-        EXPECT_EQ(map->_startingIndex, c.wantStarting) << c.name;
-        EXPECT_EQ(map->_drawIndex, c.wantDraw) << c.name;
-        EXPECT_EQ(map->_collideIndex, c.wantCollide) << c.name;
+        EXPECT_EQ(map->get_startingIndex(), c.wantStarting) << c.name;
+        EXPECT_EQ(map->get_drawIndex(), c.wantDraw) << c.name;
+        EXPECT_EQ(map->get_collideIndex(), c.wantCollide) << c.name;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(ArcBaseTilemapTest, SecondLoadReplacesAllButTheRemapping) {
     EXPECT_EQ(map->widthInTiles, 3);
     EXPECT_EQ(map->totalTiles, 3);
     EXPECT_EQ(map->auto_, ArcTilemapAutoTiling::OFF);
-    EXPECT_EQ(map->_startingIndex, 4);
+    EXPECT_EQ(map->get_startingIndex(), 4);
     EXPECT_EQ(*map->getData(), (std::vector<int>{2, 0, 0}));
 }
 

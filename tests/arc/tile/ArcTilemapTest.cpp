@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ArcTilemapTestAccess.h"
 #include "TileFixture.h"
 #include "arc/SignalFrontEnd.h"
 #include "arc/graphics/frames/ArcFramesCollection.h"
@@ -20,17 +21,17 @@ using ArcTilemapTest = test::TileFixture;
 TEST_F(ArcTilemapTest, SheetOfOneRowGivesSquareTilesAndOneTypePerFrame) {
     auto m = blank();
     m->loadMapFromArray({0, 1, 7, 3}, 2, 2, sheet(8), 0, 0);
-    EXPECT_EQ(m->_tileWidth, 16);
-    EXPECT_EQ(m->_tileHeight, 16);
+    EXPECT_EQ(ArcTilemapTestAccess::tileWidth(*m), 16);
+    EXPECT_EQ(ArcTilemapTestAccess::tileHeight(*m), 16);
     EXPECT_EQ(m->get_frames()->get_numFrames(), 8);
-    ASSERT_EQ(m->_tileObjects.size(), 8u);
-    EXPECT_FALSE(m->_tileObjects[0]->get_visible());
-    EXPECT_EQ(m->_tileObjects[0]->get_allowCollisions(), 0);
-    EXPECT_EQ(m->_tileObjects[0]->frame, nullptr);
+    ASSERT_EQ(ArcTilemapTestAccess::tileObjects(*m).size(), 8u);
+    EXPECT_FALSE(ArcTilemapTestAccess::tileObjects(*m)[0]->get_visible());
+    EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[0]->get_allowCollisions(), 0);
+    EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[0]->frame, nullptr);
     for (int i = 1; i < 8; ++i) {
-        EXPECT_TRUE(m->_tileObjects[i]->get_visible()) << i;
-        EXPECT_EQ(m->_tileObjects[i]->get_allowCollisions(), ArcObject::ANY) << i;
-        EXPECT_EQ(m->_tileObjects[i]->frame, m->get_frames()->frames[i]) << i;
+        EXPECT_TRUE(ArcTilemapTestAccess::tileObjects(*m)[i]->get_visible()) << i;
+        EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[i]->get_allowCollisions(), ArcObject::ANY) << i;
+        EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[i]->frame, m->get_frames()->frames[i]) << i;
     }
     EXPECT_EQ(m->get_width(), 32);
     EXPECT_EQ(m->get_height(), 32);
@@ -39,10 +40,10 @@ TEST_F(ArcTilemapTest, SheetOfOneRowGivesSquareTilesAndOneTypePerFrame) {
 TEST_F(ArcTilemapTest, StartingIndexShiftsTheFrames) {
     auto m = blank();
     m->loadMapFromArray({2, 3}, 2, 1, sheet(4), 16, 16, std::nullopt, 2, 2, 2);
-    ASSERT_EQ(m->_tileObjects.size(), 6u);
-    EXPECT_EQ(m->_tileObjects[2]->frame, m->get_frames()->frames[0]);
-    EXPECT_EQ(m->_tileObjects[5]->frame, m->get_frames()->frames[3]);
-    EXPECT_EQ(m->_tileObjects[1]->frame, nullptr);
+    ASSERT_EQ(ArcTilemapTestAccess::tileObjects(*m).size(), 6u);
+    EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[2]->frame, m->get_frames()->frames[0]);
+    EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[5]->frame, m->get_frames()->frames[3]);
+    EXPECT_EQ(ArcTilemapTestAccess::tileObjects(*m)[1]->frame, nullptr);
 }
 
 TEST_F(ArcTilemapTest, MissingTileSheetIsAnError) {
@@ -53,7 +54,7 @@ TEST_F(ArcTilemapTest, MissingTileSheetIsAnError) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Tile sheet \"no/such/sheet.png\" could not be loaded");
     }
-    EXPECT_TRUE(m->_tileObjects.empty());
+    EXPECT_TRUE(ArcTilemapTestAccess::tileObjects(*m).empty());
 }
 
 TEST_F(ArcTilemapTest, BuiltInAutoTileSheetsHaveTheirLayout) {
@@ -66,7 +67,7 @@ TEST_F(ArcTilemapTest, BuiltInAutoTileSheetsHaveTheirLayout) {
         auto m = blank();
         m->loadMapFromArray({1, 1, 0, 1}, 2, 2, c.type, c.tile, c.tile, ArcTilemapAutoTiling::FULL);
         EXPECT_EQ(m->get_frames()->get_numFrames(), c.frames) << c.type->name();
-        EXPECT_EQ(m->_tileWidth, c.tile) << c.type->name();
+        EXPECT_EQ(ArcTilemapTestAccess::tileWidth(*m), c.tile) << c.type->name();
     }
 }
 
@@ -88,7 +89,7 @@ TEST_F(ArcTilemapTest, ScaleResizesTheMap) {
     std::vector<int> data(26 * 15, 1);
     auto             m = map(data, 26, 15);
     m->scale->set(2, 2);
-    EXPECT_EQ(m->_scaledTileWidth, 32);
+    EXPECT_EQ(ArcTilemapTestAccess::scaledTileWidth(*m), 32);
     EXPECT_EQ(m->get_width(), 832);
     EXPECT_EQ(m->get_height(), 480);
     m->scale->set_y(0.5);
@@ -143,12 +144,12 @@ TEST_F(ArcTilemapTest, CameraAndGameChangesMarkTheBuffersAndDestroyStopsListenin
     ArcG::signals = make<SignalFrontEnd>();
     ArcG::cameras = make<CameraFrontEnd>();
     auto m = map({1}, 1, 1);
-    EXPECT_FALSE(m->_checkBufferChanges);
+    EXPECT_FALSE(ArcTilemapTestAccess::checkBufferChanges(*m));
     ArcG::cameras->cameraAdded->dispatch(camera);
-    EXPECT_TRUE(m->_checkBufferChanges);
-    m->_checkBufferChanges = false;
+    EXPECT_TRUE(ArcTilemapTestAccess::checkBufferChanges(*m));
+    ArcTilemapTestAccess::checkBufferChanges(*m) = false;
     ArcG::signals->gameResized->dispatch(100, 100);
-    EXPECT_TRUE(m->_checkBufferChanges);
+    EXPECT_TRUE(ArcTilemapTestAccess::checkBufferChanges(*m));
     m->destroy();
     EXPECT_EQ(ArcG::cameras->cameraAdded->numListeners(), 0u);
     EXPECT_EQ(ArcG::signals->gameResized->numListeners(), 0u);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArcTilemapTestAccess.h"
 #include "TileFixture.h"
 #include "arc/ArcSprite.h"
 #include "arc/graphics/frames/ArcFrame.h"
@@ -139,7 +140,7 @@ TEST_F(TileCollisionTest, MovingMapMovesItsTilesLastPositions) {
     auto m = map({1}, 1, 1);
     m->last->set(-5, 0);
     auto     crate = body(2, 2);
-    ArcTile* tile = m->_tileObjects[1].get();
+    ArcTile* tile = ArcTilemapTestAccess::tileObjects(*m)[1].get();
     m->overlapsWithCallback(crate.get());
     EXPECT_EQ(tile->last->get_x(), tile->get_x() - 5);
 }

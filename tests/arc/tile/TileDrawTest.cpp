@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ArcTilemapTestAccess.h"
 #include "TileFixture.h"
 #include "arc/ArcCamera.h"
 #include "arc/graphics/tile/ArcDrawQuadsItem.h"
@@ -142,7 +143,7 @@ TEST_F(TileDrawTest, WindowStaysInsideTheMapWhenScrolled) {
     std::vector<int> data(40, 1);
     auto             m = small(data, 40, 1);
     show(*m);
-    ArcTilemapBuffer* buffer = m->_buffers[0].get();
+    ArcTilemapBuffer* buffer = ArcTilemapTestAccess::buffers(*m)[0].get();
     EXPECT_EQ(buffer->columns, 5);
     m->setPosition(40, 0);
     view->scroll->set_x(0);
@@ -159,7 +160,7 @@ TEST_F(TileDrawTest, WindowStaysInsideTheMapWhenScrolled) {
 TEST_F(TileDrawTest, ScaleChangeResizesTheWindows) {
     auto m = small(std::vector<int>(40 * 40, 1), 40, 40);
     show(*m);
-    ArcTilemapBuffer* buffer = m->_buffers[0].get();
+    ArcTilemapBuffer* buffer = ArcTilemapTestAccess::buffers(*m)[0].get();
     EXPECT_EQ(buffer->columns, 5);
     m->scale->set(2, 1);
     EXPECT_EQ(buffer->columns, 3);
@@ -182,10 +183,10 @@ TEST_F(TileDrawTest, ScaleHackWidensEachTileByAScreenPixel) {
 TEST_F(TileDrawTest, BuffersAreRebuiltForAMapOfAnotherSize) {
     auto m = small(std::vector<int>(2, 1), 2, 1);
     show(*m);
-    EXPECT_EQ(m->_buffers[0]->columns, 2);
+    EXPECT_EQ(ArcTilemapTestAccess::buffers(*m)[0]->columns, 2);
     m->loadMapFromArray(std::vector<int>(10, 1), 10, 1, sheet(4, 8), 8, 8);
     show(*m);
-    EXPECT_EQ(m->_buffers[0]->columns, 5);
+    EXPECT_EQ(ArcTilemapTestAccess::buffers(*m)[0]->columns, 5);
     EXPECT_EQ(view->headTiles()->quadCount(), 5);
 }
 
@@ -196,10 +197,10 @@ TEST_F(TileDrawTest, NewCameraGetsABufferAtTheNextDraw) {
     show(*m);
     auto second = make<ArcCamera>(0, 0, 32, 32, 2);
     ArcG::cameras->add(second);
-    EXPECT_TRUE(m->_checkBufferChanges);
+    EXPECT_TRUE(ArcTilemapTestAccess::checkBufferChanges(*m));
     show(*m);
-    ASSERT_EQ(m->_buffers.size(), 2u);
-    EXPECT_TRUE(m->_buffers[1]);
+    ASSERT_EQ(ArcTilemapTestAccess::buffers(*m).size(), 2u);
+    EXPECT_TRUE(ArcTilemapTestAccess::buffers(*m)[1]);
     ArcG::cameras->remove(second);
     m->destroy();
     ArcG::cameras = nullptr;
@@ -211,11 +212,11 @@ TEST_F(TileDrawTest, PixelPerfectCameraFloorsTheCornerUnlessTheMapSaysOtherwise)
     m->setPosition(2.5, 0);
     view->pixelPerfectRender = true;
     show(*m);
-    EXPECT_DOUBLE_EQ(m->_helperPoint.x, 2);
+    EXPECT_DOUBLE_EQ(ArcTilemapTestAccess::helperPoint(*m).x, 2);
     m->set_pixelPerfectRender(false);
     m->pixelPerfectPosition = false;
     show(*m);
-    EXPECT_DOUBLE_EQ(m->_helperPoint.x, 2.5);
+    EXPECT_DOUBLE_EQ(ArcTilemapTestAccess::helperPoint(*m).x, 2.5);
 }
 
 TEST_F(TileDrawTest, BitmapMethodPaintsTheWindowIntoTheBuffer) {
@@ -244,7 +245,7 @@ TEST_F(TileDrawTest, EmptyMapDrawsNothing) {
     auto m = blank();
     show(*m);
     EXPECT_FALSE(view->headTiles());
-    EXPECT_TRUE(m->_buffers.empty());
+    EXPECT_TRUE(ArcTilemapTestAccess::buffers(*m).empty());
 }
 
 }  // namespace

@@ -16,6 +16,14 @@
 #include "support/PngFile.h"
 
 namespace arc {
+
+/// Reads where a bar's filled part lies.
+struct ArcBarTestAccess {
+    static const dais::Rectangle& filledRect(const ArcBar& bar) { return bar._filledBarRect; }
+    static const dais::Point&     filledPoint(const ArcBar& bar) { return bar._filledBarPoint; }
+    static bool                   fillHorizontal(const ArcBar& bar) { return bar._fillHorizontal; }
+};
+
 namespace {
 
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00;
@@ -23,9 +31,11 @@ constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00;
 /// Shows where the filled part lies.
 class BarProbe : public ArcBar {
 public:
-    const dais::Rectangle& filledRect() const { return _filledBarRect; }
-    const dais::Point&     filledPoint() const { return _filledBarPoint; }
-    int filledLength() const { return int(_fillHorizontal ? _filledBarRect.width : _filledBarRect.height); }
+    const dais::Rectangle& filledRect() const { return ArcBarTestAccess::filledRect(*this); }
+    const dais::Point&     filledPoint() const { return ArcBarTestAccess::filledPoint(*this); }
+    int                    filledLength() const {
+                           return int(ArcBarTestAccess::fillHorizontal(*this) ? filledRect().width : filledRect().height);
+    }
 };
 
 class ArcBarTest : public test::CameraRenderFixture {
@@ -36,8 +46,7 @@ protected:
     }
     std::shared_ptr<BarProbe> bar(ArcBarFillDirection direction = ArcBarFillDirection::LEFT_TO_RIGHT, int width = 100,
                                   int height = 10, double min = 0, double max = 100, bool border = false) {
-        auto made = make<BarProbe>();
-        made->construct(4, 4, direction, width, height, nullptr, "", min, max, border);
+        auto made = make<BarProbe>(4, 4, direction, width, height, nullptr, "", min, max, border);
         bars.push_back(made);
         return made;
     }

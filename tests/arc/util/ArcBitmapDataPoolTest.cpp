@@ -32,7 +32,7 @@ TEST_F(ArcBitmapDataPoolTest, AnEmptyPoolMakesANewWhiteBitmap) {
     EXPECT_EQ(made->get_height(), 10);
     EXPECT_TRUE(made->get_transparent());
     EXPECT_EQ(made->getPixel32(9, 9), 0xFFFFFFFFu);
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
 }
 
 TEST_F(ArcBitmapDataPoolTest, ALargerPooledBitmapComesBackWithOnlyTheAskedAreaFilled) {
@@ -42,7 +42,7 @@ TEST_F(ArcBitmapDataPoolTest, ALargerPooledBitmapComesBackWithOnlyTheAskedAreaFi
     EXPECT_EQ(taken, big);
     EXPECT_EQ(taken->getPixel32(15, 15), 0u);
     EXPECT_EQ(taken->getPixel32(16, 15), 0xFF336699u);
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
 }
 
 TEST_F(ArcBitmapDataPoolTest, ExactSizeAndTransparencyMustMatch) {
@@ -54,7 +54,7 @@ TEST_F(ArcBitmapDataPoolTest, ExactSizeAndTransparencyMustMatch) {
     Bitmap opaque = ArcBitmapDataPool::get(8, 8, false);
     EXPECT_NE(opaque, big);
     EXPECT_FALSE(opaque->get_transparent());
-    EXPECT_EQ(ArcBitmapDataPool::length, 1);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 1);
     EXPECT_EQ(ArcBitmapDataPool::get(32, 32), big) << "without a fill colour the old pixels stay";
     EXPECT_EQ(big->getPixel32(0, 0), 0xFF336699u);
 }
@@ -65,7 +65,7 @@ TEST_F(ArcBitmapDataPoolTest, TheMostRecentlyPutMatchWins) {
     ArcBitmapDataPool::put(newer);
     EXPECT_EQ(ArcBitmapDataPool::get(4, 4), newer);
     EXPECT_EQ(ArcBitmapDataPool::get(4, 4), older);
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
 }
 
 TEST_F(ArcBitmapDataPoolTest, ANinthPutEvictsAndDisposesTheOldest) {
@@ -74,7 +74,7 @@ TEST_F(ArcBitmapDataPoolTest, ANinthPutEvictsAndDisposesTheOldest) {
         put.push_back(bitmap(i + 1, 1));
         ArcBitmapDataPool::put(put.back());
     }
-    EXPECT_EQ(ArcBitmapDataPool::length, 8);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 8);
     EXPECT_TRUE(put[0]->isDisposed());
     for (int i = 1; i < 9; ++i) EXPECT_FALSE(put[i]->isDisposed());
     EXPECT_EQ(ArcBitmapDataPool::get(1, 1), put[8]) << "the newest is at the head";
@@ -87,11 +87,11 @@ TEST_F(ArcBitmapDataPoolTest, ShrinkingTheLimitEvictsTheOldest) {
         ArcBitmapDataPool::put(put.back());
     }
     EXPECT_EQ(ArcBitmapDataPool::set_maxLength(2), 2);
-    EXPECT_EQ(ArcBitmapDataPool::length, 2);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 2);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(put[i]->isDisposed()) << i;
     EXPECT_EQ(ArcBitmapDataPool::get(4, 4), put[4]);
     EXPECT_EQ(ArcBitmapDataPool::get(4, 4), put[3]);
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
 }
 
 TEST_F(ArcBitmapDataPoolTest, ClearDisposesEveryPooledBitmap) {
@@ -99,7 +99,7 @@ TEST_F(ArcBitmapDataPoolTest, ClearDisposesEveryPooledBitmap) {
     ArcBitmapDataPool::put(a);
     ArcBitmapDataPool::put(b);
     ArcBitmapDataPool::clear();
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
     EXPECT_TRUE(a->isDisposed());
     EXPECT_TRUE(b->isDisposed());
     EXPECT_EQ(ArcBitmapDataPool::get(2, 2)->get_width(), 2);
@@ -110,7 +110,7 @@ TEST_F(ArcBitmapDataPoolTest, ABitmapPutTwiceIsKeptOnce) {
     ArcBitmapDataPool::put(twice);
     ArcBitmapDataPool::put(twice);
     ArcBitmapDataPool::put(nullptr);
-    EXPECT_EQ(ArcBitmapDataPool::length, 1);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 1);
     EXPECT_EQ(ArcBitmapDataPool::get(8, 8), twice);
     EXPECT_NE(ArcBitmapDataPool::get(8, 8), twice) << "never handed out to two callers";
 }
@@ -119,7 +119,7 @@ TEST_F(ArcBitmapDataPoolTest, ALimitBelowOneKeepsNothing) {
     ArcBitmapDataPool::set_maxLength(0);
     Bitmap dropped = bitmap(4, 4);
     ArcBitmapDataPool::put(dropped);
-    EXPECT_EQ(ArcBitmapDataPool::length, 0);
+    EXPECT_EQ(ArcBitmapDataPool::get_length(), 0);
     EXPECT_TRUE(dropped->isDisposed());
 }
 

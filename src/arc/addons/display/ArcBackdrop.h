@@ -17,8 +17,13 @@ public:
 
     ArcBackdrop() = default;
     ~ArcBackdrop() override;
+
+protected:
+    friend struct MakeAccess;
     void construct(const ArcGraphicSource& graphic = nullptr, double scrollX = 1, double scrollY = 1,
                    bool repeatX = true, bool repeatY = true, int spaceX = 0, int spaceY = 0);
+
+public:
     /// Repeats the whole image of the source; the other loading arguments are ignored.
     ArcSprite*                loadGraphic(const ArcGraphicSource& graphic, bool animated = false, int frameWidth = 0,
                                           int frameHeight = 0, bool unique = false, const Key& key = std::nullopt) override;

@@ -20,9 +20,12 @@ class ArcFSM : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSM";
 
+protected:
+    friend struct MakeAccess;
     /// The owner is not owned: it outlives its machine. A state given here enters at once when there is an owner.
     void construct(Object* owner = nullptr, std::shared_ptr<ArcFSMState> state = nullptr);
 
+public:
     Object* get_owner() const { return _owner; }
     /// Exits the current state on the old owner and enters it on the new one (age back to 0).
     Object*                             set_owner(Object* owner);

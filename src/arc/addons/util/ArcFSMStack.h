@@ -18,8 +18,12 @@ class ArcFSMStack : public ArcFSMStackSignal, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSMStack";
 
+protected:
+    friend struct MakeAccess;
     /// Listens to the global lock.
     void construct();
+
+public:
     /// Stops listening, so a stack dropped without destroy leaves no dangling listener.
     ~ArcFSMStack() override;
 

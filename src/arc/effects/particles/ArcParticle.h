@@ -13,8 +13,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.effects.particles.ArcParticle";
 
     ArcParticle() = default;
+
+protected:
+    friend struct MakeAccess;
     /// At (0, 0) with no graphic, dead, its eight point-range points taken from the pool.
     void construct();
+
+public:
     /// Ages the particle and kills it at the end of its life, else applies the active ranges; then the sprite's
     /// update (also in the frame of its death). With a lifespan of 0 no range is applied.
     void update(double elapsed) override;

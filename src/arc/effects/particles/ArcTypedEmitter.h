@@ -41,6 +41,8 @@ public:
     using Ptr = std::shared_ptr<T>;
     using ParticleFactory = std::function<Ptr()>;
 
+protected:
+    friend struct MakeAccess;
     /// Launch area at (x, y); `size` caps the group (0: no cap).
     void construct(double x_ = 0, double y_ = 0, int size = 0) {
         ArcGroupBase::construct(size);
@@ -50,6 +52,7 @@ public:
         this->set_exists(false);
     }
 
+public:
     // the launch area
     void setPosition(double x_ = 0, double y_ = 0) {
         x = x_;

@@ -17,9 +17,12 @@ class PostProcess : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.effects.postprocess.PostProcess";
 
+protected:
+    friend struct MakeAccess;
     /// The shader source is not kept.
     void construct(const std::string& /*fragmentShader*/) {}
 
+public:
     void enable(const std::shared_ptr<PostProcess>& /*effect*/ = nullptr) {}
     void capture() {}
     void rebuild() {}

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "arc/graphics/ArcGraphicSource.h"
-#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace dais {
 class BitmapData;
@@ -44,10 +44,13 @@ public:
     static constexpr int         DEFAULT_MIN_SIZE = 128;
     static constexpr int         DEFAULT_MAX_SIZE = 1024;
 
+protected:
+    friend struct MakeAccess;
     /// Null sizes are the defaults (128 x 128 and 1024 x 1024); a maximum not above the minimum becomes the minimum.
     void construct(const std::string& name, bool powerOfTwo = false, int border = 1, bool rotate = false,
                    const ArcPoint* minSize = nullptr, const ArcPoint* maxSize = nullptr);
 
+public:
     // packing
     /// The node holding the source's bitmap under `key` (the source's asset key or class name when null); the
     /// node already under that key when there is one; null without key or bitmap, or when it does not fit.
@@ -80,7 +83,9 @@ public:
     ArcAtlas* createQueue();
     ArcAtlas* addToQueue(const std::shared_ptr<dais::BitmapData>& bitmap, const std::string& key);
     ArcAtlas* generateFromQueue();
-    void      addFromAtlasObjects(std::vector<PendingAtlasEntry>& entries);
+    /// Whether a queue is open: made or added to, and not packed since.
+    bool hasQueue() const { return _tempStorage.has_value(); }
+    void addFromAtlasObjects(std::vector<PendingAtlasEntry>& entries);
     /// Negative puts `first` before `second`: larger area first with rotation, else wider, then taller first.
     int bitmapSorter(const PendingAtlasEntry& first, const PendingAtlasEntry& second) const;
 
@@ -121,11 +126,12 @@ public:
     std::string                                     name;
     std::map<std::string, std::shared_ptr<ArcNode>> nodes;
     /// Transparent gap in pixels to the right of and below every packed bitmap.
-    int                                           border = 1;
-    bool                                          allowRotation = false;
-    std::optional<std::vector<PendingAtlasEntry>> _tempStorage;
+    int  border = 1;
+    bool allowRotation = false;
 
 private:
+    std::optional<std::vector<PendingAtlasEntry>> _tempStorage;
+
     void                     initRoot();
     std::shared_ptr<ArcNode> newNode(int x, int y, int width, int height);
     std::shared_ptr<ArcNode> tryInsert(const std::shared_ptr<dais::BitmapData>& bitmap, const std::string& key);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -20,9 +20,12 @@ class ArcNode : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.atlas.ArcNode";
 
+protected:
+    friend struct MakeAccess;
     /// Takes the rectangle over; `atlas` owns the tree and outlives the node.
     void construct(ArcRect* rect, ArcAtlas* atlas, bool filled = false, std::string key = {}, bool rotated = false);
 
+public:
     int get_x() const;
     int get_y() const;
     int get_width() const;

@@ -21,8 +21,11 @@ public:
     using Ptr = std::shared_ptr<ArcAtlasFrames>;
     using Description = std::optional<std::string>;
 
+protected:
+    friend struct MakeAccess;
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 
+public:
     /// The oldest filed atlas collection of the graphic with that border ((0, 0) by default); a weak border is put
     /// back.
     static Ptr findFrame(const std::shared_ptr<ArcGraphic>& graphic, ArcPoint* border = nullptr);

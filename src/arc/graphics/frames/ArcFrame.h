@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "lang/Object.h"
 #include "arc/math/ArcMatrix.h"
 #include "arc/util/IArcDestroyable.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Object.h"
 
 namespace dais {
 class BitmapData;
@@ -36,9 +36,12 @@ public:
     static constexpr int REGULAR = 0;
     static constexpr int EMPTY = 2;
 
+protected:
+    friend struct MakeAccess;
     /// `angle` is the storage angle: 0, 90 or -90 degrees.
     void construct(std::shared_ptr<ArcGraphic> parent, int angle = 0, bool flipX = false, bool flipY = false);
 
+public:
     // region
     ArcRect* get_frame() const { return _frame; }
     /// Takes the rectangle over (no copy) and refreshes `uv`; null keeps `uv` as it was.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "arc/graphics/frames/ArcFrameCollectionType.h"
-#include "lang/Object.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -26,11 +26,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.frames.ArcFramesCollection";
     using FramePtr = std::shared_ptr<ArcFrame>;
 
+protected:
+    friend struct MakeAccess;
     /// Files the collection with the parent when both the parent and the kind are given; `border` (taken over)
     /// defaults to a pooled (0, 0).
     void construct(std::shared_ptr<ArcGraphic> parent, std::optional<ArcFrameCollectionType> type,
                    ArcPoint* border = nullptr);
 
+public:
     int get_numFrames() const { return static_cast<int>(frames.size()); }
 
     // lookups; null or -1 when not found

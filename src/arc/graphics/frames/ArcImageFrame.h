@@ -15,9 +15,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.frames.ArcImageFrame";
     using Ptr = std::shared_ptr<ArcImageFrame>;
 
+protected:
+    friend struct MakeAccess;
     /// A collection without a frame, filed with the parent; `border` (taken over) defaults to (0, 0).
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 
+public:
     // factories; a given region rectangle is taken over (a zero width or height is widened to the graphic's edge)
     static Ptr fromImage(const ArcGraphicSource& source);
     static Ptr fromRectangle(const ArcGraphicSource& source, ArcRect* region = nullptr);

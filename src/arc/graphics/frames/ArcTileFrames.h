@@ -20,8 +20,11 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.frames.ArcTileFrames";
     using Ptr = std::shared_ptr<ArcTileFrames>;
 
+protected:
+    friend struct MakeAccess;
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 
+public:
     // factories
     static Ptr fromGraphic(const std::shared_ptr<ArcGraphic>& graphic, ArcPoint* tileSize, ArcRect* region = nullptr,
                            ArcPoint* tileSpacing = nullptr);

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "arc/graphics/tile/ArcDrawItemType.h"
-#include "lang/Object.h"
 #include "dais/display/BlendMode.h"
+#include "lang/Object.h"
 
 namespace dais {
 class Graphics;
@@ -29,7 +29,8 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcDrawBaseItem";
 
     /// Items that issued a platform draw since the frame's draw pass set it to 0.
-    static inline int drawCalls = 0;
+    static int get_drawCalls() { return drawCalls; }
+    static int set_drawCalls(int value) { return drawCalls = value; }
     /// 0 for every blend mode: only `blend` itself separates batches by blend mode.
     static int blendToInt(std::optional<dais::BlendMode> blend) {
         (void)blend;
@@ -59,6 +60,9 @@ public:
 protected:
     /// Whether a graphic can still be drawn: a destroyed or pixel-less graphic never is.
     bool hasDrawableGraphic() const;
+
+private:
+    static inline int drawCalls = 0;
 };
 
 }  // namespace arc

@@ -27,8 +27,11 @@ public:
     /// red, green, blue and alpha offsets (0..255 units).
     static constexpr int COLORED_FLOATS = 13;
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// Appends the frame's rectangle placed by the matrix, with the transform's alpha and, on a coloured item, its
     /// multipliers and offsets. A null transform counts as alpha 1, multipliers 1 and offsets 0.
     void addQuad(const std::shared_ptr<ArcFrame>& frame, const ArcMatrix& matrix,

@@ -17,8 +17,11 @@ class ArcDrawTrianglesItem : public ArcDrawBaseItem {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcDrawTrianglesItem";
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// Appends a mesh moved by `position` ((0, 0) when null) unless its box misses `cameraBounds` (the game's size
     /// when null; the test is strict, so touching an edge misses). Indices are shifted past this item's vertices.
     void addTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,

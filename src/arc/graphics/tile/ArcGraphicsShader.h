@@ -18,9 +18,12 @@ public:
     /// FRAGMENT_SOURCE without its main: the declarations and `arc_texture2D`.
     static const char* const FRAGMENT_HEADER;
 
+protected:
+    friend struct MakeAccess;
     /// Fills empty sources with this class's, parses them and binds the members below.
     void construct();
 
+public:
     /// Whether both sources are this class's own (not a subclass's or a caller's).
     bool isStandard() const { return _standard; }
     /// One shader for every batch without colour of the standard shader: the same pixels from a vertex of position,

@@ -22,9 +22,13 @@ public:
     using SetList = std::vector<std::shared_ptr<ArcActionSet>>;
 
     ActionSetRegister() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Starts the Steam layer's controller list; nothing is selected.
     void construct();
 
+public:
     int mouseSet = -1;
     int keyboardSet = -1;
     int gamepadAllSet = -1;

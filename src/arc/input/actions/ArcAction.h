@@ -34,9 +34,6 @@ public:
     /// The analog values of the latest evaluation; none when no input wrote one.
     std::optional<double> _x;
     std::optional<double> _y;
-    /// `ArcG::game->ticks` of the latest evaluation.
-    int  _timestamp = 0;
-    bool _checked = false;
     /// Always false in this build (no Steam library).
     bool steamOriginsChanged = false;
 
@@ -78,6 +75,11 @@ protected:
         call(self<Self>());
         return answer;
     }
+
+private:
+    /// `ArcG::game->ticks` of the latest evaluation.
+    int  _timestamp = 0;
+    bool _checked = false;
 };
 
 }  // namespace arc

@@ -21,8 +21,12 @@ public:
     using Callback = Delegate<void(const std::shared_ptr<ArcActionAnalog>&)>;
 
     ArcActionAnalog() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(const std::optional<std::string>& actionName = "", Callback actionCallback = nullptr);
 
+public:
     /// Called with the action every time `check` answers true; null for none.
     Callback callback;
 

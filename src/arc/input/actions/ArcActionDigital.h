@@ -21,8 +21,12 @@ public:
     using Callback = Delegate<void(const std::shared_ptr<ArcActionDigital>&)>;
 
     ArcActionDigital() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(const std::optional<std::string>& actionName = "", Callback actionCallback = nullptr);
 
+public:
     /// Called with the action every time `check` answers true (also from the frame cache); null for none.
     Callback callback;
 

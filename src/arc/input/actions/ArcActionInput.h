@@ -19,9 +19,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInput";
 
     ArcActionInput() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(ArcInputType inputType, ArcInputDevice inputDevice, int input, int triggerState,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE);
 
+public:
     ArcInputType   type = ArcInputType::DIGITAL;
     ArcInputDevice device = ArcInputDevice::UNKNOWN;
     /// The device number or an ArcInputDeviceID constant.

@@ -20,9 +20,13 @@ public:
     static constexpr bool A_Y = false;
 
     ArcActionInputAnalog() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(ArcInputDevice inputDevice, int input, int triggerState, int whichAxes = 3,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE);
 
+public:
     /// 0 the x axis, 1 the y axis, 2 both, 3 either.
     int                       axis = 3;
     double                    x = 0;

@@ -11,12 +11,16 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputAnalogClickAndDragMouseMotion";
 
     ArcActionInputAnalogClickAndDragMouseMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int mouseButton, int triggerState, int whichAxes = 3, int pixels = 10, double minimum = 0.1,
                    bool flipY = false, bool flipX = false) {
         ArcActionInputAnalogMouseMotion::construct(triggerState, whichAxes, pixels, minimum, flipY, flipX);
         button = mouseButton;
     }
 
+public:
     int button = -1;
 
     /// Both values 0 while the button is up (or names no button).

@@ -12,11 +12,15 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputAnalogGamepad";
 
     ArcActionInputAnalogGamepad() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int gamepadInputID, int triggerState, int whichAxes = 3,
                    int gamepadID = ArcInputDeviceID::FIRST_ACTIVE) {
         ArcActionInputAnalog::construct(ArcInputDevice::GAMEPAD, gamepadInputID, triggerState, whichAxes, gamepadID);
     }
 
+public:
     void update() override;
 };
 

@@ -11,10 +11,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputAnalogMouseMotion";
 
     ArcActionInputAnalogMouseMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A `pixelsPerUnit` below 1 becomes 1. The vertical flag comes before the horizontal one.
     void construct(int triggerState, int whichAxes = 3, int pixels = 10, double minimum = 0.1, bool flipY = false,
                    bool flipX = false);
 
+public:
     double lastX = 0;
     double lastY = 0;
     int    pixelsPerUnit = 10;

@@ -11,12 +11,16 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputAnalogSteam";
 
     ArcActionInputAnalogSteam() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int actionHandle, int triggerState, int whichAxes = 3,
                    int controllerHandle = ArcInputDeviceID::ALL) {
         ArcActionInputAnalog::construct(ArcInputDevice::STEAM_CONTROLLER, actionHandle, triggerState, whichAxes,
                                         controllerHandle);
     }
 
+public:
     void update() override {}
 };
 

@@ -10,6 +10,9 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigital";
 
     ArcActionInputDigital() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(ArcInputDevice inputDevice, int input, int triggerState,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE) {
         ArcActionInput::construct(ArcInputType::DIGITAL, inputDevice, input, triggerState, deviceNumber);

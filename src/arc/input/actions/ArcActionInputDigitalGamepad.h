@@ -18,9 +18,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalGamepad";
 
     ArcActionInputDigitalGamepad() = default;
+
+protected:
+    friend struct MakeAccess;
     /// `gamepadID`: 0 and up the gamepad at that position of the manager's arrival list.
     void construct(int gamepadInputID, int triggerState, int gamepadID = ArcInputDeviceID::FIRST_ACTIVE);
 
+public:
     /// The private press state; its ID is the input ID. Released at construction.
     std::shared_ptr<ArcInput> input;
 

@@ -14,8 +14,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalIArcInput";
 
     ArcActionInputDigitalIArcInput() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(std::shared_ptr<IArcInput> watched, int triggerState);
 
+public:
     /// Shared, not owned; null after `destroy`.
     std::shared_ptr<IArcInput> input;
 

@@ -10,10 +10,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalKeyboard";
 
     ArcActionInputDigitalKeyboard() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int keyCode, int triggerState) {
         ArcActionInputDigital::construct(ArcInputDevice::KEYBOARD, keyCode, triggerState);
     }
 
+public:
     /// False for a code that names no key, whatever the trigger (released included).
     bool check(ArcAction& action) override;
 };

@@ -10,10 +10,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalMouse";
 
     ArcActionInputDigitalMouse() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int mouseButtonID, int triggerState) {
         ArcActionInputDigital::construct(ArcInputDevice::MOUSE, mouseButtonID, triggerState);
     }
 
+public:
     bool check(ArcAction& action) override;
 };
 

@@ -15,9 +15,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalMouseWheel";
 
     ArcActionInputDigitalMouseWheel() = default;
+
+protected:
+    friend struct MakeAccess;
     /// `positive`: deltas above 0 (true) or below 0 (false).
     void construct(bool positive, int triggerState);
 
+public:
     /// Advanced only by `update`, one press or release per evaluation.
     std::shared_ptr<ArcInput> input;
     /// 1 or -1.

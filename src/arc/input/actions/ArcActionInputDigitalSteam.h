@@ -15,8 +15,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInputDigitalSteam";
 
     ArcActionInputDigitalSteam() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int actionHandle, int triggerState, int controllerHandle = ArcInputDeviceID::FIRST_ACTIVE);
 
+public:
     std::shared_ptr<ArcInput> steamInput;
 
     void update() override;

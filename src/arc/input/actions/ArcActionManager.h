@@ -37,8 +37,13 @@ public:
     using SetsSignal = ArcSignal1<SetList>;
 
     ArcActionManager() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Listens to the gamepads' connections and to state switches, and sets the Steam layer's hooks.
     void construct();
+
+public:
     /// Stops listening, whether or not `destroy` ran.
     ~ArcActionManager() override;
 

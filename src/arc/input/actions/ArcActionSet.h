@@ -25,10 +25,14 @@ public:
     using AnalogList = std::vector<std::shared_ptr<ArcActionAnalog>>;
 
     ArcActionSet() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Missing lists become empty ones.
     void construct(const std::string& setName, std::optional<DigitalList> digital = std::nullopt,
                    std::optional<AnalogList> analog = std::nullopt);
 
+public:
     /// The manager finds sets by it (`getSetIndex`).
     std::string name;
     /// In the order they were added; none after `destroy`.

@@ -14,10 +14,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcInputDeviceObject";
 
     ArcInputDeviceObject() = default;
+
+protected:
+    friend struct MakeAccess;
     /// A missing model becomes the empty string.
     void construct(ArcInputDevice device = ArcInputDevice::UNKNOWN, int id = 0,
                    const std::optional<std::string>& model = std::nullopt);
 
+public:
     ArcInputDevice device = ArcInputDevice::UNKNOWN;
     int            id = 0;
     std::string    model;

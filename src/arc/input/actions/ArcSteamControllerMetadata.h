@@ -14,8 +14,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcSteamControllerMetadata";
 
     ArcSteamControllerMetadata() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     int                       handle = -1;
     int                       actionSet = -1;
     bool                      active = false;

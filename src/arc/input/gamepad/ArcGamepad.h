@@ -38,10 +38,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepad";
 
     ArcGamepad() = default;
+
+protected:
+    friend struct MakeAccess;
     /// The gamepad at `index` of the manager (which owns it), with the model's mapping made for `attachment`.
     void construct(int index, ArcGamepadManager* manager, ArcGamepadModel model = ArcGamepadModel::XINPUT,
                    ArcGamepadAttachment attachment = ArcGamepadAttachment::NONE);
 
+public:
     // identity and set-up
     /// The gamepad's index in the manager's list; never changes.
     int id = 0;
@@ -86,7 +90,6 @@ public:
     bool                axisActive = false;
     /// Non-owning: the manager owns the gamepad; null once destroyed.
     ArcGamepadManager*                     manager = nullptr;
-    double                                 _deadZone = 0.15;
     std::shared_ptr<dais::GameInputDevice> _device;
     /// One button per raw index used so far (empty slots elsewhere); only grows while the gamepad lives.
     std::vector<std::shared_ptr<ArcGamepadButton>> buttons;
@@ -160,6 +163,8 @@ public:
                            double sign = 1);
 
 private:
+    double _deadZone = 0.15;
+
     /// The button at the raw index; null outside the array or in an empty slot.
     ArcGamepadButton* buttonAt(int rawID) const;
     /// The lowest raw index whose button matches; -1 for none.

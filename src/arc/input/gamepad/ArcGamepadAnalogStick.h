@@ -25,8 +25,12 @@ public:
     };
 
     ArcGamepadAnalogStick() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int x, int y, const std::optional<Settings>& settings = std::nullopt);
 
+public:
     /// Raw index of the horizontal axis.
     int x = 0;
     /// Raw index of the vertical axis; negative values point up.

@@ -10,8 +10,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepadButton";
 
     ArcGamepadButton() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int rawID) { ArcInput::construct(rawID); }
 
+public:
     /// The control's value as the last poll read it (-1 to 1 for axes, 0 or 1 for buttons, never flipped); stays 0
     /// for a stick-direction pseudo-button. A reset leaves it.
     double value = 0;

@@ -33,8 +33,13 @@ public:
     using GamepadSignal = ArcSignal1<std::shared_ptr<ArcGamepad>>;
 
     ArcGamepadManager() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Listens to the platform's device arrivals and departures, then adds every device already connected.
     void construct();
+
+public:
     ~ArcGamepadManager() override;
 
     /// The first gamepad made while none was; cleared when it goes, and not chosen again.

@@ -21,9 +21,12 @@ public:
     /// The correction entries in the order they are entered: "charCode_keyCode" and the key code it stands for.
     static const std::vector<std::pair<std::string, int>>& nativeCorrectionTable();
 
+protected:
+    friend struct MakeAccess;
     /// Listens on `stage` (the application's stage when null) and makes the 93 keys in the name list's order.
     void construct(std::shared_ptr<dais::Stage> stage = nullptr);
 
+public:
     /// "charCode_keyCode" to the key code it stands for; filled once by construct.
     std::unordered_map<std::string, int> _nativeCorrection;
 

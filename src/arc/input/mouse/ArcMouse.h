@@ -35,9 +35,14 @@ public:
                                        std::function<std::shared_ptr<dais::Bitmap>()>>;
 
     ArcMouse() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Listens to the button, leave and wheel events of `stage` (the application's stage when null) and hides the
     /// system cursor; the cursor image lives in `cursorContainer`.
     void construct(std::shared_ptr<dais::Sprite> cursorContainer, std::shared_ptr<dais::Stage> stage = nullptr);
+
+public:
     ~ArcMouse() override;
 
     /// While false, button and wheel events are ignored.
@@ -50,13 +55,6 @@ public:
     std::shared_ptr<ArcMouseButton> _rightButton;
     std::shared_ptr<dais::Bitmap>   _cursor;
     bool                            _wheelUsed = false;
-    bool                            _visibleWhenFocusLost = true;
-    int                             _lastX = 0;
-    int                             _lastY = 0;
-    int                             _lastWheel = 0;
-    int                             _lastLeftButtonState = 0;
-    int                             _prevX = 0;
-    int                             _prevY = 0;
 
     // the cursor
     bool get_visible() const { return visible_; }
@@ -116,6 +114,13 @@ private:
 
     bool                       visible_ = true;
     bool                       useSystemCursor_ = false;
+    bool                       _visibleWhenFocusLost = true;
+    int                        _lastX = 0;
+    int                        _lastY = 0;
+    int                        _lastWheel = 0;
+    int                        _lastLeftButtonState = 0;
+    int                        _prevX = 0;
+    int                        _prevY = 0;
     std::weak_ptr<dais::Stage> _stage;
     bool                       listening_ = false;
     /// The game-start signal listened to; it may go before the mouse does (at the end of the program).

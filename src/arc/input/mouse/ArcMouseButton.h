@@ -24,8 +24,12 @@ public:
     static constexpr int RIGHT = -3;
 
     ArcMouseButton() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int id);
 
+public:
     /// The mouse's whole-pixel screen position in the step that saw the last press.
     ArcPoint* justPressedPosition = nullptr;
     /// The game's tick in the step that saw the last press; -1 until the first.

@@ -11,6 +11,8 @@ public:
     static constexpr int         WIDTH = 24;
     static constexpr int         HEIGHT = 32;
 
+protected:
+    friend struct MakeAccess;
     void construct();
 };
 

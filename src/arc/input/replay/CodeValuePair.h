@@ -9,11 +9,14 @@ class CodeValuePair : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.replay.CodeValuePair";
 
+protected:
+    friend struct MakeAccess;
     void construct(int code = 0, int value = 0) {
         this->code = code;
         this->value = value;
     }
 
+public:
     int code = 0;
     int value = 0;
 };

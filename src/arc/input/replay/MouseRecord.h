@@ -10,6 +10,8 @@ class MouseRecord : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.replay.MouseRecord";
 
+protected:
+    friend struct MakeAccess;
     void construct(int x = 0, int y = 0, int button = 0, int wheel = 0) {
         this->x = x;
         this->y = y;
@@ -17,6 +19,7 @@ public:
         this->wheel = wheel;
     }
 
+public:
     int x = 0;
     int y = 0;
     int button = 0;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "lang/Object.h"
 #include "arc/util/ArcAxes.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -22,9 +22,12 @@ public:
     using CameraSignal = ArcSignal1<std::shared_ptr<ArcCamera>>;
     using Callback = std::function<void()>;
 
+protected:
+    friend struct MakeAccess;
     /// Makes `ArcCamera::defaultCameras` this front end's list.
     void construct();
 
+public:
     /// Shows the camera directly below the mouse layer, appends it and numbers it; returns it.
     std::shared_ptr<ArcCamera> add(const std::shared_ptr<ArcCamera>& camera);
     /// Takes a listed camera off the screen and out of the list (destroyed when asked); others change nothing.

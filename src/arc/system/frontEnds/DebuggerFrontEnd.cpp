@@ -11,11 +11,11 @@ void DebuggerFrontEnd::construct() {
 
 // The debug-string formatter keeps the one stored value, so both read the same precision.
 int DebuggerFrontEnd::get_precision() const {
-    return ArcDebugText::precision;
+    return ArcDebugText::get_precision();
 }
 
 int DebuggerFrontEnd::set_precision(int value) {
-    return ArcDebugText::precision = value;
+    return ArcDebugText::set_precision(value);
 }
 
 bool DebuggerFrontEnd::set_drawDebug(bool value) {

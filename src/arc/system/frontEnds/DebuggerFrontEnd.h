@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "arc/util/ArcSignal.h"
 #include "lang/Delegate.h"
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
-#include "arc/util/ArcSignal.h"
 
 namespace dais {
 class BitmapData;
@@ -21,8 +21,11 @@ class DebuggerFrontEnd : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.DebuggerFrontEnd";
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// Decimals of floating-point values in the engine's debug strings.
     int get_precision() const;
     int set_precision(int value);

@@ -30,8 +30,11 @@ public:
     /// The program-wide trace hook: writes the value to standard output by default.
     static TraceFunction trace;
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     void add(const Dynamic&) {}
     void warn(const Dynamic&) {}
     void error(const Dynamic&) {}

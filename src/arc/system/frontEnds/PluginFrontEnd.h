@@ -15,9 +15,12 @@ class PluginFrontEnd : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.PluginFrontEnd";
 
+protected:
+    friend struct MakeAccess;
     /// Makes the global timer manager and then the global tween manager, and adds both in that order.
     void construct();
 
+public:
     /// Adds the plugin unless one whose class has the same simple name is listed; returns the argument.
     template <class T>
     std::shared_ptr<T> add(std::shared_ptr<T> plugin) {

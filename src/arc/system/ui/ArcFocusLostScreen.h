@@ -10,7 +10,11 @@ class ArcFocusLostScreen : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcFocusLostScreen";
 
+protected:
+    friend struct MakeAccess;
     void construct();
+
+public:
     /// Redraws veil and arrow for the current stage size and moves the overlay to the stage's top-left corner.
     void draw();
 };

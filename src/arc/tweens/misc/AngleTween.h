@@ -15,10 +15,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.misc.AngleTween";
 
     AngleTween() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
+public:
     /// Turns the sprite (may be null) to the start angle at once; starts the tween.
     std::shared_ptr<AngleTween> tween(double fromAngle, double toAngle, double duration,
                                       const std::shared_ptr<ArcSprite>& sprite = nullptr);

@@ -16,10 +16,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.misc.ColorTween";
 
     ColorTween() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
+public:
     /// The sprite (may be null) is not touched before the first step; starts the tween.
     std::shared_ptr<ColorTween> tween(double duration, uint32_t fromColor, uint32_t toColor,
                                       const std::shared_ptr<ArcSprite>& sprite = nullptr);

@@ -13,10 +13,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.misc.NumTween";
 
     NumTween() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
+public:
     /// The function may be null; starts the tween.
     std::shared_ptr<NumTween> tween(double fromValue, double toValue, double duration,
                                     const TweenFunction& tweenFunction = nullptr);

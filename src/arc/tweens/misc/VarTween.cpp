@@ -41,7 +41,7 @@ std::shared_ptr<VarTween> VarTween::tween(const std::shared_ptr<Object>& object,
 }
 
 void VarTween::update(double elapsed) {
-    if (_secondsSinceStart < currentDelay()) {
+    if (get_secondsSinceStart() < currentDelay()) {
         ArcTween::update(elapsed);
         return;
     }

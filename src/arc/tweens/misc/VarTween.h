@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/Dynamic.h"
 #include "arc/tweens/ArcTween.h"
+#include "lang/Dynamic.h"
 
 namespace arc {
 
@@ -18,10 +18,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.misc.VarTween";
 
     VarTween() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
+public:
     /// `properties`: a record (or string map) of end values keyed by path. Reads nothing yet; starts the tween.
     std::shared_ptr<VarTween> tween(const Dynamic& object, const Dynamic& properties, double duration);
     std::shared_ptr<VarTween> tween(const std::shared_ptr<Object>& object, const Dynamic& properties, double duration);

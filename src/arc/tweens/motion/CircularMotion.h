@@ -13,10 +13,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.CircularMotion";
 
     CircularMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
 
+public:
     /// `angle`: start in degrees counter-clockwise on screen (0 right of the centre, 90 above it);
     /// `durationOrSpeed` as for `LinearMotion`, the speed along the circumference. Starts the motion.
     std::shared_ptr<CircularMotion> setMotion(double centerX, double centerY, double radius, double angle,

@@ -13,10 +13,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.CubicMotion";
 
     CubicMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
 
+public:
     /// `a` is the control point nearer the start; the duration is in seconds (no speed form). Starts the motion.
     std::shared_ptr<CubicMotion> setMotion(double fromX, double fromY, double aX, double aY, double bX, double bY,
                                            double toX, double toY, double duration);

@@ -28,7 +28,7 @@ void LinearMotion::update(double elapsed) {
     x = _fromX + _moveX * scale;
     y = _fromY + _moveY * scale;
     // This end test ignores the delay, unlike the base step's.
-    if (x == _fromX + _moveX && y == _fromY + _moveY && get_active() && _secondsSinceStart >= duration) {
+    if (x == _fromX + _moveX && y == _fromY + _moveY && get_active() && get_secondsSinceStart() >= duration) {
         finished = true;
     }
     if (finished) postUpdate();

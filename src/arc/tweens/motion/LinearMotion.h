@@ -13,10 +13,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.LinearMotion";
 
     LinearMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
 
+public:
     /// `durationOrSpeed`: seconds when `useDuration`, else pixels per second. Starts the motion.
     std::shared_ptr<LinearMotion> setMotion(double fromX, double fromY, double toX, double toY, double durationOrSpeed,
                                             bool useDuration = true);

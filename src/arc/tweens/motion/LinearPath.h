@@ -16,10 +16,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.LinearPath";
 
     LinearPath() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
 
+public:
     /// Appends a point taken from the point pool; the path owns it until `destroy`.
     std::shared_ptr<LinearPath> addPoint(double x = 0, double y = 0);
     /// The point at index modulo the number of points (truncating: a negative index with a remainder gives

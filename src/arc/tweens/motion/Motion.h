@@ -15,10 +15,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.Motion";
 
     Motion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
+public:
     /// Records the object's `immovable` and makes it immovable; null moves nothing. Returns this motion.
     std::shared_ptr<Motion> setObject(const std::shared_ptr<ArcObject>& object);
     /// The base step, then the object goes to the position of the previous step.
@@ -39,6 +43,7 @@ protected:
     /// Places the object at (`x`, `y`).
     void postUpdate();
 
+private:
     std::shared_ptr<ArcObject> _object;
     bool                       _wasObjectImmovable = false;
 };

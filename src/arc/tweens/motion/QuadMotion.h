@@ -15,10 +15,14 @@ public:
     static constexpr const char* CLASS_NAME = "arc.tweens.motion.QuadMotion";
 
     QuadMotion() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
 
+public:
     /// The control point comes before the end point; `durationOrSpeed` as for `LinearMotion`. Starts the motion.
     std::shared_ptr<QuadMotion> setMotion(double fromX, double fromY, double controlX, double controlY, double toX,
                                           double toY, double durationOrSpeed, bool useDuration = true);

@@ -26,6 +26,8 @@ public:
     /// A pooled rectangle that belongs to the callback from then on.
     using RectangleCallback = Delegate<void(ArcRect*)>;
 
+protected:
+    friend struct MakeAccess;
     /// The level text of a text class (an instance's string form, `EmbeddedTextBase`).
     void construct(const Class* levelClass);
     /// The level text of a text asset.
@@ -34,6 +36,7 @@ public:
     /// No level: throws, as for any text without a root element ("Invalid XML: No document element found").
     void construct();
 
+public:
     /// The root's attribute as text; throws when the root has none of that name.
     std::string getProperty(const std::string& name) const;
     /// A new tile map from the CSV text of the root's first child element of that name; the caller owns it.

@@ -15,6 +15,8 @@ public:
     int32_t     x = 0;
     int32_t     y = 0;
 
+protected:
+    friend struct MakeAccess;
     /// Throws "imagelayer is missing element image" / "image is missing attribute source".
     void construct(pugi::xml_node element, TiledMap* owner);
 };

@@ -19,6 +19,8 @@ public:
     /// The image's "source" as written; empty when the tile has no "image" child.
     std::optional<std::string> source;
 
+protected:
+    friend struct MakeAccess;
     /// Reads every "image" child in order, the last one winning; throws "image is missing attribute ..." for an
     /// image without "width", "height" or "source".
     void construct(pugi::xml_node tile);

@@ -28,8 +28,12 @@ public:
     double                            offsetX = 0;
     double                            offsetY = 0;
 
+protected:
+    friend struct MakeAccess;
     /// Reads the common attributes; throws "<element> is missing attribute name" without a name.
     void construct(pugi::xml_node element, TiledMap* owner);
+
+public:
     /// Extends `properties` with every "properties" child of the element, in document order.
     void loadProperties(pugi::xml_node element);
 };

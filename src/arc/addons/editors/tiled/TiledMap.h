@@ -46,12 +46,15 @@ public:
     /// Prefix that turns a tileset's "source" into an asset path.
     std::string rootPath;
 
+protected:
+    friend struct MakeAccess;
     /// Reads the document at an asset path; `rootPath` defaults to the path's directory followed by "/".
     /// Throws "Invalid TMX document: " and the path when the library has no text under it.
     void construct(const std::string& assetPath, std::optional<std::string> root = std::nullopt);
     /// Reads the "map" child of a document or element the caller keeps alive for the map's life.
     void construct(pugi::xml_node node, std::optional<std::string> root = std::nullopt);
 
+public:
     /// Null when no layer has that name.
     std::shared_ptr<TiledLayer> getLayer(const std::string& name) const;
     /// Null when no tileset has that name.

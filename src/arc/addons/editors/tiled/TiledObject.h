@@ -54,8 +54,12 @@ public:
     /// shapes.
     std::optional<std::vector<ArcPoint*>> points;
 
+protected:
+    friend struct MakeAccess;
     /// Reads the element; throws "object is missing attribute x" / "y", "NumberFormatError..." for a bad gid.
     void construct(pugi::xml_node element, TiledLayer* owner);
+
+public:
     /// Replaces `points` with those of a "polygon" or "polyline" element's "points" attribute.
     void getPoints(pugi::xml_node shape);
 

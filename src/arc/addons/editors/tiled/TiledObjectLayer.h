@@ -20,7 +20,11 @@ public:
     /// 0xAARRGGBB from "color"; 0 when absent or not a colour.
     ArcColor color = 0;
 
+protected:
+    friend struct MakeAccess;
     void construct(pugi::xml_node element, TiledMap* owner);
+
+public:
     /// Appends an object for every "object" child of the element, in document order.
     void loadObjects(pugi::xml_node element);
 };

@@ -18,8 +18,11 @@ public:
     /// Property name to value; iterated in name order.
     std::map<std::string, std::string> keys;
 
+protected:
+    friend struct MakeAccess;
     void construct() {}
 
+public:
     /// Adds every "property" child of a "properties" element in document order, replacing keys already present;
     /// throws "property is missing attribute name" / "... value" for an incomplete one.
     void extend(pugi::xml_node properties);

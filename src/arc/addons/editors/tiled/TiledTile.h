@@ -27,7 +27,11 @@ public:
     bool    isFlipVertically = false;
     int32_t rotate = ROTATE_0;
 
+protected:
+    friend struct MakeAccess;
     void construct(int32_t stored);
+
+public:
     /// Sets the flips and `rotate` from the flag bits of `tileID`.
     void    resolveFlipAndRotation();
     int32_t resolveTilesetID() const { return tileID & ID_MASK; }

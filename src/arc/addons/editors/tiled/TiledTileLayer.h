@@ -33,9 +33,12 @@ public:
     /// The layer's "data" element.
     pugi::xml_node xmlData;
 
+protected:
+    friend struct MakeAccess;
     /// Throws "layer is missing attribute width" / "height", "Error loading TiledLayer level data" without data.
     void construct(pugi::xml_node element, TiledMap* owner);
 
+public:
     /// The data element's "encoding", read anew on each call; throws "data is missing attribute encoding".
     std::string get_encoding() const;
     /// The CSV text without leading white space, kept after the first read; throws "Must use CSV encoding in order

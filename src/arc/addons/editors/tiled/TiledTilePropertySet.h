@@ -24,8 +24,11 @@ public:
     std::vector<TiledAnimationFrame>          animationFrames;
     std::vector<std::shared_ptr<TiledObject>> tileObjects;
 
+protected:
+    friend struct MakeAccess;
     void construct(int32_t id) { tileID = id; }
 
+public:
     void addAnimationFrame(int32_t frameTileID, double duration) { animationFrames.push_back({frameTileID, duration}); }
     void addTileObject(std::shared_ptr<TiledObject> object) { tileObjects.push_back(std::move(object)); }
 };

@@ -45,12 +45,15 @@ public:
     /// Only for an image collection (no "image" child).
     std::optional<std::map<int32_t, std::shared_ptr<TiledImageTile>>> tileImagesSources;
 
+protected:
+    friend struct MakeAccess;
     /// From a "tileset" element of a map; an external reference is read from the asset library at `rootPath`
     /// followed by its "source".
     void construct(pugi::xml_node element, const std::string& rootPath = "");
     /// From the text of a tileset document.
     void construct(const dais::ByteArray& bytes, const std::string& rootPath = "");
 
+public:
     /// One more than the local id of a global id.
     int32_t fromGid(int32_t gid) const { return gid - firstGID + 1; }
     int32_t toGid(int32_t id) const { return id + firstGID; }

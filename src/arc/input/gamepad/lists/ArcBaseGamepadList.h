@@ -13,8 +13,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcBaseGamepadList";
 
     ArcBaseGamepadList() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int status, ArcGamepad* gamepad);
 
+public:
     /// The press state asked about: -1 just released, 0 released, 1 pressed, 2 just pressed.
     int status = 0;
     /// Non-owning: the gamepad owns its lists.

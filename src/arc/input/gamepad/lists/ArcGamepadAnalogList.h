@@ -16,8 +16,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogList";
 
     ArcGamepadAnalogList() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(ArcGamepad* gamepad);
 
+public:
     std::shared_ptr<ArcGamepadAnalogValueList> value;
     /// Sticks in their first step outside the dead zone.
     std::shared_ptr<ArcGamepadAnalogStateList> justMoved;

@@ -12,8 +12,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogStateList";
 
     ArcGamepadAnalogStateList() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(int status, ArcGamepad* gamepad);
 
+public:
     /// Non-owning: the gamepad owns its lists.
     ArcGamepad* gamepad = nullptr;
     int         status = 0;

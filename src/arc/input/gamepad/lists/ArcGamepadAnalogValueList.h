@@ -12,8 +12,12 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogValueList";
 
     ArcGamepadAnalogValueList() = default;
+
+protected:
+    friend struct MakeAccess;
     void construct(ArcGamepad* gamepad) { this->gamepad = gamepad; }
 
+public:
     /// Non-owning: the gamepad owns its lists.
     ArcGamepad* gamepad = nullptr;
 

@@ -19,8 +19,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.ArcGamepadMapping";
 
     ArcGamepadMapping() = default;
+
+protected:
+    friend struct MakeAccess;
     /// Stores the attachment through `set_attachment` when one is given, then runs `initValues`.
     void construct(std::optional<ArcGamepadAttachment> attachment = std::nullopt);
+
+public:
     ~ArcGamepadMapping() override = default;
 
     /// The model delivers tilt values; the motion list reads values only when true.
