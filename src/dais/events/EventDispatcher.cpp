@@ -87,12 +87,18 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     if (found == listeners_.end()) return;
     auto    keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this object
     Entries snapshot = found->second;
+    bool    cutSeen = false;
     for (const auto& entry : snapshot) {
-        if (entry->removed || entry->useCapture != capturePhase) continue;
+        if (entry->removed) {
+            cutSeen = true;
+            continue;
+        }
+        if (entry->useCapture != capturePhase) continue;
         entry->listener(event);
         if (event.immediateStopped_) break;
     }
-    prune(event.type);
+    // Most dispatches find nothing cut: only then is the list looked up again.
+    if (cutSeen) prune(event.type);
 }
 
 }  // namespace dais
