@@ -23,8 +23,7 @@ class OpenLink : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
-        // Open without waiting for a writer; poll then waits for the script.
-        pipe = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+        openPipe();
         ASSERT_GE(pipe, 0);
         folder.write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + pipePath + "'\n");
         ASSERT_EQ(chmod(folder.file("opener.sh").c_str(), 0700), 0);
@@ -35,22 +34,32 @@ protected:
         if (pipe >= 0) close(pipe);
     }
 
-    /// What the script wrote, once it has closed the pipe; empty when it did not write within ten seconds.
-    std::string openerOutput() const {
+    /// Opens the pipe without waiting for a writer; poll then waits for the script. A read end that has seen a
+    /// writer come and go reports a hang-up at once from then on, so each start of the script needs a new one.
+    void openPipe() {
+        if (pipe >= 0) close(pipe);
+        pipe = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+
+    /// What the script wrote, once it has closed the pipe; empty when it did not write within ten seconds. The
+    /// pipe is opened again for the next start.
+    std::string openerOutput() {
         std::string text;
         for (;;) {
             pollfd     waiting{pipe, POLLIN, 0};
             const auto ready = poll(&waiting, 1, 10000);
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return text;
+            if (ready <= 0) break;
             char       buffer[256];
             const auto count = read(pipe, buffer, sizeof buffer);
             if (count > 0) {
                 text.append(buffer, static_cast<size_t>(count));
             } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
-                return text;
+                break;
             }
         }
+        openPipe();
+        return text;
     }
 
     TempFolder  folder;
