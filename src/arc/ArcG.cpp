@@ -37,7 +37,7 @@
 #include "arc/util/ArcSave.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
-#include "keel/System.h"
+#include "dais/net/URLRequest.h"
 #include "keel/Window.h"
 #include "lang/Class.h"
 #include "lang/ClassStatics.h"
@@ -275,8 +275,8 @@ std::string ArcG::resolveURL(const std::string& url) {
     return hasScheme ? url : "http://" + url;
 }
 
-void ArcG::openURL(const std::string& url, const std::string&) {
-    keel::System::openURL(resolveURL(url));
+void ArcG::openURL(const std::string& url, const std::string& target) {
+    dais::Lib::getURL(dais::URLRequest(resolveURL(url)), target);
 }
 
 bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify,

@@ -190,7 +190,8 @@ public:
                                                                    int indexModifier = 0);
     /// Removes the child when the game root holds it.
     static std::shared_ptr<dais::DisplayObject> removeChild(const std::shared_ptr<dais::DisplayObject>& child);
-    /// Opens the address in the browser, with "http://" in front unless it begins "http://" or "https://".
+    /// Opens the address in the browser, with "http://" in front unless it begins "http://" or "https://", through
+    /// the platform's opener, which starts no shell and opens web addresses only (anything else is a logged line).
     static void openURL(const std::string& url, const std::string& target = "_blank");
     /// The address `openURL` opens.
     static std::string resolveURL(const std::string& url);

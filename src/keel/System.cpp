@@ -44,11 +44,6 @@ bool System::cursorShown() {
     return cursorVisible;
 }
 
-bool System::openURL(const std::string& url) {
-    if (!hasDisplay()) return false;
-    return SDL_OpenURL(url.c_str()) == 0;
-}
-
 bool System::showMessageBox(const std::string& title, const std::string& message) {
     if (!hasDisplay()) return false;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;

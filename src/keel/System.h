@@ -18,8 +18,6 @@ public:
     static void showCursor(bool visible);
     /// Whether the operating system's cursor is shown over the window (the last choice, true at start).
     static bool cursorShown();
-    /// Opens the address in the user's browser; false when that failed or there is no display.
-    static bool openURL(const std::string& url);
     /// Gives the memory the heap holds free back to the system, so a large block let go does not stay resident
     /// under what is allocated after it. Costs a walk over the heap: for rare moments.
     static void releaseFreedMemory();

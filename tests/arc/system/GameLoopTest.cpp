@@ -13,6 +13,7 @@
 #include "arc/util/ArcSave.h"
 #include "dais/display/Stage.h"
 #include "lang/Error.h"
+#include "support/OpenerScript.h"
 
 using namespace looptest;
 using arc::ArcG;
@@ -325,6 +326,15 @@ TEST_F(GameLoop, OpenURLPrefixesAddressesWithoutAWebScheme) {
     EXPECT_EQ(ArcG::resolveURL("https://example.com"), "https://example.com");
     EXPECT_EQ(ArcG::resolveURL("http://example.com"), "http://example.com");
     EXPECT_EQ(ArcG::resolveURL("HTTP://example.com"), "http://HTTP://example.com");
+}
+
+TEST_F(GameLoop, OpenURLHandsThePrefixedAddressToTheBrowserOpenerAsOneArgument) {
+    OpenerScript opener;
+    ASSERT_TRUE(opener.ready());
+    ArcG::openURL("example.com/a b;$(touch pwned)");
+    EXPECT_EQ(opener.output(), "1\nhttp://example.com/a b;$(touch pwned)\n");
+    ArcG::openURL("https://example.com/", "_self");
+    EXPECT_EQ(opener.output(), "1\nhttps://example.com/\n");
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,60 +7,21 @@
 
 #include "game/helpers/QUV.h"
 #include "keel/system/BrowserOpener.h"
-#include "support/TempFolder.h"
+#include "support/OpenerScript.h"
 
 using game::helpers::QUV;
 
 namespace {
 
-/// The browser opener pointed at a script of the test's own, which writes the number of its arguments and then
-/// each argument, one a line, into a named pipe that the test reads.
+/// The browser opener pointed at a script of the test's own (see `OpenerScript`).
 class OpenLink : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
-        openPipe();
-        ASSERT_GE(pipe, 0);
-        folder.write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + pipePath + "'\n");
-        ASSERT_EQ(chmod(folder.file("opener.sh").c_str(), 0700), 0);
-        keel::BrowserOpener::setProgram(folder.file("opener.sh"));
-    }
-    void TearDown() override {
-        keel::BrowserOpener::setProgram("");
-        if (pipe >= 0) close(pipe);
-    }
+    void SetUp() override { ASSERT_TRUE(opener.ready()); }
 
-    /// Opens the pipe without waiting for a writer; poll then waits for the script. A read end that has seen a
-    /// writer come and go reports a hang-up at once from then on, so each start of the script needs a new one.
-    void openPipe() {
-        if (pipe >= 0) close(pipe);
-        pipe = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
-    }
+    std::string openerOutput() { return opener.output(); }
 
-    /// What the script wrote, once it has closed the pipe; empty when it did not write within ten seconds. The
-    /// pipe is opened again for the next start.
-    std::string openerOutput() {
-        std::string text;
-        for (;;) {
-            pollfd     waiting{pipe, POLLIN, 0};
-            const auto ready = poll(&waiting, 1, 10000);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) break;
-            char       buffer[256];
-            const auto count = read(pipe, buffer, sizeof buffer);
-            if (count > 0) {
-                text.append(buffer, static_cast<size_t>(count));
-            } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
-                break;
-            }
-        }
-        openPipe();
-        return text;
-    }
-
-    TempFolder  folder;
-    std::string pipePath = folder.file("arguments");
-    int         pipe = -1;
+    OpenerScript opener;
+    TempFolder&  folder = opener.folder;
 };
 
 TEST_F(OpenLink, StartsTheOpenerWithTheAddressAsItsOneArgumentWithoutAShell) {
