@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -134,25 +133,9 @@ double Unserializer::readFloat() {
         if (c == 0 || !((c >= 43 && c <= 57) || c == 'e' || c == 'E')) break;
         ++pos;
     }
-    const char* first = buf.data() + start;
-    const char* last = buf.data() + pos;
-    bool        negative = false;
-    if (first < last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || *first == '-' || *first == '+') return std::nan("");
-    double value = 0;
-    auto   result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) return std::nan("");
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large becomes infinity and too small zero, as a decimal reader rounds them.
-        std::string_view matched(first, static_cast<size_t>(result.ptr - first));
-        auto             exponent = matched.find_first_of("eE");
-        bool tiny = exponent != std::string_view::npos && exponent + 1 < matched.size() && matched[exponent + 1] == '-';
-        value = tiny ? 0.0 : INFINITY;
-    }
-    return negative ? -value : value;
+    // Past the double range a number reads as the infinity of its sign, below it as zero, as the engine's reader
+    // gives them.
+    return arc::num::parseFloat(std::string_view(buf.data() + start, static_cast<size_t>(pos - start)));
 }
 
 Dynamic Unserializer::unserialize() {

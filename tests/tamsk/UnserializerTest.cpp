@@ -141,6 +141,10 @@ TEST(Unserializer, ReadsValuesAsTheFormatDefines) {
     EXPECT_EQ(Unserializer::run("d1e3"), Dynamic(1000.0));
     EXPECT_EQ(Unserializer::run("d1,5"), Dynamic(1.0));
     EXPECT_EQ(Unserializer::run("d1e999"), Dynamic(INFINITY));
+    EXPECT_EQ(Unserializer::run("d-1e999"), Dynamic(-INFINITY));
+    EXPECT_EQ(Unserializer::run("d1" + std::string(400, '0') + "e-5"), Dynamic(INFINITY)) << "digits count too";
+    EXPECT_EQ(Unserializer::run("d1e-999"), Dynamic(0.0));
+    EXPECT_EQ(Unserializer::run("d0." + std::string(400, '0') + "1e5"), Dynamic(0.0));
     EXPECT_EQ(Unserializer::run("y2:a+"), Dynamic("a "));
     EXPECT_EQ(Unserializer::run("y4:%41b"), Dynamic("Ab"));
     EXPECT_EQ(Unserializer::run("y3:%41b"), Dynamic("A"));  // the length counts encoded characters
