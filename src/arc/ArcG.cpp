@@ -12,8 +12,6 @@
 #include "arc/ArcState.h"
 #include "arc/RatioScaleMode.h"
 #include "arc/SignalFrontEnd.h"
-#include "arc/collision/ArcCollision.h"
-#include "arc/collision/ArcQuadTree.h"
 #include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/input/actions/ArcSteamController.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
@@ -277,27 +275,6 @@ std::string ArcG::resolveURL(const std::string& url) {
 
 void ArcG::openURL(const std::string& url, const std::string&) {
     keel::System::openURL(resolveURL(url));
-}
-
-bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify,
-                   const OverlapProcess& process) {
-    if (!objectOrGroup1 && game) objectOrGroup1 = game->_state.get();
-    if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
-    if (!objectOrGroup1 || !worldBounds) return false;
-    ArcQuadTree::set_divisions(worldDivisions);
-    auto root = ArcQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
-    root->load(objectOrGroup1, objectOrGroup2, notify, process);
-    bool result = root->execute();
-    root->destroy();
-    return result;
-}
-
-bool ArcG::collide(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify) {
-    return overlap(objectOrGroup1, objectOrGroup2, notify, ArcObject::separate);
-}
-
-bool ArcG::pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance, ArcCamera* camera) {
-    return ArcCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 }  // namespace arc

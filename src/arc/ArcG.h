@@ -154,7 +154,7 @@ public:
     /// Sounds, music, global volume and mute; made by `init`, lives for the whole run.
     static inline std::shared_ptr<SoundFrontEnd> sound;
 
-    // overlap and collide
+    // overlap and collide (built with the collision area, in collision/ArcGOverlap.cpp)
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
     using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
     /// Finds the pairs of objects (one from each, or two of one when B is null or A; A null: the current state)
