@@ -13,10 +13,6 @@
 #include "arc/RatioScaleMode.h"
 #include "arc/SignalFrontEnd.h"
 #include "arc/graphics/BitmapFrontEnd.h"
-#include "arc/input/actions/ArcSteamController.h"
-#include "arc/input/gamepad/ArcGamepadManager.h"
-#include "arc/input/keyboard/ArcKeyboard.h"
-#include "arc/input/mouse/ArcMouse.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
@@ -80,7 +76,7 @@ void ArcG::staticInit() {
     if (sound) sound->destroy(true);
     sound = nullptr;
     ArcSplash::nextState = nullptr;
-    ArcSteamController::staticInit();
+    staticInitInput();
 
     VERSION = make<ArcVersion>(4, 6, 2);
     scaleMode = make<RatioScaleMode>();
@@ -110,10 +106,7 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     initialZoom = zoom;
     auto stage = get_stage();
     scaleMode->onMeasure(stage ? stage->get_stageWidth() : 0, stage ? stage->get_stageHeight() : 0);
-    keys = inputs->add(make<ArcKeyboard>());
-    // The mouse registers itself through set_mouse as well, which finds a mouse registered already.
-    set_mouse(inputs->add(make<ArcMouse>(game->_inputContainer)));
-    gamepads = inputs->add(make<ArcGamepadManager>());
+    initInput();
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();
@@ -222,18 +215,6 @@ std::shared_ptr<dais::Stage> ArcG::get_stage() {
 
 std::shared_ptr<ArcState> ArcG::get_state() {
     return game ? game->_state : nullptr;
-}
-
-std::shared_ptr<ArcMouse> ArcG::set_mouse(const std::shared_ptr<ArcMouse>& newMouse) {
-    if (!mouse) {
-        mouse = inputs->add(newMouse);
-        return mouse;
-    }
-    if (!inputs->replace(mouse, newMouse)) return mouse;
-    std::shared_ptr<ArcMouse> old = mouse;
-    mouse = newMouse;
-    old->destroy();
-    return newMouse;
 }
 
 void ArcG::switchState(const std::shared_ptr<ArcState>& nextState) {
