@@ -1,7 +1,6 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
-#include "arc/collision/ArcQuadTree.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "lang/PropertyTable.h"
@@ -40,7 +39,7 @@ bool ArcBasic::set_alive(bool value) {
 }
 
 bool ArcBasic::set_exists(bool value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _exists = value;
 }
 

@@ -75,16 +75,26 @@ public:
     /// Kind code (`ArcType`); written only by the constructors of the class family.
     int arcType = ArcType::NONE;
 
+    // changes the overlap queries watch
+    /// Changes of `exists` or of an object's position, size or collision sides so far, by any object; an overlap
+    /// query compares it around a callback to learn whether objects other than its pair changed.
+    static unsigned long get_objectChanges() { return objectChanges; }
+
     // by-name access
     /// active, visible, alive, exists, ID. Writes run the setters.
     static const PropertyTable& properties();
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
+    /// Counts one change seen by `get_objectChanges`; the setters of those values call it.
+    static void noteObjectChange() { ++objectChanges; }
+
     /// The object's own camera list; null means the default cameras.
     std::shared_ptr<ArcCameraList> _cameras;
 
 private:
+    static inline unsigned long objectChanges = 0;
+
     bool _active = true;
     bool _visible = true;
     bool _alive = true;

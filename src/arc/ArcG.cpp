@@ -12,13 +12,7 @@
 #include "arc/ArcState.h"
 #include "arc/RatioScaleMode.h"
 #include "arc/SignalFrontEnd.h"
-#include "arc/collision/ArcCollision.h"
-#include "arc/collision/ArcQuadTree.h"
 #include "arc/graphics/BitmapFrontEnd.h"
-#include "arc/input/actions/ArcSteamController.h"
-#include "arc/input/gamepad/ArcGamepadManager.h"
-#include "arc/input/keyboard/ArcKeyboard.h"
-#include "arc/input/mouse/ArcMouse.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/math/ArcRect.h"
@@ -82,7 +76,7 @@ void ArcG::staticInit() {
     if (sound) sound->destroy(true);
     sound = nullptr;
     ArcSplash::nextState = nullptr;
-    ArcSteamController::staticInit();
+    staticInitInput();
 
     VERSION = make<ArcVersion>(4, 6, 2);
     scaleMode = make<RatioScaleMode>();
@@ -112,10 +106,7 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     initialZoom = zoom;
     auto stage = get_stage();
     scaleMode->onMeasure(stage ? stage->get_stageWidth() : 0, stage ? stage->get_stageHeight() : 0);
-    keys = inputs->add(make<ArcKeyboard>());
-    // The mouse registers itself through set_mouse as well, which finds a mouse registered already.
-    set_mouse(inputs->add(make<ArcMouse>(game->_inputContainer)));
-    gamepads = inputs->add(make<ArcGamepadManager>());
+    initInput();
     save->bind("arc");
     plugins = make<PluginFrontEnd>();
     vcr = make<VCRFrontEnd>();
@@ -226,18 +217,6 @@ std::shared_ptr<ArcState> ArcG::get_state() {
     return game ? game->_state : nullptr;
 }
 
-std::shared_ptr<ArcMouse> ArcG::set_mouse(const std::shared_ptr<ArcMouse>& newMouse) {
-    if (!mouse) {
-        mouse = inputs->add(newMouse);
-        return mouse;
-    }
-    if (!inputs->replace(mouse, newMouse)) return mouse;
-    std::shared_ptr<ArcMouse> old = mouse;
-    mouse = newMouse;
-    old->destroy();
-    return newMouse;
-}
-
 void ArcG::switchState(const std::shared_ptr<ArcState>& nextState) {
     if (!game) return;
     if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = nextState;
@@ -277,27 +256,6 @@ std::string ArcG::resolveURL(const std::string& url) {
 
 void ArcG::openURL(const std::string& url, const std::string& target) {
     dais::Lib::getURL(dais::URLRequest(resolveURL(url)), target);
-}
-
-bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify,
-                   const OverlapProcess& process) {
-    if (!objectOrGroup1 && game) objectOrGroup1 = game->_state.get();
-    if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
-    if (!objectOrGroup1 || !worldBounds) return false;
-    ArcQuadTree::set_divisions(worldDivisions);
-    auto root = ArcQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
-    root->load(objectOrGroup1, objectOrGroup2, notify, process);
-    bool result = root->execute();
-    root->destroy();
-    return result;
-}
-
-bool ArcG::collide(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify) {
-    return overlap(objectOrGroup1, objectOrGroup2, notify, ArcObject::separate);
-}
-
-bool ArcG::pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance, ArcCamera* camera) {
-    return ArcCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 }  // namespace arc

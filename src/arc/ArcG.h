@@ -134,7 +134,7 @@ public:
     /// The game root's current state.
     static std::shared_ptr<ArcState> get_state();
 
-    // input
+    // input (the managers are made and swapped next to the input front end, in system/frontEnds/ArcGInput.cpp)
     /// The keyboard: `keys->justPressed->get_SPACE()`, `keys->checkStatus(code, state)`.
     static inline std::shared_ptr<ArcKeyboard> keys;
     static const std::shared_ptr<ArcMouse>&    get_mouse() { return mouse; }
@@ -154,7 +154,7 @@ public:
     /// Sounds, music, global volume and mute; made by `init`, lives for the whole run.
     static inline std::shared_ptr<SoundFrontEnd> sound;
 
-    // overlap and collide
+    // overlap and collide (built with the collision area, in collision/ArcGOverlap.cpp)
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
     using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
     /// Finds the pairs of objects (one from each, or two of one when B is null or A; A null: the current state)
@@ -197,6 +197,12 @@ public:
     static std::string resolveURL(const std::string& url);
 
 private:
+    /// The input area's start values (the Steam layer's); a step of `staticInit`.
+    static void staticInitInput();
+    /// Makes the keyboard, the mouse and the gamepads and registers them with `inputs` in that order; a step of
+    /// `init`.
+    static void initInput();
+
     static inline int                            updateFramerate = 0;
     static inline int                            drawFramerate = 0;
     static inline std::shared_ptr<BaseScaleMode> scaleMode;

@@ -5,7 +5,6 @@
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/IArcTileOverlap.h"
-#include "arc/collision/ArcQuadTree.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
@@ -187,12 +186,12 @@ std::unique_ptr<ArcObject::Cold> ArcObject::makeCold() const {
 }
 
 double ArcObject::set_x(double value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _x = value;
 }
 
 double ArcObject::set_y(double value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _y = value;
 }
 
@@ -201,7 +200,7 @@ double ArcObject::get_width() const {
 }
 
 double ArcObject::set_width(double value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _width = value;
 }
 
@@ -210,7 +209,7 @@ double ArcObject::get_height() const {
 }
 
 double ArcObject::set_height(double value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _height = value;
 }
 
@@ -237,7 +236,7 @@ bool ArcObject::set_immovable(bool value) {
 }
 
 int ArcObject::set_allowCollisions(int value) {
-    ArcQuadTree::noteObjectChange();
+    noteObjectChange();
     return _allowCollisions = value;
 }
 

@@ -51,8 +51,8 @@ void prefetchLast(ArcBasic* value) {
 /// One query's state. Every filed object has one entry, however often it is filed; its swept hull, its box and
 /// whether it takes part are read once, and read again only after a callback may have changed them. A callback may
 /// change its own two objects in any way, so their entries go stale after every call; when it changed any other
-/// object (seen by `objectChanges`) every entry goes stale. `separate` changes only its two objects, and only
-/// through the counted setters.
+/// object (seen by `ArcBasic::get_objectChanges`) every entry goes stale. `separate` changes only its two objects,
+/// and only through the counted setters.
 ///
 /// While a node tests its pairs, the query also holds that node's candidates (list B, or list A when there is no
 /// B) position by position: their hulls and boxes in flat arrays, and a sieve of cells that finds the few positions
@@ -292,18 +292,18 @@ struct ArcQuadTree::Query {
         return separated;
     }
     bool process(int one, int two) {
-        const unsigned long before = objectChanges;
+        const unsigned long before = ArcBasic::get_objectChanges();
         bool                accepted = processingCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
         return accepted;
     }
     void notify(int one, int two) {
-        const unsigned long before = objectChanges;
+        const unsigned long before = ArcBasic::get_objectChanges();
         notifyCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
     }
     void afterCallback(int one, int two, unsigned long before) {
-        if (objectChanges == before) {
+        if (ArcBasic::get_objectChanges() == before) {
             stale(one);
             stale(two);
         } else {

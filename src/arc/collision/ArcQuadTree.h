@@ -27,8 +27,6 @@ public:
     /// How finely the root may be divided; set from `ArcG::worldDivisions` before every query.
     static int get_divisions() { return divisions; }
     static int set_divisions(int value) { return divisions = value; }
-    /// Counts one change of `exists` or of an object's position, size or collision sides (the setters call it).
-    static void noteObjectChange() { ++objectChanges; }
 
     /// A node from the free list (a new one when empty) reset to the rectangle; a parent's lists are copied in.
     static std::shared_ptr<ArcQuadTree> recycle(double x, double y, double width, double height,
@@ -64,9 +62,6 @@ public:
 
 private:
     static inline int divisions = 6;
-    /// Every change counted by `noteObjectChange`, by any instance. A query compares it around a callback to learn
-    /// whether objects other than the pair changed.
-    static inline unsigned long objectChanges = 0;
 
     /// The children, null until an object needs them (north-west, north-east, south-east, south-west).
     std::shared_ptr<ArcQuadTree> _northWestTree;
