@@ -81,14 +81,15 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
-    /// The object's own camera list; null means the default cameras.
-    std::shared_ptr<ArcCameraList> _cameras;
+    /// The object's own camera list, null while it follows the default cameras (`get_cameras` gives those then).
+    const std::shared_ptr<ArcCameraList>& ownCameras() const { return _cameras; }
 
 private:
-    bool _active = true;
-    bool _visible = true;
-    bool _alive = true;
-    bool _exists = true;
+    std::shared_ptr<ArcCameraList> _cameras;
+    bool                           _active = true;
+    bool                           _visible = true;
+    bool                           _alive = true;
+    bool                           _exists = true;
 };
 
 }  // namespace arc
