@@ -89,16 +89,17 @@ protected:
     /// Counts one change seen by `get_objectChanges`; the setters of those values call it.
     static void noteObjectChange() { ++objectChanges; }
 
-    /// The object's own camera list; null means the default cameras.
-    std::shared_ptr<ArcCameraList> _cameras;
+    /// The object's own camera list, null while it follows the default cameras (`get_cameras` gives those then).
+    const std::shared_ptr<ArcCameraList>& ownCameras() const { return _cameras; }
 
 private:
     static inline unsigned long objectChanges = 0;
 
-    bool _active = true;
-    bool _visible = true;
-    bool _alive = true;
-    bool _exists = true;
+    std::shared_ptr<ArcCameraList> _cameras;
+    bool                           _active = true;
+    bool                           _visible = true;
+    bool                           _alive = true;
+    bool                           _exists = true;
 };
 
 }  // namespace arc

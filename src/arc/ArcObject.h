@@ -204,7 +204,7 @@ protected:
     /// `getBoundingBox`, so valid until the next query that writes it.
     ArcRect* workRect();
 
-    /// Sets `_point`; while it is the object's own point, a plain one, without the setters' dispatch.
+    /// Sets the scratch point; while it is the object's own point, a plain one, without the setters' dispatch.
     void setScratchPoint(double x, double y) {
         if (_point == &_ownPoint) {
             _ownPoint.setPlain(x, y);
@@ -212,20 +212,22 @@ protected:
             _point->set(x, y);
         }
     }
+    /// The point a query writes its screen position or probe into before reading it back.
+    ArcPoint* scratchPoint() const { return _point; }
+    /// Puts another point in the scratch point's place; `destroy` puts that one back into the pool.
+    ArcPoint* replaceScratchPoint(ArcPoint* point) { return _point = point; }
 
+private:
     // scratch
     ArcPoint* _point = nullptr;
 
-private:
     std::unique_ptr<Cold> _cold;
 
-protected:
     double _x = 0;
     double _y = 0;
     double _width = 0;
     double _height = 0;
 
-private:
     friend class ArcQuadTree;
     /// The collision query that filed this object last and its entry there, so that filing finds an object met
     /// twice without a search. Next to the box, which filing reads anyway.

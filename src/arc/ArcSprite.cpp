@@ -291,8 +291,8 @@ void ArcSprite::centerOffsets(bool adjustPosition) {
     offset->set_x((frameWidth - get_width()) * 0.5);
     offset->set_y((frameHeight - get_height()) * 0.5);
     if (adjustPosition) {
-        set_x(_x + offset->get_x());
-        set_y(_y + offset->get_y());
+        set_x(get_x() + offset->get_x());
+        set_y(get_y() + offset->get_y());
     }
 }
 
@@ -314,7 +314,7 @@ void ArcSprite::setGraphicSize(int width, int height) {
 
 ArcPoint* ArcSprite::getGraphicMidpoint(ArcPoint* point) const {
     if (!point) point = ArcPoint::get();
-    return point->set(_x + frameWidth * 0.5, _y + frameHeight * 0.5);
+    return point->set(get_x() + frameWidth * 0.5, get_y() + frameHeight * 0.5);
 }
 
 void ArcSprite::setFacingFlip(int direction, bool flipX, bool flipY) {
@@ -459,8 +459,9 @@ void ArcSprite::draw() {
     for (const auto& camera : *cameras) {
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (!isOnScreen(camera.get())) continue;
-        ArcPoint* position = getScreenPosition(_point, camera.get());
-        if (position == _point) {
+        ArcPoint* scratch = scratchPoint();
+        ArcPoint* position = getScreenPosition(scratch, camera.get());
+        if (position == scratch) {
             setScratchPoint(position->get_x() - offset->get_x(), position->get_y() - offset->get_y());
             // The own offset is never weak; asking it would cost a virtual call per sprite and camera.
             if (offset != &_ownOffset) offset->putWeak();
@@ -478,8 +479,8 @@ void ArcSprite::draw() {
 bool ArcSprite::isOnScreen(ArcCamera* camera) {
     if (!camera) camera = ArcG::camera.get();
     if (!camera) return false;
-    double minX = _x - offset->get_x() - scrollFactor->get_x() * camera->scroll->get_x();
-    double minY = _y - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
+    double minX = get_x() - offset->get_x() - scrollFactor->get_x() * camera->scroll->get_x();
+    double minY = get_y() - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
     double width = frameWidth, height = frameHeight;
     if (!((get_angle() == 0 || get_bakedRotationAngle() > 0) && scale->get_x() == 1 && scale->get_y() == 1)) {
         double radiusX = _halfWidth;
@@ -523,8 +524,9 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
                  (!transform || (!ArcColorTransformUtil::hasRGBMultipliers(*transform) &&
                                  !ArcColorTransformUtil::hasRGBAOffsets(*transform)));
     if (plain) {
-        double tx = matrix.tx + (_point->get_x() + origin->get_x());
-        double ty = matrix.ty + (_point->get_y() + origin->get_y());
+        const ArcPoint* screen = scratchPoint();
+        double          tx = matrix.tx + (screen->get_x() + origin->get_x());
+        double          ty = matrix.ty + (screen->get_y() + origin->get_y());
         if (isPixelPerfectRender(camera)) {
             tx = num::floorInt(tx);
             ty = num::floorInt(ty);
@@ -543,9 +545,10 @@ void ArcSprite::drawTransformed(ArcCamera* camera, ArcMatrix& matrix) {
         const SpriteCold* rare = spriteColdIfMade();
         if (get_angle() != 0) matrix.rotateWithTrig(rare ? rare->cosAngle : 1, rare ? rare->sinAngle : 0);
     }
-    _point->set_x(_point->get_x() + origin->get_x());
-    _point->set_y(_point->get_y() + origin->get_y());
-    matrix.translate(_point->get_x(), _point->get_y());
+    ArcPoint* screen = scratchPoint();
+    screen->set_x(screen->get_x() + origin->get_x());
+    screen->set_y(screen->get_y() + origin->get_y());
+    matrix.translate(screen->get_x(), screen->get_y());
     if (isPixelPerfectRender(camera)) {
         matrix.tx = num::floorInt(matrix.tx);
         matrix.ty = num::floorInt(matrix.ty);
@@ -554,9 +557,10 @@ void ArcSprite::drawTransformed(ArcCamera* camera, ArcMatrix& matrix) {
 }
 
 void ArcSprite::drawSimple(ArcCamera* camera) {
-    if (isPixelPerfectRender(camera)) _point->set(num::floorInt(_point->get_x()), num::floorInt(_point->get_y()));
+    ArcPoint* screen = scratchPoint();
+    if (isPixelPerfectRender(camera)) screen->set(num::floorInt(screen->get_x()), num::floorInt(screen->get_y()));
     dais::Rectangle sized = sizedRect();
-    camera->copyPixels(_frame, get_framePixels(), &sized, dais::Point(_point->get_x(), _point->get_y()),
+    camera->copyPixels(_frame, get_framePixels(), &sized, dais::Point(screen->get_x(), screen->get_y()),
                        &get_colorTransform(), _blend, _antialiasing);
 }
 
@@ -706,9 +710,10 @@ bool ArcSprite::pixelsOverlapPoint(ArcPoint* point, int mask, ArcCamera* camera)
         point->putWeak();
         return false;
     }
-    getScreenPosition(_point, camera)->subtractPoint(offset);
-    double px = point->get_x() - camera->scroll->get_x() - _point->get_x();
-    double py = point->get_y() - camera->scroll->get_y() - _point->get_y();
+    ArcPoint* screen = scratchPoint();
+    getScreenPosition(screen, camera)->subtractPoint(offset);
+    double px = point->get_x() - camera->scroll->get_x() - screen->get_x();
+    double py = point->get_y() - camera->scroll->get_y() - screen->get_y();
     point->putWeak();
     if (px < 0 || px > frameWidth || py < 0 || py > frameHeight) return false;
     dirty = true;
@@ -784,11 +789,11 @@ ArcSprite* ArcSprite::loadRotatedFrame(const std::shared_ptr<ArcFrame>& frame, i
 }
 
 double ArcSprite::originPointX() const {
-    return _x + origin->get_x();
+    return get_x() + origin->get_x();
 }
 
 double ArcSprite::originPointY() const {
-    return _y + origin->get_y();
+    return get_y() + origin->get_y();
 }
 
 const PropertyTable& ArcSprite::properties() {

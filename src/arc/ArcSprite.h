@@ -43,6 +43,7 @@ public:
 
 protected:
     friend struct MakeAccess;
+    friend struct ArcSpriteTestAccess;
     /// A sprite at (x, y); a source is loaded with `loadGraphic`'s defaults.
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
 
@@ -209,7 +210,7 @@ public:
     /// Plays the frame sequences; made on first use after `initVars`, owned by this sprite, null after `destroy`.
     ArcLazyAnimationController animation;
 
-protected:
+private:
     /// The frame drawn: the current frame itself, shared with every sprite that shows it, or a private copy
     /// (`_ownsFrame`) once this sprite clips or repaints it.
     std::shared_ptr<ArcFrame>      _frame;
@@ -227,7 +228,7 @@ public:
     bool dirty = true;
     bool useColorTransform = false;
 
-protected:
+private:
     bool _angleChanged = true;
 
 public:
@@ -257,7 +258,15 @@ private:
     bool _currentFrameApart = false;
 
 protected:
-    // A sprite group stores its own values here without the sprite's side effects.
+    // A sprite group stores its own values through these, without the sprite's side effects (it passes them on
+    // to its members instead).
+    double                         storeAlpha(double value) { return _alpha = value; }
+    std::optional<dais::BlendMode> storeBlend(std::optional<dais::BlendMode> value) { return _blend = value; }
+    uint32_t                       storeColor(uint32_t value) { return _color = value; }
+    int                            storeFacing(int direction) { return _facing = direction; }
+    bool                           storeFlipX(bool value) { return _flipX = value; }
+    bool                           storeFlipY(bool value) { return _flipY = value; }
+
     struct FacingFlip {
         bool x = false, y = false;
     };
@@ -283,10 +292,10 @@ protected:
     SpriteCold&           spriteCold() { return static_cast<SpriteCold&>(cold()); }
     const SpriteCold*     spriteColdIfMade() const { return static_cast<const SpriteCold*>(coldIfMade()); }
 
+private:
     std::shared_ptr<ArcFramesCollection> _frames;
     std::shared_ptr<ArcGraphic>          _graphic;
 
-private:
     // Half the frame size and the painted rectangle's size, as of the latest `resetFrameSize`.
     double _halfWidth = 0;
     double _halfHeight = 0;

@@ -56,6 +56,12 @@ public:
     std::shared_ptr<ArcSubState> subState;
 
 protected:
+    /// Whether a substate change waits for this state's next change (an open request or a close).
+    bool subStateChangePending() const { return _requestSubStateReset; }
+    /// The substate the pending change opens; null when it only closes.
+    const std::shared_ptr<ArcSubState>& requestedSubState() const { return _requestedSubState; }
+
+private:
     std::shared_ptr<ArcSubState> _requestedSubState;
     bool                         _requestSubStateReset = false;
 };

@@ -422,7 +422,7 @@ void PlayState::destroy() {
 void PlayState::openSubState(const std::shared_ptr<arc::ArcSubState>& requested) {
     // The engine keeps one pending request and the last one wins; a pause asked after the last robot left in the
     // same step would otherwise drop the summary, and the empty stage would never end.
-    if (_requestSubStateReset && urgency(_requestedSubState.get()) > urgency(requested.get())) return;
+    if (subStateChangePending() && urgency(requestedSubState().get()) > urgency(requested.get())) return;
     ArcState::openSubState(requested);
 }
 

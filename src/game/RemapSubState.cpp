@@ -88,7 +88,7 @@ void RemapSubState::update(double elapsed) {
     }
     if (!keys) return;
     _keyArray.clear();
-    for (const auto& key : keys->_keyListArray) {
+    for (const auto& key : keys->keyInputs()) {
         if (key->get_pressed()) _keyArray.push_back(key->ID);
     }
     if (_keyArray.empty()) return;

@@ -190,7 +190,7 @@ void ArcSpriteGroupBase::clipRectTransform(ArcSprite* sprite, ArcRect* clipRect)
         sprite->set_clipRect(nullptr);
         return;
     }
-    sprite->set_clipRect(ArcRect::get(clipRect->x - sprite->get_x() + _x, clipRect->y - sprite->get_y() + _y,
+    sprite->set_clipRect(ArcRect::get(clipRect->x - sprite->get_x() + get_x(), clipRect->y - sprite->get_y() + get_y(),
                                       clipRect->width, clipRect->height));
 }
 
@@ -213,15 +213,15 @@ void ArcSpriteGroupBase::scrollFactorCallback(ArcPoint* point) {
 // membership
 
 void ArcSpriteGroupBase::preAdd(ArcSprite* sprite) {
-    sprite->set_x(sprite->get_x() + _x);
-    sprite->set_y(sprite->get_y() + _y);
-    sprite->set_alpha(sprite->get_alpha() * _alpha);
+    sprite->set_x(sprite->get_x() + get_x());
+    sprite->set_y(sprite->get_y() + get_y());
+    sprite->set_alpha(sprite->get_alpha() * get_alpha());
     sprite->scrollFactor->set_x(scrollFactor->get_x());
     sprite->scrollFactor->set_y(scrollFactor->get_y());
-    sprite->set_cameras(_cameras);
+    sprite->set_cameras(ownCameras());
     if (ArcRect* clip = get_clipRect()) {
-        sprite->set_clipRect(
-            ArcRect::get(clip->x - sprite->get_x() + _x, clip->y - sprite->get_y() + _y, clip->width, clip->height));
+        sprite->set_clipRect(ArcRect::get(clip->x - sprite->get_x() + get_x(), clip->y - sprite->get_y() + get_y(),
+                                          clip->width, clip->height));
     }
 }
 
@@ -334,7 +334,7 @@ std::optional<std::vector<ArcPoint*>> ArcSpriteGroupBase::replaceColor(uint32_t 
 void ArcSpriteGroupBase::setPosition(double x, double y) {
     multiTransformChildren({Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform),
                             Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform)},
-                           {x - _x, y - _y});
+                           {x - get_x(), y - get_y()});
     _skipTransformChildren = true;
     set_x(x);
     set_y(y);
@@ -352,15 +352,15 @@ void ArcSpriteGroupBase::reset(double x, double y) {
 // setters: the members first, then the group's own value
 
 double ArcSpriteGroupBase::set_x(double value) {
-    if (!_skipTransformChildren && get_exists() && value != _x) {
-        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform), value - _x);
+    if (!_skipTransformChildren && get_exists() && value != get_x()) {
+        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform), value - get_x());
     }
     return ArcObject::set_x(value);
 }
 
 double ArcSpriteGroupBase::set_y(double value) {
-    if (!_skipTransformChildren && get_exists() && value != _y) {
-        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform), value - _y);
+    if (!_skipTransformChildren && get_exists() && value != get_y()) {
+        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform), value - get_y());
     }
     return ArcObject::set_y(value);
 }
@@ -376,51 +376,51 @@ double ArcSpriteGroupBase::set_angle(double value) {
 
 double ArcSpriteGroupBase::set_alpha(double value) {
     value = ArcMath::bound(value, 0.0, 1.0);
-    if (get_exists() && value != _alpha) {
-        double factor = _alpha > 0 ? value / _alpha : 0;
-        if (!directAlpha && _alpha != 0) {
+    if (get_exists() && value != get_alpha()) {
+        double factor = get_alpha() > 0 ? value / get_alpha() : 0;
+        if (!directAlpha && get_alpha() != 0) {
             transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::alphaTransform), factor);
         } else {
             transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::directAlphaTransform), value);
         }
     }
-    return _alpha = value;
+    return storeAlpha(value);
 }
 
 int ArcSpriteGroupBase::set_facing(int direction) {
-    if (get_exists() && direction != _facing) {
+    if (get_exists() && direction != get_facing()) {
         transformChildren<int>(Transform<int>::bind(this, &ArcSpriteGroupBase::facingTransform), direction);
     }
-    return _facing = direction;
+    return storeFacing(direction);
 }
 
 bool ArcSpriteGroupBase::set_flipX(bool value) {
-    if (get_exists() && value != _flipX) {
+    if (get_exists() && value != get_flipX()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipXTransform), value);
     }
-    return _flipX = value;
+    return storeFlipX(value);
 }
 
 bool ArcSpriteGroupBase::set_flipY(bool value) {
-    if (get_exists() && value != _flipY) {
+    if (get_exists() && value != get_flipY()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipYTransform), value);
     }
-    return _flipY = value;
+    return storeFlipY(value);
 }
 
 uint32_t ArcSpriteGroupBase::set_color(uint32_t value) {
-    if (get_exists() && value != _color) {
+    if (get_exists() && value != get_color()) {
         transformChildren<uint32_t>(Transform<uint32_t>::bind(this, &ArcSpriteGroupBase::gColorTransform), value);
     }
-    return _color = value;
+    return storeColor(value);
 }
 
 std::optional<dais::BlendMode> ArcSpriteGroupBase::set_blend(std::optional<dais::BlendMode> value) {
-    if (get_exists() && value != _blend) {
+    if (get_exists() && value != get_blend()) {
         transformChildren<std::optional<dais::BlendMode>>(
             Transform<std::optional<dais::BlendMode>>::bind(this, &ArcSpriteGroupBase::blendTransform), value);
     }
-    return _blend = value;
+    return storeBlend(value);
 }
 
 bool ArcSpriteGroupBase::set_moves(bool value) {

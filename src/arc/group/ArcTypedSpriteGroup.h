@@ -47,8 +47,8 @@ public:
     /// removes it; null when it was no member.
     virtual Ptr remove(const Ptr& sprite, bool splice = false) {
         if (!sprite) return nullptr;
-        sprite->set_x(sprite->get_x() - _x);
-        sprite->set_y(sprite->get_y() - _y);
+        sprite->set_x(sprite->get_x() - get_x());
+        sprite->set_y(sprite->get_y() - get_y());
         sprite->set_cameras(nullptr);
         return group->remove(sprite, splice);
     }
@@ -101,7 +101,7 @@ public:
 
     /// A new group at this position with this cap, holding a clone of every member (added, so adjusted).
     std::shared_ptr<ArcSprite> clone() override {
-        auto copy = make<ArcTypedSpriteGroup<T>>(_x, _y, group->get_maxSize());
+        auto copy = make<ArcTypedSpriteGroup<T>>(get_x(), get_y(), group->get_maxSize());
         for (size_t i = 0; group->members && i < group->members->size(); ++i) {
             if (ArcSprite* member = spriteAt(i)) copy->add(std::static_pointer_cast<T>(member->clone()));
         }

@@ -32,7 +32,7 @@ public:
 
     /// Whether any key of the manager is in the list's state.
     bool get_ANY() const {
-        const auto& keys = keyManager->_keyListArray;
+        const auto& keys = keyManager->keyInputs();
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] && keyManager->checkStatus(keys[i]->ID, status)) return true;
         }

@@ -51,10 +51,8 @@ public:
     std::shared_ptr<KeyList> pressed;
     std::shared_ptr<KeyList> justPressed;
     std::shared_ptr<KeyList> justReleased;
-    /// Every key input, in key-list order.
-    std::vector<InputPtr> _keyListArray;
-    /// The same inputs by code.
-    std::unordered_map<int, InputPtr> _keyListMap;
+    /// Every key input, in key-list order; empty after `destroy`.
+    const std::vector<InputPtr>& keyInputs() const { return _keyListArray; }
 
     // the stage's listeners
     virtual void onKeyUp(dais::KeyboardEvent& event) { applyEvent(event, false); }
@@ -170,6 +168,12 @@ protected:
     }
 
 private:
+    friend struct ArcKeyManagerTestAccess;
+
+    std::vector<InputPtr> _keyListArray;
+    /// The same inputs by code.
+    std::unordered_map<int, InputPtr> _keyListMap;
+
     void applyEvent(dais::KeyboardEvent& event, bool down) {
         int code = resolveKeyCode(event);
         handlePreventDefaultKeys(code, event);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lang/Object.h"
 #include "arc/math/ArcPointerPosition.h"
+#include "lang/Object.h"
 
 namespace arc {
 
@@ -21,8 +21,8 @@ public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcPointer";
 
     /// Global position in game pixels: the platform position divided by the scale factors, truncated.
-    int _globalScreenX = 0;
-    int _globalScreenY = 0;
+    int globalScreenX() const { return _globalScreenX; }
+    int globalScreenY() const { return _globalScreenY; }
 
     /// One scratch point shared by every pointer; valid until the next position operation.
     static ArcPoint* _cachedPoint();
@@ -47,7 +47,19 @@ public:
     static double scaleX();
     static double scaleY();
 
+protected:
+    /// Takes a global position in game pixels as it is; the caches stay until `updatePositions`.
+    void storeGlobalScreenPosition(int x, int y) {
+        _globalScreenX = x;
+        _globalScreenY = y;
+    }
+
 private:
+    friend struct ArcPointerTestAccess;
+
+    int _globalScreenX = 0;
+    int _globalScreenY = 0;
+
     void screenPosition(const ArcCamera* camera, ArcPoint* point) const;
     void worldPosition(const ArcCamera* camera, ArcPoint* point) const;
 };

@@ -31,9 +31,10 @@ public:
     /// The swipe's own points, outside the pool: a swipe still listed when the process ends may outlive the pools.
     ArcPoint* startPosition = nullptr;
     ArcPoint* endPosition = nullptr;
-    /// -1 when the button was never seen pressed.
-    int _startTimeInTicks = 0;
-    int _endTimeInTicks = 0;
+    /// The game's ticks at the press; -1 when the button was never seen pressed.
+    int startTimeInTicks() const { return _startTimeInTicks; }
+    /// The game's ticks when the swipe was made, at the release.
+    int endTimeInTicks() const { return _endTimeInTicks; }
 
     /// Screen pixels from start to end.
     double get_distance() const;
@@ -44,6 +45,9 @@ public:
     std::string toString() const;
 
 private:
+    int _startTimeInTicks = 0;
+    int _endTimeInTicks = 0;
+
     std::unique_ptr<ArcPoint> start_;
     std::unique_ptr<ArcPoint> end_;
 };

@@ -461,8 +461,8 @@ bool ArcBaseTilemap::tilemapOverlapsAtCallback(ArcBasic* objectOrGroup, double x
     if (!objectOrGroup) return false;
     if (objectOrGroup->arcType == ArcType::OBJECT || objectOrGroup->arcType == ArcType::TILEMAP) {
         auto* object = dynamic_cast<ArcObject*>(objectOrGroup);
-        _point->set(x, y);
-        return object && overlapsWithCallback(object, nullptr, false, _point);
+        scratchPoint()->set(x, y);
+        return object && overlapsWithCallback(object, nullptr, false, scratchPoint());
     }
     if (!ArcGroupBase::resolveGroup(objectOrGroup)) return false;
     return overlapsAt(x, y, objectOrGroup, inScreenSpace, camera);
@@ -514,8 +514,8 @@ std::optional<std::vector<ArcPoint*>> ArcBaseTilemap::findPath(ArcPoint* start, 
     double endX = end->get_x(), endY = end->get_y();
     start->putWeak();
     end->putWeak();
-    int startIndex = getTileIndexByCoords(_point->set(startX, startY));
-    int endIndex = getTileIndexByCoords(_point->set(endX, endY));
+    int startIndex = getTileIndexByCoords(scratchPoint()->set(startX, startY));
+    int endIndex = getTileIndexByCoords(scratchPoint()->set(endX, endY));
     if (startIndex < 0 || endIndex < 0) return std::nullopt;
     if (getTileCollisions((*_data)[startIndex]) > 0 || getTileCollisions((*_data)[endIndex]) > 0) return std::nullopt;
     std::optional<std::vector<int>> distances = computePathDistance(startIndex, endIndex, diagonalPolicy);
@@ -619,7 +619,7 @@ void ArcBaseTilemap::raySimplifyPath(std::vector<ArcPoint*>& points) {
     for (size_t i = 1; i < points.size(); ++i) {
         ArcPoint* node = points[i];
         if (!node) continue;
-        if (ray(source, node, _point)) {
+        if (ray(source, node, scratchPoint())) {
             if (previous >= 0) {
                 points[previous]->put();
                 points[previous] = nullptr;

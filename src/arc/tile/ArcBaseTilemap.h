@@ -184,11 +184,15 @@ protected:
     /// Cell values, row by row; null after destroy.
     const std::shared_ptr<std::vector<int>>& get_data() const { return _data; }
 
-    /// One tile type per tile value, indexed by value: the base reads it, a subclass's `initTileObjects` fills it.
-    std::vector<std::shared_ptr<ArcTile>> _tileObjects;
+    /// One tile type per tile value, indexed by value: the base reads it, a subclass's `initTileObjects` fills it
+    /// (and its `destroy` empties it).
+    std::vector<std::shared_ptr<ArcTile>>&       tileObjects() { return _tileObjects; }
+    const std::vector<std::shared_ptr<ArcTile>>& tileObjects() const { return _tileObjects; }
 
 private:
     friend struct ArcTilemapTestAccess;
+
+    std::vector<std::shared_ptr<ArcTile>> _tileObjects;
 
     std::optional<std::vector<int>>              _randomIndices;
     std::optional<std::vector<std::vector<int>>> _randomChoices;

@@ -54,7 +54,7 @@ void ArcTilemap::listen() {
 }
 
 void ArcTilemap::destroy() {
-    ArcDestroyUtil::destroyArray(&_tileObjects);
+    ArcDestroyUtil::destroyArray(&tileObjects());
     ArcDestroyUtil::destroyArray(&_buffers);
     set_frames(nullptr);
     set_graphic(nullptr);
@@ -94,11 +94,11 @@ void ArcTilemap::cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGr
 
 void ArcTilemap::initTileObjects() {
     if (!_frames) return;
-    ArcDestroyUtil::destroyArray(&_tileObjects);
+    ArcDestroyUtil::destroyArray(&tileObjects());
     int count = _frames->get_numFrames() + get_startingIndex();
     for (int i = 0; i < count; ++i) {
-        _tileObjects.push_back(make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= get_drawIndex(),
-                                             i >= get_collideIndex() ? get_allowCollisions() : 0));
+        tileObjects().push_back(make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= get_drawIndex(),
+                                              i >= get_collideIndex() ? get_allowCollisions() : 0));
     }
 }
 
@@ -112,7 +112,7 @@ void ArcTilemap::computeDimensions() {
 }
 
 void ArcTilemap::updateMap() {
-    for (int i = 0; i < int(_tileObjects.size()); ++i) updateTile(i);
+    for (int i = 0; i < int(tileObjects().size()); ++i) updateTile(i);
 }
 
 void ArcTilemap::updateTile(int index) {
@@ -183,9 +183,9 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
             int index = row * widthInTiles + column;
             if (!get_data() || index >= int(get_data()->size())) continue;
             int value = (*get_data())[index];
-            if (value < 0 || value >= int(_tileObjects.size())) continue;
+            if (value < 0 || value >= int(tileObjects().size())) continue;
             // Held: a tile callback may reload the map.
-            std::shared_ptr<ArcTile> tile = _tileObjects[value];
+            std::shared_ptr<ArcTile> tile = tileObjects()[value];
             tile->set_width(_scaledTileWidth);
             tile->set_height(_scaledTileHeight);
             tile->set_x(cornerX + column * tile->get_width());
@@ -308,9 +308,9 @@ void ArcTilemap::draw() {
             continue;
         }
         if (buffer->isDirty(this, camera)) drawTilemap(buffer, camera);
-        getScreenPosition(_point, camera);
-        _flashPoint.x = _point->get_x() - offset->get_x() + buffer->x;
-        _flashPoint.y = _point->get_y() - offset->get_y() + buffer->y;
+        getScreenPosition(scratchPoint(), camera);
+        _flashPoint.x = scratchPoint()->get_x() - offset->get_x() + buffer->x;
+        _flashPoint.y = scratchPoint()->get_y() - offset->get_y() + buffer->y;
         buffer->draw(camera, _flashPoint, scale->get_x(), scale->get_y());
     }
 }
@@ -320,7 +320,7 @@ bool ArcTilemap::isOnScreen(ArcCamera* camera) {
     if (!camera) return false;
     double x = get_x() - offset->get_x() - scrollFactor->get_x() * camera->scroll->get_x();
     double y = get_y() - offset->get_y() - scrollFactor->get_y() * camera->scroll->get_y();
-    _point->set(x, y);
+    scratchPoint()->set(x, y);
     double w = widthInTiles * _scaledTileWidth;
     double h = heightInTiles * _scaledTileHeight;
     return x + w > camera->viewOffsetX && x < camera->viewOffsetWidth && y + h > camera->viewOffsetY &&
@@ -328,9 +328,9 @@ bool ArcTilemap::isOnScreen(ArcCamera* camera) {
 }
 
 void ArcTilemap::drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera) {
-    getScreenPosition(_point, camera);
-    _helperPoint.x = _point->get_x() - offset->get_x();
-    _helperPoint.y = _point->get_y() - offset->get_y();
+    getScreenPosition(scratchPoint(), camera);
+    _helperPoint.x = scratchPoint()->get_x() - offset->get_x();
+    _helperPoint.y = scratchPoint()->get_y() - offset->get_y();
     if (isPixelPerfectRender(camera)) {
         _helperPoint.x = std::floor(_helperPoint.x);
         _helperPoint.y = std::floor(_helperPoint.y);
@@ -501,7 +501,7 @@ bool ArcTilemap::set_pixelPerfectRender(bool value) {
 }
 
 int ArcTilemap::set_allowCollisions(int value) {
-    for (const auto& tile : _tileObjects) {
+    for (const auto& tile : tileObjects()) {
         if (tile && tile->index >= get_collideIndex()) tile->set_allowCollisions(value);
     }
     return ArcObject::set_allowCollisions(value);

@@ -149,11 +149,11 @@ protected:
     void drawFilledPart(ArcCamera* camera);
     void updatePxPerPercent();
 
-    int                 numDivisions = 100;
-    ArcBarFillDirection fillDirection = ArcBarFillDirection::LEFT_TO_RIGHT;
-
 private:
     friend struct ArcBarTestAccess;
+
+    int                 numDivisions = 100;
+    ArcBarFillDirection fillDirection = ArcBarFillDirection::LEFT_TO_RIGHT;
 
     bool                           _fillHorizontal = true;
     int                            _maxPercent = 100;

@@ -120,9 +120,9 @@ protected:
     /// Bounds of this object and its visible children mapped through `toSpace`; false when there are none.
     bool boundsThrough(const Matrix& toSpace, double& minX, double& minY, double& maxX, double& maxY);
 
-    DisplayObjectContainer* parent_ = nullptr;
-
 private:
+    /// Written by the container as it adds or removes this object.
+    DisplayObjectContainer*  parent_ = nullptr;
     double                   x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool                     visible_ = true;
     BlendMode                blendMode_ = BlendMode::NORMAL;

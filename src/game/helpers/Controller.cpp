@@ -95,7 +95,7 @@ void Controller::checkForGamepad() {
     if (gamepadConnected && !pad()) removeGamepad();
     if (gamepadConnected || forceDisableGamepad || !arc::ArcG::gamepads) return;
     std::shared_ptr<arc::ArcGamepad> found = arc::ArcG::gamepads->getFirstActiveGamepad();
-    for (const auto& connected : arc::ArcG::gamepads->_activeGamepads) {
+    for (const auto& connected : arc::ArcG::gamepads->gamepadsByArrival()) {
         if (found) break;
         found = connected;
     }

@@ -108,7 +108,7 @@ TEST_F(ArcActionAnalogSteps, DragMotionCountsOnlyWhileTheButtonIsDown) {
     auto  drag = make<arc::ArcActionInputAnalogClickAndDragMouseMotion>(-1, 1, 3, 1, 0.1);
     drag->updateXYPosition(5, 5);
     EXPECT_EQ(drag->x, 0);
-    mouse->_leftButton->press();
+    mouse->leftButton()->press();
     drag->updateXYPosition(8, 5);
     EXPECT_EQ(drag->x, 3) << "only the movement since the previous update";
     auto none = make<arc::ArcActionInputAnalogClickAndDragMouseMotion>(-7, 1, 3, 1, 0.1);

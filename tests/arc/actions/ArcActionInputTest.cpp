@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ActionFixture.h"
+#include "arc/input/InputTestAccess.h"
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/actions/ArcActionInput.h"
 #include "arc/input/actions/ArcActionInputDigitalIArcInput.h"
@@ -86,11 +87,11 @@ TEST_F(DigitalInputs, AKeyCodeWithoutAKeyMatchesNoTriggerNotEvenReleased) {
 
 TEST_F(DigitalInputs, MouseButtonsAreReadByTheirIdsAndAnyOtherIdNeverMatches) {
     auto&                              mouse = arc::ArcG::mouse;
-    std::vector<std::function<void()>> steps = {[&] { mouse->_rightButton->press(); }, nothing(),
-                                                [&] { mouse->_rightButton->release(); }};
+    std::vector<std::function<void()>> steps = {[&] { mouse->rightButton()->press(); }, nothing(),
+                                                [&] { mouse->rightButton()->release(); }};
     auto seen = run([](auto action, int trigger) { return action->addMouse(-3, trigger); }, steps);
     EXPECT_EQ(seen, (std::vector<std::string>{"1 2 ", "1 ", "-1 0 "}));
-    mouse->_leftButton->press();
+    mouse->leftButton()->press();
     auto none = run([](auto action, int trigger) { return action->addMouse(-4, trigger); },
                     std::vector<std::function<void()>>{nothing()});
     EXPECT_EQ(none, std::vector<std::string>{""});
@@ -102,7 +103,7 @@ TEST_F(DigitalInputs, TheWheelPressesItsDirectionWhileDeltasOfItsSignComeIn) {
     auto turn = [&](int delta) {
         return [&mouse, delta] {
             mouse->wheel = delta;
-            mouse->_wheelUsed = true;
+            arc::ArcMouseTestAccess::setWheelUsed(*mouse);
         };
     };
     std::vector<std::function<void()>> steps = {turn(3), turn(1), turn(-2), nothing(), turn(4)};

@@ -75,7 +75,7 @@ protected:
             note("-", g);
             // Out of both lists before the listeners hear of it, and not destroyed yet.
             EXPECT_TRUE(g->connected);
-            EXPECT_NE(manager->_gamepads[g->id], g);
+            EXPECT_NE(manager->gamepadsByID()[g->id], g);
         });
     }
     void note(const char* sign, const std::shared_ptr<ArcGamepad>& g) {
@@ -87,7 +87,7 @@ protected:
     }
     /// The gamepad following the pad with this name.
     std::shared_ptr<ArcGamepad> of(const std::string& name) const {
-        for (const auto& g : manager->_gamepads) {
+        for (const auto& g : manager->gamepadsByID()) {
             if (g && g->get_name() == name) return g;
         }
         return nullptr;
@@ -118,7 +118,7 @@ TEST_F(GamepadManagerTest, ADeviceArrivingGetsAGamepadAtItsListPosition) {
     EXPECT_EQ(xbox->get_model(), ArcGamepadModel::XINPUT);
     EXPECT_EQ(ps4->get_model(), ArcGamepadModel::PS4);
     EXPECT_EQ(ps4->detectedModel, ArcGamepadModel::PS4);
-    EXPECT_TRUE(xbox->_device->enabled) << "the manager enables what it adds";
+    EXPECT_TRUE(xbox->device()->enabled) << "the manager enables what it adds";
     EXPECT_EQ(xbox->manager, manager.get());
     EXPECT_EQ(manager->lastActive, ps4);
     EXPECT_EQ(manager->get_numActiveGamepads(), before + 2);
@@ -130,8 +130,8 @@ TEST_F(GamepadManagerTest, DevicesPresentAtStartAreAddedOnceEach) {
     app->pumpEvents();
     makeManager();
     // The replay and the scan both added each device; the second add reused the first's gamepad.
-    EXPECT_EQ(slots(manager->_gamepads), (std::vector<std::string>{"Pad A", "Pad B"}));
-    EXPECT_EQ(slots(manager->_activeGamepads), slots(manager->_gamepads));
+    EXPECT_EQ(slots(manager->gamepadsByID()), (std::vector<std::string>{"Pad A", "Pad B"}));
+    EXPECT_EQ(slots(manager->gamepadsByArrival()), slots(manager->gamepadsByID()));
     if (before == 0) {
         EXPECT_EQ(manager->firstActive, of("Pad A"));
     }
@@ -153,8 +153,8 @@ TEST_F(GamepadManagerTest, ARemovedPadIsAnnouncedThenDestroyedAndItsSlotsStayEmp
     EXPECT_FALSE(a->connected);
     EXPECT_TRUE(a->buttons.empty()) << "its controls are dropped";
     EXPECT_EQ(a->manager, nullptr);
-    EXPECT_EQ(slots(manager->_gamepads), (std::vector<std::string>{"-", "Pad B"}));
-    EXPECT_EQ(slots(manager->_activeGamepads), (std::vector<std::string>{"-", "Pad B"}));
+    EXPECT_EQ(slots(manager->gamepadsByID()), (std::vector<std::string>{"-", "Pad B"}));
+    EXPECT_EQ(slots(manager->gamepadsByArrival()), (std::vector<std::string>{"-", "Pad B"}));
     EXPECT_EQ(manager->get_numActiveGamepads(), before + 1);
     if (before == 0) {
         EXPECT_EQ(manager->firstActive, nullptr) << "not replaced by the remaining pad";
@@ -180,7 +180,7 @@ TEST_F(GamepadManagerTest, ANewcomerNeverTakesTheGamepadOfAPadStillConnected) {
     ASSERT_TRUE(c);
     EXPECT_NE(c, b);
     EXPECT_EQ(c->id, before) << "the lowest free id";
-    EXPECT_EQ(slots(manager->_activeGamepads), (std::vector<std::string>{"Pad C", "Pad B"})) << "lowest empty slot";
+    EXPECT_EQ(slots(manager->gamepadsByArrival()), (std::vector<std::string>{"Pad C", "Pad B"})) << "lowest empty slot";
     EXPECT_EQ(manager->getByID(before), c);
     pads[1]->setButton(SDL_CONTROLLER_BUTTON_Y, true);
     step();
@@ -208,7 +208,7 @@ TEST_F(GamepadManagerTest, GetByIdReadsTheArrivalOrder) {
     pads[2].reset();
     pads[0].reset();
     app->pumpEvents();
-    EXPECT_EQ(slots(manager->_gamepads), (std::vector<std::string>{"-", "P1", "-"}));
+    EXPECT_EQ(slots(manager->gamepadsByID()), (std::vector<std::string>{"-", "P1", "-"}));
     attach("P3");  // platform position 1, which P1's gamepad holds while P1 is connected
     app->pumpEvents();
     auto p3 = of("P3");
@@ -279,7 +279,7 @@ TEST_F(GamepadManagerTest, DevicesTheManagerCannotPlaceAreLeftAlone) {
     makeManager();
     auto& pad = attach("Gone");
     app->pumpEvents();
-    auto device = of("Gone")->_device;
+    auto device = of("Gone")->device();
     pad.detach();
     app->pumpEvents();
     heard.clear();
@@ -300,7 +300,7 @@ TEST_F(GamepadManagerTest, DevicesTheManagerCannotPlaceAreLeftAlone) {
 TEST_F(GamepadManagerTest, CreateByIdKeepsAnExistingGamepadsModel) {
     makeManager();
     auto made = manager->createByID(before + 3, ArcGamepadModel::PS4);
-    EXPECT_EQ(manager->_gamepads.size(), static_cast<size_t>(before + 4));
+    EXPECT_EQ(manager->gamepadsByID().size(), static_cast<size_t>(before + 4));
     EXPECT_EQ(manager->createByID(before + 3, ArcGamepadModel::OUYA), made);
     EXPECT_EQ(made->get_model(), ArcGamepadModel::PS4);
     manager->removeByID(before + 3);
@@ -314,7 +314,7 @@ TEST_F(GamepadManagerTest, AfterDestroyNoDeviceReachesTheManager) {
     auto a = of("Pad A");
     manager->destroy();
     EXPECT_FALSE(a->connected);
-    EXPECT_TRUE(manager->_gamepads.empty());
+    EXPECT_TRUE(manager->gamepadsByID().empty());
     EXPECT_EQ(manager->firstActive, nullptr);
     heard.clear();
     pad.detach();

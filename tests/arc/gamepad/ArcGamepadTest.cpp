@@ -321,13 +321,13 @@ TEST_F(GamepadTest, TheAttachmentReachesTheMappingAndNewMappingsOfTheModel) {
 }
 
 TEST_F(GamepadTest, ADisabledDeviceStillFeedsTheButtonsButItsValuesReadZero) {
-    gamepad->_device->enabled = false;
+    gamepad->device()->enabled = false;
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1);
     step();
     EXPECT_EQ(state(XInputID::LEFT_TRIGGER), KEY_JUST_PRESSED);
     EXPECT_EQ(gamepad->getAxisValue(XInputID::LEFT_TRIGGER), 0);
     EXPECT_EQ(gamepad->getAxis(ID::LEFT_TRIGGER), 0);
-    gamepad->_device->enabled = true;
+    gamepad->device()->enabled = true;
     EXPECT_NEAR(gamepad->getAxis(ID::LEFT_TRIGGER), 1, 1e-9);
     EXPECT_EQ(gamepad->getAxisValue(-1), 0);
     EXPECT_EQ(gamepad->getAxisValue(21), 0) << "past the device's controls";

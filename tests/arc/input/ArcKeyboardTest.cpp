@@ -4,9 +4,10 @@
 
 #include <array>
 
-#include "lang/Object.h"
+#include "arc/input/InputTestAccess.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "lang/Object.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ struct KeyboardFixture : testing::Test {
 };
 
 TEST_F(KeyboardFixture, HoldsTheNinetyThreeNamedKeysInNameOrder) {
-    ASSERT_EQ(keys->_keyListArray.size(), 93u);
-    EXPECT_EQ(keys->_keyListMap.size(), 93u);
-    EXPECT_EQ(keys->_keyListArray.front()->ID, ArcKey::A);
-    EXPECT_EQ(keys->_keyListArray[26]->ID, ArcKey::ZERO);
-    EXPECT_EQ(keys->_keyListArray.back()->ID, ArcKey::NUMPADMULTIPLY);
+    ASSERT_EQ(keys->keyInputs().size(), 93u);
+    EXPECT_EQ(arc::ArcKeyManagerTestAccess::keysByCode(*keys).size(), 93u);
+    EXPECT_EQ(keys->keyInputs().front()->ID, ArcKey::A);
+    EXPECT_EQ(keys->keyInputs()[26]->ID, ArcKey::ZERO);
+    EXPECT_EQ(keys->keyInputs().back()->ID, ArcKey::NUMPADMULTIPLY);
     EXPECT_FALSE(keys->getKey(ArcKey::ANY));
     EXPECT_FALSE(keys->getKey(ArcKey::NONE));
 }
@@ -42,7 +43,7 @@ TEST_F(KeyboardFixture, HoldsTheNinetyThreeNamedKeysInNameOrder) {
 TEST_F(KeyboardFixture, CorrectionTableEntries) {
     const auto& table = ArcKeyboard::nativeCorrectionTable();
     ASSERT_EQ(table.size(), 45u);
-    EXPECT_EQ(keys->_nativeCorrection.size(), 45u);
+    EXPECT_EQ(arc::ArcKeyboardTestAccess::nativeCorrection(*keys).size(), 45u);
     // Every entry, in order: character code, key code, the key it stands for.
     const int expected[45][3] = {
         {0, 64, 45},     {0, 65, 35},     {0, 67, 34},   {0, 69, -1},   {0, 73, 33},   {0, 266, 46},  {123, 222, 219},
@@ -57,7 +58,7 @@ TEST_F(KeyboardFixture, CorrectionTableEntries) {
         std::string text = std::to_string(expected[i][0]) + "_" + std::to_string(expected[i][1]);
         EXPECT_EQ(table[i].first, text) << i;
         EXPECT_EQ(table[i].second, expected[i][2]) << text;
-        EXPECT_EQ(keys->_nativeCorrection.at(text), expected[i][2]) << text;
+        EXPECT_EQ(arc::ArcKeyboardTestAccess::nativeCorrection(*keys).at(text), expected[i][2]) << text;
         KeyboardEvent event(KeyboardEvent::KEY_DOWN, true, true, expected[i][0], expected[i][1]);
         bool          letterWithoutCharacter = expected[i][0] == 0 && expected[i][1] >= 65 && expected[i][1] <= 90;
         // Letters without a character keep their own code (see LetterWithoutCharacterStaysThatLetter).
@@ -265,7 +266,7 @@ TEST_F(KeyboardFixture, EveryKeyQueryAsksItsOwnCode) {
 }
 
 TEST_F(KeyboardFixture, DestroyStopsListeningAndEveryQueryAnswersFalse) {
-    for (auto& key : keys->_keyListArray) key->current = 2;
+    for (auto& key : keys->keyInputs()) key->current = 2;
     keys->destroy();
     EXPECT_FALSE(stage->hasEventListener(KeyboardEvent::KEY_DOWN));
     EXPECT_FALSE(stage->hasEventListener(KeyboardEvent::KEY_UP));

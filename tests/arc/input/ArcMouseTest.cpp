@@ -2,6 +2,7 @@
 
 #include "arc/SignalFrontEnd.h"
 #include "arc/input/InputFixture.h"
+#include "arc/input/InputTestAccess.h"
 #include "arc/input/mouse/GraphicCursor.h"
 #include "arc/math/ArcPoint.h"
 #include "dais/display/Bitmap.h"
@@ -24,8 +25,8 @@ TEST_F(MouseTest, FollowsThePlatformPointerOncePerStep) {
     pointer(MouseAction::Move, 201, 101);
     EXPECT_EQ(mouse->screenX, 0);  // not before the step
     step();
-    EXPECT_EQ(mouse->_globalScreenX, 100);
-    EXPECT_EQ(mouse->_globalScreenY, 50);
+    EXPECT_EQ(mouse->globalScreenX(), 100);
+    EXPECT_EQ(mouse->globalScreenY(), 50);
     EXPECT_EQ(mouse->screenX, 100);
     EXPECT_EQ(mouse->y, 50);
     EXPECT_TRUE(mouse->get_justMoved());
@@ -49,7 +50,7 @@ TEST_F(MouseTest, WheelLastsOneStep) {
     mouse->enabled = false;
     pointer(MouseAction::Wheel, 0, 0, MouseButton::Left, 5);
     EXPECT_EQ(mouse->wheel, 0);
-    EXPECT_FALSE(mouse->_wheelUsed);
+    EXPECT_FALSE(arc::ArcMouseTestAccess::wheelUsed(*mouse));
 }
 
 TEST_F(MouseTest, ButtonsFollowTheirStageEvents) {
@@ -82,7 +83,7 @@ TEST_F(MouseTest, PressAndReleaseMakeOneSwipe) {
     pointer(MouseAction::Down, 100, 50);
     EXPECT_TRUE(step().empty());
     EXPECT_EQ(mouse->get_justPressedTimeInTicks(), 1000);
-    EXPECT_EQ(mouse->_leftButton->justPressedPosition->get_x(), 100);
+    EXPECT_EQ(mouse->leftButton()->justPressedPosition->get_x(), 100);
     game->ticks = 1250;
     pointer(MouseAction::Move, 130, 90);
     step();
@@ -108,7 +109,7 @@ TEST_F(MouseTest, PressAndReleaseBetweenTwoStepsUseThePreviousPress) {
     ASSERT_EQ(swipes.size(), 1u);
     EXPECT_EQ(swipes[0]->ID, -3);
     EXPECT_EQ(swipes[0]->startPosition->get_x(), 0);
-    EXPECT_EQ(swipes[0]->_startTimeInTicks, -1);
+    EXPECT_EQ(swipes[0]->startTimeInTicks(), -1);
     EXPECT_DOUBLE_EQ(swipes[0]->get_duration(), 0.401);
     EXPECT_FALSE(mouse->get_justPressedRight());
 }
@@ -172,16 +173,16 @@ TEST_F(MouseTest, LeavingTheWindowReleasesRightAndMiddleOnly) {
 }
 
 TEST_F(MouseTest, GetByIdAndReset) {
-    EXPECT_EQ(ArcMouseButton::getByID(-1), mouse->_leftButton);
-    EXPECT_EQ(ArcMouseButton::getByID(-2), mouse->_middleButton);
-    EXPECT_EQ(ArcMouseButton::getByID(-3), mouse->_rightButton);
+    EXPECT_EQ(ArcMouseButton::getByID(-1), mouse->leftButton());
+    EXPECT_EQ(ArcMouseButton::getByID(-2), mouse->middleButton());
+    EXPECT_EQ(ArcMouseButton::getByID(-3), mouse->rightButton());
     EXPECT_FALSE(ArcMouseButton::getByID(0));
     EXPECT_FALSE(ArcMouseButton::getByID(-4));
     pointer(MouseAction::Down, 40, 20);
     step();
     mouse->reset();  // a state switch
-    EXPECT_EQ(mouse->_leftButton->current, 0);
-    EXPECT_EQ(mouse->_leftButton->justPressedPosition->get_x(), 40);
+    EXPECT_EQ(mouse->leftButton()->current, 0);
+    EXPECT_EQ(mouse->leftButton()->justPressedPosition->get_x(), 40);
     EXPECT_TRUE(step().empty());
 }
 
@@ -204,38 +205,38 @@ TEST_F(MouseTest, BuiltInArrowIsMadeOnceAndComesBackOnUnload) {
     // The game's start showed the built-in arrow in the game's input layer.
     EXPECT_EQ(container->get_numChildren(), 1);
     EXPECT_TRUE(container->get_visible());
-    auto arrow = mouse->_cursor;
+    auto arrow = arc::ArcMouseTestAccess::cursor(*mouse);
     ASSERT_TRUE(arrow);
     mouse->set_visible(true);
-    EXPECT_EQ(mouse->_cursor, arrow);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse), arrow);
     EXPECT_EQ(container->get_numChildren(), 1);
     mouse->unload();  // visible: the arrow comes back
-    EXPECT_TRUE(mouse->_cursor);
-    EXPECT_NE(mouse->_cursor, arrow);
+    EXPECT_TRUE(arc::ArcMouseTestAccess::cursor(*mouse));
+    EXPECT_NE(arc::ArcMouseTestAccess::cursor(*mouse), arrow);
     EXPECT_EQ(container->get_numChildren(), 1);
     mouse->set_visible(false);
     mouse->unload();
-    EXPECT_FALSE(mouse->_cursor);
+    EXPECT_FALSE(arc::ArcMouseTestAccess::cursor(*mouse));
     EXPECT_EQ(container->get_numChildren(), 0);
 }
 
 TEST_F(MouseTest, LoadShowsTheGivenImage) {
     mouse->load(std::string("no/such/cursor.png"));
-    ASSERT_TRUE(mouse->_cursor);
-    EXPECT_FALSE(mouse->_cursor->get_bitmapData());
+    ASSERT_TRUE(arc::ArcMouseTestAccess::cursor(*mouse));
+    EXPECT_FALSE(arc::ArcMouseTestAccess::cursor(*mouse)->get_bitmapData());
     mouse->load(std::string("arc/images/ui/button.png"), 2, 3, -4);
-    ASSERT_TRUE(mouse->_cursor->get_bitmapData());
-    EXPECT_GT(mouse->_cursor->get_bitmapData()->get_width(), 0);
-    EXPECT_EQ(mouse->_cursor->get_x(), 3);
-    EXPECT_EQ(mouse->_cursor->get_y(), -4);
-    EXPECT_EQ(mouse->_cursor->get_scaleX(), 2);
-    EXPECT_EQ(mouse->_cursor->get_scaleY(), 2);
+    ASSERT_TRUE(arc::ArcMouseTestAccess::cursor(*mouse)->get_bitmapData());
+    EXPECT_GT(arc::ArcMouseTestAccess::cursor(*mouse)->get_bitmapData()->get_width(), 0);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_x(), 3);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_y(), -4);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_scaleX(), 2);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_scaleY(), 2);
     EXPECT_EQ(container->get_numChildren(), 1);
     auto data = make<dais::BitmapData>(5, 6);
     mouse->load(data);
-    EXPECT_EQ(mouse->_cursor->get_bitmapData(), data);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_bitmapData(), data);
     mouse->load(ArcMouse::CursorGraphic(std::function<std::shared_ptr<dais::Bitmap>()>([] { return nullptr; })));
-    EXPECT_EQ(mouse->_cursor->get_bitmapData()->get_width(), arc::GraphicCursor::WIDTH);
+    EXPECT_EQ(arc::ArcMouseTestAccess::cursor(*mouse)->get_bitmapData()->get_width(), arc::GraphicCursor::WIDTH);
     EXPECT_EQ(container->get_numChildren(), 1);
 }
 
@@ -289,11 +290,11 @@ TEST_F(MouseTest, RecordAndPlayback) {
     stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { ++ups; }));
     mouse->playback(*arc::make<arc::MouseRecord>(50, 60, 1, 0));
     EXPECT_EQ(ups, 0);
-    EXPECT_EQ(mouse->_leftButton->current, 1);
+    EXPECT_EQ(mouse->leftButton()->current, 1);
     EXPECT_EQ(mouse->screenX, 50);
     mouse->playback(*arc::make<arc::MouseRecord>(55, 65, 0, 4));
     EXPECT_EQ(ups, 1);
-    EXPECT_EQ(mouse->_leftButton->current, 0);
+    EXPECT_EQ(mouse->leftButton()->current, 0);
     EXPECT_EQ(mouse->wheel, 4);
     EXPECT_EQ(mouse->y, 65);
 }
@@ -304,7 +305,7 @@ TEST_F(MouseTest, DestroyStopsListening) {
     for (const char* type : types) EXPECT_TRUE(stage->hasEventListener(type)) << type;
     mouse->destroy();
     for (const char* type : types) EXPECT_FALSE(stage->hasEventListener(type)) << type;
-    EXPECT_FALSE(mouse->_leftButton);
+    EXPECT_FALSE(mouse->leftButton());
     pointer(MouseAction::Down);
     pointer(MouseAction::Wheel, 0, 0, MouseButton::Left, 1);
     step();
@@ -320,7 +321,7 @@ TEST_F(MouseTest, ANewMouseTakesTheOldOnesPlace) {
     EXPECT_EQ(ArcG::mouse, next);
     EXPECT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1], next);
-    EXPECT_FALSE(mouse->_leftButton) << "the old mouse is destroyed";
+    EXPECT_FALSE(mouse->leftButton()) << "the old mouse is destroyed";
     pointer(MouseAction::Down);
     next->update();
     EXPECT_TRUE(next->get_justPressed());
@@ -329,7 +330,7 @@ TEST_F(MouseTest, ANewMouseTakesTheOldOnesPlace) {
     auto other = make<ArcMouse>(container);
     EXPECT_EQ(ArcG::set_mouse(other), next);
     EXPECT_EQ(ArcG::mouse, next);
-    EXPECT_TRUE(next->_leftButton);
+    EXPECT_TRUE(next->leftButton());
     other->destroy();
     next->destroy();
 }

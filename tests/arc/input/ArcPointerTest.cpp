@@ -3,6 +3,7 @@
 #include "arc/ArcObject.h"
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/input/InputFixture.h"
+#include "arc/input/InputTestAccess.h"
 #include "arc/math/ArcPoint.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST_F(PointerTest, ScreenAndWorldThroughAZoomedScrolledCamera) {
     camera->scroll->set(50, 20.5);
     doubleTheWindow();
     pointer->setGlobalScreenPositionUnsafe(417, 241);  // game pixels (208, 120)
-    EXPECT_EQ(pointer->_globalScreenX, 208);
-    EXPECT_EQ(pointer->_globalScreenY, 120);
+    EXPECT_EQ(pointer->globalScreenX(), 208);
+    EXPECT_EQ(pointer->globalScreenY(), 120);
     EXPECT_EQ(pointer->screenX, 208);  // (208 + 0.5 * 416 * (2 - 1)) / 2
     EXPECT_EQ(pointer->screenY, 120);
     EXPECT_EQ(pointer->x, 258);
@@ -56,7 +57,7 @@ TEST_F(PointerTest, ScreenAndWorldThroughAZoomedScrolledCamera) {
 TEST_F(PointerTest, WorldPositionIsTruncatedAfterTheScrollIsAdded) {
     camera->scroll->set_x(10.5);
     camera->set_x(-0.3);  // a global x of 3 gives the screen x 3.3
-    pointer->_globalScreenX = 3;
+    arc::ArcPointerTestAccess::setGlobalScreenX(*pointer, 3);
     pointer->updatePositions();
     EXPECT_EQ(pointer->screenX, 3);
     EXPECT_EQ(pointer->x, 13);  // truncate(13.8)
@@ -68,7 +69,7 @@ TEST_F(PointerTest, WorldPositionIsTruncatedAfterTheScrollIsAdded) {
     for (const auto& [world, expected] : table) {
         camera->set_x(0);
         camera->scroll->set_x(world);
-        pointer->_globalScreenX = 0;
+        arc::ArcPointerTestAccess::setGlobalScreenX(*pointer, 0);
         pointer->updatePositions();
         EXPECT_EQ(pointer->x, expected) << world;
     }
@@ -80,8 +81,7 @@ TEST_F(PointerTest, GivenCamerasAndTheCameraView) {
     other->scroll->set_x(7);
     ASSERT_DOUBLE_EQ(other->viewOffsetX, 50);  // 0.5 * 200 * (4 - 2) / 4
     ASSERT_DOUBLE_EQ(other->viewOffsetY, 25);
-    pointer->_globalScreenX = 140;
-    pointer->_globalScreenY = 60;
+    arc::ArcPointerTestAccess::setGlobalScreen(*pointer, 140, 60);
     ArcPoint* screen = pointer->getScreenPosition(other.get());
     EXPECT_DOUBLE_EQ(screen->get_x(), (140 - 100 + 0.5 * 200 * 2) / 4.0);
     EXPECT_DOUBLE_EQ(screen->get_y(), (60 - 40 + 0.5 * 100 * 2) / 4.0);
@@ -100,7 +100,7 @@ TEST_F(PointerTest, GivenCamerasAndTheCameraView) {
 }
 
 TEST_F(PointerTest, PositionsFollowTheDefaultCameraOfTheMoment) {
-    pointer->_globalScreenX = 40;
+    arc::ArcPointerTestAccess::setGlobalScreenX(*pointer, 40);
     ArcPoint* before = pointer->getScreenPosition();
     EXPECT_DOUBLE_EQ(before->get_x(), 40);
     arc::ArcG::cameras->reset(make<ArcCamera>(20, 0, 416, 240, 1));  // as a state switch does
@@ -117,8 +117,7 @@ TEST_F(PointerTest, OverlapsObjectsAndGroupsAtTheCachedPosition) {
     inner->add(box);
     outer->add(make<ArcObject>(0, 0, 4, 4));
     outer->add(inner);
-    pointer->_globalScreenX = 105;
-    pointer->_globalScreenY = 55;
+    arc::ArcPointerTestAccess::setGlobalScreen(*pointer, 105, 55);
     EXPECT_FALSE(pointer->overlaps(box.get())) << "not before the caches are refreshed";
     pointer->updatePositions();
     EXPECT_TRUE(pointer->overlaps(box.get()));

@@ -36,7 +36,7 @@ TEST_F(SwipeInAGame, DistanceDurationAndText) {
     auto s = swipe(100, 50, 130, 90, 1000);
     EXPECT_DOUBLE_EQ(s->get_distance(), 50);
     EXPECT_DOUBLE_EQ(s->get_duration(), 0.25);
-    EXPECT_EQ(s->_endTimeInTicks, 1250);
+    EXPECT_EQ(s->endTimeInTicks(), 1250);
     EXPECT_DOUBLE_EQ(swipe(4, 4, 4, 4)->get_distance(), 0);
     EXPECT_EQ(s->toString(),
               "(ID: -1 | start: (x: 100 | y: 50) | end: (x: 130 | y: 90) | distance: 50 | angle: 141.429 | "

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ArcSpriteTestAccess.h"
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/addons/display/ArcBackdrop.h"
@@ -22,12 +23,12 @@ namespace {
 
 /// A sprite whose drawing scratch the tests may look at.
 struct OpenSprite : ArcSprite {
-    using ArcSprite::_angleChanged;
-    using ArcSprite::_frame;
-    using ArcSprite::_point;
-    bool   hasColdBlock() const { return coldIfMade() != nullptr; }
-    double sinAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->sinAngle : 0; }
-    double cosAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->cosAngle : 1; }
+    using ArcSprite::scratchPoint;
+    const std::shared_ptr<ArcFrame>& drawnFrame() const { return ArcSpriteTestAccess::drawnFrame(*this); }
+    bool                             angleChanged() const { return ArcSpriteTestAccess::angleChanged(*this); }
+    bool                             hasColdBlock() const { return coldIfMade() != nullptr; }
+    double                           sinAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->sinAngle : 0; }
+    double                           cosAngle() const { return spriteColdIfMade() ? spriteColdIfMade()->cosAngle : 1; }
 };
 
 class ArcSpriteTest : public test::EngineFixture {
@@ -187,7 +188,7 @@ TEST_F(ArcSpriteTest, AngleCacheIsRefreshedOnlyAfterAChange) {
     auto s = sprite();
     s->updateTrig();
     s->set_angle(0);
-    EXPECT_FALSE(s->_angleChanged);
+    EXPECT_FALSE(s->angleChanged());
     s->set_angle(90);
     s->updateTrig();
     EXPECT_EQ(s->sinAngle(), 1);
@@ -262,7 +263,7 @@ TEST_F(ArcSpriteTest, ClipRectIsRoundedInPlace) {
     EXPECT_TRUE(clip->equals(ArcRect::weak(0, 1, 11, 3)));
     ArcRect* outside = ArcRect::get(50, 50, 5, 5);
     s->set_clipRect(outside);
-    EXPECT_EQ(s->_frame->type, ArcFrame::EMPTY);
+    EXPECT_EQ(s->drawnFrame()->type, ArcFrame::EMPTY);
     s->draw();
     EXPECT_EQ(items(), 0);
     s->set_clipRect(nullptr);
@@ -279,16 +280,16 @@ TEST_F(ArcSpriteTest, TheCurrentFrameStaysTheSharedOneWhileAClippedCopyIsDrawn) 
     ArcRect*    clip = ArcRect::get(1, 1, 2, 2);
     s->set_clipRect(clip);
     EXPECT_EQ(s->get_frame(), frames->getByIndex(0));
-    EXPECT_NE(s->_frame, s->get_frame());
+    EXPECT_NE(s->drawnFrame(), s->get_frame());
     EXPECT_EQ(s->set_frame(frames->getByIndex(1)), frames->getByIndex(1));
     EXPECT_EQ(s->get_frame(), frames->getByIndex(1));
-    EXPECT_NE(s->_frame, s->get_frame());
+    EXPECT_NE(s->drawnFrame(), s->get_frame());
     s->resetFrame();
     EXPECT_EQ(s->get_frame(), frames->getByIndex(1));
     // A change of the clip shows the animation's frame again.
     s->set_clipRect(nullptr);
     EXPECT_EQ(s->get_frame(), frames->getByIndex(0));
-    EXPECT_EQ(s->_frame, s->get_frame());
+    EXPECT_EQ(s->drawnFrame(), s->get_frame());
     clip->put();
 }
 
@@ -298,13 +299,13 @@ TEST_F(ArcSpriteTest, ClearingTheFrameWithoutACollectionKeepsTheDrawnFrame) {
     source->makeGraphic(4, 4);
     auto s = sprite();
     s->set_frame(source->get_frame());
-    EXPECT_EQ(s->_frame, source->get_frame());
+    EXPECT_EQ(s->drawnFrame(), source->get_frame());
     EXPECT_EQ(s->set_frame(nullptr), nullptr);
     EXPECT_EQ(s->get_frame(), nullptr);
-    EXPECT_EQ(s->_frame, source->get_frame());
+    EXPECT_EQ(s->drawnFrame(), source->get_frame());
     s->set_frame(source->get_frame());
     EXPECT_EQ(s->get_frame(), source->get_frame());
-    EXPECT_EQ(s->_frame, s->get_frame());
+    EXPECT_EQ(s->drawnFrame(), s->get_frame());
 }
 
 TEST_F(ArcSpriteTest, VisibilityBoxGrowsForRotatedSprites) {
@@ -316,7 +317,7 @@ TEST_F(ArcSpriteTest, VisibilityBoxGrowsForRotatedSprites) {
     s->set_angle(10);
     // A square of side 2 * 16 * sqrt(2) about the origin (16, 8): it reaches x = -32 + 16 + 22.6.
     EXPECT_TRUE(s->isOnScreen());
-    EXPECT_NEAR(s->_point->get_x(), -16 - 22.627, 0.001);
+    EXPECT_NEAR(s->scratchPoint()->get_x(), -16 - 22.627, 0.001);
 }
 
 TEST_F(ArcSpriteTest, PixelTestCountsTheFarEdgeAsTransparent) {

@@ -23,13 +23,13 @@ public:
     }
     void initTileObjects() override {
         calls.push_back("initTileObjects");
-        _tileObjects.clear();
-        for (int i = 0; i < 20; ++i) _tileObjects.push_back(make<ArcTile>(nullptr, i, 1, 1, true, 0));
+        tileObjects().clear();
+        for (int i = 0; i < 20; ++i) tileObjects().push_back(make<ArcTile>(nullptr, i, 1, 1, true, 0));
     }
     void computeDimensions() override { calls.push_back("computeDimensions"); }
     void updateMap() override { calls.push_back("updateMap"); }
     void destroy() override {
-        for (auto& tile : _tileObjects) tile->destroy();
+        for (auto& tile : tileObjects()) tile->destroy();
         ArcBaseTilemap::destroy();
     }
 

@@ -55,7 +55,7 @@ TEST_F(ArcTypedButtonTest, AFullClickGoesOverDownUpAndOverAgain) {
     EXPECT_EQ(b->get_status(), PRESSED);
     EXPECT_EQ(playing(*b), "pressed");
     EXPECT_EQ(b->animation->get_frameIndex(), 2);
-    EXPECT_EQ(b->currentInput, mouse->_leftButton);
+    EXPECT_EQ(b->currentInput, mouse->leftButton());
     EXPECT_EQ(events(), Events{"down"});
     frame();
     EXPECT_EQ(events(), Events{});

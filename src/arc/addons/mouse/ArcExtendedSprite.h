@@ -72,8 +72,8 @@ public:
     int       get_mouseY() const;
     int       get_springX() const;
     int       get_springY() const;
-    ArcPoint* get_point() const { return _point; }
-    ArcPoint* set_point(ArcPoint* point) { return _point = point; }
+    ArcPoint* get_point() const { return scratchPoint(); }
+    ArcPoint* set_point(ArcPoint* point) { return replaceScratchPoint(point); }
     /// The work rectangle set to the box.
     ArcRect* get_rect();
 

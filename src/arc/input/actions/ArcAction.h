@@ -31,9 +31,6 @@ public:
     bool triggered = false;
     /// In the order they were added; none after `destroy` (adding an input makes a new list).
     std::optional<InputList> inputs;
-    /// The analog values of the latest evaluation; none when no input wrote one.
-    std::optional<double> _x;
-    std::optional<double> _y;
     /// Always false in this build (no Steam library).
     bool steamOriginsChanged = false;
 
@@ -62,9 +59,23 @@ public:
     /// The list received, unchanged.
     std::optional<std::vector<int>> getSteamOrigins(std::optional<std::vector<int>> origins) const { return origins; }
 
+    /// The analog values of the latest evaluation; none when no input wrote one.
+    const std::optional<double>& analogX() const { return _x; }
+    const std::optional<double>& analogY() const { return _y; }
+    /// What an analog input that matches writes: each value only when no earlier input of the evaluation gave it.
+    void offerAnalogValues(double x, double y) {
+        if (!_x) _x = x;
+        if (!_y) _y = y;
+    }
+
 protected:
     ArcAction() = default;
     void initAction(ArcInputType inputType, const std::optional<std::string>& actionName);
+    /// Drops both analog values, as a new evaluation starts.
+    void clearAnalogValues() {
+        _x.reset();
+        _y.reset();
+    }
     /// The base `check`, then the callback with this action when the answer is true. The callback may take the
     /// action out of its set, which destroys it and clears the callback: a copy is called, with the action held.
     template <class Self, class Callback>
@@ -77,6 +88,8 @@ protected:
     }
 
 private:
+    std::optional<double> _x;
+    std::optional<double> _y;
     /// `ArcG::game->ticks` of the latest evaluation.
     int  _timestamp = 0;
     bool _checked = false;

@@ -46,8 +46,7 @@ std::shared_ptr<ArcActionAnalog> ArcActionAnalog::addMousePosition(int trigger, 
 }
 
 void ArcActionAnalog::update() {
-    _x.reset();
-    _y.reset();
+    clearAnalogValues();
     ArcAction::update();
 }
 
@@ -61,7 +60,7 @@ void ArcActionAnalog::destroy() {
 }
 
 std::string ArcActionAnalog::toString() const {
-    return ArcAction::toString() + " x/y:" + valueText(_x) + "," + valueText(_y);
+    return ArcAction::toString() + " x/y:" + valueText(analogX()) + "," + valueText(analogY());
 }
 
 }  // namespace arc

@@ -30,8 +30,8 @@ public:
     /// Called with the action every time `check` answers true; null for none.
     Callback callback;
 
-    double get_x() const { return _x.value_or(0); }
-    double get_y() const { return _y.value_or(0); }
+    double get_x() const { return analogX().value_or(0); }
+    double get_y() const { return analogY().value_or(0); }
 
     std::shared_ptr<ArcActionAnalog> add(const std::shared_ptr<ArcActionInputAnalog>& input);
     /// A stick, trigger, the d-pad or a pointer axis (ArcGamepadInputID) of a gamepad.

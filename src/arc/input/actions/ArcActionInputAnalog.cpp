@@ -29,8 +29,7 @@ void ArcActionInputAnalog::construct(ArcInputDevice inputDevice, int input, int 
 bool ArcActionInputAnalog::check(ArcAction& action) {
     bool match = matches();
     if (match) {
-        if (!action._x) action._x = x;
-        if (!action._y) action._y = y;
+        action.offerAnalogValues(x, y);
     }
     return match;
 }

@@ -89,8 +89,9 @@ public:
     std::vector<double> axis;
     bool                axisActive = false;
     /// Non-owning: the manager owns the gamepad; null once destroyed.
-    ArcGamepadManager*                     manager = nullptr;
-    std::shared_ptr<dais::GameInputDevice> _device;
+    ArcGamepadManager* manager = nullptr;
+    /// The device read, given by the manager; null before.
+    const std::shared_ptr<dais::GameInputDevice>& device() const { return _device; }
     /// One button per raw index used so far (empty slots elsewhere); only grows while the gamepad lives.
     std::vector<std::shared_ptr<ArcGamepadButton>> buttons;
 
@@ -163,7 +164,11 @@ public:
                            double sign = 1);
 
 private:
-    double _deadZone = 0.15;
+    // The manager attaches the device as it gives a platform device this gamepad.
+    friend class ArcGamepadManager;
+
+    std::shared_ptr<dais::GameInputDevice> _device;
+    double                                 _deadZone = 0.15;
 
     /// The button at the raw index; null outside the array or in an empty slot.
     ArcGamepadButton* buttonAt(int rawID) const;

@@ -53,9 +53,9 @@ public:
     /// When a gamepad is removed, before it is destroyed (it is out of both lists by then).
     std::shared_ptr<GamepadSignal> deviceDisconnected;
     /// By gamepad id; a removal leaves an empty slot and never shortens it.
-    std::vector<std::shared_ptr<ArcGamepad>> _gamepads;
+    const std::vector<std::shared_ptr<ArcGamepad>>& gamepadsByID() const { return _gamepads; }
     /// In order of arrival; a new gamepad takes the lowest empty slot.
-    std::vector<std::shared_ptr<ArcGamepad>> _activeGamepads;
+    const std::vector<std::shared_ptr<ArcGamepad>>& gamepadsByArrival() const { return _activeGamepads; }
 
     /// Connected gamepads, whether or not they have input.
     int get_numActiveGamepads() const;
@@ -114,6 +114,9 @@ public:
     static const std::shared_ptr<dais::GameInput>& gameInput();
 
 private:
+    std::vector<std::shared_ptr<ArcGamepad>> _gamepads;
+    std::vector<std::shared_ptr<ArcGamepad>> _activeGamepads;
+
     void listen(bool add);
     /// The gamepad id for a device arriving at that list position.
     int  idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;

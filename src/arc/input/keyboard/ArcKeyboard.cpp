@@ -76,8 +76,8 @@ int ArcKeyboard::resolveKeyCode(dais::KeyboardEvent& event) {
 
 std::optional<std::vector<std::shared_ptr<CodeValuePair>>> ArcKeyboard::record() const {
     std::optional<std::vector<std::shared_ptr<CodeValuePair>>> pairs;
-    for (size_t i = 0; i < _keyListArray.size(); ++i) {
-        const InputPtr& key = _keyListArray[i];
+    for (size_t i = 0; i < keyInputs().size(); ++i) {
+        const InputPtr& key = keyInputs()[i];
         if (!key || !key->get_pressed()) continue;
         if (!pairs) pairs.emplace();
         pairs->push_back(make<CodeValuePair>(key->ID, key->current));

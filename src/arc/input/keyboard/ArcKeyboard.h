@@ -27,9 +27,6 @@ protected:
     void construct(std::shared_ptr<dais::Stage> stage = nullptr);
 
 public:
-    /// "charCode_keyCode" to the key code it stands for; filled once by construct.
-    std::unordered_map<std::string, int> _nativeCorrection;
-
     int  resolveKeyCode(dais::KeyboardEvent& event) override;
     void onKeyDown(dais::KeyboardEvent& event) override { ArcKeyManager::onKeyDown(event); }
     void onKeyUp(dais::KeyboardEvent& event) override { ArcKeyManager::onKeyUp(event); }
@@ -38,6 +35,12 @@ public:
     std::optional<std::vector<std::shared_ptr<CodeValuePair>>> record() const;
     /// Writes each pair's state into its key (`last` unchanged); pairs of unknown codes are skipped.
     void playback(const std::vector<std::shared_ptr<CodeValuePair>>& record);
+
+private:
+    friend struct ArcKeyboardTestAccess;
+
+    /// "charCode_keyCode" to the key code it stands for; filled once by construct.
+    std::unordered_map<std::string, int> _nativeCorrection;
 };
 
 }  // namespace arc

@@ -155,8 +155,9 @@ double ArcMouse::gameMouseY() {
 void ArcMouse::update() {
     _prevX = x;
     _prevY = y;
-    _globalScreenX = num::toInt(gameMouseX() / scaleX());
-    _globalScreenY = num::toInt(gameMouseY() / scaleY());
+    int globalX = num::toInt(gameMouseX() / scaleX());
+    int globalY = num::toInt(gameMouseY() / scaleY());
+    storeGlobalScreenPosition(globalX, globalY);
     updatePositions();
     if (visible_ && cursorContainer) {
         cursorContainer->set_x(gameMouseX());
@@ -220,14 +221,16 @@ void ArcMouse::destroy() {
 
 std::shared_ptr<MouseRecord> ArcMouse::record() {
     int button = _leftButton ? _leftButton->current : 0;
-    if (_globalScreenX == _lastX && _globalScreenY == _lastY && button == _lastLeftButtonState && wheel == _lastWheel) {
+    int globalX = globalScreenX();
+    int globalY = globalScreenY();
+    if (globalX == _lastX && globalY == _lastY && button == _lastLeftButtonState && wheel == _lastWheel) {
         return nullptr;
     }
-    _lastX = _globalScreenX;
-    _lastY = _globalScreenY;
+    _lastX = globalX;
+    _lastY = globalY;
     _lastLeftButtonState = button;
     _lastWheel = wheel;
-    return make<MouseRecord>(_globalScreenX, _globalScreenY, button, wheel);
+    return make<MouseRecord>(globalX, globalY, button, wheel);
 }
 
 void ArcMouse::playback(const MouseRecord& record) {
@@ -242,8 +245,7 @@ void ArcMouse::playback(const MouseRecord& record) {
     if (_leftButton) _leftButton->current = record.button;
     _lastLeftButtonState = record.button;
     wheel = record.wheel;
-    _globalScreenX = record.x;
-    _globalScreenY = record.y;
+    storeGlobalScreenPosition(record.x, record.y);
     updatePositions();
 }
 

@@ -48,13 +48,12 @@ public:
     /// While false, button and wheel events are ignored.
     bool enabled = true;
     /// Wheel movement seen in this step; 0 in a step without a wheel event.
-    int                             wheel = 0;
-    std::shared_ptr<dais::Sprite>   cursorContainer;
-    std::shared_ptr<ArcMouseButton> _leftButton;
-    std::shared_ptr<ArcMouseButton> _middleButton;
-    std::shared_ptr<ArcMouseButton> _rightButton;
-    std::shared_ptr<dais::Bitmap>   _cursor;
-    bool                            _wheelUsed = false;
+    int                           wheel = 0;
+    std::shared_ptr<dais::Sprite> cursorContainer;
+    /// The three buttons, made by construct; null after `destroy`.
+    const std::shared_ptr<ArcMouseButton>& leftButton() const { return _leftButton; }
+    const std::shared_ptr<ArcMouseButton>& middleButton() const { return _middleButton; }
+    const std::shared_ptr<ArcMouseButton>& rightButton() const { return _rightButton; }
 
     // the cursor
     bool get_visible() const { return visible_; }
@@ -106,6 +105,14 @@ public:
     int  get_justPressedTimeInTicksRight() const { return _rightButton ? _rightButton->justPressedTimeInTicks : -1; }
 
 private:
+    friend struct ArcMouseTestAccess;
+
+    std::shared_ptr<ArcMouseButton> _leftButton;
+    std::shared_ptr<ArcMouseButton> _middleButton;
+    std::shared_ptr<ArcMouseButton> _rightButton;
+    std::shared_ptr<dais::Bitmap>   _cursor;
+    bool                            _wheelUsed = false;
+
     void listen(bool add);
     /// The platform pointer over the game root, in its own coordinates (before the scale is undone); 0 without a
     /// game.

@@ -46,11 +46,11 @@ std::shared_ptr<ArcMouseButton> ArcMouseButton::getByID(int id) {
     if (!mouse) return nullptr;
     switch (id) {
         case LEFT:
-            return mouse->_leftButton;
+            return mouse->leftButton();
         case MIDDLE:
-            return mouse->_middleButton;
+            return mouse->middleButton();
         case RIGHT:
-            return mouse->_rightButton;
+            return mouse->rightButton();
         default:
             return nullptr;
     }
