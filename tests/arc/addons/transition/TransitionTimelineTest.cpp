@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TransitionFixture.h"
+#include "TransitionTestAccess.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionFade.h"
 #include "arc/math/ArcRect.h"
@@ -63,7 +64,7 @@ TEST_F(TransitionTimeline, TheNextStateOpensCoveredAndUncovers) {
     // The in-transition's tween started in create, at the start of this step, and has had this step's advance.
     auto transition = std::dynamic_pointer_cast<arc::Transition>(entering->subState);
     ASSERT_NE(transition, nullptr) << "open from the first step on";
-    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect);
+    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(arc::TransitionTestAccess::effect(*transition));
     ASSERT_NE(fade, nullptr);
     EXPECT_NEAR(fade->back->get_alpha(), 1 - (1.0 / 60) / 0.1, 1e-9) << "covered, starting to uncover";
     EXPECT_EQ(count("b.update"), 1) << "the step of its creation still updates the state once";
@@ -141,7 +142,7 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
     EXPECT_TRUE(state->switchTo(next));
 
     auto transition = arc::make<arc::Transition>(data);
-    EXPECT_EQ(transition->_effect, nullptr);
+    EXPECT_EQ(arc::TransitionTestAccess::effect(*transition), nullptr);
     transition->setStatus(arc::TransitionStatus::FULL);
     transition->start(arc::TransitionStatus::IN);
     transition->update(1.0 / 60);
@@ -157,9 +158,9 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
 
 TEST_F(TransitionTimeline, StatesShareTheirSettingsAndNeverDestroyThem) {
     auto shared = settings("tiles", 0.1);
-    ArcTransitionableState::defaultTransIn = shared;
+    ArcTransitionableState::set_defaultTransIn(shared);
     auto first = screen("a");
-    ArcTransitionableState::defaultTransIn = settings("fade");
+    ArcTransitionableState::set_defaultTransIn(settings("fade"));
     EXPECT_EQ(first->transIn, shared) << "the defaults of the moment of construction";
     auto second = screen("b", shared);
     enter(first);
