@@ -5,9 +5,12 @@
 
 #include "TransitionFixture.h"
 #include "TransitionTestAccess.h"
+#include "arc/addons/transition/ArcTransitionDefaults.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionFade.h"
 #include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "lang/Class.h"
 
 namespace {
 
@@ -170,6 +173,29 @@ TEST_F(TransitionTimeline, StatesShareTheirSettingsAndNeverDestroyThem) {
     EXPECT_EQ(shared->type, "tiles") << "the first state's destruction left the settings alone";
     EXPECT_NE(shared->direction, nullptr);
     EXPECT_NE(second->subState, nullptr);
+}
+
+TEST_F(TransitionTimeline, TheGameKeepsDefaultsMadeForTheCallUntilTheyAreCleared) {
+    const auto& defaults = arc::Class::of<arc::ArcTransitionDefaults>();
+    ArcTransitionableState::set_defaultTransOut(nullptr);
+    EXPECT_EQ(ArcG::plugins->get(defaults), nullptr) << "clearing needs no holder";
+
+    ArcTransitionableState::set_defaultTransIn(settings("fade"));
+    ArcTransitionableState::set_defaultTransOut(settings("tiles"));
+    auto made = screen("a");
+    ASSERT_TRUE(made->transIn && made->transOut) << "nothing but the game holds the settings";
+    EXPECT_EQ(made->transIn->type, "fade");
+    EXPECT_EQ(made->transOut->type, "tiles");
+    auto holder = ArcG::plugins->get(defaults);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(holder->get_active()) << "it runs nothing each step";
+
+    std::weak_ptr<arc::TransitionData> in = made->transIn;
+    made = nullptr;
+    ArcTransitionableState::set_defaultTransIn(nullptr);
+    EXPECT_TRUE(in.expired());
+    EXPECT_EQ(ArcTransitionableState::get_defaultTransIn(), nullptr);
+    EXPECT_EQ(ArcTransitionableState::get_defaultTransOut()->type, "tiles");
 }
 
 }  // namespace
