@@ -105,6 +105,8 @@ public:
 
 private:
     void listen();
+    /// Runs the step on every tool in order, each held for its call; stops once the overlay is destroyed.
+    void forEachTool(void (Tool::*step)());
 
     std::shared_ptr<dais::Sprite>      _container;
     std::shared_ptr<dais::Sprite>      _customCursor;
