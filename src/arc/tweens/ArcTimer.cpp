@@ -20,7 +20,8 @@ ArcTimer& ArcTimer::start(double newTime, const Callback& callback, int newLoops
     finished = false;
     time = std::abs(newTime);
     loops = newLoops == INT32_MIN ? INT32_MAX : std::abs(newLoops);
-    onComplete = callback;
+    // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
+    onComplete = callback.held();
     _timeCounter = 0;
     _loopsCounter = 0;
     return *this;

@@ -10,7 +10,8 @@ namespace arc {
 
 void ArcSystemButton::construct(const std::shared_ptr<dais::BitmapData>& icon, const Handler& handler, bool toggle) {
     if (icon) changeIcon(icon);
-    upHandler = handler;
+    // The handler's object (a window closing itself, a tool) is held for each click and skipped once it is gone.
+    upHandler = handler.held();
     toggleMode = toggle;
     listen(true);
 }

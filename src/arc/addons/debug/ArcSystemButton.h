@@ -21,10 +21,13 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcSystemButton";
     using Handler = Delegate<void()>;
 
+protected:
+    friend struct MakeAccess;
     /// A button showing `icon` (none: no child and no size until `changeIcon`).
     void construct(const std::shared_ptr<dais::BitmapData>& icon, const Handler& upHandler = {},
                    bool toggleMode = false);
 
+public:
     /// Called after the toggle state flipped on a click; may be null.
     Handler upHandler;
     /// While false the pointer neither dims nor clicks the button; presses are still recorded.

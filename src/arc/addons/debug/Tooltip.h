@@ -25,6 +25,11 @@ public:
     static std::shared_ptr<TooltipOverlay> add(const std::shared_ptr<dais::Sprite>& owner, const std::string& text);
     /// Destroys the first tooltip of `owner` and takes it out of its container; false when it has none.
     static bool remove(const std::shared_ptr<dais::Sprite>& owner);
+    /// Every tooltip made by `add` and not yet removed, in the order they were made; a freed one reads as expired.
+    static const std::vector<std::weak_ptr<TooltipOverlay>>& tooltips() { return _tooltips; }
+
+private:
+    friend struct TooltipTestAccess;
 
     static inline std::vector<std::weak_ptr<TooltipOverlay>> _tooltips;
     static inline std::weak_ptr<dais::Sprite>                _container;

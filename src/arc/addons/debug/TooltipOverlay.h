@@ -27,9 +27,13 @@ public:
     static constexpr int      MARGIN_X = 10;
     static constexpr double   MARGIN_Y = 10.0;
 
+protected:
+    friend struct MakeAccess;
     /// Hidden at first; a width or height of 0 or less sizes the box to the text.
     void construct(const std::shared_ptr<dais::Sprite>& owner, const std::string& text, double width = 0,
                    double height = 0);
+
+public:
     /// Takes the children out and stops listening to the owner; the overlay must not be used afterwards.
     void destroy();
 

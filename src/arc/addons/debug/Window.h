@@ -35,8 +35,10 @@ public:
     static constexpr double   HEADER_ALPHA = 0.8;
     static constexpr int      HEADER_HEIGHT = 15;
     /// Windows without a close button made so far: the id of the next one. Only grows.
-    static inline int WINDOW_AMOUNT = 0;
+    static int windowAmount() { return WINDOW_AMOUNT; }
 
+protected:
+    friend struct MakeAccess;
     /// Sizes are made absolute and truncated; a window of 0 x 0 is laid out at its first `resize`. It starts
     /// listening to the pointer once it is on a stage.
     void construct(const std::string& title, const std::shared_ptr<dais::BitmapData>& icon = nullptr, double width = 0,
@@ -44,6 +46,7 @@ public:
                    const std::optional<dais::Rectangle>& bounds = std::nullopt, bool closable = false,
                    bool alwaysOnTop = true);
 
+public:
     /// Releases the parts and every listener; the window stays in its parent.
     virtual void destroy();
     /// The close button's handler: `destroy`.
@@ -85,7 +88,12 @@ public:
     bool isDragging() const { return _dragging; }
     bool isResizing() const { return _resizing; }
 
-protected:
+private:
+    friend struct WindowTestAccess;
+    static inline int WINDOW_AMOUNT = 0;
+
+    void listenToPointer();
+
     int                              _width = 0;
     int                              _height = 0;
     std::optional<dais::Rectangle>   _bounds;
@@ -106,9 +114,6 @@ protected:
     bool        _closable = false;
     bool        _alwaysOnTop = false;
     int         _id = 0;
-
-private:
-    void listenToPointer();
     /// The stage whose pointer events the window listens to, from `init` on.
     std::weak_ptr<dais::Stage> _stage;
     /// The frame listener that waits for a stage, then the pointer's listeners; a window dropped without `destroy`

@@ -66,8 +66,7 @@ void ArcExtendedSprite::enableMouseDrag(bool lockCenter, bool pixelPerfect, int 
 
 void ArcExtendedSprite::disableMouseDrag() {
     if (isDragged) {
-        ArcMouseControl::dragTarget.reset();
-        ArcMouseControl::isDragging = false;
+        ArcMouseControl::dropDrag();
     }
     isDragged = false;
     draggable = false;
@@ -244,8 +243,8 @@ void ArcExtendedSprite::mouseReleasedHandler() {
     if (isDragged) stopDrag();
     if (clickable && _clickOnRelease) ++_clickCounter;
     if (throwable) {
-        velocity->set_x(num::mulWrap(_throwXFactor, ArcMouseControl::speedX));
-        velocity->set_y(num::mulWrap(_throwYFactor, ArcMouseControl::speedY));
+        velocity->set_x(num::mulWrap(_throwXFactor, ArcMouseControl::speedX()));
+        velocity->set_y(num::mulWrap(_throwYFactor, ArcMouseControl::speedY()));
     }
     call(mouseReleasedCallback);
 }

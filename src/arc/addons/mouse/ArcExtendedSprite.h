@@ -20,8 +20,11 @@ public:
     /// The sprite and the mouse position on it (`mouseX`, `mouseY`: -1 each when the mouse is off the sprite).
     using MouseCallback = Delegate<void(ArcExtendedSprite*, int, int)>;
 
+protected:
+    friend struct MakeAccess;
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
 
+public:
     // capabilities; the enabling ones throw without the plugin and then change nothing
     void enableMouseClicks(bool onRelease, bool pixelPerfect = false, int alphaThreshold = 255);
     void disableMouseClicks();
@@ -105,7 +108,7 @@ public:
     MouseCallback                   mouseStopDragCallback;
     bool                            hasMouseSpring = false;
 
-protected:
+private:
     bool _snapOnDrag = false;
     bool _snapOnRelease = false;
     int  _snapX = 0;
@@ -124,7 +127,6 @@ protected:
     bool _allowHorizontalDrag = true;
     bool _allowVerticalDrag = true;
 
-private:
     /// The mouse between its screen and world position by the scroll factor, before flooring.
     double mouseAlongX() const;
     double mouseAlongY() const;

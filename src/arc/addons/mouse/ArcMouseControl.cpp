@@ -38,18 +38,18 @@ void ArcMouseControl::construct() {
 
 void ArcMouseControl::update(double) {
     const auto& mouse = *ArcG::mouse;
-    speedX = mouse.screenX - _oldX;
-    speedY = mouse.screenY - _oldY;
+    _speedX = mouse.screenX - _oldX;
+    _speedY = mouse.screenY - _oldY;
     _oldX = mouse.screenX;
     _oldY = mouse.screenY;
     if (_hasClickTarget) {
         if (!mouse.get_pressed()) {
             releaseMouse();
-        } else if (auto target = clickTarget.lock();
-                   !isDragging && target && target->draggable && _clickCoords &&
+        } else if (auto target = _clickTarget.lock();
+                   !_isDragging && target && target->draggable && _clickCoords &&
                    (mouse.x != _clickCoords->get_x() || mouse.y != _clickCoords->get_y())) {
-            isDragging = true;
-            dragTarget = target;
+            _isDragging = true;
+            _dragTarget = target;
             callOn(target, &ArcExtendedSprite::startDrag);
         }
         if (linkToDeadZone) {
@@ -78,27 +78,32 @@ void ArcMouseControl::addToStack(ArcExtendedSprite* candidate) {
 void ArcMouseControl::clear() {
     _clickCoords = ArcDestroyUtil::put(_clickCoords);
     _hasClickTarget = false;
-    if (auto target = clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
-    clickTarget.reset();
-    isDragging = false;
+    if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
+    _clickTarget.reset();
+    _isDragging = false;
     // The release handler above has already stopped the target's drag; stopping it again would call back and
     // snap twice.
-    if (auto target = dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
-    speedX = 0;
-    speedY = 0;
-    dragTarget.reset();
+    if (auto target = _dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
+    _speedX = 0;
+    _speedY = 0;
+    _dragTarget.reset();
     mouseZone = nullptr;
     linkToDeadZone = false;
 }
 
+void ArcMouseControl::dropDrag() {
+    _dragTarget.reset();
+    _isDragging = false;
+}
+
 void ArcMouseControl::forget(ArcExtendedSprite* sprite) {
-    if (clickTarget.lock().get() == sprite) {
-        clickTarget.reset();
+    if (_clickTarget.lock().get() == sprite) {
+        _clickTarget.reset();
         _hasClickTarget = false;
     }
-    if (dragTarget.lock().get() == sprite) {
-        dragTarget.reset();
-        isDragging = false;
+    if (_dragTarget.lock().get() == sprite) {
+        _dragTarget.reset();
+        _isDragging = false;
     }
     std::erase_if(_clickStack, [sprite](const std::weak_ptr<ArcExtendedSprite>& candidate) {
         auto live = candidate.lock();
@@ -128,7 +133,7 @@ void ArcMouseControl::assignClickedSprite() {
                          [this](const Candidate& a, const Candidate& b) { return sortHandler(a, b) < 0; });
     }
     Candidate target = candidates.back();
-    clickTarget = target;
+    _clickTarget = target;
     _clickCoords = ArcG::mouse->getWorldPosition(ArcG::camera.get(), _clickCoords ? _clickCoords : ArcPoint::get());
     _hasClickTarget = true;
     callOn(target, &ArcExtendedSprite::mousePressedHandler);
@@ -136,11 +141,11 @@ void ArcMouseControl::assignClickedSprite() {
 }
 
 void ArcMouseControl::releaseMouse() {
-    if (auto target = clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
+    if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
     _hasClickTarget = false;
-    clickTarget.reset();
-    isDragging = false;
-    dragTarget.reset();
+    _clickTarget.reset();
+    _isDragging = false;
+    _dragTarget.reset();
 }
 
 }  // namespace arc

@@ -27,21 +27,27 @@ public:
     static constexpr int DESCENDING = 1;
 
     /// The name of the candidate property that ranks candidates (read by name, truncated; missing counts as 0).
-    static inline std::string                      sortIndex = "y";
-    static inline int                              sortOrder = ASCENDING;
-    static inline bool                             isDragging = false;
-    static inline std::weak_ptr<ArcExtendedSprite> dragTarget;
-    static inline std::weak_ptr<ArcExtendedSprite> clickTarget;
-    /// Screen pixels the mouse moved during the last step.
-    static inline int speedX = 0;
-    static inline int speedY = 0;
+    static inline std::string sortIndex = "y";
+    static inline int         sortOrder = ASCENDING;
     /// When set (world coordinates, not owned): candidates only inside it, and a held press ends outside it.
     static inline ArcRect* mouseZone = nullptr;
     /// The release test uses the default camera's deadzone (screen coordinates) instead of `mouseZone`.
     static inline bool linkToDeadZone = false;
 
+    // the shared press, written by the plugin alone
+    static bool                               isDragging() { return _isDragging; }
+    static std::shared_ptr<ArcExtendedSprite> dragTarget() { return _dragTarget.lock(); }
+    static std::shared_ptr<ArcExtendedSprite> clickTarget() { return _clickTarget.lock(); }
+    /// Screen pixels the mouse moved during the last step.
+    static int speedX() { return _speedX; }
+    static int speedY() { return _speedY; }
+
+protected:
+    friend struct MakeAccess;
     /// Takes a new pooled click point (the old one goes back to the pool).
     void construct();
+
+public:
     /// Speed, then the held press (release, drag start, zone), else the assignment of a new press.
     void update(double elapsed) override;
     /// `clear`, and nothing else.
@@ -53,11 +59,21 @@ public:
     static void clear();
     /// Forgets a sprite as target and as candidate without calling it (for a sprite being destroyed).
     static void forget(ArcExtendedSprite* sprite);
+    /// Ends the drag and keeps the press (for a dragged sprite that stops being draggable).
+    static void dropDrag();
     /// `sortOrder` when a ranks below b, its negation when above, 0 when equal.
     int  sortHandler(const Candidate& a, const Candidate& b) const;
     void assignClickedSprite();
     void releaseMouse();
 
+private:
+    friend struct ArcMouseControlTestAccess;
+
+    static inline bool                                          _isDragging = false;
+    static inline std::weak_ptr<ArcExtendedSprite>              _dragTarget;
+    static inline std::weak_ptr<ArcExtendedSprite>              _clickTarget;
+    static inline int                                           _speedX = 0;
+    static inline int                                           _speedY = 0;
     static inline std::vector<std::weak_ptr<ArcExtendedSprite>> _clickStack;
     static inline ArcPoint*                                     _clickCoords = nullptr;
     static inline bool                                          _hasClickTarget = false;

@@ -12,10 +12,13 @@ class ArcMouseSpring : public Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcMouseSpring";
 
+protected:
+    friend struct MakeAccess;
     /// `sprite` owns the spring and outlives it (non-owning).
     void construct(ArcExtendedSprite* sprite, bool retainVelocity = false, double tension = 0.1, double friction = 0.95,
                    double gravity = 0);
 
+public:
     /// One step toward the mouse's world position.
     void update();
     /// Clears the motion, so the next step starts from rest.
@@ -28,6 +31,9 @@ public:
     double friction = 0.95;
     /// Added to the y velocity each step.
     double gravity = 0;
+
+private:
+    friend struct ArcMouseSpringTestAccess;
 
     bool   _retainVelocity = false;
     double _vx = 0;

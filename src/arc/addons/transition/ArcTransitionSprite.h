@@ -14,10 +14,13 @@ class ArcTransitionSprite : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.ArcTransitionSprite";
 
+protected:
+    friend struct MakeAccess;
     /// Delay in seconds; a null graphic takes the built-in diamond strip and 32 x 32 tiles whatever size is given.
     void construct(double x = 0, double y = 0, double delay = 0, const ArcGraphicSource& graphic = nullptr,
                    int tileWidth = 32, int tileHeight = 32, int frameRate = 40);
 
+public:
     /// Arms the delay; the shown animation changes only when it has passed.
     void start(int status);
     /// Shows the status's animation at once. A value outside the five counts as `OUT`, as everywhere else in
@@ -32,7 +35,7 @@ public:
     /// The status shown.
     int status = TransitionStatus::IN;
 
-protected:
+private:
     double _delay = 0;
     double _count = 0;
     bool   _starting = true;

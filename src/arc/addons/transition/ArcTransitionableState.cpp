@@ -1,6 +1,7 @@
 #include "arc/addons/transition/ArcTransitionableState.h"
 
 #include "arc/ArcG.h"
+#include "arc/addons/transition/ArcTransitionDefaults.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/addons/transition/TransitionStatus.h"
@@ -15,12 +16,37 @@ bool hasTransition(const std::shared_ptr<TransitionData>& data) {
 
 }  // namespace
 
+std::shared_ptr<TransitionData> ArcTransitionableState::get_defaultTransIn() {
+    auto defaults = ArcTransitionDefaults::find();
+    return defaults ? defaults->transIn : nullptr;
+}
+
+std::shared_ptr<TransitionData> ArcTransitionableState::set_defaultTransIn(
+    const std::shared_ptr<TransitionData>& data) {
+    // Clearing needs no holder: a game that never set one has none to clear.
+    auto defaults = data ? ArcTransitionDefaults::findOrAdd() : ArcTransitionDefaults::find();
+    if (defaults) defaults->transIn = data;
+    return data;
+}
+
+std::shared_ptr<TransitionData> ArcTransitionableState::get_defaultTransOut() {
+    auto defaults = ArcTransitionDefaults::find();
+    return defaults ? defaults->transOut : nullptr;
+}
+
+std::shared_ptr<TransitionData> ArcTransitionableState::set_defaultTransOut(
+    const std::shared_ptr<TransitionData>& data) {
+    auto defaults = data ? ArcTransitionDefaults::findOrAdd() : ArcTransitionDefaults::find();
+    if (defaults) defaults->transOut = data;
+    return data;
+}
+
 void ArcTransitionableState::construct(const std::shared_ptr<TransitionData>& transIn,
                                        const std::shared_ptr<TransitionData>& transOut) {
     transOutFinished = false;
     _exiting = false;
-    this->transIn = transIn ? transIn : defaultTransIn;
-    this->transOut = transOut ? transOut : defaultTransOut;
+    this->transIn = transIn ? transIn : get_defaultTransIn();
+    this->transOut = transOut ? transOut : get_defaultTransOut();
     ArcState::construct();
 }
 

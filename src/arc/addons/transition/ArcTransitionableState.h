@@ -18,18 +18,24 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.ArcTransitionableState";
 
     // class-wide settings
-    /// In- and out-settings of states built without their own.
-    static inline std::shared_ptr<TransitionData> defaultTransIn;
-    static inline std::shared_ptr<TransitionData> defaultTransOut;
+    /// In- and out-settings of states built without their own, kept by the game's `ArcTransitionDefaults` plugin;
+    /// null before the first setting. Without a running game (no plugin list) a setting is not kept.
+    static std::shared_ptr<TransitionData> get_defaultTransIn();
+    static std::shared_ptr<TransitionData> set_defaultTransIn(const std::shared_ptr<TransitionData>& data);
+    static std::shared_ptr<TransitionData> get_defaultTransOut();
+    static std::shared_ptr<TransitionData> set_defaultTransOut(const std::shared_ptr<TransitionData>& data);
     /// One-shot: the next state with an in-transition opens without it.
     static inline bool skipNextTransIn = false;
     /// One-shot: the next switch away from a state with an out-transition does not wait for it.
     static inline bool skipNextTransOut = false;
 
+protected:
+    friend struct MakeAccess;
     /// Null settings take the class-wide defaults of this moment.
     void construct(const std::shared_ptr<TransitionData>& transIn = nullptr,
                    const std::shared_ptr<TransitionData>& transOut = nullptr);
 
+public:
     /// The state's create, then the in-transition; a subclass's create calls this one.
     void create() override;
     /// Answers true only when there is no out-transition or it has finished; the first request starts it.
@@ -54,6 +60,10 @@ public:
     bool                            transOutFinished = false;
 
 protected:
+    /// A switch has been asked for and the out-transition is under way.
+    bool isExiting() const { return _exiting; }
+
+private:
     bool             _exiting = false;
     Delegate<void()> _onExit;
 };

@@ -16,9 +16,12 @@ class Transition : public ArcSubState {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.Transition";
 
+protected:
+    friend struct MakeAccess;
     /// Settings of a kind other than "fade" and "tiles" give a substate without an effect, which does nothing.
     void construct(const std::shared_ptr<TransitionData>& data);
 
+public:
     /// "tiles" and "fade", exactly; null for any other kind.
     static std::shared_ptr<TransitionEffect> createEffect(const std::shared_ptr<TransitionData>& data);
     void                                     setStatus(int status);
@@ -30,6 +33,9 @@ public:
     /// The effect's finish callback; null and not stored without an effect.
     Delegate<void()> get_finishCallback() const;
     Delegate<void()> set_finishCallback(const Delegate<void()>& callback);
+
+private:
+    friend struct TransitionTestAccess;
 
     std::shared_ptr<TransitionEffect> _effect;
 };

@@ -32,11 +32,15 @@ class TransitionData : public Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionData";
 
+protected:
+    friend struct MakeAccess;
     /// Every argument may be left out: kind "fade", opaque white, 1 s, direction (0, 0), no tile record, region
     /// the game area as it is now.
     void construct(const std::optional<std::string>& type = std::nullopt, uint32_t color = 0xFFFFFFFF,
                    double duration = 1.0, std::shared_ptr<ArcPoint> direction = nullptr,
                    std::optional<TileData> tileData = std::nullopt, std::shared_ptr<ArcRect> region = nullptr);
+
+public:
     /// Drops every reference. The kind becomes "none", so a destroyed object handed to a state again means no
     /// transition instead of an effect built on missing settings.
     void destroy() override;

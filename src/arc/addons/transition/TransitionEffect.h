@@ -18,9 +18,12 @@ class TransitionEffect : public ArcTypedSpriteGroup<ArcSprite> {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionEffect";
 
+protected:
+    friend struct MakeAccess;
     /// An effect's own construct runs this first, then builds its sprites reading `_data`.
     void construct(const std::shared_ptr<TransitionData>& data);
 
+public:
     /// Starts the animation toward `FULL` for `IN`, toward `EMPTY` for any other value.
     virtual void start(int status);
     /// Shows the resting picture of `EMPTY` or `FULL` at once; nothing here.
@@ -37,10 +40,18 @@ public:
     bool             finished = false;
 
 protected:
-    bool   _started = false;
-    int    _endStatus = TransitionStatus::EMPTY;
-    double _finalDelayTime = 0;
+    // for the effects
+    bool isStarted() const { return _started; }
+    /// The animation came to its end: the next updates wait for no finish.
+    void markEnded() { _started = false; }
+    int  get_endStatus() const { return _endStatus; }
     /// Not owned: read, never destroyed.
+    const std::shared_ptr<TransitionData>& data() const { return _data; }
+
+private:
+    bool                            _started = false;
+    int                             _endStatus = TransitionStatus::EMPTY;
+    double                          _finalDelayTime = 0;
     std::shared_ptr<TransitionData> _data;
 };
 

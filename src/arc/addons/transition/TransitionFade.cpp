@@ -30,17 +30,17 @@ void TransitionFade::construct(const std::shared_ptr<TransitionData>& data) {
 }
 
 double TransitionFade::directionX() const {
-    return _data && _data->direction ? orZero(_data->direction->get_x()) : 0;
+    return data() && data()->direction ? orZero(data()->direction->get_x()) : 0;
 }
 
 double TransitionFade::directionY() const {
-    return _data && _data->direction ? orZero(_data->direction->get_y()) : 0;
+    return data() && data()->direction ? orZero(data()->direction->get_y()) : 0;
 }
 
 std::shared_ptr<ArcSprite> TransitionFade::makeSprite(double dx, double dy) {
     const int      w = ArcG::width;
     const int      h = ArcG::height;
-    const uint32_t color = _data ? _data->color : 0xFFFFFFFF;
+    const uint32_t color = data() ? data()->color : 0xFFFFFFFF;
     auto           sprite = make<ArcSprite>(0, 0);
     if (dx == 0 && dy == 0) {
         sprite->makeGraphic(w, h, color);
@@ -77,7 +77,7 @@ std::shared_ptr<dais::BitmapData> TransitionFade::getGradient() {
     dais::Matrix matrix;
     matrix.scale(scaled->get_width() / 128.0, scaled->get_height() / 128.0);
     scaled->draw(*gradient, &matrix, nullptr, nullptr, true);
-    auto cover = make<dais::BitmapData>(w * 3, h * 3, true, _data ? _data->color : 0xFFFFFFFF);
+    auto cover = make<dais::BitmapData>(w * 3, h * 3, true, data() ? data()->color : 0xFFFFFFFF);
     cover->copyChannel(
         *scaled, scaled->get_rect(),
         dais::Point(cover->get_width() - scaled->get_width(), cover->get_height() - scaled->get_height()), 1, 8);
@@ -144,13 +144,13 @@ void TransitionFade::start(int status) {
         if (auto self = weak.lock()) static_cast<TransitionFade*>(self.get())->finishTween(tween);
     };
     TweenOptions options;
-    if (_data && _data->tweenOptions) {
-        _data->tweenOptions->onComplete = onComplete;
-        options = *_data->tweenOptions;
+    if (data() && data()->tweenOptions) {
+        data()->tweenOptions->onComplete = onComplete;
+        options = *data()->tweenOptions;
     } else {
         options.onComplete = onComplete;
     }
-    ArcTween::tween(back, values, _data ? _data->duration : 1.0, options);
+    ArcTween::tween(back, values, data() ? data()->duration : 1.0, options);
 }
 
 void TransitionFade::finishTween(ArcTween*) {

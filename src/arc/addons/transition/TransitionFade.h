@@ -19,8 +19,11 @@ class TransitionFade : public TransitionEffect {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionFade";
 
+protected:
+    friend struct MakeAccess;
     void construct(const std::shared_ptr<TransitionData>& data);
 
+public:
     /// Puts the cover at its start and tweens it to its end over the settings' duration.
     void start(int status) override;
     void destroy() override;

@@ -88,13 +88,13 @@ void TransitionTiles::start(int status) {
 
 void TransitionTiles::update(double elapsed) {
     TransitionEffect::update(elapsed);
-    if (!_started || !_grpSprites) return;
+    if (!isStarted() || !_grpSprites) return;
     bool complete = true;
     _grpSprites->group->forEach([this, &complete](ArcTransitionSprite& tile) {
-        if (complete && tile.status != TransitionStatus::NONE && tile.status != _endStatus) complete = false;
+        if (complete && tile.status != TransitionStatus::NONE && tile.status != get_endStatus()) complete = false;
     });
     if (!complete) return;
-    _started = false;
+    markEnded();
     delayThenFinish();
 }
 

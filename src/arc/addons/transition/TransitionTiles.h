@@ -13,14 +13,20 @@ class TransitionTiles : public TransitionEffect {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionTiles";
 
+protected:
+    friend struct MakeAccess;
     /// Builds the grid; fills a missing tile record into the settings.
     void construct(const std::shared_ptr<TransitionData>& data);
 
+public:
     void setStatus(int status) override;
     void start(int status) override;
     /// The tiles, then, while started, the finish once every tile rests at the end status or has none.
     void update(double elapsed) override;
     void destroy() override;
+
+private:
+    friend struct TransitionTestAccess;
 
     /// The tiles row by row; the effect's only member.
     std::shared_ptr<ArcTypedSpriteGroup<ArcTransitionSprite>> _grpSprites;

@@ -8,6 +8,7 @@
 #include "arc/addons/debug/ArcDebugger.h"
 #include "arc/addons/debug/Tooltip.h"
 #include "arc/addons/debug/TooltipOverlay.h"
+#include "arc/addons/debug/TooltipTestAccess.h"
 #include "arc/system/frontEnds/DebuggerFrontEnd.h"
 #include "dais/display/Stage.h"
 #include "dais/text/EmbeddedFonts.h"
@@ -32,11 +33,11 @@ protected:
     }
     void TearDown() override {
         arc::ArcG::debugger->set_visible(false);
-        for (const auto& tooltip : arc::Tooltip::_tooltips) {
+        for (const auto& tooltip : arc::Tooltip::tooltips()) {
             if (auto live = tooltip.lock()) live->destroy();
         }
-        arc::Tooltip::_tooltips.clear();
-        arc::Tooltip::_container.reset();
+        arc::TooltipTestAccess::forgetAll();
+        arc::Tooltip::init(nullptr);
         window->stage->removeChild(root);
         root = nullptr;
         e2e::RunningGame::TearDown();

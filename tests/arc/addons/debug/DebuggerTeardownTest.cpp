@@ -76,8 +76,8 @@ TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
         completion->show(0, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"alpha", "angle"}));
         frames(3);
 
-        ASSERT_FALSE(Tooltip::_tooltips.empty()) << "the tools' buttons have tooltips";
-        for (const auto& tooltip : Tooltip::_tooltips) parts.watch(tooltip.lock());
+        ASSERT_FALSE(Tooltip::tooltips().empty()) << "the tools' buttons have tooltips";
+        for (const auto& tooltip : Tooltip::tooltips()) parts.watch(tooltip.lock());
         for (const auto& tool : overlay->get_tools()) parts.watch(tool);
         parts.watch(root);
         parts.watch(overlay);
@@ -85,8 +85,8 @@ TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
         parts.watch(completion);
         parts.watch(completion->get_entries().front());
         parts.watch(inspected);
-        parser = ConsoleUtil::parser;
-        interp = ConsoleUtil::interp;
+        parser = ConsoleUtil::parser();
+        interp = ConsoleUtil::interp();
         ASSERT_FALSE(interp.expired());
 
         // The debugger's own teardown: its windows let go of what they hold; nobody clears the kit's lists.
@@ -99,8 +99,8 @@ TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
     EXPECT_EQ(parts.alive(), 0) << "of " << parts.objects.size();
     EXPECT_TRUE(parser.expired());
     EXPECT_TRUE(interp.expired());
-    EXPECT_TRUE(CompletionListEntry::normalBitmapData.expired());
-    EXPECT_TRUE(CompletionListEntry::highlightBitmapData.expired());
+    EXPECT_TRUE(CompletionListEntry::normalBitmapData().expired());
+    EXPECT_TRUE(CompletionListEntry::highlightBitmapData().expired());
 }
 
 }  // namespace

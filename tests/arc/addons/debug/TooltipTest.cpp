@@ -87,7 +87,7 @@ TEST_F(Tooltips, TwoForOneOwnerBothShowAndRemoveTakesTheFirstOutOfItsContainer) 
     EXPECT_EQ(second->get_parent(), root.get());
     EXPECT_TRUE(Tooltip::remove(button));
     EXPECT_FALSE(Tooltip::remove(button));
-    EXPECT_TRUE(Tooltip::_tooltips.empty());
+    EXPECT_TRUE(Tooltip::tooltips().empty());
 }
 
 TEST_F(Tooltips, WithoutOwnerOnlyShownByHand) {
@@ -101,7 +101,7 @@ TEST_F(Tooltips, WithoutOwnerOnlyShownByHand) {
 }
 
 TEST_F(Tooltips, OneAddedBeforeTheContainerIsSetMovesInWhenItIs) {
-    Tooltip::_container.reset();
+    Tooltip::init(nullptr);
     button = addButton(300, 300);
     auto tooltip = Tooltip::add(button, "early");
     EXPECT_EQ(tooltip->get_parent(), nullptr);

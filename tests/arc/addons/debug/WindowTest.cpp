@@ -10,6 +10,7 @@
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/DebuggerGraphics.h"
 #include "arc/addons/debug/Window.h"
+#include "arc/addons/debug/WindowTestAccess.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/util/ArcSave.h"
 #include "dais/geom/Rectangle.h"
@@ -180,7 +181,7 @@ struct WindowSettings : debugtest::DebuggerScene {
         return list;
     }
     static std::shared_ptr<Window> fixedWindow(int id) {
-        Window::WINDOW_AMOUNT = id;
+        WindowTestAccess::setWindowAmount(id);
         return make<Window>("fixed", nullptr, 100, 50, true, std::nullopt, false);
     }
 };
@@ -189,7 +190,7 @@ TEST_F(WindowSettings, AFirstWindowWritesTenShownEntriesAndStartsShown) {
     ASSERT_TRUE(saved().empty());
     auto window = fixedWindow(0);
     EXPECT_EQ(window->get_id(), 0);
-    EXPECT_EQ(Window::WINDOW_AMOUNT, 1);
+    EXPECT_EQ(Window::windowAmount(), 1);
     EXPECT_TRUE(window->get_visible());
     EXPECT_EQ(saved(), std::vector<bool>(10, true));
 }
@@ -254,10 +255,10 @@ TEST_F(WindowSettings, StoredSettingsOfTheWrongKindReadAsShownAndAreMendedForThe
 }
 
 TEST_F(WindowSettings, AClosableWindowLeavesTheSaveAndTheCountAlone) {
-    Window::WINDOW_AMOUNT = 5;
+    WindowTestAccess::setWindowAmount(5);
     auto window = make<Window>("closable", nullptr, 100, 50, true, std::nullopt, true);
     window->setVisible(false);
-    EXPECT_EQ(Window::WINDOW_AMOUNT, 5);
+    EXPECT_EQ(Window::windowAmount(), 5);
     EXPECT_TRUE(saved().empty());
 }
 

@@ -155,21 +155,21 @@ TEST_F(ExtendedSprite, TheSpringsFirstStepsFollowItsRule) {
     auto spring = s->enableMouseSpring(false);
     putMouse(100, 50);
     spring->update();
-    EXPECT_DOUBLE_EQ(spring->_dx, 100);
-    EXPECT_DOUBLE_EQ(spring->_ax, 10);
-    EXPECT_DOUBLE_EQ(spring->_vx, 9.5);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::dx(*spring), 100);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::ax(*spring), 10);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::vx(*spring), 9.5);
     EXPECT_DOUBLE_EQ(s->get_x(), 9.5);
-    EXPECT_DOUBLE_EQ(spring->_dy, 50);
-    EXPECT_DOUBLE_EQ(spring->_vy, 4.75);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::dy(*spring), 50);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::vy(*spring), 4.75);
     EXPECT_DOUBLE_EQ(s->get_y(), 4.75);
     spring->update();
-    EXPECT_DOUBLE_EQ(spring->_dx, 91) << "the anchor is floor(9.5)";
-    EXPECT_NEAR(spring->_vx, 17.67, 1e-9);
+    EXPECT_DOUBLE_EQ(arc::ArcMouseSpringTestAccess::dx(*spring), 91) << "the anchor is floor(9.5)";
+    EXPECT_NEAR(arc::ArcMouseSpringTestAccess::vx(*spring), 17.67, 1e-9);
     EXPECT_NEAR(s->get_x(), 27.17, 1e-9);
 
     auto again = s->enableMouseSpring(true, true, 0.2, 1, 1);
     EXPECT_EQ(again, spring) << "a second call keeps the spring";
-    EXPECT_FALSE(spring->_retainVelocity);
+    EXPECT_FALSE(arc::ArcMouseSpringTestAccess::retainVelocity(*spring));
     EXPECT_EQ(spring->tension, 0.2);
     EXPECT_TRUE(s->clickable);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "MouseKitTestAccess.h"
 #include "arc/ArcG.h"
 #include "arc/addons/mouse/ArcExtendedSprite.h"
 #include "arc/addons/mouse/ArcMouseControl.h"
@@ -22,11 +23,9 @@ protected:
     }
     void TearDown() override {
         arc::ArcMouseControl::clear();
-        arc::ArcMouseControl::_clickStack.clear();
+        arc::ArcMouseControlTestAccess::forgetCandidatesAndLastPosition();
         arc::ArcMouseControl::sortIndex = "y";
         arc::ArcMouseControl::sortOrder = arc::ArcMouseControl::ASCENDING;
-        arc::ArcMouseControl::_oldX = 0;
-        arc::ArcMouseControl::_oldY = 0;
         RunningGame::TearDown();
     }
 

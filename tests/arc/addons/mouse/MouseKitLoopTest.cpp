@@ -27,17 +27,17 @@ TEST_F(MouseKit, APressGoesToOneCandidateInTheStepAfterIt) {
     frames(1);
     ++steps;
     EXPECT_FALSE(target->isPressed) << "offered in the step of the press";
-    ASSERT_EQ(ArcMouseControl::_clickStack.size(), 1u);
+    ASSERT_EQ(arc::ArcMouseControlTestAccess::candidates().size(), 1u);
     frames(1);
     EXPECT_TRUE(target->isPressed) << "assigned in the next";
-    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), target);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), target);
     EXPECT_EQ(target->get_clicks(), 1);
     EXPECT_EQ(pressedAt, 5 * 100 + 7);
-    EXPECT_TRUE(ArcMouseControl::_clickStack.empty());
+    EXPECT_TRUE(arc::ArcMouseControlTestAccess::candidates().empty());
     release(15, 17);
     frames(1);
     EXPECT_FALSE(target->isPressed);
-    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
 }
 
 TEST_F(MouseKit, OverlappingCandidatesAreRankedBySortFieldAndOrderWithTheLastOfferedWinningTies) {
@@ -93,8 +93,8 @@ TEST_F(MouseKit, ADragFollowsTheMouseFromTheGrabPointInsideItsBoundsAndSnaps) {
     move(20, 18);
     frames(1);
     EXPECT_TRUE(target->isDragged);
-    EXPECT_TRUE(ArcMouseControl::isDragging);
-    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), target);
+    EXPECT_TRUE(ArcMouseControl::isDragging());
+    EXPECT_EQ(ArcMouseControl::dragTarget(), target);
     EXPECT_EQ(target->get_x(), 10) << "held by the point under the mouse when the drag started";
     move(33, 24);
     frames(1);
@@ -163,14 +163,14 @@ TEST_F(MouseKit, CandidatesOfAPressThatEndedUnweighedDoNotWinTheNextPress) {
     auto stale = sprite(10, 10);
     press(15, 15);
     frames(1);
-    ASSERT_EQ(ArcMouseControl::_clickStack.size(), 1u);
+    ASSERT_EQ(arc::ArcMouseControlTestAccess::candidates().size(), 1u);
     release(15, 15);
     frames(1);
     move(100, 100);
     press(100, 100);
     frames(2);
     EXPECT_FALSE(stale->isPressed) << "the press was nowhere near it";
-    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
 }
 
 TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
@@ -180,12 +180,12 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     click(15, 15);
     move(20, 20);
     frames(1);
-    ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
+    ASSERT_EQ(ArcMouseControl::dragTarget(), target);
     arc::ArcG::get_state()->remove(target, true);
     target->destroy();
-    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
-    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
-    EXPECT_FALSE(ArcMouseControl::isDragging);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
+    EXPECT_EQ(ArcMouseControl::dragTarget(), nullptr);
+    EXPECT_FALSE(ArcMouseControl::isDragging());
     release(20, 20);
     frames(1);
 
@@ -193,7 +193,7 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     press(55, 55);
     frames(1);
     offered->destroy();
-    EXPECT_TRUE(ArcMouseControl::_clickStack.empty()) << "a destroyed candidate is withdrawn";
+    EXPECT_TRUE(arc::ArcMouseControlTestAccess::candidates().empty()) << "a destroyed candidate is withdrawn";
 }
 
 TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
@@ -207,7 +207,7 @@ TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
         click(15, 15);
         move(20, 20);
         frames(1);
-        ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
+        ASSERT_EQ(ArcMouseControl::dragTarget(), target);
         dropped = target;
         arc::ArcG::get_state()->remove(target, true);
     }
@@ -223,14 +223,14 @@ TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
         move(55, 55);
         press(55, 55);
         frames(1);
-        ASSERT_EQ(ArcMouseControl::_clickStack.size(), 1u);
+        ASSERT_EQ(arc::ArcMouseControlTestAccess::candidates().size(), 1u);
         offered = candidate;
         arc::ArcG::get_state()->remove(candidate, true);
     }
     EXPECT_TRUE(offered.expired()) << "nor its candidates";
     frames(1);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
 }
 
 TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
@@ -270,10 +270,10 @@ TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
         frames(1);
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(weak.expired()) << "freed once the call returned";
-        EXPECT_EQ(ArcMouseControl::clickTarget.lock(), nullptr);
-        EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
-        EXPECT_FALSE(ArcMouseControl::_hasClickTarget);
-        EXPECT_FALSE(ArcMouseControl::isDragging);
+        EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
+        EXPECT_EQ(ArcMouseControl::dragTarget(), nullptr);
+        EXPECT_FALSE(arc::ArcMouseControlTestAccess::hasClickTarget());
+        EXPECT_FALSE(ArcMouseControl::isDragging());
     }
 }
 
@@ -292,8 +292,8 @@ TEST_F(MouseKit, ClearDuringADragStopsItOnce) {
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(target->isDragged);
-    EXPECT_EQ(ArcMouseControl::_clickCoords, nullptr);
-    EXPECT_EQ(ArcMouseControl::speedX, 0);
+    EXPECT_EQ(arc::ArcMouseControlTestAccess::clickCoords(), nullptr);
+    EXPECT_EQ(ArcMouseControl::speedX(), 0);
 }
 
 TEST_F(MouseKit, TheSpringActsOnlyWhilePressedAndStartsFromRestAtEachPress) {
@@ -304,11 +304,11 @@ TEST_F(MouseKit, TheSpringActsOnlyWhilePressedAndStartsFromRestAtEachPress) {
     move(60, 15);
     frames(1);
     EXPECT_GT(target->get_x(), 10);
-    EXPECT_NE(spring->_vx, 0);
+    EXPECT_NE(arc::ArcMouseSpringTestAccess::vx(*spring), 0);
     release(60, 15);
     frames(1);
-    EXPECT_EQ(spring->_vx, 0) << "reset in every update without the press";
-    EXPECT_EQ(spring->_dx, 0);
+    EXPECT_EQ(arc::ArcMouseSpringTestAccess::vx(*spring), 0) << "reset in every update without the press";
+    EXPECT_EQ(arc::ArcMouseSpringTestAccess::dx(*spring), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TransitionFixture.h"
+#include "TransitionTestAccess.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionEffect.h"
 #include "arc/addons/transition/TransitionFade.h"
@@ -19,8 +20,8 @@ using TransitionEffects = transitiontest::TransitionLoop;
 class ProbeEffect : public arc::TransitionEffect {
 public:
     int  updates = 0;
-    int  endStatus() const { return _endStatus; }
-    bool started() const { return _started; }
+    int  endStatus() const { return get_endStatus(); }
+    bool started() const { return isStarted(); }
     void update(double elapsed) override {
         ++updates;
         arc::TransitionEffect::update(elapsed);
@@ -89,14 +90,18 @@ TEST_F(TransitionEffects, TheSubstateMakesTheEffectOfItsKindFixedToTheScreen) {
                           Case{"FADE", false, false}, Case{"Tiles", false, false}}) {
         SCOPED_TRACE(c.kind);
         auto transition = arc::make<arc::Transition>(settings(c.kind));
-        EXPECT_EQ(std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect) != nullptr, c.fade);
-        EXPECT_EQ(std::dynamic_pointer_cast<arc::TransitionTiles>(transition->_effect) != nullptr, c.tiles);
+        EXPECT_EQ(
+            std::dynamic_pointer_cast<arc::TransitionFade>(arc::TransitionTestAccess::effect(*transition)) != nullptr,
+            c.fade);
+        EXPECT_EQ(
+            std::dynamic_pointer_cast<arc::TransitionTiles>(arc::TransitionTestAccess::effect(*transition)) != nullptr,
+            c.tiles);
         EXPECT_EQ(transition->length, c.fade || c.tiles ? 1 : 0);
         EXPECT_EQ(transition->get_bgColor(), 0u);
-        if (transition->_effect) {
-            EXPECT_EQ(transition->members->at(0), transition->_effect);
-            EXPECT_EQ(transition->_effect->scrollFactor->get_x(), 0);
-            EXPECT_EQ(transition->_effect->scrollFactor->get_y(), 0);
+        if (arc::TransitionTestAccess::effect(*transition)) {
+            EXPECT_EQ(transition->members->at(0), arc::TransitionTestAccess::effect(*transition));
+            EXPECT_EQ(arc::TransitionTestAccess::effect(*transition)->scrollFactor->get_x(), 0);
+            EXPECT_EQ(arc::TransitionTestAccess::effect(*transition)->scrollFactor->get_y(), 0);
         }
         transition->destroy();
     }
@@ -105,9 +110,9 @@ TEST_F(TransitionEffects, TheSubstateMakesTheEffectOfItsKindFixedToTheScreen) {
 TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice) {
     auto transition = arc::make<arc::Transition>(settings("fade"));
     auto probe = arc::make<ProbeEffect>(settings("fade"));
-    transition->remove(transition->_effect);
-    transition->_effect->destroy();
-    transition->_effect = probe;
+    transition->remove(arc::TransitionTestAccess::effect(*transition));
+    arc::TransitionTestAccess::effect(*transition)->destroy();
+    arc::TransitionTestAccess::replaceEffect(*transition, probe);
     transition->add(probe);
 
     int calls = 0;
@@ -121,7 +126,7 @@ TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice
     EXPECT_EQ(probe->updates, 3) << "an inactive effect misses the group's update";
 
     transition->destroy();
-    EXPECT_EQ(transition->_effect, nullptr);
+    EXPECT_EQ(arc::TransitionTestAccess::effect(*transition), nullptr);
     EXPECT_FALSE(static_cast<bool>(probe->finishCallback));
     EXPECT_EQ(probe->group, nullptr) << "destroyed";
     EXPECT_FALSE(static_cast<bool>(transition->set_finishCallback([&] { ++calls; })));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TransitionFixture.h"
+#include "TransitionTestAccess.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionFade.h"
 #include "dais/display/BitmapData.h"
@@ -144,7 +145,7 @@ TEST_F(TransitionFades, AFrameMidWipeShowsTheCoverFadingAwayFromItsSolidHalf) {
     state()->openSubState(transition);
     transition->start(TransitionStatus::IN);
     for (int i = 0; i < 3; ++i) step();
-    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect);
+    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(arc::TransitionTestAccess::effect(*transition));
     ASSERT_DOUBLE_EQ(fade->back->get_x(), -STAGE_W) << "half way: the gradient half lies over the screen";
 
     auto frame = window->frame();

@@ -32,7 +32,7 @@ public:
         looptest::note(name + ".destroy");
         arc::ArcTransitionableState::destroy();
     }
-    bool exiting() const { return _exiting; }
+    bool exiting() const { return isExiting(); }
 };
 
 inline std::shared_ptr<Screen> screen(const std::string& name, const std::shared_ptr<arc::TransitionData>& in = nullptr,
@@ -57,8 +57,8 @@ protected:
     void TearDown() override {
         LoopFixture::TearDown();
         arc::ArcTween::globalManager = nullptr;
-        arc::ArcTransitionableState::defaultTransIn = nullptr;
-        arc::ArcTransitionableState::defaultTransOut = nullptr;
+        arc::ArcTransitionableState::set_defaultTransIn(nullptr);
+        arc::ArcTransitionableState::set_defaultTransOut(nullptr);
         arc::ArcTransitionableState::skipNextTransIn = false;
         arc::ArcTransitionableState::skipNextTransOut = false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TransitionFixture.h"
+#include "TransitionTestAccess.h"
 #include "arc/addons/transition/ArcTransitionSprite.h"
 #include "arc/addons/transition/TransitionGraphics.h"
 #include "arc/addons/transition/TransitionTiles.h"
@@ -23,7 +24,7 @@ using TransitionTileGrid = transitiontest::TransitionLoop;
 
 std::vector<std::shared_ptr<ArcTransitionSprite>> tilesOf(arc::TransitionTiles& effect) {
     std::vector<std::shared_ptr<ArcTransitionSprite>> tiles;
-    for (const auto& member : *effect._grpSprites->get_members()) {
+    for (const auto& member : *arc::TransitionTestAccess::tiles(effect)->get_members()) {
         tiles.push_back(std::static_pointer_cast<ArcTransitionSprite>(member));
     }
     return tiles;
@@ -66,7 +67,7 @@ TEST_F(TransitionTileGrid, TheGridCoversTheRegionAlongTheDirection) {
         EXPECT_EQ(tiles.back()->get_x(), c.lastX);
         EXPECT_EQ(tiles.back()->get_y(), c.lastY);
         EXPECT_EQ(tiles[1]->get_y(), c.firstY) << "row by row";
-        EXPECT_EQ(effect->_isCenter, false);
+        EXPECT_EQ(arc::TransitionTestAccess::isCenter(*effect), false);
         effect->destroy();
     }
 }
@@ -86,7 +87,7 @@ TEST_F(TransitionTileGrid, DelaysAreSpacedByTheDurationOverTheLongerSideAndScale
         ASSERT_EQ(tiles.size(), 390u);
         EXPECT_TRUE(startsAfter(tiles[25], c.lastColumnFirstRow));
         EXPECT_TRUE(startsAfter(tiles.back(), c.lastTile));
-        EXPECT_EQ(effect->_isCenter, c.dx == 0 && c.dy == 0);
+        EXPECT_EQ(arc::TransitionTestAccess::isCenter(*effect), c.dx == 0 && c.dy == 0);
         effect->destroy();
     }
 }

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "TransitionFixture.h"
+#include "TransitionTestAccess.h"
+#include "arc/addons/transition/ArcTransitionDefaults.h"
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionFade.h"
 #include "arc/math/ArcRect.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "lang/Class.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ TEST_F(TransitionTimeline, TheNextStateOpensCoveredAndUncovers) {
     // The in-transition's tween started in create, at the start of this step, and has had this step's advance.
     auto transition = std::dynamic_pointer_cast<arc::Transition>(entering->subState);
     ASSERT_NE(transition, nullptr) << "open from the first step on";
-    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(transition->_effect);
+    auto fade = std::dynamic_pointer_cast<arc::TransitionFade>(arc::TransitionTestAccess::effect(*transition));
     ASSERT_NE(fade, nullptr);
     EXPECT_NEAR(fade->back->get_alpha(), 1 - (1.0 / 60) / 0.1, 1e-9) << "covered, starting to uncover";
     EXPECT_EQ(count("b.update"), 1) << "the step of its creation still updates the state once";
@@ -141,7 +145,7 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
     EXPECT_TRUE(state->switchTo(next));
 
     auto transition = arc::make<arc::Transition>(data);
-    EXPECT_EQ(transition->_effect, nullptr);
+    EXPECT_EQ(arc::TransitionTestAccess::effect(*transition), nullptr);
     transition->setStatus(arc::TransitionStatus::FULL);
     transition->start(arc::TransitionStatus::IN);
     transition->update(1.0 / 60);
@@ -157,9 +161,9 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
 
 TEST_F(TransitionTimeline, StatesShareTheirSettingsAndNeverDestroyThem) {
     auto shared = settings("tiles", 0.1);
-    ArcTransitionableState::defaultTransIn = shared;
+    ArcTransitionableState::set_defaultTransIn(shared);
     auto first = screen("a");
-    ArcTransitionableState::defaultTransIn = settings("fade");
+    ArcTransitionableState::set_defaultTransIn(settings("fade"));
     EXPECT_EQ(first->transIn, shared) << "the defaults of the moment of construction";
     auto second = screen("b", shared);
     enter(first);
@@ -169,6 +173,29 @@ TEST_F(TransitionTimeline, StatesShareTheirSettingsAndNeverDestroyThem) {
     EXPECT_EQ(shared->type, "tiles") << "the first state's destruction left the settings alone";
     EXPECT_NE(shared->direction, nullptr);
     EXPECT_NE(second->subState, nullptr);
+}
+
+TEST_F(TransitionTimeline, TheGameKeepsDefaultsMadeForTheCallUntilTheyAreCleared) {
+    const auto& defaults = arc::Class::of<arc::ArcTransitionDefaults>();
+    ArcTransitionableState::set_defaultTransOut(nullptr);
+    EXPECT_EQ(ArcG::plugins->get(defaults), nullptr) << "clearing needs no holder";
+
+    ArcTransitionableState::set_defaultTransIn(settings("fade"));
+    ArcTransitionableState::set_defaultTransOut(settings("tiles"));
+    auto made = screen("a");
+    ASSERT_TRUE(made->transIn && made->transOut) << "nothing but the game holds the settings";
+    EXPECT_EQ(made->transIn->type, "fade");
+    EXPECT_EQ(made->transOut->type, "tiles");
+    auto holder = ArcG::plugins->get(defaults);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(holder->get_active()) << "it runs nothing each step";
+
+    std::weak_ptr<arc::TransitionData> in = made->transIn;
+    made = nullptr;
+    ArcTransitionableState::set_defaultTransIn(nullptr);
+    EXPECT_TRUE(in.expired());
+    EXPECT_EQ(ArcTransitionableState::get_defaultTransIn(), nullptr);
+    EXPECT_EQ(ArcTransitionableState::get_defaultTransOut()->type, "tiles");
 }
 
 }  // namespace

@@ -38,10 +38,13 @@ public:
     ItemCallback          selectionChanged;
     std::function<void()> closed;
 
+protected:
+    friend struct MakeAccess;
     /// Builds `rows` rows (none for a count below 1), the scroll bar and the key listener on the application's
     /// stage; hidden.
     void construct(int rows);
 
+public:
     /// Shows the list at x with every candidate, from the top, with an empty filter. The list keeps the array
     /// itself; null counts as no candidates.
     void show(double x, Items candidates);

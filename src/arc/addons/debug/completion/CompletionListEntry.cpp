@@ -19,10 +19,10 @@ void CompletionListEntry::construct() {
 }
 
 void CompletionListEntry::initBitmapDatas() {
-    normal_ = normalBitmapData.lock();
-    if (!normal_) normalBitmapData = normal_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
-    highlight_ = highlightBitmapData.lock();
-    if (!highlight_) highlightBitmapData = highlight_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
+    normal_ = normalBitmapData_.lock();
+    if (!normal_) normalBitmapData_ = normal_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
+    highlight_ = highlightBitmapData_.lock();
+    if (!highlight_) highlightBitmapData_ = highlight_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
 }
 
 void CompletionListEntry::setItem(const std::string& text) {

@@ -28,11 +28,14 @@ public:
 
     /// The two row backgrounds, shared by every row of every list: made with the first row, held by the rows, so they
     /// go with the last one.
-    static inline std::weak_ptr<dais::BitmapData> normalBitmapData;
-    static inline std::weak_ptr<dais::BitmapData> highlightBitmapData;
+    static std::weak_ptr<dais::BitmapData> normalBitmapData() { return normalBitmapData_; }
+    static std::weak_ptr<dais::BitmapData> highlightBitmapData() { return highlightBitmapData_; }
 
+protected:
+    friend struct MakeAccess;
     void construct();
 
+public:
     /// Takes the shared backgrounds, making those that are missing.
     void initBitmapDatas();
     /// Shows the text; a text wider than the row is cut at its right edge.
@@ -47,6 +50,9 @@ public:
     const PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
+    static inline std::weak_ptr<dais::BitmapData> normalBitmapData_;
+    static inline std::weak_ptr<dais::BitmapData> highlightBitmapData_;
+
     bool                              selected_ = false;
     std::shared_ptr<dais::BitmapData> normal_;
     std::shared_ptr<dais::BitmapData> highlight_;

@@ -20,8 +20,11 @@ public:
     static constexpr uint32_t BG_COLOR = 0xFF444444;
     static constexpr uint32_t HANDLE_COLOR = 0xFF222222;
 
+protected:
+    friend struct MakeAccess;
     void construct(int x, int y, int width, int height);
 
+public:
     /// Sizes and places the handle for `rows` rows showing `count` candidates from index `top`. No candidates: the
     /// handle fills the bar.
     void updateHandle(int top, int count, int rows);

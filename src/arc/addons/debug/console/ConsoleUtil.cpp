@@ -58,13 +58,13 @@ std::shared_ptr<ConsoleUtil::Session> ConsoleUtil::init() {
     session->parser->allowJSON = true;
     session->parser->allowTypes = true;
     session->interp = std::make_shared<Interp>();
-    parser = session->parser;
-    interp = session->interp;
+    parser_ = session->parser;
+    interp_ = session->interp;
     return session;
 }
 
 ScriptExprPtr ConsoleUtil::parseCommand(std::string input) {
-    auto current = parser.lock();
+    auto current = parser_.lock();
     if (!current) throw Error("The console has not been initialised");
     if (!input.empty() && input.back() == ';') input.pop_back();
     return current->parseString(input);
@@ -121,7 +121,7 @@ void ConsoleUtil::log(const Dynamic& value) {
 }
 
 std::shared_ptr<Interp> ConsoleUtil::requireInterp() {
-    auto current = interp.lock();
+    auto current = interp_.lock();
     if (!current) throw Error("The console has not been initialised");
     return current;
 }

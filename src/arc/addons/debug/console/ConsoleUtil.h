@@ -42,8 +42,8 @@ public:
     };
 
     /// The current console's parser and interpreter; empty until `init`, and once its session is dropped.
-    static inline std::weak_ptr<ScriptParser> parser;
-    static inline std::weak_ptr<Interp>       interp;
+    static std::weak_ptr<ScriptParser> parser() { return parser_; }
+    static std::weak_ptr<Interp>       interp() { return interp_; }
 
     /// A new parser (JSON literals and typed declarations on) and a new interpreter with no names bound, current
     /// while the caller holds the session.
@@ -68,8 +68,13 @@ public:
     static void log(const Dynamic& value);
 
 private:
+    friend struct ConsoleUtilTestAccess;
+
     static std::shared_ptr<Interp>  requireInterp();
     static std::vector<std::string> rawFields(const Dynamic& value);
+
+    static inline std::weak_ptr<ScriptParser> parser_;
+    static inline std::weak_ptr<Interp>       interp_;
 };
 
 }  // namespace arc

@@ -105,10 +105,19 @@ void Interaction::toggleVisible() {
 void Interaction::update() {
     if (!isActive()) return;
     updateCustomCursors();
-    for (const auto& tool : _tools) tool->update();
+    forEachTool(&Tool::update);
     pointerJustPressed = false;
     pointerJustReleased = false;
     _turn++;
+}
+
+void Interaction::forEachTool(void (Tool::*step)()) {
+    // A tool may destroy the overlay from its step, which empties the list and may drop the overlay and the tool.
+    auto self = shared_from_this();
+    for (size_t i = 0; i < _tools.size(); ++i) {
+        auto tool = _tools[i];
+        ((*tool).*step)();
+    }
 }
 
 void Interaction::addTool(const std::shared_ptr<Tool>& tool) {
@@ -234,8 +243,9 @@ void Interaction::drawItemsSelection() {
 
 void Interaction::postDraw() {
     if (!isActive()) return;
-    for (const auto& tool : _tools) tool->draw();
-    if (shouldDrawItemsSelection) drawItemsSelection();
+    forEachTool(&Tool::draw);
+    // A tool may have destroyed the overlay from its draw.
+    if (shouldDrawItemsSelection && selectedItems) drawItemsSelection();
 }
 
 void Interaction::saveSystemCursorInfo() {

@@ -35,10 +35,13 @@ class Interaction : public Window {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.interaction.Interaction";
 
+protected:
+    friend struct MakeAccess;
     /// The window at (2, 100) with the pointer, mover, eraser and transform tools; the cursor layer goes into
     /// `container`, the debugger's window container.
     void construct(const std::shared_ptr<dais::Sprite>& container);
 
+public:
     /// Stops listening, drops the cursor layer, the tools and the selection, then destroys the window.
     void destroy() override;
     /// Hiding the window also ends the active tool and puts the system cursor back as saved.
@@ -102,6 +105,8 @@ public:
 
 private:
     void listen();
+    /// Runs the step on every tool in order, each held for its call; stops once the overlay is destroyed.
+    void forEachTool(void (Tool::*step)());
 
     std::shared_ptr<dais::Sprite>      _container;
     std::shared_ptr<dais::Sprite>      _customCursor;

@@ -17,15 +17,15 @@ public:
 
     // the built-in styles, made in this order at start-up
     /// White, no prefix.
-    static std::shared_ptr<LogStyle> NORMAL;
+    static const std::shared_ptr<LogStyle> NORMAL;
     /// "[WARNING] " in yellow-green, with the beep; opens the console.
-    static std::shared_ptr<LogStyle> WARNING;
+    static const std::shared_ptr<LogStyle> WARNING;
     /// "[ERROR] " in light red, with the beep; opens the console.
-    static std::shared_ptr<LogStyle> ERROR;
+    static const std::shared_ptr<LogStyle> ERROR;
     /// "[NOTICE] " in green.
-    static std::shared_ptr<LogStyle> NOTICE;
+    static const std::shared_ptr<LogStyle> NOTICE;
     /// "> " in blue: the echo of console commands and their results.
-    static std::shared_ptr<LogStyle> CONSOLE;
+    static const std::shared_ptr<LogStyle> CONSOLE;
 
     /// A null prefix is the empty one, a null colour "FFFFFF"; the other arguments are stored as given.
     explicit LogStyle(const std::optional<std::string>& prefix = "", const std::optional<std::string>& color = "FFFFFF",

@@ -48,16 +48,19 @@ public:
     void loadRectangles(const RectangleCallback& rectangleCallback,
                         const std::string&       rectangleLayer = "rectangles") const;
 
-    int                                 width = 0;
-    int                                 height = 0;
-    std::shared_ptr<pugi::xml_document> _xml;
-    /// The root element.
-    pugi::xml_node _fastXml;
+    int width = 0;
+    int height = 0;
 
 private:
+    friend struct ArcOgmoLoaderTestAccess;
+
     void read(const std::string& text);
     /// The root's first child element of that name; throws when there is none.
     pugi::xml_node layer(const std::string& name) const;
+
+    std::shared_ptr<pugi::xml_document> _xml;
+    /// The root element.
+    pugi::xml_node _fastXml;
 };
 
 }  // namespace arc

@@ -69,8 +69,8 @@ protected:
             const auto& entry = list.get_entries()[i];
             if (entry->get_selected()) rows.push_back(static_cast<int>(i));
             EXPECT_EQ(entry->get_background()->get_bitmapData(), entry->get_selected()
-                                                                     ? CompletionListEntry::highlightBitmapData.lock()
-                                                                     : CompletionListEntry::normalBitmapData.lock());
+                                                                     ? CompletionListEntry::highlightBitmapData().lock()
+                                                                     : CompletionListEntry::normalBitmapData().lock());
         }
         return rows;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arc/ArcG.h"
+#include "arc/addons/debug/console/ConsoleUtilTestAccess.h"
 #include "lang/Class.h"
 #include "lang/ClassStatics.h"
 #include "lang/Enum.h"
@@ -162,7 +163,7 @@ TEST_F(ConsoleUtilTest, OnlyObjectsNullAndFunctionsAreBound) {
     ConsoleUtil::registerObject("nothing", Dynamic());
     ConsoleUtil::registerObject("text", Dynamic("abc"));
     ConsoleUtil::registerObject("list", Dynamic::makeArray({1}));
-    EXPECT_EQ(ConsoleUtil::interp.lock()->getGlobals(), (Names{"nothing", "text", "list"}));
+    EXPECT_EQ(ConsoleUtil::interp().lock()->getGlobals(), (Names{"nothing", "text", "list"}));
 
     EXPECT_TRUE(ConsoleUtil::runCommand("nothing").isNull());
     EXPECT_EQ(ConsoleUtil::runCommand("text.length"), Dynamic(3));
@@ -226,15 +227,14 @@ TEST_F(ConsoleUtilTest, GlobalsListTheLocalsFirst) {
     ConsoleUtil::registerObject("ArcG", Dynamic::makeClass(Class::of<ArcG>()));
     ConsoleUtil::runCommand("var first = 1; var second = 2");
     ConsoleUtil::runCommand("later = 3");
-    EXPECT_EQ(ConsoleUtil::interp.lock()->getGlobals(), (Names{"first", "second", "ArcG", "later"}));
+    EXPECT_EQ(ConsoleUtil::interp().lock()->getGlobals(), (Names{"first", "second", "ArcG", "later"}));
 
     session = ConsoleUtil::init();
-    EXPECT_TRUE(ConsoleUtil::interp.lock()->getGlobals().empty()) << "a second init starts afresh";
+    EXPECT_TRUE(ConsoleUtil::interp().lock()->getGlobals().empty()) << "a second init starts afresh";
 }
 
 TEST(ConsoleUtil, CommandsBeforeInitAreAnErrorNotACrash) {
-    ConsoleUtil::parser.reset();
-    ConsoleUtil::interp.reset();
+    ConsoleUtilTestAccess::forgetSession();
     EXPECT_THROW(ConsoleUtil::runCommand("1"), Error);
     EXPECT_THROW(ConsoleUtil::registerObject("a", Dynamic()), Error);
     EXPECT_THROW(ConsoleUtil::registerFunction("a", Dynamic()), Error);

@@ -48,12 +48,12 @@ TEST_F(OverlayScene, TheToolsWindowHoldsThreeButtonsInTwoColumns) {
 
 TEST_F(OverlayScene, ButtonTooltipsNameTheToolAndItsShortcut) {
     std::vector<std::string> texts;
-    for (const auto& tooltip : Tooltip::_tooltips) texts.push_back(tooltip.lock()->textField->get_text());
+    for (const auto& tooltip : Tooltip::tooltips()) texts.push_back(tooltip.lock()->textField->get_text());
     EXPECT_EQ(texts, (std::vector<std::string>{"Pointer", "Mover (Shift)", "Transform", ""}));
     auto [x, y] = buttonAt(1);
     moveTo(x, y);
-    EXPECT_TRUE(Tooltip::_tooltips[1].lock()->get_visible());
-    EXPECT_DOUBLE_EQ(Tooltip::_tooltips[1].lock()->get_x(), x + 10);
+    EXPECT_TRUE(Tooltip::tooltips()[1].lock()->get_visible());
+    EXPECT_DOUBLE_EQ(Tooltip::tooltips()[1].lock()->get_x(), x + 10);
 }
 
 TEST_F(OverlayScene, EachToolIsChosenByItsButtonAndSwitchedOffByItAgain) {

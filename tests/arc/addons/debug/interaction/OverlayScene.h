@@ -10,6 +10,7 @@
 #include "arc/SignalFrontEnd.h"
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/DebuggerScene.h"
+#include "arc/addons/debug/WindowTestAccess.h"
 #include "arc/addons/debug/interaction/Interaction.h"
 #include "arc/addons/debug/interaction/tools/Tool.h"
 
@@ -22,7 +23,7 @@ class OverlayScene : public DebuggerScene {
 protected:
     void SetUp() override {
         DebuggerScene::SetUp();
-        arc::Window::WINDOW_AMOUNT = 0;
+        arc::WindowTestAccess::setWindowAmount(0);
         overlay = arc::make<arc::Interaction>(root);
         root->addChild(overlay);
         arc::ArcG::signals->postUpdate->add(arc::ArcSignal0::Listener::bind(this, &OverlayScene::updateOverlay));

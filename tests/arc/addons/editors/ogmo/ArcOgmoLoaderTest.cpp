@@ -18,6 +18,15 @@
 #include "lang/Class.h"
 #include "support/EngineFixture.h"
 
+namespace arc {
+
+/// The level's root element as the loader reads it.
+struct ArcOgmoLoaderTestAccess {
+    static pugi::xml_node root(const ArcOgmoLoader& loader) { return loader._fastXml; }
+};
+
+}  // namespace arc
+
 namespace {
 
 using arc::ArcOgmoLoader;
@@ -83,7 +92,7 @@ TEST_F(OgmoLoader, SizeAndPropertiesComeFromTheRootFromAnAssetOrALevelClass) {
         EXPECT_EQ(loader->height, 480) << "hexadecimal";
         EXPECT_EQ(loader->getProperty("music"), "tune 1");
         EXPECT_EQ(loader->getProperty("gravity"), "9.8") << "text, unconverted";
-        EXPECT_EQ(std::string(loader->_fastXml.name()), "level");
+        EXPECT_EQ(std::string(arc::ArcOgmoLoaderTestAccess::root(*loader).name()), "level");
     }
     EXPECT_EQ(arc::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height=" -12px"/>)"))->height, -12);
     EXPECT_EQ(arc::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height="1"/>)"))->width, 0);

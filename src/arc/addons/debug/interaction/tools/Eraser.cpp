@@ -15,21 +15,21 @@ constexpr int DELETE = 46;
 
 Tool* Eraser::init(Interaction* brain) {
     Tool::init(brain);
-    _name = "Eraser";
+    setName("Eraser");
     return this;
 }
 
 void Eraser::update() {
-    if (_brain->keyJustPressed(DELETE)) doDeletion(_brain->keyPressed(SHIFT));
+    if (brain()->keyJustPressed(DELETE)) doDeletion(brain()->keyPressed(SHIFT));
 }
 
 void Eraser::activate() {
-    doDeletion(_brain->keyPressed(SHIFT));
-    _brain->setActiveTool(nullptr);
+    doDeletion(brain()->keyPressed(SHIFT));
+    brain()->setActiveTool(nullptr);
 }
 
 void Eraser::doDeletion(bool remove) {
-    auto selection = _brain->selectedItems;
+    auto selection = brain()->selectedItems;
     if (!selection) return;
     findAndDelete(*selection, remove);
     selection->clear();

@@ -21,7 +21,7 @@ constexpr int CONTROL = 17;
 
 Tool* Pointer::init(Interaction* brain) {
     Tool::init(brain);
-    _name = "Pointer";
+    setName("Pointer");
     setButton<GraphicCursorCross>();
     setCursor(make<GraphicCursorCross>(0, 0));
     return this;
@@ -29,37 +29,37 @@ Tool* Pointer::init(Interaction* brain) {
 
 void Pointer::update() {
     if (!isActive()) return;
-    if (_brain->pointerJustPressed && !_selectionHappening) startSelection();
+    if (brain()->pointerJustPressed && !_selectionHappening) startSelection();
     if (_selectionHappening) {
-        _selectionEndPoint.set(_brain->arcPointer.get_x(), _brain->arcPointer.get_y());
+        _selectionEndPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
         calculateSelectionArea();
     }
-    if (!_brain->pointerJustReleased) return;
+    if (!brain()->pointerJustReleased) return;
     // A release that ends no drag of this tool (one the mover cancelled, or one whose press went to a debugger
     // window) leaves the selection alone rather than replaying the last drag's finds.
     if (!_selectionHappening) return;
     stopSelection(true);
     if (!_itemsInSelectionArea.empty()) {
         handleItemAddition(_itemsInSelectionArea);
-    } else if (!_brain->keyPressed(CONTROL)) {
-        _brain->clearSelection();
+    } else if (!brain()->keyPressed(CONTROL)) {
+        brain()->clearSelection();
     }
 }
 
 void Pointer::startSelection() {
     _selectionHappening = true;
     _selectionCancelled = false;
-    _selectionStartPoint.set(_brain->arcPointer.get_x(), _brain->arcPointer.get_y());
+    _selectionStartPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
     _itemsInSelectionArea.clear();
     updateConsoleSelection();
 }
 
 void Pointer::stopSelection(bool detectItems) {
     if (!_selectionHappening) return;
-    _selectionEndPoint.set(_brain->arcPointer.get_x(), _brain->arcPointer.get_y());
+    _selectionEndPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
     calculateSelectionArea();
     if (detectItems) {
-        _brain->findItemsWithinState(_itemsInSelectionArea, ArcG::get_state().get(), &_selectionArea);
+        brain()->findItemsWithinState(_itemsInSelectionArea, ArcG::get_state().get(), &_selectionArea);
         updateConsoleSelection();
     }
     _selectionHappening = false;
@@ -89,10 +89,10 @@ void Pointer::calculateSelectionArea() {
 }
 
 void Pointer::handleItemAddition(const std::vector<std::shared_ptr<ArcBasic>>& items) {
-    const bool adding = _brain->keyPressed(CONTROL);
-    auto&      selection = *_brain->selectedItems;
+    const bool adding = brain()->keyPressed(CONTROL);
+    auto&      selection = *brain()->selectedItems;
     if (items.empty()) return;
-    if (!adding) _brain->clearSelection();
+    if (!adding) brain()->clearSelection();
     for (const auto& item : items) {
         auto        object = std::dynamic_pointer_cast<ArcObject>(item);
         const auto& members = *selection.members;
@@ -106,7 +106,7 @@ void Pointer::handleItemAddition(const std::vector<std::shared_ptr<ArcBasic>>& i
 }
 
 void Pointer::draw() {
-    dais::Graphics* g = _brain->getDebugGraphics();
+    dais::Graphics* g = brain()->getDebugGraphics();
     if (!g) return;
     if (_selectionHappening) {
         const ArcPoint& scroll = *ArcG::camera->scroll;

@@ -60,7 +60,13 @@ public:
 
 protected:
     void makeButton(const std::shared_ptr<dais::BitmapData>& icon);
+    /// Set by a tool's `init` before its button and cursor, which show and register it under these.
+    void setName(const std::string& name) { _name = name; }
+    void setShortcut(const std::string& shortcut) { _shortcut = shortcut; }
+    /// The overlay the tool belongs to; null before `init`.
+    Interaction* brain() const { return _brain; }
 
+private:
     std::string                _name = "(Unknown tool)";
     std::optional<std::string> _shortcut;
     Interaction*               _brain = nullptr;

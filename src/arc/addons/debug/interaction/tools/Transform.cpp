@@ -33,7 +33,7 @@ const ArcPoint& scroll() {
 
 Tool* Transform::init(Interaction* brain) {
     Tool::init(brain);
-    _name = "Transform";
+    setName("Transform");
     setButton<GraphicTransformTool>();
     setCursor(make<GraphicTransformCursorDefault>(0, 0));
     brain->registerCustomCursor(CURSOR_ROTATE, make<GraphicTransformCursorRotate>(0, 0));
@@ -56,7 +56,7 @@ void Transform::destroy() {
 
 void Transform::activate() {
     _target = nullptr;
-    auto& selection = *_brain->selectedItems;
+    auto& selection = *brain()->selectedItems;
     if (selection.length == 0) return;
     for (auto it = selection.iterator(); it.hasNext();) {
         auto member = it.next();
@@ -64,23 +64,23 @@ void Transform::activate() {
         _target = std::dynamic_pointer_cast<ArcSprite>(member);
         break;
     }
-    _brain->shouldDrawItemsSelection = false;
+    brain()->shouldDrawItemsSelection = false;
 }
 
 void Transform::deactivate() {
-    _brain->shouldDrawItemsSelection = true;
+    brain()->shouldDrawItemsSelection = true;
 }
 
 void Transform::update() {
     if (!isActive() || !_target) return;
-    _mouseCursor.set_x(_brain->arcPointer.get_x() - scroll().get_x());
-    _mouseCursor.set_y(_brain->arcPointer.get_y() - scroll().get_y());
+    _mouseCursor.set_x(brain()->arcPointer.get_x() - scroll().get_x());
+    _mouseCursor.set_y(brain()->arcPointer.get_y() - scroll().get_y());
     updateTargetArea();
     updateMarkersPosition();
     handleInteractionsWithMarkersUI();
     if (_actionHappening) {
         updateAction();
-        if (_brain->pointerJustReleased) stopAction();
+        if (brain()->pointerJustReleased) stopAction();
     }
 }
 
@@ -119,7 +119,7 @@ void Transform::handleInteractionsWithMarkersUI() {
     for (int i = 0; i < 4; ++i) {
         if (_mouseCursor.distanceTo(&_markers[size_t(i)]) > MARKER_INTERACTION_DISTANCE) continue;
         name = getCursorNameByMarker(i);
-        if (_brain->pointerJustPressed) {
+        if (brain()->pointerJustPressed) {
             startAction(i);
             break;
         }
@@ -150,7 +150,8 @@ void Transform::startAction(int marker) {
     if (_actionHappening) return;
     _actionHappening = true;
     _actionMarker = marker;
-    _actionStartPoint.set(_brain->arcPointer.get_x() - scroll().get_x(), _brain->arcPointer.get_y() - scroll().get_y());
+    _actionStartPoint.set(brain()->arcPointer.get_x() - scroll().get_x(),
+                          brain()->arcPointer.get_y() - scroll().get_y());
     // The marker is camera-relative and the sprite is in the world: compare them in the world.
     _actionTargetStartAngle = ArcAngle::angleBetweenPoint(
         *_target, ArcPoint::weak(_markers[0].get_x() + scroll().get_x(), _markers[0].get_y() + scroll().get_y()), true);
@@ -175,7 +176,7 @@ void Transform::updateAction() {
 
 void Transform::updateRotateAction() {
     const double pointer = ArcAngle::angleBetweenPoint(
-        *_target, ArcPoint::weak(_brain->arcPointer.get_x(), _brain->arcPointer.get_y()), true);
+        *_target, ArcPoint::weak(brain()->arcPointer.get_x(), brain()->arcPointer.get_y()), true);
     // The drag turns the sprite from the angle it had, rather than snapping it back to the marker's direction.
     _target->set_angle(_actionTargetStartRotation + pointer - _actionTargetStartAngle);
     const double angle = _target->get_angle();
@@ -217,7 +218,7 @@ void Transform::showTooltip(const std::string& text) {
 }
 
 void Transform::draw() {
-    dais::Graphics* g = _brain->getDebugGraphics();
+    dais::Graphics* g = brain()->getDebugGraphics();
     if (!g || !_target || !isActive()) return;
     drawTargetAreaOutline(*g);
     drawMarkers(*g);
