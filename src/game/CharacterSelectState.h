@@ -6,6 +6,7 @@
 
 #include "arc/ArcState.h"
 #include "game/PlayerTypes.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcText;
@@ -64,6 +65,8 @@ private:
     std::shared_ptr<entities::Dummy>       _charDummy;
     std::shared_ptr<arc::ArcText>          _title;
     bool                                   _frozen = false;
+    /// The listener on the menu's selection, cut by `destroy` or when the screen goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

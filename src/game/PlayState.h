@@ -7,6 +7,7 @@
 
 #include "arc/ArcState.h"
 #include "game/PlayerTypes.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcObject;
@@ -206,6 +207,8 @@ private:
     std::shared_ptr<helpers::effects::TempSpriteSpawner> _explosionSpawner;
     /// The running `blowUpEnemy` sequences, stopped with the state.
     std::vector<std::shared_ptr<arc::ArcTimer>> _blowUpTimers;
+    /// This state's listeners on the signals of the stage's objects, cut by `destroy` or when the state goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

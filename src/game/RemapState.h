@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arc/ArcState.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class Dynamic;
@@ -47,7 +48,8 @@ private:
     std::shared_ptr<helpers::gui::MenuBox>                         _menu;
     std::shared_ptr<RemapSubState>                                 _subRemap;
     std::map<std::string, std::shared_ptr<helpers::gui::MenuItem>> _menuMap;
-    bool                                                           _listening = false;
+    /// The listeners on the remap substate and on the control box, cut by `destroy` or when the screen goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

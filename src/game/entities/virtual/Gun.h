@@ -7,6 +7,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Class.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -83,6 +84,8 @@ private:
     int        _offsetY = 0;
     /// Pull speed per unit of charge.
     double _bulletStrength = 130;
+    /// The listeners on the bullets' hits, cut by `destroy` or when the gun goes.
+    arc::Connections _listening;
 
     friend struct GunTestAccess;
 };

@@ -9,6 +9,7 @@
 #include "arc/util/ArcSignal.h"
 #include "game/entities/virtual/Powerup.h"
 #include "game/entities/virtual/QuvSprite.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcFSM;
@@ -209,6 +210,8 @@ private:
     /// Seconds.
     double _gracePeriod = 1.0;
     double _graceTimer = 0;
+    /// The listener on the gun's shots, cut by `destroy` or when the player goes.
+    arc::Connections _listening;
 
     friend struct PlayerTestAccess;
 };

@@ -5,6 +5,7 @@
 
 #include "arc/util/ArcSignal.h"
 #include "game/entities/virtual/QuvSprite.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -39,6 +40,8 @@ public:
 private:
     std::string _switchID;
     int         _colorOffset = 0;
+    /// The listeners on the switchables' changes, cut by `destroy` or when the switch goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game::entities::virtual_

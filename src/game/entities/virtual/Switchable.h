@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/entities/virtual/Switch.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -30,6 +31,8 @@ private:
     std::string                          _switchID;
     std::vector<std::shared_ptr<Switch>> _switches;
     int                                  _colorOffset = 0;
+    /// The listeners on the switches' flicks, cut by `destroy` or when the switchable goes.
+    arc::Connections _listening;
 
     friend struct SwitchableTestAccess;
 };

@@ -8,6 +8,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/ArcSignal.h"
 #include "game/helpers/gui/MenuItem.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lang/Dynamic.h"
 
@@ -86,11 +87,13 @@ private:
 
     arc::ArcTypedGroup<arc::ArcBasic>*     _state = nullptr;
     std::vector<std::shared_ptr<MenuItem>> _array;
-    double                                 _spacing = 4.0;
-    int                                    _currentIndex = 0;
-    std::shared_ptr<arc::ArcSprite>        _cursor;
-    double                                 _maxWidth = 0;
-    std::shared_ptr<arc::ArcTween>         _highlightTween;
+    /// The entries live on in the state: their forced values stop reaching this menu once it is destroyed or gone.
+    arc::Connections                _itemListeners;
+    double                          _spacing = 4.0;
+    int                             _currentIndex = 0;
+    std::shared_ptr<arc::ArcSprite> _cursor;
+    double                          _maxWidth = 0;
+    std::shared_ptr<arc::ArcTween>  _highlightTween;
     /// The fly-in tween that dispatches `sigFlownIn`.
     std::shared_ptr<arc::ArcTween> _lastFlyIn;
     double                         _leftEdge = 0;
