@@ -89,8 +89,8 @@ constexpr const char* TRACKS[] = {
 
 void PlayState::staticInit() {
     lives = 0;
-    toNextItem = 5;
-    currentPowerupNumber = 0;
+    _toNextItem = 5;
+    _currentPowerupNumber = 0;
     _playerType.reset();
 }
 
@@ -114,8 +114,8 @@ void PlayState::create() {
     controlBox = helpers::ControlBox::get_instance();
     if (_isNewGame) {
         helpers::Statbox::get_instance()->clearSessionStats();
-        toNextItem = DEFAULT_ITEM_INTERVAL;
-        currentPowerupNumber = 0;
+        _toNextItem = DEFAULT_ITEM_INTERVAL;
+        _currentPowerupNumber = 0;
         Reg::loadGame();
         Reg::totalScore = 0;
         // The best combo belongs to one game: a new game does not inherit the last one's.
@@ -602,10 +602,10 @@ void PlayState::addToScore(int points) {
 }
 
 void PlayState::calculatePowerup() {
-    toNextItem -= 1;
-    if (toNextItem <= 0 && enemiesLeft > 0) {
-        spawnPowerup(Powerup::array[currentPowerupNumber]);
-        toNextItem = DEFAULT_ITEM_INTERVAL;
+    _toNextItem -= 1;
+    if (_toNextItem <= 0 && enemiesLeft > 0) {
+        spawnPowerup(Powerup::array[_currentPowerupNumber]);
+        _toNextItem = DEFAULT_ITEM_INTERVAL;
     }
 }
 
@@ -613,7 +613,7 @@ void PlayState::spawnPowerup(PU type) {
     auto powerup = std::dynamic_pointer_cast<Powerup>(grpPowerups->recycle());
     if (!powerup) return;
     powerup->spawn(playerSpawnPoint->get_x(), playerSpawnPoint->get_y(), type);
-    currentPowerupNumber = (currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
+    _currentPowerupNumber = (_currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
 }
 
 void PlayState::processPowerup(Powerup& powerup) {

@@ -12,7 +12,6 @@
 #include "game/helpers/Statbox.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 #include "game/helpers/levelstuff/LevelManager.h"
-#include "game/helpers/macrostuff/QuvMacros.h"
 #include "lang/Class.h"
 #include "lang/Object.h"
 
@@ -52,16 +51,14 @@ void Reg::staticInit() {
     gameBeaten = false;
 
     helpers::Controller::staticInit();
-    helpers::ControlBox::instance = nullptr;
-    helpers::ControlBox::manager = nullptr;
-    helpers::SaveBox::instance = nullptr;
-    helpers::HighScoreBox::instance = nullptr;
-    helpers::MusicBox::instance = nullptr;
-    helpers::SheetBox::instance = nullptr;
-    helpers::Statbox::instance = nullptr;
-    helpers::levelstuff::LevelManager::instance = nullptr;
+    helpers::ControlBox::staticInit();
+    helpers::SaveBox::destroyInstance();
+    helpers::HighScoreBox::destroyInstance();
+    helpers::MusicBox::destroyInstance();
+    helpers::SheetBox::destroyInstance();
+    helpers::Statbox::destroyInstance();
+    helpers::levelstuff::LevelManager::destroyInstance();
     PlayState::staticInit();
-    helpers::macrostuff::QuvMacros::staticInit();
     registerClasses();
 }
 

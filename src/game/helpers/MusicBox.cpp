@@ -21,8 +21,12 @@ const char* const TRACKS[] = {
 }  // namespace
 
 std::shared_ptr<MusicBox> MusicBox::get_instance() {
-    if (!instance) instance = arc::make<MusicBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<MusicBox>();
+    return _instance;
+}
+
+void MusicBox::destroyInstance() {
+    _instance = nullptr;
 }
 
 MusicBox::MusicBox(bool loadDefaults) {
