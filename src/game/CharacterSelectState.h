@@ -38,7 +38,6 @@ public:
         std::string                      description;
     };
 
-    void construct();
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
@@ -54,6 +53,10 @@ public:
     const std::shared_ptr<entities::Dummy>&       get_charDummy() const { return _charDummy; }
     PlayerTypes                                   get_selectedCharacter() const { return _selectedCharacter; }
     bool                                          get_frozen() const { return _frozen; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct();
 
 private:
     std::shared_ptr<helpers::gui::MenuBox> _menu;

@@ -80,7 +80,6 @@ public:
     /// to the menu switches nothing.
     static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
 
-    void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
@@ -176,6 +175,10 @@ public:
     int            palette = 0;
     double         FREEZE_DURATION = 0.1;
     int            DEFAULT_ITEM_INTERVAL = 5;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
 
 private:
     // the power-up cycle of the running game, reset by a new game

@@ -26,7 +26,6 @@ public:
     /// The actions in menu order.
     static constexpr const char* ACTIONS[] = {"up", "down", "left", "right", "jump", "shoot", "pause"};
 
-    void construct();
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
@@ -42,6 +41,10 @@ public:
 
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
     const std::shared_ptr<RemapSubState>&         get_subRemap() const { return _subRemap; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct();
 
 private:
     double                                                         _inputDelay = 0.1;

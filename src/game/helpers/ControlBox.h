@@ -43,9 +43,6 @@ public:
     /// registers the manager with the engine's input managers, after the keyboard, mouse and gamepads.
     static void setupManager();
 
-    /// The seven entries with the default keys.
-    void construct();
-
     ActionMap actionMap;
     /// Told, once per removal, the entry that `addInputThing` moved an input to.
     std::shared_ptr<arc::ArcSignal1<std::string>> sigActionMapChanged;
@@ -85,6 +82,11 @@ public:
     /// The map in its saved form, and back (see `SavedControls`).
     arc::Dynamic                    actionMapToDynamic() const;
     static std::optional<ActionMap> actionMapFromDynamic(const arc::Dynamic& value);
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The seven entries with the default keys.
+    void construct();
 
 private:
     static inline std::shared_ptr<ControlBox>            _instance;

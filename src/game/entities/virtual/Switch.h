@@ -18,7 +18,6 @@ public:
     using SwitchSignal = arc::ArcSignal1<std::shared_ptr<Switch>>;
 
     Switch() = default;
-    void construct(double x = 0, double y = 0, const std::string& switchID = "");
     void destroy() override;
 
     /// Listens to the switchable's changes.
@@ -36,6 +35,10 @@ public:
 
     const std::string& get__switchID() const { return _switchID; }
     int                get__colorOffset() const { return _colorOffset; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, const std::string& switchID = "");
 
 private:
     std::string _switchID;

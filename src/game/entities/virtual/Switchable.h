@@ -15,7 +15,6 @@ public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Switchable";
 
     Switchable() = default;
-    void construct(double x = 0, double y = 0, const std::string& switchID = "");
     void destroy() override;
 
     /// Wires the switch both ways and lists it (again, when it was wired before).
@@ -26,6 +25,10 @@ public:
     void setColorOffset(int offset) { (void)offset; }
 
     std::shared_ptr<Switch::SwitchSignal> sigChanged;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, const std::string& switchID = "");
 
 private:
     std::string                          _switchID;

@@ -28,9 +28,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuBox";
     using Control = arc::Delegate<bool()>;
 
-    /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
-    /// cursor is a ">" text.
-    void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
     /// Kills the entries and the cursor, then the box.
     void kill() override;
     /// Up (or else down), then left (or else right), then confirm.
@@ -79,6 +76,12 @@ public:
     double                                        get__leftEdge() const { return _leftEdge; }
     const std::shared_ptr<arc::ArcTween>&         get__highlightTween() const { return _highlightTween; }
     const std::vector<std::shared_ptr<MenuItem>>& get__array() const { return _array; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
+    /// cursor is a ">" text.
+    void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
 
 private:
     void moveSelection(int index);
