@@ -2,6 +2,7 @@
 
 #include "arc/util/ArcSave.h"
 #include "game/PlayState.h"
+#include "game/entities/virtual/Player.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/HighScoreBox.h"
@@ -59,6 +60,8 @@ void Reg::staticInit() {
     helpers::Statbox::destroyInstance();
     helpers::levelstuff::LevelManager::destroyInstance();
     PlayState::staticInit();
+    // Every player reads the controls through this static; a fresh start keeps no control box of the last run.
+    entities::virtual_::Player::_controller = nullptr;
     registerClasses();
 }
 
