@@ -219,8 +219,8 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& c
     preloader_->onComplete = [weakStage] {
         if (auto current = weakStage.lock()) start(current);
     };
-    for (const auto& library : ManifestResources::preloadLibraries) assets->addLibrary(library);
-    for (const auto& name : ManifestResources::preloadLibraryNames) assets->addLibraryName(name);
+    for (const auto& library : ManifestResources::get_preloadLibraries()) assets->addLibrary(library);
+    for (const auto& name : ManifestResources::get_preloadLibraryNames()) assets->addLibraryName(name);
     assets->load();
     return application;
 }

@@ -16,6 +16,8 @@ class DocumentClass : public Main {
 public:
     static constexpr const char* CLASS_NAME = "DocumentClass";
 
+protected:
+    friend struct arc::MakeAccess;
     void construct(const std::shared_ptr<dais::DisplayObjectContainer>& container);
 };
 

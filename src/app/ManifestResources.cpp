@@ -11,23 +11,23 @@
 namespace game {
 
 void ManifestResources::init(const arc::Dynamic& configuration) {
-    preloadLibraries.clear();
-    preloadLibraryNames.clear();
-    rootPath.reset();
+    _preloadLibraries.clear();
+    _preloadLibraryNames.clear();
+    _rootPath.reset();
     if (configuration.hasNamedEntries() && configuration.has("rootPath")) {
-        rootPath = configuration.get("rootPath").toString();
+        _rootPath = configuration.get("rootPath").toString();
     }
-    if (!rootPath) rootPath = programDirectory();
-    dais::Assets::defaultRootPath = *rootPath;
+    if (!_rootPath) _rootPath = programDirectory();
+    dais::Assets::defaultRootPath = *_rootPath;
 
     dais::EmbeddedFonts::registerAll();
 
-    auto manifest = dais::AssetManifest::parse(manifestText(), *rootPath);
+    auto manifest = dais::AssetManifest::parse(manifestText(), *_rootPath);
     dais::Assets::registerLibrary("default", dais::AssetLibrary::fromManifest(*manifest));
     if (auto library = dais::Assets::getLibrary("default")) {
-        preloadLibraries.push_back(library);
+        _preloadLibraries.push_back(library);
     } else {
-        preloadLibraryNames.push_back("default");
+        _preloadLibraryNames.push_back("default");
     }
 }
 

@@ -20,12 +20,12 @@ public:
     ManifestResources() = delete;
 
     /// Libraries handed to the preloader as objects.
-    static inline std::vector<std::shared_ptr<dais::AssetLibrary>> preloadLibraries;
+    static const std::vector<std::shared_ptr<dais::AssetLibrary>>& get_preloadLibraries() { return _preloadLibraries; }
     /// Libraries handed to the preloader by name.
-    static inline std::vector<std::string> preloadLibraryNames;
+    static const std::vector<std::string>& get_preloadLibraryNames() { return _preloadLibraryNames; }
     /// Base directory for assets that are files on disk: the configuration's "rootPath", else the program's
-    /// directory with a trailing "/".
-    static inline std::optional<std::string> rootPath;
+    /// directory with a trailing "/"; null before `init`.
+    static const std::optional<std::string>& get_rootPath() { return _rootPath; }
 
     /// Once, before the window exists; `configuration` is null or a record whose field "rootPath" is read.
     static void init(const arc::Dynamic& configuration = nullptr);
@@ -34,6 +34,12 @@ public:
     static std::string manifestText();
     /// The directory holding the running program, with a trailing "/".
     static std::string programDirectory();
+
+private:
+    // set by `init` alone
+    static inline std::vector<std::shared_ptr<dais::AssetLibrary>> _preloadLibraries;
+    static inline std::vector<std::string>                         _preloadLibraryNames;
+    static inline std::optional<std::string>                       _rootPath;
 };
 
 }  // namespace game

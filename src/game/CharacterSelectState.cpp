@@ -61,7 +61,7 @@ void CharacterSelectState::create() {
     for (const auto& c : _chars) {
         _menu->addItem(c.name, helpers::gui::MenuItem::Callback::bind(this, &CharacterSelectState::pick));
     }
-    _menu->sigOnSelectionChanged->add(
+    _listening += _menu->sigOnSelectionChanged->connect(
         arc::Delegate<void(std::shared_ptr<helpers::gui::MenuItem>)>::bind(this, &CharacterSelectState::onChange));
     _menu->positionBox(arc::ArcG::width * 0.5, _charDummy->get_y() + _charDummy->get_height() + 32);
     add(_menu);
@@ -106,6 +106,7 @@ void CharacterSelectState::startGame() {
 }
 
 void CharacterSelectState::destroy() {
+    _listening.disconnectAll();
     // Only one figure is a member at a time; the other is this screen's to destroy.
     for (auto& c : _chars) {
         if (c.dummy && c.dummy != _charDummy) c.dummy->destroy();

@@ -6,6 +6,7 @@
 
 #include "arc/ArcState.h"
 #include "game/PlayerTypes.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcText;
@@ -37,7 +38,6 @@ public:
         std::string                      description;
     };
 
-    void construct();
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
@@ -54,6 +54,10 @@ public:
     PlayerTypes                                   get_selectedCharacter() const { return _selectedCharacter; }
     bool                                          get_frozen() const { return _frozen; }
 
+protected:
+    friend struct arc::MakeAccess;
+    void construct();
+
 private:
     std::shared_ptr<helpers::gui::MenuBox> _menu;
     PlayerTypes                            _selectedCharacter = PlayerTypes::Health;
@@ -64,6 +68,8 @@ private:
     std::shared_ptr<entities::Dummy>       _charDummy;
     std::shared_ptr<arc::ArcText>          _title;
     bool                                   _frozen = false;
+    /// The listener on the menu's selection, cut by `destroy` or when the screen goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

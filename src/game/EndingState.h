@@ -36,8 +36,6 @@ public:
     static constexpr const char* FONT = "assets/fonts/ARCADE_N.TTF";
     static constexpr const char* MUSIC = "assets/music/Strauven - Canon in D Major.ogg";
 
-    /// The character argument is not read: the figure shows the character of the run just played.
-    void construct(int score, int combo, std::optional<PlayerTypes> playerType = std::nullopt);
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
@@ -50,6 +48,11 @@ public:
     void restartGame();
     /// The credits, with the unlock line when the game had not been finished before.
     static std::string creditsText(bool gameBeaten);
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The character argument is not read: the figure shows the character of the run just played.
+    void construct(int score, int combo, std::optional<PlayerTypes> playerType = std::nullopt);
 
 private:
     std::shared_ptr<helpers::effects::FlashingColorText> _title;

@@ -14,6 +14,8 @@ public:
     static constexpr double      ZOOM = 2.0;
     static constexpr int         FRAMERATE = 60;
 
+protected:
+    friend struct arc::MakeAccess;
     /// Makes the engine root; call once this object is on the stage, so that the engine starts there.
     void construct();
 };

@@ -89,8 +89,8 @@ constexpr const char* TRACKS[] = {
 
 void PlayState::staticInit() {
     lives = 0;
-    toNextItem = 5;
-    currentPowerupNumber = 0;
+    _toNextItem = 5;
+    _currentPowerupNumber = 0;
     _playerType.reset();
 }
 
@@ -114,8 +114,8 @@ void PlayState::create() {
     controlBox = helpers::ControlBox::get_instance();
     if (_isNewGame) {
         helpers::Statbox::get_instance()->clearSessionStats();
-        toNextItem = DEFAULT_ITEM_INTERVAL;
-        currentPowerupNumber = 0;
+        _toNextItem = DEFAULT_ITEM_INTERVAL;
+        _currentPowerupNumber = 0;
         Reg::loadGame();
         Reg::totalScore = 0;
         // The best combo belongs to one game: a new game does not inherit the last one's.
@@ -164,7 +164,8 @@ void PlayState::create() {
 void PlayState::makePowerups() {
     for (int i = 0; i < grpPowerups->get_maxSize(); ++i) {
         auto powerup = arc::make<Powerup>(30, 30, PU::score);
-        powerup->sigCollected->add([this](const std::shared_ptr<Powerup>& collected) { processPowerup(*collected); });
+        _listening += powerup->sigCollected->connect(
+            [this](const std::shared_ptr<Powerup>& collected) { processPowerup(*collected); });
         grpPowerups->add(powerup);
         powerup->kill();
     }
@@ -244,9 +245,11 @@ void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerT
     if (_player->get_hasGun()) wireGun();
     _entityArray.push_back(_player);
     auto dust = _dustBox;
-    _player->sigJumped->add([dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); });
-    _player->sigTurned->add([dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); });
-    _player->sigWillRespawn->add(arc::Delegate<void()>::bind(this, &PlayState::onPlayerDefeated));
+    _listening +=
+        _player->sigJumped->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); });
+    _listening +=
+        _player->sigTurned->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); });
+    _listening += _player->sigWillRespawn->connect(arc::Delegate<void()>::bind(this, &PlayState::onPlayerDefeated));
 }
 
 void PlayState::wireGun() {
@@ -255,10 +258,11 @@ void PlayState::wireGun() {
         grpWorldColliders->add(bullet);
         add(bullet);
     });
-    _player->gun->sigAddedNewBullet->add([this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
-        sortColliders(bullet);
-        add(bullet);
-    });
+    _listening +=
+        _player->gun->sigAddedNewBullet->connect([this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
+            sortColliders(bullet);
+            add(bullet);
+        });
     grpBullets = pool;
 }
 
@@ -312,7 +316,7 @@ void PlayState::setupHUD() {
 void PlayState::initSubStates() {
     destroySubStates = false;
     _subPause = arc::make<substates::PauseSubState>(this);
-    _subPause->sigPickedExit->add([] { arc::ArcG::resetGame(); });
+    _listening += _subPause->sigPickedExit->connect([] { arc::ArcG::resetGame(); });
     _subPause->closeCallback = arc::Delegate<void()>::bind(this, &PlayState::resumeFromPause);
     persistentUpdate = false;
     auto levels = helpers::levelstuff::LevelManager::get_instance();
@@ -334,15 +338,17 @@ void PlayState::processMagnetics() {
     grpMagnetics->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
         if (auto* enemy = as<EnemyBase>(member.get())) {
             auto hazards = grpHazards;
-            enemy->sigAttracted->add([hazards](const std::shared_ptr<Magnetic>& pulled) { hazards->add(pulled); });
-            enemy->sigStopped->add([hazards](const std::shared_ptr<Magnetic>& stopped) { hazards->remove(stopped); });
-            enemy->sigDefeated->add([this](const std::shared_ptr<QuvSprite>& defeated) {
+            _listening += enemy->sigAttracted->connect(
+                [hazards](const std::shared_ptr<Magnetic>& pulled) { hazards->add(pulled); });
+            _listening += enemy->sigStopped->connect(
+                [hazards](const std::shared_ptr<Magnetic>& stopped) { hazards->remove(stopped); });
+            _listening += enemy->sigDefeated->connect([this](const std::shared_ptr<QuvSprite>& defeated) {
                 onEnemyDefeated(static_cast<EnemyBase&>(*defeated));
             });
             auto* combo = comboBox.get();
-            enemy->sigDefeated->add(
+            _listening += enemy->sigDefeated->connect(
                 [combo](const std::shared_ptr<QuvSprite>& defeated) { combo->onIncreaseTriggered(defeated.get()); });
-            enemy->sigKilled->add(
+            _listening += enemy->sigKilled->connect(
                 [this](const std::shared_ptr<QuvSprite>& killed) { onEnemyKilled(static_cast<EnemyBase&>(*killed)); });
         } else if (as<BigBox>(member.get())) {
             grpHazards->add(member);
@@ -382,6 +388,8 @@ void PlayState::update(double elapsed) {
 }
 
 void PlayState::destroy() {
+    // The stage's objects may outlive this state: none of them calls back into it any more.
+    _listening.disconnectAll();
     if (playerSpawnPoint) playerSpawnPoint->put();
     playerSpawnPoint = nullptr;
     for (const auto& group : {grpEntities, grpPlayerColliders, grpWorldColliders, grpMagnetics, grpHazards, grpPowerups,
@@ -594,10 +602,10 @@ void PlayState::addToScore(int points) {
 }
 
 void PlayState::calculatePowerup() {
-    toNextItem -= 1;
-    if (toNextItem <= 0 && enemiesLeft > 0) {
-        spawnPowerup(Powerup::array[currentPowerupNumber]);
-        toNextItem = DEFAULT_ITEM_INTERVAL;
+    _toNextItem -= 1;
+    if (_toNextItem <= 0 && enemiesLeft > 0) {
+        spawnPowerup(Powerup::array[_currentPowerupNumber]);
+        _toNextItem = DEFAULT_ITEM_INTERVAL;
     }
 }
 
@@ -605,7 +613,7 @@ void PlayState::spawnPowerup(PU type) {
     auto powerup = std::dynamic_pointer_cast<Powerup>(grpPowerups->recycle());
     if (!powerup) return;
     powerup->spawn(playerSpawnPoint->get_x(), playerSpawnPoint->get_y(), type);
-    currentPowerupNumber = (currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
+    _currentPowerupNumber = (_currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
 }
 
 void PlayState::processPowerup(Powerup& powerup) {

@@ -7,6 +7,7 @@
 
 #include "arc/ArcState.h"
 #include "game/PlayerTypes.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcObject;
@@ -64,11 +65,12 @@ public:
     // what survives from stage to stage
     /// Lives left besides the one being played.
     static inline int lives = 0;
-    /// Defeats still needed before the next power-up.
-    static inline int toNextItem = 5;
-    /// Index into `Powerup::array` of the next power-up.
-    static inline int                        currentPowerupNumber = 0;
+    /// The character of the current game; the ending scene reads it.
     static inline std::optional<PlayerTypes> _playerType;
+    /// Defeats still needed before the next power-up; runs on across the stages of a game.
+    static int get_toNextItem() { return _toNextItem; }
+    /// Index into `Powerup::array` of the next power-up; runs on across the stages of a game.
+    static int get_currentPowerupNumber() { return _currentPowerupNumber; }
     /// Start values of the statics, as at program start.
     static void staticInit();
     /// Starts decoding the stages' backdrop, so that the stage that opens next does not wait for it.
@@ -78,7 +80,6 @@ public:
     /// to the menu switches nothing.
     static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
 
-    void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
@@ -175,7 +176,15 @@ public:
     double         FREEZE_DURATION = 0.1;
     int            DEFAULT_ITEM_INTERVAL = 5;
 
+protected:
+    friend struct arc::MakeAccess;
+    void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
+
 private:
+    // the power-up cycle of the running game, reset by a new game
+    static inline int _toNextItem = 5;
+    static inline int _currentPowerupNumber = 0;
+
     /// 2 for the game's end, 1 for the stage's end, 0 for any other substate or none.
     int  urgency(const arc::ArcSubState* subState) const;
     void makePowerups();
@@ -206,6 +215,8 @@ private:
     std::shared_ptr<helpers::effects::TempSpriteSpawner> _explosionSpawner;
     /// The running `blowUpEnemy` sequences, stopped with the state.
     std::vector<std::shared_ptr<arc::ArcTimer>> _blowUpTimers;
+    /// This state's listeners on the signals of the stage's objects, cut by `destroy` or when the state goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

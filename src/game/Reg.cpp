@@ -2,6 +2,7 @@
 
 #include "arc/util/ArcSave.h"
 #include "game/PlayState.h"
+#include "game/entities/virtual/Player.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/HighScoreBox.h"
@@ -12,7 +13,6 @@
 #include "game/helpers/Statbox.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
 #include "game/helpers/levelstuff/LevelManager.h"
-#include "game/helpers/macrostuff/QuvMacros.h"
 #include "lang/Class.h"
 #include "lang/Object.h"
 
@@ -52,16 +52,16 @@ void Reg::staticInit() {
     gameBeaten = false;
 
     helpers::Controller::staticInit();
-    helpers::ControlBox::instance = nullptr;
-    helpers::ControlBox::manager = nullptr;
-    helpers::SaveBox::instance = nullptr;
-    helpers::HighScoreBox::instance = nullptr;
-    helpers::MusicBox::instance = nullptr;
-    helpers::SheetBox::instance = nullptr;
-    helpers::Statbox::instance = nullptr;
-    helpers::levelstuff::LevelManager::instance = nullptr;
+    helpers::ControlBox::staticInit();
+    helpers::SaveBox::destroyInstance();
+    helpers::HighScoreBox::destroyInstance();
+    helpers::MusicBox::destroyInstance();
+    helpers::SheetBox::destroyInstance();
+    helpers::Statbox::destroyInstance();
+    helpers::levelstuff::LevelManager::destroyInstance();
     PlayState::staticInit();
-    helpers::macrostuff::QuvMacros::staticInit();
+    // Every player reads the controls through this static; a fresh start keeps no control box of the last run.
+    entities::virtual_::Player::_controller = nullptr;
     registerClasses();
 }
 

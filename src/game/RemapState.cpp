@@ -18,10 +18,6 @@ namespace {
 using helpers::ControlBox;
 using Callback = helpers::gui::MenuItem::Callback;
 
-arc::Delegate<void(std::string)> mapListener(RemapState* state) {
-    return arc::Delegate<void(std::string)>::bind(state, &RemapState::regenerateMenuLabels);
-}
-
 }  // namespace
 
 void RemapState::construct() {
@@ -34,13 +30,15 @@ void RemapState::create() {
     _menuMap.clear();
     destroySubStates = false;
     _subRemap = arc::make<RemapSubState>();
-    _subRemap->sigRemapped->add(arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
+    _listening += _subRemap->sigRemapped->connect(
+        arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
 
     auto controls = ControlBox::get_instance();
     controls->initMenuSet();
     controls->initGameplaySet(false);
-    controls->sigActionMapChanged->add(mapListener(this));
-    _listening = true;
+    // The control box outlives every screen: the connection leaves no listener of this one behind.
+    _listening += controls->sigActionMapChanged->connect(
+        arc::Delegate<void(std::string)>::bind(this, &RemapState::regenerateMenuLabels));
 
     _menu = arc::make<helpers::gui::MenuBox>(this);
     auto* box = controls.get();
@@ -116,9 +114,7 @@ void RemapState::saveAndExit(const arc::Dynamic&) {
 }
 
 void RemapState::destroy() {
-    // The control box outlives every screen: leave no listener of this one behind.
-    if (_listening && ControlBox::instance) ControlBox::instance->sigActionMapChanged->remove(mapListener(this));
-    _listening = false;
+    _listening.disconnectAll();
     if (_subRemap) _subRemap->destroy();
     _subRemap = nullptr;
     _menu = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arc/ArcState.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class Dynamic;
@@ -25,7 +26,6 @@ public:
     /// The actions in menu order.
     static constexpr const char* ACTIONS[] = {"up", "down", "left", "right", "jump", "shoot", "pause"};
 
-    void construct();
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
@@ -42,12 +42,17 @@ public:
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
     const std::shared_ptr<RemapSubState>&         get_subRemap() const { return _subRemap; }
 
+protected:
+    friend struct arc::MakeAccess;
+    void construct();
+
 private:
     double                                                         _inputDelay = 0.1;
     std::shared_ptr<helpers::gui::MenuBox>                         _menu;
     std::shared_ptr<RemapSubState>                                 _subRemap;
     std::map<std::string, std::shared_ptr<helpers::gui::MenuItem>> _menuMap;
-    bool                                                           _listening = false;
+    /// The listeners on the remap substate and on the control box, cut by `destroy` or when the screen goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game

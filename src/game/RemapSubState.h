@@ -22,7 +22,6 @@ public:
     static constexpr double      DELAY_TIME = 0.3;
     static constexpr int         ESCAPE = 27;
 
-    void construct();
     void update(double elapsed) override;
     void create() override;
     void destroy() override;
@@ -32,6 +31,10 @@ public:
     std::shared_ptr<arc::ArcSignal3<std::string, int, bool>> sigRemapped;
     std::string                                              currentAction;
     const std::shared_ptr<arc::ArcText>&                     get_msg() const { return _msg; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct();
 
 private:
     /// The prompt's text, the action name in white.

@@ -27,7 +27,6 @@ public:
     static constexpr const char* CLASS_NAME = "ScoreState";
     static constexpr const char* FONT = "assets/fonts/ARCADE_N.TTF";
 
-    void construct(int score, int combo, bool submittingNew = false, std::function<void()> onDoneCallback = nullptr);
     void destroy() override;
     void update(double elapsed) override;
     void create() override;
@@ -43,6 +42,10 @@ public:
     std::shared_ptr<arc::ArcSprite>              bg1;
     std::shared_ptr<arc::ArcSprite>              bg2;
     std::shared_ptr<helpers::text::FlashingText> flashMsg;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(int score, int combo, bool submittingNew = false, std::function<void()> onDoneCallback = nullptr);
 
 private:
     int                                  _score = -1;

@@ -22,17 +22,17 @@ protected:
 };
 
 TEST_F(ManifestTest, InitWithoutConfigurationRegistersTheLibraryForPreloading) {
-    EXPECT_EQ(ManifestResources::rootPath, ManifestResources::programDirectory());
-    EXPECT_EQ(ManifestResources::rootPath->back(), '/');
-    ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
-    EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
-    EXPECT_EQ(ManifestResources::preloadLibraries[0], dais::Assets::getLibrary("default"));
-    EXPECT_EQ(dais::Assets::defaultRootPath, *ManifestResources::rootPath);
+    EXPECT_EQ(ManifestResources::get_rootPath(), ManifestResources::programDirectory());
+    EXPECT_EQ(ManifestResources::get_rootPath()->back(), '/');
+    ASSERT_EQ(ManifestResources::get_preloadLibraries().size(), 1u);
+    EXPECT_TRUE(ManifestResources::get_preloadLibraryNames().empty());
+    EXPECT_EQ(ManifestResources::get_preloadLibraries()[0], dais::Assets::getLibrary("default"));
+    EXPECT_EQ(dais::Assets::defaultRootPath, *ManifestResources::get_rootPath());
 }
 
 TEST_F(ManifestTest, AConfiguredRootPathIsTakenAsItIs) {
     ManifestResources::init(arc::Dynamic::makeRecord({{"rootPath", "data"}}));
-    EXPECT_EQ(ManifestResources::rootPath, "data");
+    EXPECT_EQ(ManifestResources::get_rootPath(), "data");
     ManifestResources::init(nullptr);
 }
 

@@ -455,6 +455,22 @@ TEST_F(ScreenFlow, TheRemapScreenLeavesNoListenerBehind) {
     EXPECT_TRUE(current<game::MenuState>());
 }
 
+TEST_F(ScreenFlow, ARemapScreenDroppedWithoutDestroyLeavesNoListenerOnTheControls) {
+    toMenu();
+    auto         controls = game::helpers::ControlBox::get_instance();
+    const size_t before = controls->sigActionMapChanged->numListeners();
+    auto         remap = arc::make<game::RemapState>();
+    remap->create();
+    ASSERT_EQ(controls->sigActionMapChanged->numListeners(), before + 1);
+    std::weak_ptr<game::RemapState> gone = remap;
+    remap = nullptr;
+    ASSERT_TRUE(gone.expired()) << "nothing else holds the screen";
+    // The control box lives on for the whole run: a screen that is gone must not stay on its list.
+    EXPECT_EQ(controls->sigActionMapChanged->numListeners(), before);
+    controls->sigActionMapChanged->dispatch("jump");
+    EXPECT_TRUE(current<game::MenuState>());
+}
+
 TEST_F(ScreenFlow, ASavedMapWithAnUnknownActionAndWithoutPauseStillRemaps) {
     auto record = [](int key) {
         return arc::Dynamic::makeArray(

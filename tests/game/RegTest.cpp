@@ -5,8 +5,14 @@
 #include "arc/util/ArcSave.h"
 #include "game/GameFixture.h"
 #include "game/PlayerTypes.h"
+#include "game/entities/virtual/Player.h"
+#include "game/helpers/ControlBox.h"
+#include "game/helpers/HighScoreBox.h"
+#include "game/helpers/MusicBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SoundBank.h"
+#include "game/helpers/Statbox.h"
+#include "game/helpers/levelstuff/LevelManager.h"
 #include "lang/Enum.h"
 
 using arc::Dynamic;
@@ -39,6 +45,20 @@ TEST_F(RegTest, InitKeepsOneSoundBankAndOneSaveBox) {
     EXPECT_EQ(Reg::soundBank, bank);
     EXPECT_EQ(Reg::saveBox, saves);
     EXPECT_EQ(saves, SaveBox::get_instance());
+}
+
+TEST_F(RegTest, AFreshStartForgetsEveryServiceOfTheLastRun) {
+    using namespace game::helpers;
+    const std::vector<std::weak_ptr<arc::Object>> services = {SaveBox::get_instance(),
+                                                              HighScoreBox::get_instance(),
+                                                              MusicBox::get_instance(),
+                                                              Statbox::get_instance(),
+                                                              levelstuff::LevelManager::get_instance(),
+                                                              ControlBox::get_instance()};
+    game::entities::virtual_::Player::_controller = ControlBox::get_instance();
+    Reg::staticInit();
+    for (size_t i = 0; i < services.size(); ++i) EXPECT_TRUE(services[i].expired()) << "service " << i;
+    EXPECT_EQ(game::entities::virtual_::Player::_controller, nullptr);
 }
 
 TEST_F(RegTest, LoadGameMakesTheGameSlotOnAFirstStart) {

@@ -9,9 +9,6 @@ class ChargeGun : public virtual_::Gun {
 public:
     static constexpr const char* CLASS_NAME = "entities.ChargeGun";
 
-    /// A clip of 3.
-    void construct(virtual_::QuvSprite* owner, int offsetX = 0, int offsetY = 0);
-
     /// Follows the owner; while the trigger is pulled, charges toward the maximum at one unit per second and
     /// starts the charging sound once per pull.
     void update(double elapsed) override;
@@ -26,6 +23,11 @@ public:
 
     /// Seconds of holding since the pull.
     double charge = 0;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// A clip of 3.
+    void construct(virtual_::QuvSprite* owner, int offsetX = 0, int offsetY = 0);
 
 private:
     double _maxCharge = 1.0;

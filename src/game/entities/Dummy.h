@@ -13,11 +13,14 @@ class Dummy : public virtual_::QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "entities.Dummy";
 
-    /// No kind shows the default character.
-    void construct(double x = 0, double y = 0, std::optional<PlayerTypes> kind = PlayerTypes::Health);
     void setupGraphics();
 
     PlayerTypes type = PlayerTypes::Health;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// No kind shows the default character.
+    void construct(double x = 0, double y = 0, std::optional<PlayerTypes> kind = PlayerTypes::Health);
 };
 
 }  // namespace game::entities

@@ -10,13 +10,15 @@ public:
     static constexpr const char* CLASS_NAME = "entities.MagnetBullet";
     static constexpr const char* IMAGE = "assets/images/magnetbullet.png";
 
-    /// Always at (0, 0), whatever x and y say: every shot places its bullet anew.
-    void construct(double x = 0, double y = 0, virtual_::Gun* gun = nullptr);
-
     void setCharge(double value) { charge = value; }
 
     /// Pull speed in pixels per second: the gun's bullet strength times the shot's charge.
     double charge = 0;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Always at (0, 0), whatever x and y say: every shot places its bullet anew.
+    void construct(double x = 0, double y = 0, virtual_::Gun* gun = nullptr);
 };
 
 }  // namespace game::entities

@@ -25,8 +25,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.ComboBox";
     using TextPool = arc::ArcTypedGroup<text::FlashingColorText>;
 
-    /// Idle, with the three texts made, dead, in `textPool`.
-    void construct();
     void destroy() override;
 
     /// One step of the chain; listener of a robot's defeat (the robot is not used).
@@ -56,6 +54,11 @@ public:
     int                                             get_comboCounter() const { return _comboCounter; }
     double                                          get_timer() const { return _timer; }
     const std::shared_ptr<text::FlashingColorText>& get_currentText() const { return _currentText; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Idle, with the three texts made, dead, in `textPool`.
+    void construct();
 
 private:
     void step(int amount);

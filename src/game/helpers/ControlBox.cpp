@@ -41,15 +41,20 @@ bool ControlBox::isRequired(const std::string& entry) {
 }
 
 std::shared_ptr<ControlBox> ControlBox::get_instance() {
-    if (!instance) instance = arc::make<ControlBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<ControlBox>();
+    return _instance;
+}
+
+void ControlBox::staticInit() {
+    _instance = nullptr;
+    _manager = nullptr;
 }
 
 void ControlBox::setupManager() {
-    if (manager) return;
-    manager = arc::make<arc::ArcActionManager>();
+    if (_manager) return;
+    _manager = arc::make<arc::ArcActionManager>();
     get_instance()->loadControls();
-    arc::ArcG::inputs->add(manager);
+    arc::ArcG::inputs->add(_manager);
 }
 
 void ControlBox::construct() {
@@ -154,7 +159,7 @@ void ControlBox::saveControls() {
 }
 
 void ControlBox::addToManager(const Action& action) {
-    manager->addAction(action);
+    _manager->addAction(action);
 }
 
 arc::Dynamic ControlBox::actionMapToDynamic() const {
@@ -179,15 +184,15 @@ void ControlBox::registerSet(const std::string& name, const std::vector<Action>&
     // the manager holds one set of each name however long the game runs, and the indices that select sets for the
     // devices keep naming the same places. The set replaced is dropped, not destroyed: the other set may still
     // share its "down" action.
-    int index = manager->getSetIndex(name);
+    int index = _manager->getSetIndex(name);
     if (index == -1) {
-        index = manager->addSet(set);
+        index = _manager->addSet(set);
     } else {
-        auto& place = manager->sets[static_cast<size_t>(index)];
+        auto& place = _manager->sets[static_cast<size_t>(index)];
         set->active = place->active;
         place = set;
     }
-    if (activate) manager->activateSet(index, arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
+    if (activate) _manager->activateSet(index, arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
 }
 
 }  // namespace game::helpers

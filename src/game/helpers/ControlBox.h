@@ -34,16 +34,14 @@ public:
     using ActionMap = SavedControls::ActionMap;
     using Action = std::shared_ptr<arc::ArcActionDigital>;
 
-    /// The action manager of the game's sets; made once by `setupManager`.
-    static inline std::shared_ptr<arc::ArcActionManager> manager;
-    static inline std::shared_ptr<ControlBox>            instance;
-    static std::shared_ptr<ControlBox>                   get_instance();
+    static std::shared_ptr<ControlBox> get_instance();
+    /// The action manager of the game's sets; made once by `setupManager`, null before.
+    static const std::shared_ptr<arc::ArcActionManager>& get_manager() { return _manager; }
+    /// Start values: no instance and no manager, as at program start.
+    static void staticInit();
     /// Once at start-up: makes the manager, loads the controls (writing the defaults on a first start) and
     /// registers the manager with the engine's input managers, after the keyboard, mouse and gamepads.
     static void setupManager();
-
-    /// The seven entries with the default keys.
-    void construct();
 
     ActionMap actionMap;
     /// Told, once per removal, the entry that `addInputThing` moved an input to.
@@ -85,7 +83,14 @@ public:
     arc::Dynamic                    actionMapToDynamic() const;
     static std::optional<ActionMap> actionMapFromDynamic(const arc::Dynamic& value);
 
+protected:
+    friend struct arc::MakeAccess;
+    /// The seven entries with the default keys.
+    void construct();
+
 private:
+    static inline std::shared_ptr<ControlBox>            _instance;
+    static inline std::shared_ptr<arc::ArcActionManager> _manager;
     /// A new action named `name` fed by every input of the entry in the trigger state.
     Action makeAction(const std::string& name, const std::string& entry, int trigger);
     /// Registers a set of the actions in place of the one of the same name, and selects it for every device when

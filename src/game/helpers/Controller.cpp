@@ -39,13 +39,13 @@ bool key(int code, int state) {
 }
 
 /// The chosen pad while it is still plugged in: a removed pad is destroyed and must not be read.
-arc::ArcGamepad* pad() {
-    const auto& chosen = Controller::gamepad;
-    return Controller::gamepadConnected && chosen && chosen->connected ? chosen.get() : nullptr;
+std::shared_ptr<arc::ArcGamepad> pad() {
+    auto chosen = Controller::get_gamepad();
+    return Controller::get_gamepadConnected() && chosen && chosen->connected ? chosen : nullptr;
 }
 
 bool button(int inputID, int state) {
-    arc::ArcGamepad* p = pad();
+    auto p = pad();
     return p && p->checkStatus(inputID, state);
 }
 
@@ -54,27 +54,27 @@ const arc::ArcGamepadAnalogStick* leftStick(arc::ArcGamepad* p) {
 }
 
 double stickX() {
-    arc::ArcGamepad* p = pad();
-    return p ? p->getAnalogXAxisValue(leftStick(p)) : 0;
+    auto p = pad();
+    return p ? p->getAnalogXAxisValue(leftStick(p.get())) : 0;
 }
 
 double stickY() {
-    arc::ArcGamepad* p = pad();
-    return p ? p->getYAxisRaw(leftStick(p)) : 0;
+    auto p = pad();
+    return p ? p->getYAxisRaw(leftStick(p.get())) : 0;
 }
 
 bool xJustMoved() {
-    arc::ArcGamepad* p = pad();
-    return p && leftStick(p) && p->analog->justMoved->get_LEFT_STICK_X();
+    auto p = pad();
+    return p && leftStick(p.get()) && p->analog->justMoved->get_LEFT_STICK_X();
 }
 
 bool yJustMoved() {
-    arc::ArcGamepad* p = pad();
-    return p && leftStick(p) && p->analog->justMoved->get_LEFT_STICK_Y();
+    auto p = pad();
+    return p && leftStick(p.get()) && p->analog->justMoved->get_LEFT_STICK_Y();
 }
 
 bool stickReleased() {
-    arc::ArcGamepad* p = pad();
+    auto p = pad();
     return p && p->analog->justReleased->get_LEFT_STICK();
 }
 
@@ -85,15 +85,15 @@ int orDefault(int value, int start) {
 }  // namespace
 
 void Controller::staticInit() {
-    gamepad = nullptr;
-    gamepadConnected = false;
+    _gamepad.reset();
+    _gamepadConnected = false;
     forceDisableGamepad = false;
     restoreDefaultMappings();
 }
 
 void Controller::checkForGamepad() {
-    if (gamepadConnected && !pad()) removeGamepad();
-    if (gamepadConnected || forceDisableGamepad || !arc::ArcG::gamepads) return;
+    if (_gamepadConnected && !pad()) removeGamepad();
+    if (_gamepadConnected || forceDisableGamepad || !arc::ArcG::gamepads) return;
     std::shared_ptr<arc::ArcGamepad> found = arc::ArcG::gamepads->getFirstActiveGamepad();
     for (const auto& connected : arc::ArcG::gamepads->gamepadsByArrival()) {
         if (found) break;
@@ -103,13 +103,13 @@ void Controller::checkForGamepad() {
 }
 
 void Controller::setGamepad(const std::shared_ptr<arc::ArcGamepad>& value) {
-    gamepad = value;
-    gamepadConnected = true;
+    _gamepad = value;
+    _gamepadConnected = true;
 }
 
 void Controller::removeGamepad() {
-    gamepad = nullptr;
-    gamepadConnected = false;
+    _gamepad.reset();
+    _gamepadConnected = false;
 }
 
 bool Controller::set_forceDisableGamepad(bool value) {

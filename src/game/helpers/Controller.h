@@ -21,8 +21,10 @@ public:
     static void staticInit();
 
     // the chosen gamepad
-    static inline std::shared_ptr<arc::ArcGamepad> gamepad;
-    static inline bool                             gamepadConnected = false;
+    /// The chosen pad; null when none is chosen or the chosen one is gone. The gamepad manager owns the pads.
+    static std::shared_ptr<arc::ArcGamepad> get_gamepad() { return _gamepad.lock(); }
+    /// True from `setGamepad` until `removeGamepad`; every gamepad or stick part of a query is skipped while false.
+    static bool get_gamepadConnected() { return _gamepadConnected; }
     /// Chooses the first active pad, else the first connected one, unless a pad is chosen and still connected or
     /// choosing is disabled. A chosen pad that has been unplugged is dropped first.
     static void checkForGamepad();
@@ -94,13 +96,15 @@ public:
     static bool stickJustReleased();
 
 private:
-    static inline bool forceDisableGamepad = false;
-    static inline int  ID_Speer = 0;
-    static inline int  ID_Jump = 0;
-    static inline int  ID_Reset = 0;
-    static inline int  ID_Pad_Speer = 0;
-    static inline int  ID_Pad_Jump = 0;
-    static inline int  ID_Pad_Reset = 0;
+    static inline std::weak_ptr<arc::ArcGamepad> _gamepad;
+    static inline bool                           _gamepadConnected = false;
+    static inline bool                           forceDisableGamepad = false;
+    static inline int                            ID_Speer = 0;
+    static inline int                            ID_Jump = 0;
+    static inline int                            ID_Reset = 0;
+    static inline int                            ID_Pad_Speer = 0;
+    static inline int                            ID_Pad_Jump = 0;
+    static inline int                            ID_Pad_Reset = 0;
 };
 
 }  // namespace game::helpers

@@ -12,7 +12,6 @@ public:
     /// Seconds a released fragment lives.
     double LIFETIME = 1.0;
 
-    void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
     /// Falls under its own random gravity of 100 to 600.
     void drop();
     /// Flies sideways at its own random speed of -60 to 60 while it falls.
@@ -21,6 +20,10 @@ public:
 
     int    get__velX() const { return _velX; }
     double get__timer() const { return _timer; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
 
 private:
     int    _velX = 0;

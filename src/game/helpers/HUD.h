@@ -19,8 +19,6 @@ class HUD : public arc::ArcTypedGroup<HUDItem> {
 public:
     static constexpr const char* CLASS_NAME = "helpers.HUD";
 
-    /// The state updates the items' flashers. With `initNow`, `init` runs at once with its default.
-    void construct(arc::ArcState* owner, bool initNow = true);
     void destroy() override;
 
     /// Runs once; hides the hideable items present at once.
@@ -41,6 +39,11 @@ public:
     bool   autoHide = true;
     /// Non-owning: the state that owns the HUD.
     arc::ArcState* state = nullptr;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The state updates the items' flashers. With `initNow`, `init` runs at once with its default.
+    void construct(arc::ArcState* owner, bool initNow = true);
 
 private:
     void slide(HUDItem& item, double y);

@@ -24,11 +24,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.HUDItem";
     static constexpr uint32_t    FLASH_COLOUR = 0xFFFDFFA3;
 
-    /// The flasher joins the HUD's state, which updates it. `paddingNum` is the least length of the number, made up
-    /// with copies of `paddingChar` in front (0: no fill).
-    void construct(HUD* hud, const std::string& name = "HUDItem", double x = 0, double y = 0,
-                   const std::string& label = "Label:", int value = 0, bool alwaysOnScreen = false, int paddingNum = 0,
-                   const std::string& paddingChar = "");
     void destroy() override;
 
     /// With `flash` the new number shows at once, flashing and dipping; without, only at the next display update.
@@ -46,6 +41,14 @@ public:
     arc::ArcPoint* positionWhenHidden = nullptr;
     int            value = 0;
     bool           alwaysOnScreen = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The flasher joins the HUD's state, which updates it. `paddingNum` is the least length of the number, made up
+    /// with copies of `paddingChar` in front (0: no fill).
+    void construct(HUD* hud, const std::string& name = "HUDItem", double x = 0, double y = 0,
+                   const std::string& label = "Label:", int value = 0, bool alwaysOnScreen = false, int paddingNum = 0,
+                   const std::string& paddingChar = "");
 
 private:
     std::string formatNumber() const;

@@ -15,8 +15,12 @@ const char* const KEY = "scorelist";
 }  // namespace
 
 std::shared_ptr<HighScoreBox> HighScoreBox::get_instance() {
-    if (!instance) instance = arc::make<HighScoreBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<HighScoreBox>();
+    return _instance;
+}
+
+void HighScoreBox::destroyInstance() {
+    _instance = nullptr;
 }
 
 HighScoreBox::HighScoreBox() : _saveBox(SaveBox::get_instance()) {}

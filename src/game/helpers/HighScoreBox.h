@@ -19,9 +19,10 @@ class SaveBox;
 /// start, when the default list is made).
 class HighScoreBox : public arc::Object {
 public:
-    static constexpr const char*                CLASS_NAME = "helpers.HighScoreBox";
-    static inline std::shared_ptr<HighScoreBox> instance;
-    static std::shared_ptr<HighScoreBox>        get_instance();
+    static constexpr const char*         CLASS_NAME = "helpers.HighScoreBox";
+    static std::shared_ptr<HighScoreBox> get_instance();
+    /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
+    static void destroyInstance();
 
     HighScoreBox();
 
@@ -42,8 +43,9 @@ public:
     bool submitScore(int score, const std::optional<std::string>& name, int stage, int combo = 0);
 
 private:
-    arc::Dynamic currentList();
-    void         store(const arc::Dynamic& list);
+    static inline std::shared_ptr<HighScoreBox> _instance;
+    arc::Dynamic                                currentList();
+    void                                        store(const arc::Dynamic& list);
 
     arc::Dynamic             _list;  ///< the list kept in memory; null until first read
     std::shared_ptr<SaveBox> _saveBox;

@@ -21,8 +21,12 @@ const char* const TRACKS[] = {
 }  // namespace
 
 std::shared_ptr<MusicBox> MusicBox::get_instance() {
-    if (!instance) instance = arc::make<MusicBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<MusicBox>();
+    return _instance;
+}
+
+void MusicBox::destroyInstance() {
+    _instance = nullptr;
 }
 
 MusicBox::MusicBox(bool loadDefaults) {
@@ -55,7 +59,10 @@ void MusicBox::play(const std::string& track) {
     auto        position = std::find(list.begin(), list.end(), track);
     currentTrackNum = position == list.end() ? 0 : static_cast<int>(position - list.begin()) + 1;
     auto& music = arc::ArcG::sound->music;
-    if (music && !music->onComplete) music->onComplete = arc::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd);
+    // The engine's music outlives this box (a fresh start forgets the box, not the music): once the box is gone,
+    // the end of its track calls nothing.
+    if (music && !music->onComplete)
+        music->onComplete = arc::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).held();
 }
 
 void MusicBox::playTrack(const std::string& track, bool force) {

@@ -16,9 +16,10 @@ class MusicBox : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.MusicBox";
 
-    static inline std::shared_ptr<MusicBox> instance;
     /// Made on first use with the six tracks and mode `single`.
     static std::shared_ptr<MusicBox> get_instance();
+    /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
+    static void destroyInstance();
 
     /// `loadDefaults`: the six tracks; otherwise no list until the first `addToPlaylist`.
     explicit MusicBox(bool loadDefaults = true);
@@ -57,8 +58,9 @@ public:
     void stopMusic();
 
 private:
-    static const std::vector<std::string>& noTracks();
-    size_t                                 length() const { return get_playList().size(); }
+    static inline std::shared_ptr<MusicBox> _instance;
+    static const std::vector<std::string>&  noTracks();
+    size_t                                  length() const { return get_playList().size(); }
 
     std::optional<std::vector<std::string>> _playList;
     Modes                                   _mode = Modes::single;

@@ -9,8 +9,12 @@
 namespace game::helpers {
 
 std::shared_ptr<SaveBox> SaveBox::get_instance() {
-    if (!instance) instance = arc::make<SaveBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<SaveBox>();
+    return _instance;
+}
+
+void SaveBox::destroyInstance() {
+    _instance = nullptr;
 }
 
 SaveBox::SaveBox() : _saveMap(arc::Dynamic::makeStringMap()) {}

@@ -26,8 +26,9 @@ class SaveBox : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.SaveBox";
 
-    static inline std::shared_ptr<SaveBox> instance;
-    static std::shared_ptr<SaveBox>        get_instance();
+    static std::shared_ptr<SaveBox> get_instance();
+    /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
+    static void destroyInstance();
 
     SaveBox();
 
@@ -53,6 +54,7 @@ public:
     static std::optional<SaveSlots> slotOf(const std::string& key);
 
 private:
+    static inline std::shared_ptr<SaveBox> _instance;
     /// A new engine save bound to the selected slot's name; false when it cannot be bound.
     bool initSave();
     /// Whether the key may be written to or read from the selected slot.

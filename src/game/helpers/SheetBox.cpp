@@ -7,12 +7,12 @@
 namespace game::helpers {
 
 std::shared_ptr<SheetBox> SheetBox::get_instance() {
-    if (!instance) instance = arc::make<SheetBox>();
-    return instance;
+    if (!_instance) _instance = arc::make<SheetBox>();
+    return _instance;
 }
 
 void SheetBox::destroyInstance() {
-    instance = nullptr;
+    _instance = nullptr;
 }
 
 SheetBox::SheetBox() {

@@ -20,7 +20,6 @@ public:
     /// The asset folder of the sheets: name + ".png" and name + ".xml" (a Sparrow description).
     static constexpr const char* PATH_SHEETS = "assets/images/sheets/";
 
-    static inline std::shared_ptr<SheetBox> instance;
     /// Made (and the sheets loaded) on first use.
     static std::shared_ptr<SheetBox> get_instance();
     /// Forgets the registry (at a game reset); the loaded frames are not released.
@@ -37,6 +36,7 @@ public:
     std::shared_ptr<arc::ArcAtlasFrames> getSheet(const std::string& name) const;
 
 private:
+    static inline std::shared_ptr<SheetBox>                     _instance;
     std::map<std::string, std::shared_ptr<arc::ArcAtlasFrames>> _sheets;
 };
 

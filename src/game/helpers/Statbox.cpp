@@ -3,8 +3,12 @@
 namespace game::helpers {
 
 std::shared_ptr<Statbox> Statbox::get_instance() {
-    if (!instance) instance = arc::make<Statbox>();
-    return instance;
+    if (!_instance) _instance = arc::make<Statbox>();
+    return _instance;
+}
+
+void Statbox::destroyInstance() {
+    _instance = nullptr;
 }
 
 Statbox::Statbox() {

@@ -14,8 +14,9 @@ class Statbox : public arc::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.Statbox";
 
-    static inline std::shared_ptr<Statbox> instance;
-    static std::shared_ptr<Statbox>        get_instance();
+    static std::shared_ptr<Statbox> get_instance();
+    /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
+    static void destroyInstance();
 
     /// The three statistics at 0.
     Statbox();
@@ -29,7 +30,8 @@ public:
     void clearSessionStats();
 
 private:
-    std::map<std::string, double> _sessionStats;
+    static inline std::shared_ptr<Statbox> _instance;
+    std::map<std::string, double>          _sessionStats;
 };
 
 }  // namespace game::helpers

@@ -14,9 +14,6 @@ class Flash : public arc::ArcGraphicsShader {
 public:
     static constexpr const char* CLASS_NAME = "shaders.Flash";
 
-    /// Opaque white when no colour is given.
-    void construct(std::optional<uint32_t> colour = std::nullopt);
-
     /// One number: 0 shows the texel, 1 the colour.
     std::shared_ptr<dais::ShaderParameter<double>> uMix;
     /// Red, green, blue and alpha, 0..1.
@@ -24,6 +21,11 @@ public:
 
     /// [red, green, blue, alpha] / 255 of an 0xAARRGGBB colour.
     static std::vector<double> channels(uint32_t colour);
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Opaque white when no colour is given.
+    void construct(std::optional<uint32_t> colour = std::nullopt);
 };
 
 }  // namespace game::shaders

@@ -21,8 +21,6 @@ public:
     static constexpr double MOVE_DURATION = 0.3;
     static constexpr double HOLD_DURATION = 0.4;
 
-    /// Black at alpha 0xAA over the stage; nothing visible until the first opening.
-    void construct();
     /// Builds the text and starts the count-down.
     void create() override;
     void destroy() override;
@@ -43,6 +41,11 @@ public:
     double yTop = 0;
     double yBottom = 0;
     double yCenter = 0;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Black at alpha 0xAA over the stage; nothing visible until the first opening.
+    void construct();
 
 private:
     void                           centreHorizontally();

@@ -27,8 +27,6 @@ class PauseSubState : public arc::ArcSubState {
 public:
     static constexpr const char* CLASS_NAME = "substates.PauseSubState";
 
-    /// Nothing visible is built before the first opening.
-    void construct(arc::ArcState* parent);
     /// Panel, title and menu; run on the first opening only.
     void create() override;
     /// Every opening: panel and title shown, the menu controls rebuilt.
@@ -51,6 +49,11 @@ public:
     const std::shared_ptr<arc::ArcSprite>&        get_bg() const { return _bg; }
     const std::shared_ptr<arc::ArcText>&          get_title() const { return _title; }
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Nothing visible is built before the first opening.
+    void construct(arc::ArcState* parent);
 
 private:
     void useMenuControls();

@@ -27,8 +27,6 @@ public:
         bool endsGame = false;
     };
 
-    /// The parent is kept only as a reference; a null follow-up is skipped.
-    void construct(const std::shared_ptr<arc::ArcState>& parent, std::function<void()> cb, int score, int maxCombo);
     /// The numbers the next opening shows.
     void setValues(int score, int maxCombo);
     void create() override;
@@ -42,6 +40,10 @@ public:
     std::string resultText() const;
 
 protected:
+    friend struct arc::MakeAccess;
+    /// The parent is kept only as a reference; a null follow-up is skipped.
+    void construct(const std::shared_ptr<arc::ArcState>& parent, std::function<void()> cb, int score, int maxCombo);
+
     explicit SummarySubState(Wording wording) : _wording(std::move(wording)) {}
 
 private:

@@ -100,16 +100,16 @@ TEST_F(ControlBoxTest, AFirstStartWritesTheDefaultControls) {
         EXPECT_EQ(list.array()[0].get("inputID"), Dynamic(code));
         EXPECT_EQ(list.array()[0].get("isGamepad"), Dynamic(false));
     }
-    auto manager = ControlBox::manager;
+    auto manager = ControlBox::get_manager();
     ControlBox::setupManager();
-    EXPECT_EQ(ControlBox::manager, manager);
+    EXPECT_EQ(ControlBox::get_manager(), manager);
 }
 
 TEST_F(ControlBoxTest, TheMenuAndGameplaySetsInTheirOrder) {
     auto box = setUpBox();
     box->initMenuSet();
     box->initGameplaySet();
-    const auto& sets = ControlBox::manager->sets;
+    const auto& sets = ControlBox::get_manager()->sets;
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0]->name, "menu");
     EXPECT_EQ(sets[1]->name, "gameplay");
@@ -150,8 +150,8 @@ TEST_F(ControlBoxTest, ASetBuiltWithoutActivationLeavesTheActiveOne) {
     auto box = setUpBox();
     box->initMenuSet();
     box->initGameplaySet(false);
-    EXPECT_TRUE(ControlBox::manager->sets[0]->active);
-    EXPECT_FALSE(ControlBox::manager->sets[1]->active);
+    EXPECT_TRUE(ControlBox::get_manager()->sets[0]->active);
+    EXPECT_FALSE(ControlBox::get_manager()->sets[1]->active);
     key(ArcKey::C, true);
     step();
     EXPECT_TRUE(box->confirm->triggered);
@@ -164,7 +164,7 @@ TEST_F(ControlBoxTest, RebuiltSetsTakeThePlacesOfTheirNamesakes) {
     auto box = setUpBox();
     box->initMenuSet();
     box->initGameplaySet();
-    const auto& sets = ControlBox::manager->sets;
+    const auto& sets = ControlBox::get_manager()->sets;
     for (int pause = 0; pause < 3; ++pause) {
         box->initMenuSet();
         ASSERT_EQ(sets.size(), 2u);
@@ -183,7 +183,7 @@ TEST_F(ControlBoxTest, RebuiltSetsTakeThePlacesOfTheirNamesakes) {
         EXPECT_FALSE(sets[0]->active);
         EXPECT_TRUE(sets[1]->active);
         EXPECT_EQ((*sets[1]->digitalActions)[6], box->down) << "shares the latest menu set's down";
-        EXPECT_EQ(ControlBox::manager->getSetIndex("gameplay"), 1);
+        EXPECT_EQ(ControlBox::get_manager()->getSetIndex("gameplay"), 1);
         key(ArcKey::C, true);
         step();
         EXPECT_TRUE(box->jump->triggered);

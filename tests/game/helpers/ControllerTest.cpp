@@ -123,15 +123,15 @@ TEST_F(ControllerTest, TheIdSettersKeepTheStartValueForNegativeValues) {
 
 TEST_F(ControllerPadTest, TheFirstPadIsChosenAndKept) {
     Controller::checkForGamepad();
-    ASSERT_TRUE(Controller::gamepadConnected);
-    auto chosen = Controller::gamepad;
+    ASSERT_TRUE(Controller::get_gamepadConnected());
+    auto chosen = Controller::get_gamepad();
     Controller::checkForGamepad();
-    EXPECT_EQ(Controller::gamepad, chosen);
+    EXPECT_EQ(Controller::get_gamepad(), chosen);
     Controller::set_forceDisableGamepad(true);
-    EXPECT_FALSE(Controller::gamepadConnected);
-    EXPECT_EQ(Controller::gamepad, nullptr);
+    EXPECT_FALSE(Controller::get_gamepadConnected());
+    EXPECT_EQ(Controller::get_gamepad(), nullptr);
     Controller::checkForGamepad();
-    EXPECT_FALSE(Controller::gamepadConnected);
+    EXPECT_FALSE(Controller::get_gamepadConnected());
 }
 
 TEST_F(ControllerPadTest, PadButtonsMatchTheirStateExactly) {
@@ -184,7 +184,7 @@ TEST_F(ControllerPadTest, TheLeftStick) {
 
 TEST_F(ControllerPadTest, AnUnpluggedPadIsNoLongerRead) {
     Controller::checkForGamepad();
-    auto chosen = Controller::gamepad;
+    auto chosen = Controller::get_gamepad();
     ASSERT_TRUE(chosen);
     pad->setButton(SDL_CONTROLLER_BUTTON_START, true);
     padStep();
@@ -195,6 +195,6 @@ TEST_F(ControllerPadTest, AnUnpluggedPadIsNoLongerRead) {
     EXPECT_FALSE(Controller::justPressedStart());
     EXPECT_FALSE(Controller::pressedLeft());
     Controller::checkForGamepad();
-    EXPECT_FALSE(Controller::gamepadConnected) << "the unplugged pad is dropped and no other is there";
-    EXPECT_EQ(Controller::gamepad, nullptr);
+    EXPECT_FALSE(Controller::get_gamepadConnected()) << "the unplugged pad is dropped and no other is there";
+    EXPECT_EQ(Controller::get_gamepad(), nullptr);
 }

@@ -132,6 +132,17 @@ TEST_F(MusicBoxTest, WhatEachModeDoesAtTheEndOfATrack) {
     }
 }
 
+TEST_F(MusicBoxTest, TheEndOfATrackWhoseBoxIsGoneStartsNothing) {
+    auto gone = std::make_shared<MusicBox>(false);
+    for (const std::string& track : {LAND, JUMP, ZAP}) gone->addToPlaylist(track);
+    gone->setMode(Modes::normal);
+    gone->play(JUMP);
+    ASSERT_TRUE(ArcG::sound->music->onComplete);
+    gone = nullptr;
+    toTheEnd();
+    EXPECT_FALSE(ArcG::sound->music->get_playing()) << "no box is left to play the next track";
+}
+
 TEST_F(MusicBoxTest, StoppingOrAGameResetLetsTheSameTrackStartAgain) {
     box->setMode(Modes::loop);
     box->playTrack(LAND);

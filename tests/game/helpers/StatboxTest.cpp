@@ -21,8 +21,8 @@ TEST(Statbox, CountsTheThreeStatisticsOnly) {
 }
 
 TEST(Statbox, OneInstance) {
-    Statbox::instance = nullptr;
+    Statbox::destroyInstance();
     auto first = Statbox::get_instance();
     EXPECT_EQ(Statbox::get_instance(), first);
-    Statbox::instance = nullptr;
+    Statbox::destroyInstance();
 }

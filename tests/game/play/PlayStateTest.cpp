@@ -212,12 +212,12 @@ TEST_F(PlayStateTest, PowerUpsComeEveryFifthDefeatInTheirOrder) {
     auto            play = startGame();
     std::vector<PU> spawned;
     for (int defeat = 1; defeat <= 35; ++defeat) {
-        const int before = PlayState::currentPowerupNumber;
+        const int before = PlayState::get_currentPowerupNumber();
         play->calculatePowerup();
-        if (PlayState::currentPowerupNumber != before)
+        if (PlayState::get_currentPowerupNumber() != before)
             spawned.push_back(game::entities::virtual_::Powerup::array[before]);
         if (defeat % 5 != 0) {
-            EXPECT_EQ(PlayState::currentPowerupNumber, before) << defeat;
+            EXPECT_EQ(PlayState::get_currentPowerupNumber(), before) << defeat;
         }
     }
     EXPECT_EQ(spawned,
@@ -311,7 +311,7 @@ TEST_F(PlayStateTest, TheRestartFromThePauseRebuildsTheStageKeepingScoreAndLives
     EXPECT_EQ(again->comboBox->maxCombo, 0);
     EXPECT_EQ(Reg::totalScore, 100) << "points won in the abandoned attempt stay";
     EXPECT_EQ(PlayState::lives, 2);
-    EXPECT_EQ(PlayState::toNextItem, 4);
+    EXPECT_EQ(PlayState::get_toNextItem(), 4);
     EXPECT_EQ(hudText(*again, 0), "Score: 100");
     EXPECT_EQ(hudText(*again, 1), "Stage: 01");
     EXPECT_EQ(hudText(*again, 2), "Rest:  02");

@@ -14,12 +14,15 @@ public:
     static constexpr int STRIP_HEIGHT = 12;
 
     Spikes() = default;
-    /// `width` in pixels, as the level object gives it; see `shownWidth`.
-    void construct(double x = 0, double y = 0, int width = 2 * PIECE_WIDTH);
 
     /// The strip width the art can show for a requested width: whole 16-pixel pieces (the nearest count, halves
     /// up), and at least the two ends, so no frame shows the blank fill past its last piece.
     static int shownWidth(int width);
+
+protected:
+    friend struct arc::MakeAccess;
+    /// `width` in pixels, as the level object gives it; see `shownWidth`.
+    void construct(double x = 0, double y = 0, int width = 2 * PIECE_WIDTH);
 };
 
 }  // namespace game::entities::hazards

@@ -9,6 +9,8 @@ class PlayerSpawn : public arc::ArcObject {
 public:
     static constexpr const char* CLASS_NAME = "entities.invisible.PlayerSpawn";
 
+protected:
+    friend struct arc::MakeAccess;
     void construct(double x = 0, double y = 0) { ArcObject::construct(x, y); }
 };
 

@@ -23,10 +23,6 @@ public:
     using Range = arc::ArcBounds<int>;
 
     BigBox() = default;
-    /// `bounds`: the slide range of the left edge's least x and the right edge's greatest x, from the level's
-    /// companion object; none: the screen width. The ends are narrowed by the markers' width; a range left
-    /// narrower than the box holds it where it stands.
-    void construct(double x = 0, double y = 0, std::optional<Range> bounds = std::nullopt);
     void destroy() override;
 
     /// Slides at `speed` and becomes dangerous.
@@ -49,6 +45,13 @@ public:
     /// Pixels per second squared.
     double DRAG = 80.0;
     bool   isInAir = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// `bounds`: the slide range of the left edge's least x and the right edge's greatest x, from the level's
+    /// companion object; none: the screen width. The ends are narrowed by the markers' width; a range left
+    /// narrower than the box holds it where it stands.
+    void construct(double x = 0, double y = 0, std::optional<Range> bounds = std::nullopt);
 
 private:
     std::shared_ptr<QuvSprite> marker(double x, double bottom, bool right);

@@ -10,6 +10,9 @@ public:
     static constexpr const char* CLASS_NAME = "entities.magnetics.BoxDust";
 
     BoxDust() = default;
+
+protected:
+    friend struct arc::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

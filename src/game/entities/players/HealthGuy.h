@@ -9,6 +9,8 @@ class HealthGuy : public virtual_::Player {
 public:
     static constexpr const char* CLASS_NAME = "entities.players.HealthGuy";
 
+protected:
+    friend struct arc::MakeAccess;
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
                    const std::shared_ptr<helpers::ControlBox>&                 controller);

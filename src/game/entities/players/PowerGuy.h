@@ -10,11 +10,14 @@ public:
     static constexpr const char* CLASS_NAME = "entities.players.PowerGuy";
     static constexpr const char* IMAGE = "assets/images/Pellow.png";
 
+    void setupGun() override;
+    void setupGraphics() override;
+
+protected:
+    friend struct arc::MakeAccess;
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
                    const std::shared_ptr<helpers::ControlBox>&                 controller);
-    void setupGun() override;
-    void setupGraphics() override;
 };
 
 }  // namespace game::entities::players

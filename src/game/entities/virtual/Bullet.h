@@ -17,8 +17,6 @@ public:
     /// The bullet and what it hit; dispatched before the bullet dies.
     using HitSignal = arc::ArcSignal2<std::shared_ptr<Bullet>, arc::ArcObject*>;
 
-    /// A 2 x 2 yellow placeholder at (x, y); `gun` is not owned and may be null.
-    void construct(double x = 0, double y = 0, Gun* gun = nullptr);
     void destroy() override;
     /// Moves; a bullet wholly outside the screen is killed.
     void update(double elapsed) override;
@@ -30,6 +28,11 @@ public:
     bool isOffScreen() const;
 
     std::shared_ptr<HitSignal> sigHit;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// A 2 x 2 yellow placeholder at (x, y); `gun` is not owned and may be null.
+    void construct(double x = 0, double y = 0, Gun* gun = nullptr);
 
 private:
     /// The gun the bullet came from; null for the guns' own pools.

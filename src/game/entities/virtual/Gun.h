@@ -7,6 +7,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Class.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -34,9 +35,6 @@ public:
     using Signal = arc::ArcSignal1<std::shared_ptr<Gun>>;
     using BulletSignal = arc::ArcSignal1<std::shared_ptr<Bullet>>;
 
-    /// `owner` is not owned: it outlives its gun. A clip of 0 makes a pool of 10 that grows on demand. The
-    /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
-    void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
     void destroy() override;
 
     /// Follows the owner, then the engine's update.
@@ -68,6 +66,12 @@ public:
     /// Told for every shot before the bullet is tinted, placed and launched.
     std::shared_ptr<Signal> sigFired;
 
+protected:
+    friend struct arc::MakeAccess;
+    /// `owner` is not owned: it outlives its gun. A clip of 0 makes a pool of 10 that grows on demand. The
+    /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
+    void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
+
 private:
     void followOwner();
     /// The last bullet fired until it hits something.
@@ -83,6 +87,8 @@ private:
     int        _offsetY = 0;
     /// Pull speed per unit of charge.
     double _bulletStrength = 130;
+    /// The listeners on the bullets' hits, cut by `destroy` or when the gun goes.
+    arc::Connections _listening;
 
     friend struct GunTestAccess;
 };

@@ -10,8 +10,6 @@ class Item : public QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Item";
 
-    /// A yellow 12 x 12 square; home is (x, y) as given, before the grid snap.
-    void construct(double x = 0, double y = 0);
     void destroy() override;
 
     /// Follows `newOwner` (not owned) without collisions.
@@ -23,6 +21,11 @@ public:
     void       handleRespawn() override;
 
     bool following = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// A yellow 12 x 12 square; home is (x, y) as given, before the grid snap.
+    void construct(double x = 0, double y = 0);
 
 private:
     QuvSprite* owner = nullptr;

@@ -16,7 +16,6 @@ public:
     using MagneticSignal = arc::ArcSignal1<std::shared_ptr<Magnetic>>;
 
     Magnetic() = default;
-    void construct(double x = 0, double y = 0);
     void destroy() override;
 
     /// A pull at `speed` pixels per second, signed toward the shooter (0: the stun power-up). The base reads no
@@ -33,6 +32,10 @@ public:
     std::shared_ptr<MagneticSignal> sigAttracted;
     /// Told by the subclasses when the object stops being a moving hazard.
     std::shared_ptr<MagneticSignal> sigStopped;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 
 private:
     /// Declared for the subclasses; nothing reads it.

@@ -21,8 +21,6 @@ public:
     using Points = std::vector<arc::ArcPoint*>;
 
     PathMover() = default;
-    /// The points stay the caller's; the path keeps its own list of them.
-    void construct(double x = 0, double y = 0, const Points& points = {}, double speedFactor = 1);
     void destroy() override;
 
     /// Loops forward through the points at `_finalSpeed`; without points there is nothing to follow and the
@@ -39,6 +37,11 @@ public:
 
     /// The velocity at the last point passed; pooled.
     arc::ArcPoint* prevVelocity = nullptr;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The points stay the caller's; the path keeps its own list of them.
+    void construct(double x = 0, double y = 0, const Points& points = {}, double speedFactor = 1);
 
 private:
     std::shared_ptr<arc::ArcPath> _path;

@@ -20,8 +20,6 @@ class Pickupable : public QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Pickupable";
 
-    /// A white 16 x 16 square; `collisionArray` is required by the throw's and drop's nudges.
-    void construct(double x, double y, const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray);
     void destroy() override;
     /// Rests on landing, regains gravity at a wall, then moves.
     void update(double elapsed) override;
@@ -49,6 +47,11 @@ public:
     bool canBePickedUp = false;
     bool carried = false;
     bool inWall = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// A white 16 x 16 square; `collisionArray` is required by the throw's and drop's nudges.
+    void construct(double x, double y, const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray);
 
 private:
     /// Moves x off a solid tile at the top edge: the right corner first, then the left one (after the right one

@@ -82,6 +82,7 @@ void Player::construct(arc::ArcState* state, double X, double Y,
 }
 
 void Player::destroy() {
+    _listening.disconnectAll();
     for (auto* signal : {sigJumped.get(), sigLanded.get(), sigTurned.get()})
         if (signal) signal->removeAll();
     for (auto* signal : {sigGrabbedItem.get(), sigRespawned.get(), sigWillRespawn.get()})
@@ -117,7 +118,7 @@ void Player::setupGun() {
 
 void Player::wireGun(const std::shared_ptr<ChargeGun>& newGun) {
     gun = newGun;
-    gun->sigFired->add(this, &Player::onGunFired);
+    _listening += gun->sigFired->connect(Gun::Signal::Listener::bind(this, &Player::onGunFired));
     gun->loadGun(BulletType::of<MagnetBullet>());
     gun->setBulletStrength(bulletStrength);
 }

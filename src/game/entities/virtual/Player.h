@@ -9,6 +9,7 @@
 #include "arc/util/ArcSignal.h"
 #include "game/entities/virtual/Powerup.h"
 #include "game/entities/virtual/QuvSprite.h"
+#include "lang/Connection.h"
 
 namespace arc {
 class ArcFSM;
@@ -49,10 +50,6 @@ public:
     /// The control box every player reads.
     static inline std::shared_ptr<helpers::ControlBox> _controller;
 
-    /// `state` is the play state (not owned: it owns the player); (X, Y) the hitbox's top-left corner.
-    void construct(arc::ArcState* state, double X, double Y,
-                   const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
-                   const std::shared_ptr<helpers::ControlBox>&                 controller);
     void destroy() override;
     /// Makes the gun and the graphics once; later calls do nothing.
     void         init();
@@ -169,6 +166,12 @@ public:
     bool   gracePeriodActive = false;
 
 protected:
+    friend struct arc::MakeAccess;
+    /// `state` is the play state (not owned: it owns the player); (X, Y) the hitbox's top-left corner.
+    void construct(arc::ArcState* state, double X, double Y,
+                   const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
+                   const std::shared_ptr<helpers::ControlBox>&                 controller);
+
     /// Takes the gun: listens to its shots, loads it with magnet bullets and gives it the bullet strength.
     void wireGun(const std::shared_ptr<ChargeGun>& newGun);
 
@@ -209,6 +212,8 @@ private:
     /// Seconds.
     double _gracePeriod = 1.0;
     double _graceTimer = 0;
+    /// The listener on the gun's shots, cut by `destroy` or when the player goes.
+    arc::Connections _listening;
 
     friend struct PlayerTestAccess;
 };

@@ -31,7 +31,6 @@ public:
     /// The order in which the play state hands power-ups out.
     static constexpr std::array<PU, 6> array = {PU::score, PU::combo, PU::ghost, PU::stun, PU::life, PU::invincible};
 
-    void construct(double x = 0, double y = 0, PU type = PU::score);
     void destroy() override;
     /// While collectable: alpha held at 1 and the life timer running down (nothing acts on it).
     void update(double elapsed) override;
@@ -50,6 +49,10 @@ public:
 
     std::shared_ptr<Signal> sigCollected;
     bool                    collectable = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, PU type = PU::score);
 
 private:
     PU                type = PU::score;

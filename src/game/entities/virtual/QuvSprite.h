@@ -27,8 +27,6 @@ public:
     static constexpr int NOT_RIGHT = 0x1101;
 
     QuvSprite() = default;
-    /// The sprite at (x, y) snapped to the half-tile grid.
-    void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
     void destroy() override;
 
     /// Whether the player standing on this sprite may drop through it.
@@ -95,6 +93,11 @@ public:
     void           snapLeftEdgeToGrid();
     void           enableCollisions();
     void           disableCollisions();
+
+protected:
+    friend struct arc::MakeAccess;
+    /// The sprite at (x, y) snapped to the half-tile grid.
+    void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
 
 private:
     /// Moves the sprite out of a solid tile that its bottom corners reach, unless that would leave it at or past

@@ -13,12 +13,14 @@ void Switch::construct(double x, double y, const std::string& switchID) {
 }
 
 void Switch::destroy() {
+    _listening.disconnectAll();
     if (sigFlicked) sigFlicked->removeAll();
     QuvSprite::destroy();
 }
 
 void Switch::assignSwitchable(Switchable& switchable) {
-    switchable.sigChanged->add(this, &Switch::handleSwitchableChange);
+    _listening +=
+        switchable.sigChanged->connect(Switch::SwitchSignal::Listener::bind(this, &Switch::handleSwitchableChange));
 }
 
 void Switch::flipSwitch() {

@@ -5,6 +5,7 @@
 
 #include "arc/util/ArcSignal.h"
 #include "game/entities/virtual/QuvSprite.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -17,7 +18,6 @@ public:
     using SwitchSignal = arc::ArcSignal1<std::shared_ptr<Switch>>;
 
     Switch() = default;
-    void construct(double x = 0, double y = 0, const std::string& switchID = "");
     void destroy() override;
 
     /// Listens to the switchable's changes.
@@ -36,9 +36,15 @@ public:
     const std::string& get__switchID() const { return _switchID; }
     int                get__colorOffset() const { return _colorOffset; }
 
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, const std::string& switchID = "");
+
 private:
     std::string _switchID;
     int         _colorOffset = 0;
+    /// The listeners on the switchables' changes, cut by `destroy` or when the switch goes.
+    arc::Connections _listening;
 };
 
 }  // namespace game::entities::virtual_

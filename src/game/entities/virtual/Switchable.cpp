@@ -9,13 +9,14 @@ void Switchable::construct(double x, double y, const std::string& switchID) {
 }
 
 void Switchable::destroy() {
+    _listening.disconnectAll();
     if (sigChanged) sigChanged->removeAll();
     _switches.clear();
     QuvSprite::destroy();
 }
 
 void Switchable::assignSwitch(const std::shared_ptr<Switch>& target) {
-    target->sigFlicked->add(this, &Switchable::handleFlick);
+    _listening += target->sigFlicked->connect(Switch::SwitchSignal::Listener::bind(this, &Switchable::handleFlick));
     target->assignSwitchable(*this);
     setColorOffset(target->get__colorOffset());
     _switches.push_back(target);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/entities/virtual/Switch.h"
+#include "lang/Connection.h"
 
 namespace game::entities::virtual_ {
 
@@ -14,7 +15,6 @@ public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Switchable";
 
     Switchable() = default;
-    void construct(double x = 0, double y = 0, const std::string& switchID = "");
     void destroy() override;
 
     /// Wires the switch both ways and lists it (again, when it was wired before).
@@ -26,10 +26,16 @@ public:
 
     std::shared_ptr<Switch::SwitchSignal> sigChanged;
 
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, const std::string& switchID = "");
+
 private:
     std::string                          _switchID;
     std::vector<std::shared_ptr<Switch>> _switches;
     int                                  _colorOffset = 0;
+    /// The listeners on the switches' flicks, cut by `destroy` or when the switchable goes.
+    arc::Connections _listening;
 
     friend struct SwitchableTestAccess;
 };

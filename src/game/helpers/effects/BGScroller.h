@@ -19,9 +19,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.effects.BGScroller";
     static constexpr const char* EMPTY_IMAGE = "BGScroller needs an image at least one pixel high";
 
-    /// One copy plus ceil(game height / image height) more. An image less than one pixel high is refused with
-    /// `EMPTY_IMAGE`.
-    void construct(const std::string& asset, Type type, double velX = 0, double velY = 0);
     /// Puts the pooled velocity back.
     void destroy() override;
     /// The copies side by side from 0 along the axis.
@@ -37,6 +34,12 @@ public:
     int                get__numTiles() const { return _numTiles; }
     Type               get__type() const { return _type; }
     const std::string& get__asset() const { return _asset; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// One copy plus ceil(game height / image height) more. An image less than one pixel high is refused with
+    /// `EMPTY_IMAGE`.
+    void construct(const std::string& asset, Type type, double velX = 0, double velY = 0);
 
 private:
     std::shared_ptr<arc::ArcSprite> makeCopy() const;

@@ -13,12 +13,15 @@ class Beam : public arc::ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.Beam";
 
-    void construct(double x = 0, double y = 0);
     /// Horizontal centre at x, bottom at y.
     void reset(double x, double y) override;
     /// Motion and animation, then 0.2 less opacity.
     void update(double elapsed) override;
     void onFinish(const std::optional<std::string>& name);
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 };
 
 }  // namespace game::helpers::effects

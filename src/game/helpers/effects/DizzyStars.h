@@ -10,7 +10,6 @@ class DizzyStars : public game::entities::virtual_::QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.DizzyStars";
 
-    void construct(double x = 0, double y = 0);
     /// Three stars at (x, y), revived.
     void reset(double x, double y) override;
     /// 1, 2 or 3 stars; any other count changes nothing. The animation already showing goes on spinning.
@@ -18,6 +17,10 @@ public:
     void show1();
     void show2();
     void show3();
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 };
 
 }  // namespace game::helpers::effects

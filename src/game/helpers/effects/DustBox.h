@@ -22,7 +22,6 @@ public:
     static constexpr int LEFT = 2;
     static constexpr int RIGHT = 3;
 
-    void construct(bool fill = true);
     void populate();
 
     /// A jump cloud under the sprite's hitbox (a signal listener).
@@ -35,6 +34,10 @@ public:
 
     /// The clouds; the play state adds them to itself.
     const std::shared_ptr<arc::ArcTypedGroup<Dustcloud>>& get__sprites() const { return _sprites; }
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(bool fill = true);
 
 private:
     std::shared_ptr<arc::ArcTypedGroup<Dustcloud>> _sprites;

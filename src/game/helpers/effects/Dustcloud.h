@@ -13,11 +13,14 @@ class Dustcloud : public arc::ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.Dustcloud";
 
-    void construct(double x = 0, double y = 0);
     /// Kind 0 "default" (jump), 1 "land", `DustBox::RIGHT` "right", anything else "left".
     void spawn(double x, double y, int type = 0);
     /// Kills the cloud at the end of any animation.
     void onAnimEnd(const std::optional<std::string>& name);
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 };
 
 }  // namespace game::helpers::effects

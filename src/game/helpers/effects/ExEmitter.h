@@ -17,13 +17,16 @@ class ExEmitter : public arc::ArcTypedEmitter<arc::ArcParticle> {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.ExEmitter";
 
-    void construct(double x = 0, double y = 0, int size = 0);
     void init();
     /// The burst leaves on the emitter's next update.
     void detonate();
     void detonateAtPosition(double x, double y);
     /// At the integer centre of the target's hitbox, fixed when fired.
     void detonateObject(const game::entities::virtual_::QuvSprite& target);
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0, int size = 0);
 };
 
 }  // namespace game::helpers::effects

@@ -9,8 +9,11 @@ class Explosion : public TempSprite {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.Explosion";
 
-    void construct(double x = 0, double y = 0);
     void activate(double x, double y) override;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 };
 
 }  // namespace game::helpers::effects

@@ -24,9 +24,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.effects.Flasher";
     using Colour = std::optional<uint32_t>;
 
-    /// Installs a new flash shader on the owner (not owned: the owner outlives its flasher); the peak strength is
-    /// the colour's alpha / 255.
-    void construct(arc::ArcSprite* owner, uint32_t colour = 0xFFFFFFFF);
     /// Forgets the owner; the owner keeps drawing through the flash shader.
     void destroy() override;
     /// One step of the current mode; in `none` nothing is written.
@@ -65,6 +62,12 @@ public:
     FlasherState                                 get__state() const { return _state; }
     uint32_t                                     get__color() const { return _color; }
     const std::shared_ptr<game::shaders::Flash>& get__shader() const { return _shader; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Installs a new flash shader on the owner (not owned: the owner outlives its flasher); the peak strength is
+    /// the colour's alpha / 255.
+    void construct(arc::ArcSprite* owner, uint32_t colour = 0xFFFFFFFF);
 
 private:
     void applyColour(Colour colour, double strength);

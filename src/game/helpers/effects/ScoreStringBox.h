@@ -12,11 +12,14 @@ class ScoreStringBox : public arc::ArcTypedGroup<ScoreText> {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.ScoreStringBox";
 
-    void construct(int size = 5);
     /// A new dead text "000" in the default colour.
     static std::shared_ptr<ScoreText> scoreTextFactory();
     /// Plays "points" and shows the points' decimal text centred on (x, y) for the default lifetime.
     void spawnScoreText(double x, double y, int points);
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(int size = 5);
 };
 
 }  // namespace game::helpers::effects

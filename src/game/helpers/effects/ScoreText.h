@@ -15,13 +15,16 @@ public:
     /// Seconds.
     double DEFAULT_LIFESPAN = 2.0;
 
-    /// Orange unless a colour is given; 64 pixels wide, centred, size 8 with a one-pixel black drop shadow.
-    void construct(const std::string& text = "000", uint32_t colour = 0xFFFFA500);
     /// Centred on (x, y) for `lifespan` seconds (`DEFAULT_LIFESPAN` when not above 0); the flashing phase goes on.
     void spawn(double x, double y, const std::string& text, double lifespan = 0);
     void update(double elapsed) override;
 
     double get__lifeTimer() const { return _lifeTimer; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Orange unless a colour is given; 64 pixels wide, centred, size 8 with a one-pixel black drop shadow.
+    void construct(const std::string& text = "000", uint32_t colour = 0xFFFFA500);
 
 private:
     double _lifeTimer = 0;

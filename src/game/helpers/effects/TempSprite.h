@@ -14,7 +14,6 @@ class TempSprite : public game::entities::virtual_::QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.TempSprite";
 
-    void construct(double x = 0, double y = 0);
     /// Frames of the sheet, the animation at 16 frames per second, the picture centred on the position; the
     /// finish listener unless one is already set.
     void initGraphics(const std::string& path, int frameWidth, int frameHeight, int frameCount);
@@ -22,6 +21,10 @@ public:
     void animDone(const std::optional<std::string>& name);
     /// Revives at (x, y) and plays "default" (a run still going goes on from its frame).
     virtual void activate(double x, double y);
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(double x = 0, double y = 0);
 };
 
 }  // namespace game::helpers::effects

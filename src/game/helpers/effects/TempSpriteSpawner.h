@@ -13,11 +13,14 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.effects.TempSpriteSpawner";
     static constexpr const char* EMPTY_POOL = "TempSpriteSpawner needs at least one sprite";
 
+    /// Activates the next member of the rotation at (x, y).
+    void spawn(double x, double y);
+
+protected:
+    friend struct arc::MakeAccess;
     /// `spriteClass` names a `TempSprite` class made without arguments. A count below 1 is refused with
     /// `EMPTY_POOL`: such a pool would have nothing to hand out.
     void construct(const arc::Class& spriteClass, int count = 3);
-    /// Activates the next member of the rotation at (x, y).
-    void spawn(double x, double y);
 };
 
 }  // namespace game::helpers::effects

@@ -46,10 +46,7 @@ void MenuBox::destroy() {
     if (_lastFlyIn) _lastFlyIn->cancel();
     _lastFlyIn = nullptr;
     // The entries live on in the state: they must not call back into a destroyed menu.
-    for (const auto& item : _array) {
-        if (item->sigForcedValue)
-            item->sigForcedValue->remove(arc::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
-    }
+    _itemListeners.disconnectAll();
     _array.clear();
     _cursor = nullptr;
     _state = nullptr;
@@ -79,7 +76,7 @@ void MenuBox::addValueItem(const std::vector<arc::Dynamic>& values, const MenuIt
 }
 
 void MenuBox::handleNewItem(const std::shared_ptr<MenuItem>& item) {
-    item->sigForcedValue->add(arc::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
+    _itemListeners += item->sigForcedValue->connect(arc::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
     item->set_alignment("left");
     _array.push_back(item);
     setFieldWidths();

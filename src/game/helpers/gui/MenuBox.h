@@ -8,6 +8,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/ArcSignal.h"
 #include "game/helpers/gui/MenuItem.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lang/Dynamic.h"
 
@@ -27,9 +28,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuBox";
     using Control = arc::Delegate<bool()>;
 
-    /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
-    /// cursor is a ">" text.
-    void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
     /// Kills the entries and the cursor, then the box.
     void kill() override;
     /// Up (or else down), then left (or else right), then confirm.
@@ -79,6 +77,12 @@ public:
     const std::shared_ptr<arc::ArcTween>&         get__highlightTween() const { return _highlightTween; }
     const std::vector<std::shared_ptr<MenuItem>>& get__array() const { return _array; }
 
+protected:
+    friend struct arc::MakeAccess;
+    /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
+    /// cursor is a ">" text.
+    void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
+
 private:
     void moveSelection(int index);
     void playSound(const std::string& name) const;
@@ -86,11 +90,13 @@ private:
 
     arc::ArcTypedGroup<arc::ArcBasic>*     _state = nullptr;
     std::vector<std::shared_ptr<MenuItem>> _array;
-    double                                 _spacing = 4.0;
-    int                                    _currentIndex = 0;
-    std::shared_ptr<arc::ArcSprite>        _cursor;
-    double                                 _maxWidth = 0;
-    std::shared_ptr<arc::ArcTween>         _highlightTween;
+    /// The entries live on in the state: their forced values stop reaching this menu once it is destroyed or gone.
+    arc::Connections                _itemListeners;
+    double                          _spacing = 4.0;
+    int                             _currentIndex = 0;
+    std::shared_ptr<arc::ArcSprite> _cursor;
+    double                          _maxWidth = 0;
+    std::shared_ptr<arc::ArcTween>  _highlightTween;
     /// The fly-in tween that dispatches `sigFlownIn`.
     std::shared_ptr<arc::ArcTween> _lastFlyIn;
     double                         _leftEdge = 0;

@@ -21,11 +21,6 @@ public:
 
     static constexpr const char* OUT_OF_BOUNDS = "DefaultIndex out of bounds!";
 
-    /// A value entry runs its callback with the starting value while being built. A default index outside the
-    /// values (negative included) throws `OUT_OF_BOUNDS`.
-    void construct(const std::vector<arc::Dynamic>& values, const Callback& callback, const std::string& prefix,
-                   const std::string& suffix, int defaultIndex);
-
     /// Next value (last to first); plays "blip"; a value entry runs its callback.
     void inc();
     /// Previous value (first to last); plays "blip"; a value entry runs its callback.
@@ -47,6 +42,13 @@ public:
     int                              get__max() const { return _max; }
     bool                             get__hasMultipleValues() const { return _hasMultipleValues; }
     const std::vector<arc::Dynamic>& get__values() const { return _values; }
+
+protected:
+    friend struct arc::MakeAccess;
+    /// A value entry runs its callback with the starting value while being built. A default index outside the
+    /// values (negative included) throws `OUT_OF_BOUNDS`.
+    void construct(const std::vector<arc::Dynamic>& values, const Callback& callback, const std::string& prefix,
+                   const std::string& suffix, int defaultIndex);
 
 private:
     void playBlip();

@@ -34,8 +34,12 @@ const std::array<LevelEntry, LevelManager::LEVEL_COUNT> LEVELS = {{
 }  // namespace
 
 std::shared_ptr<LevelManager> LevelManager::get_instance() {
-    if (!instance) instance = arc::make<LevelManager>();
-    return instance;
+    if (!_instance) _instance = arc::make<LevelManager>();
+    return _instance;
+}
+
+void LevelManager::destroyInstance() {
+    _instance = nullptr;
 }
 
 LevelManager::LevelManager() : _levelStack(LEVELS) {

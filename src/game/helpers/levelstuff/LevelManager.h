@@ -26,9 +26,10 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.levelstuff.LevelManager";
     static constexpr int         LEVEL_COUNT = 50;
 
-    static inline std::shared_ptr<LevelManager> instance;
     /// Made on first use, starting at level 1.
     static std::shared_ptr<LevelManager> get_instance();
+    /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
+    static void destroyInstance();
 
     /// The screens that follow the last level. Installed by the screens that own them; while one is not
     /// installed, finishing the game switches nothing.
@@ -57,8 +58,9 @@ public:
     LevelEntry currentLevel;
 
 private:
-    static void restartCurrentStateClass();
-    static void finishGame();
+    static inline std::shared_ptr<LevelManager> _instance;
+    static void                                 restartCurrentStateClass();
+    static void                                 finishGame();
 
     std::array<LevelEntry, LEVEL_COUNT> _levelStack;
 };

@@ -40,11 +40,6 @@ public:
     using OverlapNotify = std::function<void(arc::ArcObject*, arc::ArcObject*)>;
     using OverlapProcess = std::function<bool(arc::ArcObject*, arc::ArcObject*)>;
 
-    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `arc::Error` naming the file
-    /// when a tile layer lacks or misnames its tileset, when there is no main or entity layer, or when the
-    /// entity layer does not hold exactly one player start and at least one robot.
-    void construct(const std::string& assetPath, PlayState* playState, int paletteNumber = 1);
-
     // building steps
     /// Makes the background map when no "nocollide" layer gave one, and paints the palette's pattern into it.
     void generateBackground();
@@ -136,6 +131,13 @@ public:
     std::shared_ptr<arc::TiledObjectLayer> entityLayer;
     std::shared_ptr<CollisionArray>        collisionArray;
     int                                    palette = 0;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `arc::Error` naming the file
+    /// when a tile layer lacks or misnames its tileset, when there is no main or entity layer, or when the
+    /// entity layer does not hold exactly one player start and at least one robot.
+    void construct(const std::string& assetPath, PlayState* playState, int paletteNumber = 1);
 
 private:
     void              buildTileLayers();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <array>
+#include <string_view>
 
 namespace game::helpers::macrostuff {
 
@@ -10,11 +10,9 @@ class QuvMacros {
 public:
     static constexpr const char* CLASS_NAME = "helpers.macrostuff.QuvMacros";
 
-    static inline std::vector<std::string> LEVELS;
-    static inline std::string              FILE_EXT;
-
-    /// Start values: "level1" .. "level10" and ".tmx".
-    static void staticInit();
+    static constexpr std::array<std::string_view, 10> LEVELS = {"level1", "level2", "level3", "level4", "level5",
+                                                                "level6", "level7", "level8", "level9", "level10"};
+    static constexpr std::string_view                 FILE_EXT = ".tmx";
 };
 
 }  // namespace game::helpers::macrostuff

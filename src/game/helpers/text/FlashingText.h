@@ -12,11 +12,14 @@ class FlashingText : public arc::ArcText {
 public:
     static constexpr const char* CLASS_NAME = "helpers.text.FlashingText";
 
+    void update(double elapsed) override;
+
+protected:
+    friend struct arc::MakeAccess;
     /// The text's arguments, then the interval in seconds.
     void construct(double x = 0, double y = 0, double fieldWidth = 0,
                    const std::optional<std::string>& text = std::nullopt, int size = 8, bool embeddedFont = true,
                    double interval = 0.2);
-    void update(double elapsed) override;
 
 private:
     double _timer = 0;

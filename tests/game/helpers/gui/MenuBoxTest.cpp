@@ -336,9 +336,9 @@ protected:
         arc::ArcG::gamepads = arc::make<arc::ArcGamepadManager>();
         padStep();
         Controller::checkForGamepad();
-        ASSERT_TRUE(Controller::gamepadConnected);
+        ASSERT_TRUE(Controller::get_gamepadConnected());
         // A small dead zone, so a push of 0.05 counts as a move whose value is below the menu's threshold.
-        Controller::gamepad->set_deadZone(0.01);
+        Controller::get_gamepad()->set_deadZone(0.01);
         menu->addValueItem({"A", "B", "C"}, [](const Dynamic&) {});
         menu->positionBox(104, 40);
     }

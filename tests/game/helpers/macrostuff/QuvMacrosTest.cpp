@@ -5,7 +5,6 @@
 using game::helpers::macrostuff::QuvMacros;
 
 TEST(QuvMacros, TenLevelNamesAndTheExtension) {
-    QuvMacros::staticInit();
     ASSERT_EQ(QuvMacros::LEVELS.size(), 10u);
     EXPECT_EQ(QuvMacros::LEVELS.front(), "level1");
     EXPECT_EQ(QuvMacros::LEVELS.back(), "level10");

@@ -10,10 +10,13 @@ public:
     static constexpr const char* CLASS_NAME = "entities.magnetics.enemies.BasicEnemy";
 
     BasicEnemy() = default;
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// 1: stunned, 16 x 12; anything else: 12 x 12; both resting on the frame's bottom.
     void setHitbox(int mode) override;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
 private:
     bool _stunnedAndStopped = false;

@@ -19,7 +19,6 @@ public:
     };
 
     FlyerEnemy() = default;
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// The robot's step; then, while it moves sideways, the flight direction becomes against its horizontal
     /// motion and along its vertical one.
@@ -49,6 +48,10 @@ public:
     /// Read by the play state's tile pass: while true and sinking, the robot is kept out of tiles only sideways
     /// (unless a bottom corner is in a solid tile), so it sinks through one-way platforms.
     bool passesThroughOneway = false;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 
 }  // namespace game::entities::magnetics::enemies

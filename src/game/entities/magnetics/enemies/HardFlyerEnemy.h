@@ -11,11 +11,14 @@ public:
     static constexpr const char* CLASS_NAME = "entities.magnetics.enemies.HardFlyerEnemy";
 
     HardFlyerEnemy() = default;
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// Pulled, it lands on one-way platforms; after the stun it sinks through them again.
     void onAffectedEnter(arc::ArcFSM& fsm) override;
     void onStunExit() override;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 
 }  // namespace game::entities::magnetics::enemies

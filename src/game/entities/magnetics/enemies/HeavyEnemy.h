@@ -13,13 +13,16 @@ public:
     static constexpr double MIN_PULL = 160;
 
     HeavyEnemy() = default;
-    /// Stands 6 pixels above the level object, so its 22-pixel body ends at the bottom of the tile.
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// A weaker pull leaves no trace at all: no flag, signal, sound or motion.
     void affect(double speed) override;
     /// 18 x 22 in every posture.
     void setHitbox(int mode) override;
+
+protected:
+    friend struct arc::MakeAccess;
+    /// Stands 6 pixels above the level object, so its 22-pixel body ends at the bottom of the tile.
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
 private:
     bool _stunnedAndStopped = false;

@@ -11,6 +11,9 @@ public:
     static constexpr const char* CLASS_NAME = "entities.magnetics.enemies.JumperBot";
 
     JumperBot() = default;
+
+protected:
+    friend struct arc::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 

@@ -30,9 +30,6 @@ public:
     };
 
     EnemyBase() = default;
-    /// `state` is the group the robot puts its flasher and burst emitter into (not owned: the play state
-    /// outlives its robots).
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
     void destroy() override;
 
     /// Floor contact of the last collision pass, one step of the state machine, then the motion.
@@ -123,6 +120,11 @@ public:
     static double slowedDown(double speed, double step);
 
 protected:
+    friend struct arc::MakeAccess;
+    /// `state` is the group the robot puts its flasher and burst emitter into (not owned: the play state
+    /// outlives its robots).
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
+
     struct Animation {
         const char*      name;
         std::vector<int> frames;

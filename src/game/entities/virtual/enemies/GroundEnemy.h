@@ -17,7 +17,6 @@ public:
     static constexpr double HARMLESS_SPEED = 20;
 
     GroundEnemy() = default;
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// The robot's step, then the wrap around all four edges (live until the defeat).
     void update(double elapsed) override;
@@ -39,6 +38,9 @@ public:
     double TURN_DELAY = 0.2;
 
 protected:
+    friend struct arc::MakeAccess;
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
+
     void set__stunPosture(bool value) { _stunPosture = value; }
 
 private:

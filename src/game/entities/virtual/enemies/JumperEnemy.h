@@ -15,7 +15,6 @@ public:
     static constexpr int DROPTHROUGH_FRAMES = 6;
 
     JumperEnemy() = default;
-    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     /// The walking robot's step, then the drop-through count.
     void update(double elapsed) override;
@@ -33,6 +32,10 @@ public:
 
     void onPatrolEnter(arc::ArcFSM& fsm) override;
     void onPatrolUpdate(double elapsed, arc::ArcFSM& fsm) override;
+
+protected:
+    friend struct arc::MakeAccess;
+    void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
 private:
     /// Every `_jumpCheckInterval` of patrol: the coin toss and the move it allows.
