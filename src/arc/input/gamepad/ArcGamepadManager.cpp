@@ -43,28 +43,19 @@ void ArcGamepadManager::construct() {
     deviceDisconnected = make<GamepadSignal>();
     // The platform replays every known device to a new "deviceAdded" listener, and the scan below adds them again:
     // the second add reuses the gamepad and announces it once more.
-    listen(true);
+    listen();
     int count = dais::GameInput::get_numDevices();
     for (int i = 0; i < count; ++i) addGamepad(dais::GameInput::getDeviceAt(i));
 }
 
-ArcGamepadManager::~ArcGamepadManager() {
-    listen(false);
-}
+ArcGamepadManager::~ArcGamepadManager() = default;
 
-void ArcGamepadManager::listen(bool add) {
-    if (add == listening_) return;
-    listening_ = add;
+void ArcGamepadManager::listen() {
     const auto& input = gameInput();
-    auto        added = dais::listener(this, &ArcGamepadManager::onDeviceAdded);
-    auto        removed = dais::listener(this, &ArcGamepadManager::onDeviceRemoved);
-    if (add) {
-        input->addEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
-        input->addEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
-    } else {
-        input->removeEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
-        input->removeEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
-    }
+    _deviceListeners +=
+        input->connect(dais::GameInputEvent::DEVICE_ADDED, dais::listener(this, &ArcGamepadManager::onDeviceAdded));
+    _deviceListeners +=
+        input->connect(dais::GameInputEvent::DEVICE_REMOVED, dais::listener(this, &ArcGamepadManager::onDeviceRemoved));
 }
 
 int ArcGamepadManager::get_numActiveGamepads() const {
@@ -267,7 +258,7 @@ void ArcGamepadManager::destroy() {
     ArcDestroyUtil::destroyArray(&_gamepads);
     firstActive = nullptr;
     lastActive = nullptr;
-    listen(false);
+    _deviceListeners.disconnectAll();
 }
 
 }  // namespace arc

@@ -8,6 +8,7 @@
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Connection.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -114,10 +115,11 @@ public:
     static const std::shared_ptr<dais::GameInput>& gameInput();
 
 private:
-    void listen(bool add);
+    void listen();
     /// The gamepad id for a device arriving at that list position.
-    int  idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
-    bool listening_ = false;
+    int idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
+    /// The service's arrivals and departures; cut by destroy, or with a manager dropped without it.
+    Connections _deviceListeners;
 };
 
 }  // namespace arc
