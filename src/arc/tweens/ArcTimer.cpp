@@ -20,7 +20,8 @@ ArcTimer& ArcTimer::start(double newTime, const Callback& callback, int newLoops
     finished = false;
     time = std::abs(newTime);
     loops = newLoops == INT32_MIN ? INT32_MAX : std::abs(newLoops);
-    onComplete = callback;
+    // Held: the callback's object may destroy itself, or be dropped by its group, from inside the call.
+    onComplete = callback.held();
     _timeCounter = 0;
     _loopsCounter = 0;
     return *this;

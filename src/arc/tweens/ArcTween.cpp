@@ -25,9 +25,10 @@ ArcTweenManager& global() {
 void ArcTween::construct(TweenOptions options, const std::shared_ptr<ArcTweenManager>& manager) {
     resolveTweenOptions(options);
     set_type(*options.type);
-    onStart = options.onStart;
-    onUpdate = options.onUpdate;
-    onComplete = options.onComplete;
+    // Held: a callback's object may destroy itself, or be dropped by its group, from inside the call.
+    onStart = options.onStart.held();
+    onUpdate = options.onUpdate.held();
+    onComplete = options.onComplete.held();
     ease = options.ease;
     setDelays(options.startDelay, options.loopDelay);
     _manager = manager ? manager : globalManager;
