@@ -32,10 +32,15 @@ bool contains(const std::string& text, const char* part) {
 
 }  // namespace
 
-const std::shared_ptr<dais::GameInput>& ArcGamepadManager::gameInput() {
-    // Never destroyed: a manager let go at exit still takes its listeners off it.
-    static auto* service = new std::shared_ptr<dais::GameInput>(make<dais::GameInput>());
-    return *service;
+std::shared_ptr<dais::GameInput> ArcGamepadManager::gameInput() {
+    // Only found here: the managers hold it, so it goes with the last of them.
+    static std::weak_ptr<dais::GameInput> shared;
+    auto                                  service = shared.lock();
+    if (!service) {
+        service = make<dais::GameInput>();
+        shared = service;
+    }
+    return service;
 }
 
 void ArcGamepadManager::construct() {
@@ -51,7 +56,8 @@ void ArcGamepadManager::construct() {
 ArcGamepadManager::~ArcGamepadManager() = default;
 
 void ArcGamepadManager::listen() {
-    const auto& input = gameInput();
+    _gameInput = gameInput();
+    const auto& input = _gameInput;
     _deviceListeners +=
         input->connect(dais::GameInputEvent::DEVICE_ADDED, dais::listener(this, &ArcGamepadManager::onDeviceAdded));
     _deviceListeners +=
