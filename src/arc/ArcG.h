@@ -96,7 +96,7 @@ public:
     static inline int                            initialWidth = 0;
     static inline int                            initialHeight = 0;
     static inline double                         initialZoom = 0.0;
-    static inline ArcRenderMethod                renderMethod = ArcRenderMethod::DRAW_TILES;
+    static ArcRenderMethod                       get_renderMethod() { return renderMethod; }
     static inline bool                           renderBlit = false;
     static inline bool                           renderTile = false;
     static const std::shared_ptr<BaseScaleMode>& get_scaleMode() { return scaleMode; }
@@ -118,7 +118,7 @@ public:
     static inline std::shared_ptr<ArcSave>   save;
     /// Swipes finished in the current frame; emptied every update step.
     static inline std::vector<std::shared_ptr<ArcSwipe>> swipes;
-    static inline std::shared_ptr<ArcVersion>            VERSION;
+    static const std::shared_ptr<ArcVersion>&            get_VERSION() { return VERSION; }
     static inline std::shared_ptr<InputFrontEnd>         inputs;
     static inline std::shared_ptr<ConsoleFrontEnd>       console;
     static inline std::shared_ptr<LogFrontEnd>           log;
@@ -206,6 +206,8 @@ private:
     static inline int                            updateFramerate = 0;
     static inline int                            drawFramerate = 0;
     static inline std::shared_ptr<BaseScaleMode> scaleMode;
+    static inline ArcRenderMethod                renderMethod = ArcRenderMethod::DRAW_TILES;
+    static inline std::shared_ptr<ArcVersion>    VERSION;
 };
 
 }  // namespace arc

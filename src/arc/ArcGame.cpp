@@ -40,23 +40,10 @@ void ArcGame::construct(int gameWidth, int gameHeight, const Class* initialState
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
     _initialState = initialState ? initialState : &Class::of<ArcState>();
-    addEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
+    _addedToStage = connect(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
 }
 
-ArcGame::~ArcGame() {
-    removeStageListeners();
-}
-
-void ArcGame::removeStageListeners() {
-    if (auto stage = _stage.lock()) {
-        stage->removeEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
-        stage->removeEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
-        stage->removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
-        stage->removeEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
-    }
-    _stage.reset();
-    dais::Assets::removeEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
-}
+ArcGame::~ArcGame() = default;
 
 int ArcGame::getTicks() const {
     return static_cast<int>(getTimer() - _startTime);
@@ -65,7 +52,7 @@ int ArcGame::getTicks() const {
 void ArcGame::create(dais::Event&) {
     dais::Stage* stage = get_stage();
     if (!stage) return;
-    removeEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
+    _addedToStage.disconnect();
     _stage = std::static_pointer_cast<dais::Stage>(stage->shared_from_this());
     _startTime = getTimer();
     _total = getTicks();
@@ -84,16 +71,16 @@ void ArcGame::create(dais::Event&) {
         _focusLostScreen = _customFocusLostScreen->createAs<dais::Sprite>();
         if (_focusLostScreen) addChild(_focusLostScreen);
     }
-    stage->addEventListener(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
-    stage->addEventListener(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
+    _stageListeners += stage->connect(dais::Event::DEACTIVATE, dais::listener(this, &ArcGame::onFocusLost));
+    _stageListeners += stage->connect(dais::Event::ACTIVATE, dais::listener(this, &ArcGame::onFocus));
 
     resetGame();
     switchState();
 
-    stage->addEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
-    stage->addEventListener(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
+    _stageListeners += stage->connect(dais::Event::ENTER_FRAME, dais::listener(this, &ArcGame::onEnterFrame));
+    _stageListeners += stage->connect(dais::Event::RESIZE, dais::listener(this, &ArcGame::onResize));
     resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
-    dais::Assets::addEventListener(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
+    _stageListeners += dais::Assets::connect(dais::Event::CHANGE, dais::listener(this, &ArcGame::onAssetsChange));
 }
 
 void ArcGame::onAssetsChange(dais::Event& event) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dais/display/Sprite.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class BitmapFilter;
@@ -84,7 +85,6 @@ private:
     void resetGame();
     void gameStart();
     void handleReplayRequests() {}
-    void removeStageListeners();
 
     bool                                             _gameJustStarted = false;
     const Class*                                     _initialState = nullptr;
@@ -108,6 +108,10 @@ private:
     bool                                             _resetGame = false;
     /// The stage the game listens to; it may go before the game does.
     std::weak_ptr<dais::Stage> _stage;
+    /// Cut by `create`, or with the game when it never reached a stage.
+    Connection _addedToStage;
+    /// The stage's and the asset library's listeners, cut when the game is dropped.
+    Connections _stageListeners;
 };
 
 }  // namespace arc

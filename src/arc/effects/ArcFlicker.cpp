@@ -26,10 +26,15 @@ std::unordered_map<const ArcObject*, std::shared_ptr<ArcFlicker>>& boundObjects(
     return bound;
 }
 
-/// One listener of identity that the state switch signal keeps once however often it is added.
-const Delegate<void()>& stateSwitchListener() {
-    static const Delegate<void()> listener = [] { ArcFlicker::clearAll(); };
-    return listener;
+/// Stops every flicker before a state switch; connected once to the engine's current switch signal.
+void listenToStateSwitch() {
+    static Connection                connection;
+    static std::weak_ptr<ArcSignal0> connectedTo;
+    if (!ArcG::signals || !ArcG::signals->preStateSwitch) return;
+    const auto& signal = ArcG::signals->preStateSwitch;
+    if (connection.connected() && connectedTo.lock() == signal) return;
+    connection = signal->connect([] { ArcFlicker::clearAll(); });
+    connectedTo = signal;
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ std::shared_ptr<ArcFlicker> ArcFlicker::flicker(const std::shared_ptr<ArcObject>
         stopFlickering(object.get());
     }
     if (interval <= 0) interval = ArcG::elapsed;
-    if (ArcG::signals && ArcG::signals->preStateSwitch) ArcG::signals->preStateSwitch->add(stateSwitchListener());
+    listenToStateSwitch();
     std::shared_ptr<ArcFlicker> flicker = pool().get();
     flicker->start(object, duration, interval, endVisibility, completionCallback, progressCallback);
     bound[object.get()] = flicker;

@@ -12,6 +12,7 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "lang/Connection.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -25,7 +26,7 @@ public:
     using KeyListFactory = std::function<std::shared_ptr<KeyList>(int, ArcKeyManager*)>;
     using InputPtr = std::shared_ptr<ArcInput>;
 
-    ~ArcKeyManager() override { removeListeners(); }
+    ~ArcKeyManager() override = default;
 
 protected:
     friend struct MakeAccess;
@@ -35,8 +36,10 @@ protected:
         if (!stage) stage = dais::Lib::getStage();
         _stage = stage;
         if (stage) {
-            stage->addEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcKeyManager::onKeyDown));
-            stage->addEventListener(dais::KeyboardEvent::KEY_UP, dais::listener(this, &ArcKeyManager::onKeyUp));
+            _stageListeners +=
+                stage->connect(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcKeyManager::onKeyDown));
+            _stageListeners +=
+                stage->connect(dais::KeyboardEvent::KEY_UP, dais::listener(this, &ArcKeyManager::onKeyUp));
         }
         pressed = factory(ArcInput::PRESSED, this);
         justPressed = factory(ArcInput::JUST_PRESSED, this);
@@ -154,7 +157,8 @@ public:
     }
     /// Drops every key and stops listening to the stage; the lists stay and answer false from then on.
     void destroy() override {
-        removeListeners();
+        _stageListeners.disconnectAll();
+        _stage.reset();
         _keyListArray.clear();
         _keyListMap.clear();
     }
@@ -187,16 +191,9 @@ private:
         }
         return -1;
     }
-    // A destroyed or dropped manager must not stay reachable from the stage's listener list.
-    void removeListeners() {
-        if (auto stage = _stage.lock()) {
-            stage->removeEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcKeyManager::onKeyDown));
-            stage->removeEventListener(dais::KeyboardEvent::KEY_UP, dais::listener(this, &ArcKeyManager::onKeyUp));
-        }
-        _stage.reset();
-    }
-
     std::weak_ptr<dais::Stage> _stage;
+    /// "keyDown" and "keyUp" on the stage; cut by destroy, or with a manager dropped without it.
+    Connections _stageListeners;
 };
 
 }  // namespace arc

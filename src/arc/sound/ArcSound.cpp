@@ -56,7 +56,7 @@ std::shared_ptr<ArcSound> ArcSound::loadStream(const std::string& url, bool newL
                                                const Callback& newOnComplete) {
     cleanup(true);
     _sound = make<dais::Sound>();
-    _sound->addEventListener(dais::Event::ID3, dais::listener(this, &ArcSound::gotID3));
+    _id3 = _sound->connect(dais::Event::ID3, dais::listener(this, &ArcSound::gotID3));
     _sound->load(dais::URLRequest(url));
     return init(newLooped, newAutoDestroy, newOnComplete);
 }
@@ -76,7 +76,7 @@ void ArcSound::gotID3(dais::Event&) {
     if (!_sound) return;
     name = _sound->get_id3().songName;
     artist = _sound->get_id3().artist;
-    _sound->removeEventListener(dais::Event::ID3, dais::listener(this, &ArcSound::gotID3));
+    _id3.disconnect();
 }
 
 // playback
@@ -198,19 +198,19 @@ void ArcSound::reset() {
 }
 
 void ArcSound::listenTo(const std::shared_ptr<dais::SoundChannel>& channel) {
-    channel->addEventListener(dais::Event::SOUND_COMPLETE, dais::listener(this, &ArcSound::stopped));
+    _channelComplete = channel->connect(dais::Event::SOUND_COMPLETE, dais::listener(this, &ArcSound::stopped));
 }
 
 void ArcSound::leaveChannel() {
     if (!_channel) return;
-    _channel->removeEventListener(dais::Event::SOUND_COMPLETE, dais::listener(this, &ArcSound::stopped));
+    _channelComplete.disconnect();
     _channel->stop();
     _channel = nullptr;
 }
 
 void ArcSound::leaveSound() {
     if (!_sound) return;
-    _sound->removeEventListener(dais::Event::ID3, dais::listener(this, &ArcSound::gotID3));
+    _id3.disconnect();
     _sound = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/sound/ArcSoundAsset.h"
 #include "arc/tweens/TweenOptions.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 
 namespace dais {
@@ -166,9 +167,12 @@ private:
     void leaveChannel();
     void leaveSound();
 
-    std::weak_ptr<ArcSoundGroup>          _group;
-    std::shared_ptr<dais::Sound>          _sound;
-    std::shared_ptr<dais::SoundChannel>   _channel;
+    std::weak_ptr<ArcSoundGroup>        _group;
+    std::shared_ptr<dais::Sound>        _sound;
+    std::shared_ptr<dais::SoundChannel> _channel;
+    /// The sound's "id3" and the channel's "soundComplete" listeners; cut when they are left or with the sound.
+    Connection                            _id3;
+    Connection                            _channelComplete;
     std::shared_ptr<dais::SoundTransform> _transform;
     bool                                  _paused = false;
     double                                _volume = 1;

@@ -23,7 +23,7 @@ void ArcBasePreloader::onInit() {
         stage->align = "topLeft";
     }
     create();
-    addEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcBasePreloader::onEnterFrame));
+    _enterFrame = connect(dais::Event::ENTER_FRAME, dais::listener(this, &ArcBasePreloader::onEnterFrame));
 }
 
 void ArcBasePreloader::onLoaded() {
@@ -41,7 +41,7 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
     // whatever is built after it.
     bool drawnOnce = _framesEntered++ > 0;
     if (_loaded && drawnOnce && (minimum <= 0 || elapsed / minimum >= 1)) {
-        removeEventListener(dais::Event::ENTER_FRAME, dais::listener(this, &ArcBasePreloader::onEnterFrame));
+        _enterFrame.disconnect();
         DefaultPreloader::onLoaded();
         destroy();
         _destroyed = true;

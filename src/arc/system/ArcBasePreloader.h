@@ -54,6 +54,8 @@ private:
     bool   _destroyed = false;
     double _startTime = 0;
     int    _framesEntered = 0;
+    /// Its own frames, from `onInit` until it hands over.
+    Connection _enterFrame;
 
     static std::shared_ptr<dais::BitmapData> newBitmapData(const Class& bitmapDataClass);
 };

@@ -108,7 +108,8 @@ void ArcPreloader::create() {
 void ArcPreloader::update(double percent) {
     if (!_buffer) return;
     _bmpBar->set_scaleX(percent * (_width - 8));
-    std::string version = ArcG::VERSION ? ArcG::VERSION->toString() : "";
+    const auto& engineVersion = ArcG::get_VERSION();
+    std::string version = engineVersion ? engineVersion->toString() : "";
     _text->set_text(version + " " + std::to_string(num::toInt(percent * 100)) + "%");
     if (percent < 0.1) {
         _logoGlow->set_alpha(0);

@@ -1,21 +1,21 @@
 #include "arc/system/DefaultPreloader.h"
 
-#include "lang/Num.h"
 #include "dais/events/ProgressEvent.h"
+#include "lang/Num.h"
 
 namespace arc {
 
 void DefaultPreloader::construct() {
-    addEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &DefaultPreloader::onAddedToStage));
+    _addedToStage = connect(dais::Event::ADDED_TO_STAGE, dais::listener(this, &DefaultPreloader::onAddedToStage));
 }
 
 void DefaultPreloader::onAddedToStage(dais::Event&) {
-    removeEventListener(dais::Event::ADDED_TO_STAGE, dais::listener(this, &DefaultPreloader::onAddedToStage));
+    _addedToStage.disconnect();
     onInit();
     // The built-in libraries have no byte counts to report.
     onUpdate(0, 0);
-    addEventListener(dais::ProgressEvent::PROGRESS, dais::listener(this, &DefaultPreloader::onProgress));
-    addEventListener(dais::Event::COMPLETE, dais::listener(this, &DefaultPreloader::onComplete));
+    _loadListeners += connect(dais::ProgressEvent::PROGRESS, dais::listener(this, &DefaultPreloader::onProgress));
+    _loadListeners += connect(dais::Event::COMPLETE, dais::listener(this, &DefaultPreloader::onComplete));
 }
 
 void DefaultPreloader::onProgress(dais::Event& event) {
@@ -25,8 +25,7 @@ void DefaultPreloader::onProgress(dais::Event& event) {
 
 void DefaultPreloader::onComplete(dais::Event& event) {
     event.preventDefault();
-    removeEventListener(dais::ProgressEvent::PROGRESS, dais::listener(this, &DefaultPreloader::onProgress));
-    removeEventListener(dais::Event::COMPLETE, dais::listener(this, &DefaultPreloader::onComplete));
+    _loadListeners.disconnectAll();
     onLoaded();
 }
 

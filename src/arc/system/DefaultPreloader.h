@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dais/display/Sprite.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Event;
@@ -27,6 +28,11 @@ public:
     void onAddedToStage(dais::Event& event);
     void onProgress(dais::Event& event);
     void onComplete(dais::Event& event);
+
+private:
+    /// Its own "addedToStage" until it is on the stage, then "progress" and "complete" until loading is done.
+    Connection  _addedToStage;
+    Connections _loadListeners;
 };
 
 }  // namespace arc

@@ -9,13 +9,10 @@ namespace arc {
 void ArcTimerManager::construct(std::shared_ptr<ArcSignal0> preStateSwitch) {
     // A plugin with nothing to draw.
     set_visible(false);
-    _preStateSwitch = std::move(preStateSwitch);
-    if (_preStateSwitch) _preStateSwitch->add(this, &ArcTimerManager::clear);
+    if (preStateSwitch) _preStateSwitch = preStateSwitch->connect(this, &ArcTimerManager::clear);
 }
 
-ArcTimerManager::~ArcTimerManager() {
-    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTimerManager::clear);
-}
+ArcTimerManager::~ArcTimerManager() = default;
 
 void ArcTimerManager::add(const std::shared_ptr<ArcTimer>& timer) {
     if (!_destroyed) _timers.push_back(timer);
@@ -67,8 +64,7 @@ void ArcTimerManager::forEach(const std::function<void(const std::shared_ptr<Arc
 void ArcTimerManager::destroy() {
     clear();
     _destroyed = true;
-    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTimerManager::clear);
-    _preStateSwitch = nullptr;
+    _preStateSwitch.disconnect();
     ArcBasic::destroy();
 }
 

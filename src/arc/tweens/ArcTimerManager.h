@@ -6,6 +6,7 @@
 
 #include "arc/ArcBasic.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Connection.h"
 
 namespace arc {
 
@@ -44,8 +45,9 @@ public:
 
 private:
     std::vector<std::shared_ptr<ArcTimer>> _timers;
-    std::shared_ptr<ArcSignal0>            _preStateSwitch;
-    bool                                   _destroyed = false;
+    /// Clears the timers before each state switch; cut by destroy, or with a manager dropped without it.
+    Connection _preStateSwitch;
+    bool       _destroyed = false;
 };
 
 }  // namespace arc

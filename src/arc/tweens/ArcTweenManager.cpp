@@ -36,13 +36,12 @@ void addPoints(Path& path, const std::vector<ArcPoint*>& points) {
 
 void ArcTweenManager::construct() {
     set_visible(false);
-    if (ArcG::signals) _preStateSwitch = ArcG::signals->preStateSwitch;
-    if (_preStateSwitch) _preStateSwitch->add(this, &ArcTweenManager::clear);
+    if (ArcG::signals && ArcG::signals->preStateSwitch) {
+        _preStateSwitch = ArcG::signals->preStateSwitch->connect(this, &ArcTweenManager::clear);
+    }
 }
 
-ArcTweenManager::~ArcTweenManager() {
-    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTweenManager::clear);
-}
+ArcTweenManager::~ArcTweenManager() = default;
 
 void ArcTweenManager::addTween(const std::shared_ptr<ArcTween>& tween, bool start) {
     if (!tween) return;
@@ -105,8 +104,7 @@ void ArcTweenManager::update(double elapsed) {
 
 void ArcTweenManager::destroy() {
     ArcBasic::destroy();
-    if (_preStateSwitch) _preStateSwitch->remove(this, &ArcTweenManager::clear);
-    _preStateSwitch = nullptr;
+    _preStateSwitch.disconnect();
 }
 
 // shortcuts

@@ -103,7 +103,8 @@ private:
     void addTween(const std::shared_ptr<ArcTween>& tween, bool start);
 
     std::vector<std::shared_ptr<ArcTween>> _tweens;
-    std::shared_ptr<ArcSignal0>            _preStateSwitch;
+    /// Clears the tweens before each state switch; cut by destroy, or with a manager dropped without it.
+    Connection _preStateSwitch;
 };
 
 }  // namespace arc

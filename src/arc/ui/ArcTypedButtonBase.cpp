@@ -36,7 +36,7 @@ void ArcTypedButtonBase::construct(double x, double y, std::function<void()> onC
     onOut = make<ArcButtonEvent>();
     set_status(NORMAL);
     scrollFactor->set(0, 0);
-    listenToStage(true);
+    listenToStage();
     input = make<ArcInput>(0);
 }
 
@@ -62,15 +62,12 @@ void ArcTypedButtonBase::destroy() {
     labelAlphas.clear();
     currentInput = nullptr;
     input = nullptr;
-    listenToStage(false);
+    _mouseUp.disconnect();
     _pointerPoint = ArcDestroyUtil::put(_pointerPoint);
     ArcSprite::destroy();
 }
 
-ArcTypedButtonBase::~ArcTypedButtonBase() {
-    // A button dropped without `destroy` must not leave the stage calling into freed memory.
-    listenToStage(false);
-}
+ArcTypedButtonBase::~ArcTypedButtonBase() = default;
 
 // update and draw
 
@@ -292,17 +289,10 @@ bool ArcTypedButtonBase::get_justPressed() const {
     return input && input->get_justPressed();
 }
 
-void ArcTypedButtonBase::listenToStage(bool add) {
-    dais::EventListener listener = dais::listener(this, &ArcTypedButtonBase::onUpEventListener);
-    if (add) {
-        std::shared_ptr<dais::Stage> stage = dais::Lib::getStage();
-        if (!stage) return;
-        stage->addEventListener(dais::MouseEvent::MOUSE_UP, listener);
-        _stage = stage;
-    } else if (std::shared_ptr<dais::Stage> stage = _stage.lock()) {
-        stage->removeEventListener(dais::MouseEvent::MOUSE_UP, listener);
-        _stage.reset();
-    }
+void ArcTypedButtonBase::listenToStage() {
+    std::shared_ptr<dais::Stage> stage = dais::Lib::getStage();
+    if (!stage || _mouseUp.connected()) return;
+    _mouseUp = stage->connect(dais::MouseEvent::MOUSE_UP, dais::listener(this, &ArcTypedButtonBase::onUpEventListener));
 }
 
 }  // namespace arc

@@ -8,10 +8,10 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/input/IArcInput.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Event;
-class Stage;
 }  // namespace dais
 
 namespace arc {
@@ -142,13 +142,14 @@ private:
     std::shared_ptr<ArcSprite> _spriteLabel;
 
     void copyScrollFactorToLabel(ArcPoint* scrollFactor);
-    void listenToStage(bool add);
+    void listenToStage();
 
     int                               _status = NORMAL;
     std::shared_ptr<ArcCallbackPoint> _scrollFactor;
     /// The pointer's world position, reused by every test.
-    ArcPoint*                  _pointerPoint = nullptr;
-    std::weak_ptr<dais::Stage> _stage;
+    ArcPoint* _pointerPoint = nullptr;
+    /// The stage's mouse-up listener; cut by destroy, or with a button dropped without it.
+    Connection _mouseUp;
 };
 
 }  // namespace arc

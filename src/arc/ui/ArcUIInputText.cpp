@@ -35,11 +35,12 @@ void ArcUIInputText::listen(bool on) {
     if (!stage || on == _listening) return;
     _listening = on;
     if (on) {
-        stage->addEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcUIInputText::onKeyDown));
-        stage->addEventListener(dais::TextEvent::TEXT_INPUT, dais::listener(this, &ArcUIInputText::onTextInput));
+        _stageListeners +=
+            stage->connect(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcUIInputText::onKeyDown));
+        _stageListeners +=
+            stage->connect(dais::TextEvent::TEXT_INPUT, dais::listener(this, &ArcUIInputText::onTextInput));
     } else {
-        stage->removeEventListener(dais::KeyboardEvent::KEY_DOWN, dais::listener(this, &ArcUIInputText::onKeyDown));
-        stage->removeEventListener(dais::TextEvent::TEXT_INPUT, dais::listener(this, &ArcUIInputText::onTextInput));
+        _stageListeners.disconnectAll();
     }
     stage->set_textInput(on);
 }

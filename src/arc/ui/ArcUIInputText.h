@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arc/text/ArcText.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 
 namespace dais {
@@ -60,6 +61,8 @@ private:
     bool     _hasFocus = false;
     bool     _listening = false;
     uint32_t _backgroundColor = 0;
+    /// The stage's key and text listeners while focused; cut on losing focus, by destroy or with the field.
+    Connections _stageListeners;
 };
 
 }  // namespace arc

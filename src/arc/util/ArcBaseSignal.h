@@ -98,6 +98,10 @@ public:
         add(Listener::bind(object, method));
     }
     template <class T>
+    [[nodiscard]] Connection connect(T* object, void (T::*method)(A...)) {
+        return connect(Listener::bind(object, method));
+    }
+    template <class T>
     void addOnce(T* object, void (T::*method)(A...)) {
         addOnce(Listener::bind(object, method));
     }

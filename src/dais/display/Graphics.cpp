@@ -35,21 +35,32 @@ void main(void) {
 }
 )";
 
-/// Shaders of the plain fills, made once; they live as long as the process (their programs with the context).
+/// The shader of every plain fill alive: the fills hold it, this only finds it. Once the last fill lets it go a new
+/// one is made (its GL program stays linked, so nothing is compiled again).
+std::shared_ptr<GraphicsShader> sharedShader(std::weak_ptr<GraphicsShader>& kept,
+                                             std::shared_ptr<GraphicsShader> (*make)()) {
+    auto shader = kept.lock();
+    if (!shader) {
+        shader = make();
+        kept = shader;
+    }
+    return shader;
+}
+
 std::shared_ptr<GraphicsShader> colorShader() {
-    static auto* shader = new std::shared_ptr<GraphicsShader>([] {
+    static std::weak_ptr<GraphicsShader> kept;
+    return sharedShader(kept, [] {
         std::shared_ptr<GraphicsShader> s(arc::make<GraphicsShader>());
         s->glVertexSource = COLOR_VERTEX;
         s->glFragmentSource = COLOR_FRAGMENT;
         s->construct();
         return s;
-    }());
-    return *shader;
+    });
 }
 
 std::shared_ptr<GraphicsShader> bitmapShader() {
-    static auto* shader = new std::shared_ptr<GraphicsShader>(arc::make<GraphicsShader>());
-    return *shader;
+    static std::weak_ptr<GraphicsShader> kept;
+    return sharedShader(kept, [] { return arc::make<GraphicsShader>(); });
 }
 
 template <class T>

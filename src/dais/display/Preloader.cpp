@@ -10,13 +10,11 @@ void Preloader::construct(std::shared_ptr<DisplayObject> display, std::shared_pt
     display_ = std::move(display);
     root_ = std::move(root);
     if (!display_) return;
-    display_->addEventListener(Event::UNLOAD, listener(this, &Preloader::onUnload));
+    unload_ = display_->connect(Event::UNLOAD, listener(this, &Preloader::onUnload));
     if (root_) root_->addChild(display_);
 }
 
-Preloader::~Preloader() {
-    if (display_) display_->removeEventListener(Event::UNLOAD, listener(this, &Preloader::onUnload));
-}
+Preloader::~Preloader() = default;
 
 void Preloader::update(int loaded, int total) {
     if (!display_) return;
@@ -42,7 +40,7 @@ void Preloader::onUnload(Event&) {
     if (unloaded_) return;
     unloaded_ = true;
     auto display = display_;
-    display->removeEventListener(Event::UNLOAD, listener(this, &Preloader::onUnload));
+    unload_.disconnect();
     if (root_ && display->get_parent() == root_.get()) root_->removeChild(display);
     if (auto* stage = root_ ? root_->get_stage() : nullptr) stage->set_focus(nullptr);
     display_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lang/Object.h"
 
@@ -41,6 +42,8 @@ private:
     bool                                    ready_ = false;
     bool                                    unloaded_ = false;
     bool                                    completed_ = false;
+    /// The screen's "unload", cut when it has left or with the preloader.
+    arc::Connection unload_;
 };
 
 }  // namespace dais

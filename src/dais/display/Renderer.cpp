@@ -154,21 +154,20 @@ std::shared_ptr<GraphicsShader> makeShader(const char* fragment) {
     return shader;
 }
 
-/// The renderer's own programs, made once; they live as long as the process (their programs with the context).
-const std::shared_ptr<GraphicsShader>& blurShader() {
-    static auto* shader = new std::shared_ptr<GraphicsShader>(makeShader(BLUR_FRAGMENT));
-    return *shader;
-}
-const std::shared_ptr<GraphicsShader>& blendShader() {
-    static auto* shader = new std::shared_ptr<GraphicsShader>(makeShader(BLEND_FRAGMENT));
-    return *shader;
-}
-const std::shared_ptr<GraphicsShader>& copyShader() {
-    static auto* shader = new std::shared_ptr<GraphicsShader>(arc::make<GraphicsShader>());
-    return *shader;
-}
-
 }  // namespace
+
+const std::shared_ptr<GraphicsShader>& Renderer::blurShader() {
+    if (!blurShader_) blurShader_ = makeShader(BLUR_FRAGMENT);
+    return blurShader_;
+}
+const std::shared_ptr<GraphicsShader>& Renderer::blendShader() {
+    if (!blendShader_) blendShader_ = makeShader(BLEND_FRAGMENT);
+    return blendShader_;
+}
+const std::shared_ptr<GraphicsShader>& Renderer::copyShader() {
+    if (!copyShader_) copyShader_ = arc::make<GraphicsShader>();
+    return copyShader_;
+}
 
 /// An off-screen picture of the stage's size: a texture with a stencil buffer for clips inside it.
 struct Renderer::Layer {

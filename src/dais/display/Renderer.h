@@ -89,6 +89,10 @@ private:
     void applyScissor();
     void applyBlend(BlendMode mode);
     void uploadQuadIndices(int quads);
+    // The renderer's own shaders, made at first use and let go with it (their GL programs stay linked).
+    const std::shared_ptr<GraphicsShader>& blurShader();
+    const std::shared_ptr<GraphicsShader>& blendShader();
+    const std::shared_ptr<GraphicsShader>& copyShader();
 
     keel::gl::VertexArray               vertexArray_;
     keel::gl::Buffer                    vertexBuffer_;
@@ -107,6 +111,9 @@ private:
     std::vector<Layer*>                 targets_;  ///< layers being drawn into, innermost last
     keel::gl::Texture                   backdrop_;
     int                                 backdropWidth_ = 0, backdropHeight_ = 0;
+    std::shared_ptr<GraphicsShader>     blurShader_;
+    std::shared_ptr<GraphicsShader>     blendShader_;
+    std::shared_ptr<GraphicsShader>     copyShader_;
 };
 
 }  // namespace dais

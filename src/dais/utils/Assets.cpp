@@ -222,4 +222,8 @@ void Assets::removeEventListener(const std::string& type, const EventListener& l
     registry().events->removeEventListener(type, listener);
 }
 
+arc::Connection Assets::connect(const std::string& type, const EventListener& listener) {
+    return registry().events->connect(type, listener);
+}
+
 }  // namespace dais

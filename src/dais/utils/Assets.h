@@ -62,6 +62,8 @@ public:
     /// Listeners of "change", sent when a library is registered over one of the same name.
     static void addEventListener(const std::string& type, const EventListener& listener);
     static void removeEventListener(const std::string& type, const EventListener& listener);
+    /// addEventListener, held by the returned connection.
+    [[nodiscard]] static arc::Connection connect(const std::string& type, const EventListener& listener);
 };
 
 }  // namespace dais

@@ -47,16 +47,10 @@ void ArcBackdrop::construct(const ArcGraphicSource& graphic, double scrollX, dou
     scrollFactor->set_x(scrollX);
     scrollFactor->set_y(scrollY);
     if (!graphic.isNull()) loadGraphic(graphic);
-    if (ArcG::signals) {
-        _gameResized = ArcG::signals->gameResized;
-        ArcG::signals->gameResized->add(this, &ArcBackdrop::onGameResize);
-    }
+    if (ArcG::signals) _gameResized = ArcG::signals->gameResized->connect(this, &ArcBackdrop::onGameResize);
 }
 
-ArcBackdrop::~ArcBackdrop() {
-    // A backdrop let go without destroy must not stay reachable from the signal.
-    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
-}
+ArcBackdrop::~ArcBackdrop() = default;
 
 ArcSprite* ArcBackdrop::loadGraphic(const ArcGraphicSource& graphic, bool, int, int, bool, const Key&) {
     if (!ArcG::bitmap) return this;
@@ -199,8 +193,7 @@ void ArcBackdrop::destroy() {
     scale = nullptr;
     _scalePoint = nullptr;
     setTileFrame(nullptr);
-    if (auto signal = _gameResized.lock()) signal->remove(this, &ArcBackdrop::onGameResize);
-    _gameResized.reset();
+    _gameResized.disconnect();
     ArcSprite::destroy();
 }
 

@@ -5,6 +5,7 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Connection.h"
 
 namespace arc {
 
@@ -61,8 +62,8 @@ private:
     int                       _numTiles = 0;
     /// The callback point that replaced the sprite's pooled scale point; owned here.
     std::shared_ptr<ArcPoint> _scalePoint;
-    /// The game-resize signal listened to; it may go before the backdrop does (at the end of the program).
-    std::weak_ptr<ArcSignal2<int, int>> _gameResized;
+    /// The game-resized handler; cut by destroy, or with a backdrop dropped without it.
+    Connection _gameResized;
 };
 
 }  // namespace arc

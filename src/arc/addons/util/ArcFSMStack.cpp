@@ -8,18 +8,10 @@
 namespace arc {
 
 void ArcFSMStack::construct() {
-    lockSignal().add(this, &ArcFSMStack::lockType);
-    _listening = true;
+    _lockListener = lockSignal().connect(this, &ArcFSMStack::lockType);
 }
 
-ArcFSMStack::~ArcFSMStack() {
-    stopListening();
-}
-
-void ArcFSMStack::stopListening() {
-    if (_listening) lockSignal().remove(this, &ArcFSMStack::lockType);
-    _listening = false;
-}
+ArcFSMStack::~ArcFSMStack() = default;
 
 std::vector<std::shared_ptr<ArcFSM>>& ArcFSMStack::pending() {
     if (!_alteredStack) _alteredStack = _stack;
@@ -112,7 +104,7 @@ void ArcFSMStack::update(double elapsed) {
 void ArcFSMStack::destroy() {
     for (const auto& fsm : _stack) ArcDestroyUtil::destroy(fsm);
     lockRemaining();
-    stopListening();
+    _lockListener.disconnect();
 }
 
 }  // namespace arc

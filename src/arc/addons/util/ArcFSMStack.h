@@ -7,6 +7,7 @@
 
 #include "arc/addons/util/ArcFSMStackSignal.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Connection.h"
 
 namespace arc {
 
@@ -50,7 +51,6 @@ public:
 private:
     std::vector<std::shared_ptr<ArcFSM>>& pending();
     bool                                  isLocked(const ArcFSM& fsm) const;
-    void                                  stopListening();
 
     std::vector<std::shared_ptr<ArcFSM>>                _stack;
     std::optional<std::vector<std::shared_ptr<ArcFSM>>> _alteredStack;
@@ -58,7 +58,8 @@ private:
     std::vector<std::optional<std::string>>             _lockedNames;
     int                                                 _lockedTypes = 0;
     bool                                                _lockRemaining = false;
-    bool                                                _listening = false;
+    /// The class-wide lock signal's handler; cut by destroy, or with a stack dropped without it.
+    Connection _lockListener;
 };
 
 }  // namespace arc

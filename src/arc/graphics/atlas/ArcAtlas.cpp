@@ -35,16 +35,10 @@ void ArcAtlas::construct(const std::string& name, bool powerOfTwo, int border, b
     set_maxHeight(maxY > minY ? toInt(maxY) : _minHeight);
     allowRotation = rotate;
     initRoot();
-    if (ArcG::signals) {
-        _stateCreate = ArcG::signals->preStateCreate;
-        ArcG::signals->preStateCreate->add(this, &ArcAtlas::onClear);
-    }
+    if (ArcG::signals) _stateCreate = ArcG::signals->preStateCreate->connect(this, &ArcAtlas::onClear);
 }
 
-ArcAtlas::~ArcAtlas() {
-    // An atlas let go without destroy must not stay reachable from the signal.
-    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
-}
+ArcAtlas::~ArcAtlas() = default;
 
 // packing
 
@@ -512,8 +506,7 @@ void ArcAtlas::destroy() {
     set_bitmapData(nullptr);
     nodes.clear();
     _graphic = nullptr;
-    if (auto signal = _stateCreate.lock()) signal->remove(this, &ArcAtlas::onClear);
-    _stateCreate.reset();
+    _stateCreate.disconnect();
 }
 
 }  // namespace arc

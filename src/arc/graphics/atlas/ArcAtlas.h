@@ -9,6 +9,7 @@
 #include "arc/graphics/ArcGraphicSource.h"
 #include "arc/util/ArcSignal.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Connection.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -151,13 +152,13 @@ private:
     std::shared_ptr<dais::BitmapData> _bitmapData;
     std::shared_ptr<ArcGraphic>       _graphic;
     bool                              _persist = false;
-    /// The state-creation signal listened to; it may go before the atlas does (at the end of the program).
-    std::weak_ptr<ArcSignal1<std::shared_ptr<ArcState>>> _stateCreate;
-    int                                                  _minWidth = DEFAULT_MIN_SIZE;
-    int                                                  _minHeight = DEFAULT_MIN_SIZE;
-    int                                                  _maxWidth = DEFAULT_MAX_SIZE;
-    int                                                  _maxHeight = DEFAULT_MAX_SIZE;
-    bool                                                 _powerOfTwo = false;
+    /// Clears the atlas before each state is made; cut by destroy, or with an atlas dropped without it.
+    Connection _stateCreate;
+    int        _minWidth = DEFAULT_MIN_SIZE;
+    int        _minHeight = DEFAULT_MIN_SIZE;
+    int        _maxWidth = DEFAULT_MAX_SIZE;
+    int        _maxHeight = DEFAULT_MAX_SIZE;
+    bool       _powerOfTwo = false;
 };
 
 }  // namespace arc

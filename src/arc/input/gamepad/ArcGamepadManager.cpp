@@ -32,10 +32,15 @@ bool contains(const std::string& text, const char* part) {
 
 }  // namespace
 
-const std::shared_ptr<dais::GameInput>& ArcGamepadManager::gameInput() {
-    // Never destroyed: a manager let go at exit still takes its listeners off it.
-    static auto* service = new std::shared_ptr<dais::GameInput>(make<dais::GameInput>());
-    return *service;
+std::shared_ptr<dais::GameInput> ArcGamepadManager::gameInput() {
+    // Only found here: the managers hold it, so it goes with the last of them.
+    static std::weak_ptr<dais::GameInput> shared;
+    auto                                  service = shared.lock();
+    if (!service) {
+        service = make<dais::GameInput>();
+        shared = service;
+    }
+    return service;
 }
 
 void ArcGamepadManager::construct() {
@@ -43,28 +48,20 @@ void ArcGamepadManager::construct() {
     deviceDisconnected = make<GamepadSignal>();
     // The platform replays every known device to a new "deviceAdded" listener, and the scan below adds them again:
     // the second add reuses the gamepad and announces it once more.
-    listen(true);
+    listen();
     int count = dais::GameInput::get_numDevices();
     for (int i = 0; i < count; ++i) addGamepad(dais::GameInput::getDeviceAt(i));
 }
 
-ArcGamepadManager::~ArcGamepadManager() {
-    listen(false);
-}
+ArcGamepadManager::~ArcGamepadManager() = default;
 
-void ArcGamepadManager::listen(bool add) {
-    if (add == listening_) return;
-    listening_ = add;
-    const auto& input = gameInput();
-    auto        added = dais::listener(this, &ArcGamepadManager::onDeviceAdded);
-    auto        removed = dais::listener(this, &ArcGamepadManager::onDeviceRemoved);
-    if (add) {
-        input->addEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
-        input->addEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
-    } else {
-        input->removeEventListener(dais::GameInputEvent::DEVICE_ADDED, added);
-        input->removeEventListener(dais::GameInputEvent::DEVICE_REMOVED, removed);
-    }
+void ArcGamepadManager::listen() {
+    _gameInput = gameInput();
+    const auto& input = _gameInput;
+    _deviceListeners +=
+        input->connect(dais::GameInputEvent::DEVICE_ADDED, dais::listener(this, &ArcGamepadManager::onDeviceAdded));
+    _deviceListeners +=
+        input->connect(dais::GameInputEvent::DEVICE_REMOVED, dais::listener(this, &ArcGamepadManager::onDeviceRemoved));
 }
 
 int ArcGamepadManager::get_numActiveGamepads() const {
@@ -267,7 +264,7 @@ void ArcGamepadManager::destroy() {
     ArcDestroyUtil::destroyArray(&_gamepads);
     firstActive = nullptr;
     lastActive = nullptr;
-    listen(false);
+    _deviceListeners.disconnectAll();
 }
 
 }  // namespace arc

@@ -8,6 +8,7 @@
 #include "arc/input/IArcInputManager.h"
 #include "arc/input/gamepad/ArcGamepadModel.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Connection.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -110,17 +111,20 @@ public:
     /// Destroys every gamepad and stops listening; the signals and the arrival list stay.
     void destroy() override;
 
-    /// The platform's game-input service, made once for the whole run and shared by every manager.
-    static const std::shared_ptr<dais::GameInput>& gameInput();
+    /// The platform's game-input service shared by every manager alive; made again once all of them are gone.
+    static std::shared_ptr<dais::GameInput> gameInput();
 
 private:
     std::vector<std::shared_ptr<ArcGamepad>> _gamepads;
     std::vector<std::shared_ptr<ArcGamepad>> _activeGamepads;
 
-    void listen(bool add);
+    void listen();
     /// The gamepad id for a device arriving at that list position.
-    int  idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
-    bool listening_ = false;
+    int idFor(const std::shared_ptr<dais::GameInputDevice>& device, int position) const;
+    /// Held for as long as the manager lives, also after destroy (a later manager shares it).
+    std::shared_ptr<dais::GameInput> _gameInput;
+    /// The service's arrivals and departures; cut by destroy, or with a manager dropped without it.
+    Connections _deviceListeners;
 };
 
 }  // namespace arc

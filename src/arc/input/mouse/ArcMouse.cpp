@@ -28,30 +28,18 @@ void ArcMouse::construct(std::shared_ptr<dais::Sprite> container, std::shared_pt
     _middleButton = make<ArcMouseButton>(ArcMouseButton::MIDDLE);
     _rightButton = make<ArcMouseButton>(ArcMouseButton::RIGHT);
     _stage = stage ? stage : dais::Lib::getStage();
-    listen(true);
-    if (ArcG::signals) {
-        _gameStart = ArcG::signals->postGameStart;
-        ArcG::signals->postGameStart->add(this, &ArcMouse::onGameStart);
-    }
+    listenToStage();
+    if (ArcG::signals) _listeners += ArcG::signals->postGameStart->connect(this, &ArcMouse::onGameStart);
     dais::Mouse::hide();
 }
 
-ArcMouse::~ArcMouse() {
-    // A mouse dropped without destroy must not stay reachable from the stage or the game-start signal.
-    listen(false);
-    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
-}
+ArcMouse::~ArcMouse() = default;
 
-void ArcMouse::listen(bool add) {
+void ArcMouse::listenToStage() {
     auto stage = _stage.lock();
-    if (!stage || listening_ == add) return;
-    listening_ = add;
+    if (!stage) return;
     auto bind = [&](const char* type, const dais::EventListener& listener) {
-        if (add) {
-            stage->addEventListener(type, listener);
-        } else {
-            stage->removeEventListener(type, listener);
-        }
+        _listeners += stage->connect(type, listener);
     };
     bind(dais::MouseEvent::MOUSE_DOWN, dais::listener(_leftButton.get(), &ArcMouseButton::onDown));
     bind(dais::MouseEvent::MOUSE_UP, dais::listener(_leftButton.get(), &ArcMouseButton::onUp));
@@ -206,15 +194,13 @@ void ArcMouse::onMouseLeave(dais::Event&) {
 }
 
 void ArcMouse::destroy() {
-    listen(false);
+    _listeners.disconnectAll();
     _stage.reset();
     cursorContainer = nullptr;
     _cursor = nullptr;
     _leftButton = ArcDestroyUtil::destroy(_leftButton);
     _middleButton = ArcDestroyUtil::destroy(_middleButton);
     _rightButton = ArcDestroyUtil::destroy(_rightButton);
-    if (auto signal = _gameStart.lock()) signal->remove(this, &ArcMouse::onGameStart);
-    _gameStart.reset();
 }
 
 // replay

@@ -11,6 +11,7 @@
 #include "arc/input/mouse/ArcMouseButton.h"
 #include "arc/input/replay/MouseRecord.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Bitmap;
@@ -113,7 +114,7 @@ private:
     std::shared_ptr<dais::Bitmap>   _cursor;
     bool                            _wheelUsed = false;
 
-    void listen(bool add);
+    void listenToStage();
     /// The platform pointer over the game root, in its own coordinates (before the scale is undone); 0 without a
     /// game.
     static double gameMouseX();
@@ -129,9 +130,8 @@ private:
     int                        _prevX = 0;
     int                        _prevY = 0;
     std::weak_ptr<dais::Stage> _stage;
-    bool                       listening_ = false;
-    /// The game-start signal listened to; it may go before the mouse does (at the end of the program).
-    std::weak_ptr<ArcSignal0> _gameStart;
+    /// The stage's button listeners and the game-start handler; cut by destroy, or with a mouse dropped without it.
+    Connections _listeners;
 };
 
 }  // namespace arc
