@@ -14,9 +14,9 @@
 inline std::shared_ptr<arc::ArcTypedGroup<arc::ArcSprite>> makeCrowdedScene(int count) {
     using namespace arc;
     auto graphic = ArcG::bitmap->create(16, 16, ArcColor(0xFF33AAFF));
-    auto group = make<ArcTypedGroup<ArcSprite>>();
+    auto group = lang::make<ArcTypedGroup<ArcSprite>>();
     for (int i = 0; i < count; ++i) {
-        auto sprite = make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
+        auto sprite = lang::make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
         sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
         group->add(sprite);
     }

@@ -16,7 +16,7 @@
 /// The engine's statics as start-up leaves them for this game (416 x 240 at zoom 2 on the tile path) with a graphic
 /// cache and one camera in a hidden 832 x 480 window without vsync; all undone when it goes.
 struct HeadlessEngine {
-    std::shared_ptr<keel::Application> application = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> application = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       stage;
     std::shared_ptr<arc::ArcCamera>    camera;
 
@@ -37,9 +37,9 @@ struct HeadlessEngine {
         arc::ArcCamera::defaultZoom = 2;
         if (!ArcG::worldBounds) ArcG::worldBounds = arc::ArcRect::get();
         ArcG::worldBounds->set(0, 0, 416, 240);
-        ArcG::random = arc::make<arc::ArcRandom>(1);
-        ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
-        camera = arc::make<arc::ArcCamera>();
+        ArcG::random = lang::make<arc::ArcRandom>(1);
+        ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
+        camera = lang::make<arc::ArcCamera>();
         ArcG::camera = camera;
         arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{camera});
         stage->addChild(camera->flashSprite);

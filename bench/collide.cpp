@@ -52,9 +52,10 @@ void BM_CollideConstantDensity(benchmark::State& state) {
     ArcG::worldBounds->set(0, 0, width, height);
 
     auto graphic = ArcG::bitmap->create(8, 8, ArcColor(0xFFFFCC00));
-    auto group = make<ArcTypedGroup<ArcSprite>>();
+    auto group = lang::make<ArcTypedGroup<ArcSprite>>();
     for (int i = 0; i < count; ++i) {
-        auto sprite = make<ArcSprite>(ArcG::random->float_(0, width - 8), ArcG::random->float_(0, height - 8), graphic);
+        auto sprite =
+            lang::make<ArcSprite>(ArcG::random->float_(0, width - 8), ArcG::random->float_(0, height - 8), graphic);
         sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
         sprite->elasticity = 1;
         group->add(sprite);

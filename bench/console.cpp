@@ -14,9 +14,9 @@ using namespace arc;
 /// The console's session with one game object bound as "player", as a debugging session would have it.
 struct ConsoleBench {
     std::shared_ptr<ConsoleUtil::Session> session = ConsoleUtil::init();
-    std::shared_ptr<ArcObject>            player = make<ArcObject>(10, 20, 16, 16);
+    std::shared_ptr<ArcObject>            player = lang::make<ArcObject>(10, 20, 16, 16);
 
-    ConsoleBench() { ConsoleUtil::registerObject("player", PropertyTable::ref(player.get())); }
+    ConsoleBench() { ConsoleUtil::registerObject("player", lang::PropertyTable::ref(player.get())); }
 };
 
 /// About 1 KB of arithmetic, comparisons, field reads and literals over the bound "player".

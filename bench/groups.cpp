@@ -15,9 +15,9 @@ using namespace arc;
 void BM_GroupBuild(benchmark::State& state) {
     const int                              count = static_cast<int>(state.range(0));
     std::vector<std::shared_ptr<ArcBasic>> members;
-    for (int i = 0; i < count; ++i) members.push_back(make<ArcBasic>());
+    for (int i = 0; i < count; ++i) members.push_back(lang::make<ArcBasic>());
     for (auto _ : state) {
-        auto group = make<ArcGroup>();
+        auto group = lang::make<ArcGroup>();
         for (const auto& member : members) group->add(member);
         group->update(1.0 / 60);
         group->draw();

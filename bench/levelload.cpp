@@ -30,7 +30,7 @@ BENCHMARK(BM_ParseLevelXml)->Unit(benchmark::kMicrosecond);
 /// The level document read and its tile layer decoded.
 void BM_ReadLevel(benchmark::State& state) {
     for (auto _ : state) {
-        auto level = arc::make<arc::TiledMap>(kLevel);
+        auto level = lang::make<arc::TiledMap>(kLevel);
         auto main = std::dynamic_pointer_cast<arc::TiledTileLayer>(level->getLayer("Main"));
         benchmark::DoNotOptimize(main->get_tileArray().data());
     }
@@ -40,12 +40,12 @@ BENCHMARK(BM_ReadLevel)->Unit(benchmark::kMicrosecond);
 /// The level read and its main layer built into a tile map with the one-way tiles colliding from above; the sheet
 /// stays in the graphic cache between levels, as in the game.
 void BM_LoadLevelIntoTilemap(benchmark::State& state) {
-    arc::ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
+    arc::ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
     for (auto _ : state) {
-        auto level = arc::make<arc::TiledMap>(kLevel);
+        auto level = lang::make<arc::TiledMap>(kLevel);
         auto main = std::dynamic_pointer_cast<arc::TiledTileLayer>(level->getLayer("Main"));
         auto tileset = level->getTileSet(*main->properties->get("tileset"));
-        auto tilemap = arc::make<arc::ArcTilemap>();
+        auto tilemap = lang::make<arc::ArcTilemap>();
         tilemap->loadMapFromArray(main->get_tileArray(), level->width, level->height,
                                   "assets/images/tilesets/altset1.png", tileset->tileWidth, tileset->tileHeight,
                                   std::nullopt, tileset->firstGID, 1, 1);

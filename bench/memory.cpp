@@ -41,9 +41,9 @@ void BM_SpriteMemory(benchmark::State& state) {
         state.PauseTiming();
         double heapBefore = heapBytes(), residentBefore = residentBytes();
         state.ResumeTiming();
-        auto group = make<ArcTypedGroup<ArcSprite>>();
+        auto group = lang::make<ArcTypedGroup<ArcSprite>>();
         for (int i = 0; i < count; ++i) {
-            auto sprite = make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
+            auto sprite = lang::make<ArcSprite>(ArcG::random->float_(0, 400), ArcG::random->float_(0, 224), graphic);
             sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
             group->add(sprite);
         }

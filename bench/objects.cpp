@@ -22,9 +22,9 @@ void BM_ObjectFrame(benchmark::State& state) {
     auto&          camera = engine.camera;
 
     auto graphic = ArcG::bitmap->create(8, 8, ArcColor(0xFFFFCC00));
-    auto group = make<ArcTypedGroup<ArcSprite>>();
+    auto group = lang::make<ArcTypedGroup<ArcSprite>>();
     for (int i = 0; i < count; ++i) {
-        auto sprite = make<ArcSprite>(ArcG::random->float_(0, 408), ArcG::random->float_(0, 232), graphic);
+        auto sprite = lang::make<ArcSprite>(ArcG::random->float_(0, 408), ArcG::random->float_(0, 232), graphic);
         sprite->velocity->set(ArcG::random->float_(-60, 60), ArcG::random->float_(-60, 60));
         sprite->elasticity = 1;
         group->add(sprite);

@@ -55,7 +55,7 @@ public:
         attributes.hidden = true;
         attributes.context.vsync = false;
         _stage = dais::Lib::createWindow(*_application, attributes);
-        _game = arc::make<arc::ArcGame>(416, 240, &arc::Class::of<arc::ArcState>(), 2.0, 60, 60, true);
+        _game = lang::make<arc::ArcGame>(416, 240, &lang::Class::of<arc::ArcState>(), 2.0, 60, 60, true);
         _game->getTimer = [this] { return _now; };
         _stage->get_root()->addChild(_game);
         frame();
@@ -84,7 +84,7 @@ public:
     }
     /// A new game on the level (1 to 50), run past its count-down.
     void playLevel(int level) {
-        arc::ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+        arc::ArcG::switchState(lang::make<game::PlayState>(game::PlayerTypes::Health, true));
         frame();
         game::helpers::levelstuff::LevelManager::get_instance()->setLevelNumber(level - 1);
         frame();
@@ -95,7 +95,7 @@ public:
 
 private:
     std::string                        _saves;
-    std::shared_ptr<keel::Application> _application = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> _application = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       _stage;
     std::shared_ptr<arc::ArcGame>      _game;
     int64_t                            _now = 1000;

@@ -18,15 +18,15 @@ constexpr int SPRITES_PER_LAYER = 100;
 /// A stage whose root holds `LAYERS` containers of `SPRITES_PER_LAYER` bitmap sprites each, spread over 832 x 480,
 /// as a busy game scene; the engine's mouse is a stage listener, as in the game.
 std::shared_ptr<dais::Stage> busyStage(int& stageEvents) {
-    auto stage = arc::make<dais::Stage>(832, 480);
-    auto pixels = arc::make<dais::BitmapData>(16, 16, true, 0xFFFFFFFF);
+    auto stage = lang::make<dais::Stage>(832, 480);
+    auto pixels = lang::make<dais::BitmapData>(16, 16, true, 0xFFFFFFFF);
     for (int layer = 0; layer < LAYERS; ++layer) {
-        auto container = arc::make<dais::Sprite>();
+        auto container = lang::make<dais::Sprite>();
         for (int i = 0; i < SPRITES_PER_LAYER; ++i) {
-            auto sprite = arc::make<dais::Sprite>();
+            auto sprite = lang::make<dais::Sprite>();
             sprite->set_x((i * 37 + layer * 11) % 816);
             sprite->set_y((i * 53 + layer * 7) % 464);
-            sprite->addChild(arc::make<dais::Bitmap>(pixels));
+            sprite->addChild(lang::make<dais::Bitmap>(pixels));
             container->addChild(sprite);
         }
         stage->get_root()->addChild(container);
@@ -60,7 +60,7 @@ BENCHMARK(BM_MouseMoveNoInteractiveChildren);
 /// The floor: the same listeners on an empty stage.
 void BM_MouseMoveEmptyStage(benchmark::State& state) {
     int  events = 0;
-    auto stage = arc::make<dais::Stage>(832, 480);
+    auto stage = lang::make<dais::Stage>(832, 480);
     stage->addEventListener(dais::MouseEvent::MOUSE_MOVE, dais::EventListener([&events](dais::Event&) { ++events; }));
     moveAround(state, *stage, events);
 }
@@ -70,8 +70,8 @@ BENCHMARK(BM_MouseMoveEmptyStage);
 void BM_MouseMoveOneListeningSprite(benchmark::State& state) {
     int  events = 0;
     auto stage = busyStage(events);
-    auto window = arc::make<dais::Sprite>();
-    window->addChild(arc::make<dais::Bitmap>(arc::make<dais::BitmapData>(60, 60, true, 0xFF000000)));
+    auto window = lang::make<dais::Sprite>();
+    window->addChild(lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(60, 60, true, 0xFF000000)));
     window->addEventListener(dais::MouseEvent::MOUSE_DOWN, dais::EventListener([](dais::Event&) {}));
     stage->get_root()->addChild(window);
     moveAround(state, *stage, events);

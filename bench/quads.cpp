@@ -20,14 +20,14 @@ constexpr int QUADS = 10000;
 /// One frame of 10,000 textured quads with per-quad alpha in one shader-filled batch, drawn headless; the
 /// frame ends when the GPU has finished it.
 void BM_TenThousandQuadsPerFrame(benchmark::State& state) {
-    auto                   application = arc::make<keel::Application>();
+    auto                   application = lang::make<keel::Application>();
     keel::WindowAttributes attributes;
     attributes.hidden = true;
     attributes.context.vsync = false;
     auto stage = dais::Lib::createWindow(*application, attributes);
 
-    auto texture = arc::make<dais::BitmapData>(64, 64, true, 0xFFFFFFFF);
-    auto shader = arc::make<dais::GraphicsShader>();
+    auto texture = lang::make<dais::BitmapData>(64, 64, true, 0xFFFFFFFF);
+    auto shader = lang::make<dais::GraphicsShader>();
     shader->glVertexSource = R"(attribute vec4 dais_Position; attribute vec2 dais_TextureCoord; attribute float alpha;
 varying vec2 uv; varying float a; uniform mat4 dais_Matrix;
 void main(void) { uv = dais_TextureCoord; a = alpha; gl_Position = dais_Matrix * dais_Position; })";
@@ -44,7 +44,7 @@ void main(void) { gl_FragColor = texture2D(bitmap, uv) * a; })";
         transforms.insert(transforms.end(), {1, 0, 0, 1, double(i * 37 % 816), double(i * 53 % 464)});
         alphas->insert(alphas->end(), 4, 0.5 + 0.5 * std::sin(i));
     }
-    auto shape = arc::make<dais::Shape>();
+    auto shape = lang::make<dais::Shape>();
     stage->addChild(shape);
     for (auto _ : state) {
         auto& g = *shape->get_graphics();

@@ -32,7 +32,7 @@ std::shared_ptr<keel::Application> launchProgram() {
 void BM_BareWindowFirstFrame(benchmark::State& state) {
     headless();
     for (auto _ : state) {
-        auto                   application = arc::make<keel::Application>();
+        auto                   application = lang::make<keel::Application>();
         keel::WindowAttributes attributes;
         attributes.hidden = true;
         dais::Lib::createWindow(*application, attributes);

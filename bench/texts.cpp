@@ -22,7 +22,7 @@ void BM_HudFrame(benchmark::State& state) {
 
     std::vector<std::shared_ptr<ArcText>> hud;
     for (int i = 0; i < 10; ++i) {
-        auto text = make<ArcText>(8 + (i % 2) * 208, 8 + (i / 2) * 20, 0, "SCORE 000000");
+        auto text = lang::make<ArcText>(8 + (i % 2) * 208, 8 + (i / 2) * 20, 0, "SCORE 000000");
         auto style = i % 3 == 0 ? ArcTextBorderStyle::OUTLINE
                      : i == 5   ? ArcTextBorderStyle::SHADOW
                                 : ArcTextBorderStyle::NONE;
@@ -53,8 +53,8 @@ void BM_TextRebuild(benchmark::State& state) {
     dais::EmbeddedFonts::registerAll();
     ArcG::renderTile = true;
     ArcG::renderBlit = false;
-    ArcG::bitmap = make<BitmapFrontEnd>();
-    auto text = make<ArcText>(0, 0, 0, "SCORE 000000");
+    ArcG::bitmap = lang::make<BitmapFrontEnd>();
+    auto text = lang::make<ArcText>(0, 0, 0, "SCORE 000000");
     text->setFormat("assets/fonts/ARCADE_N.TTF", 8, 0xFFFFFFFF, std::nullopt,
                     static_cast<ArcTextBorderStyle>(state.range(0)), 0xFF000000);
     int n = 0;

@@ -38,13 +38,13 @@ class BusyState : public arc::ArcState {
 public:
     void create() override {
         for (int i = 0; i < 400; ++i) {
-            auto sprite = arc::make<arc::ArcSprite>(double(i * 37 % 800), double(i * 53 % 460));
+            auto sprite = lang::make<arc::ArcSprite>(double(i * 37 % 800), double(i * 53 % 460));
             sprite->makeGraphic(4 + i % 13, 4 + i % 7, 0xFF000000u | uint32_t(i * 2654435761u >> 8));
             sprite->velocity->set(double(i % 11) - 5, double(i % 7) - 3);
             sprites.push_back(sprite);
             add(sprite);
         }
-        drawing = arc::make<dais::Shape>();
+        drawing = lang::make<dais::Shape>();
         if (auto stage = arc::ArcG::get_stage()) stage->addChild(drawing);
     }
     void update(double elapsed) override {
@@ -129,14 +129,14 @@ int main(int argc, char** argv) {
         application->runFrames(1);
     };
     frame();
-    arc::ArcG::switchState(arc::make<BusyState>());
+    arc::ArcG::switchState(lang::make<BusyState>());
 
     std::vector<double> minutes, megabytes;
     std::printf("minute  RSS MB\n");
     for (int f = 1; f <= options.frames; ++f) {
         frame();
         // A fresh scene every two minutes, so what a state switch leaves behind is measured too.
-        if (f % (2 * FRAMES_PER_MINUTE) == 0) arc::ArcG::switchState(arc::make<BusyState>());
+        if (f % (2 * FRAMES_PER_MINUTE) == 0) arc::ArcG::switchState(lang::make<BusyState>());
         if (f % options.sampleEvery == 0) {
             minutes.push_back(double(f) / FRAMES_PER_MINUTE);
             megabytes.push_back(residentMegabytes());

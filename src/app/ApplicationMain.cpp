@@ -38,19 +38,19 @@ std::optional<int> inRange(std::optional<int> value, int low, int high) {
 
 // configuration fields
 
-bool readBool(const arc::Dynamic& value, bool& target) {
-    if (value.kind() != arc::Dynamic::Kind::Bool) return false;
+bool readBool(const lang::Dynamic& value, bool& target) {
+    if (value.kind() != lang::Dynamic::Kind::Bool) return false;
     target = value.asBool();
     return true;
 }
 
-bool readInt(const arc::Dynamic& value, int& target) {
+bool readInt(const lang::Dynamic& value, int& target) {
     if (!value.isNumber()) return false;
     target = value.asInt();
     return true;
 }
 
-bool readOptionalInt(const arc::Dynamic& value, std::optional<int>& target) {
+bool readOptionalInt(const lang::Dynamic& value, std::optional<int>& target) {
     if (value.isNull()) {
         target.reset();
         return true;
@@ -60,19 +60,19 @@ bool readOptionalInt(const arc::Dynamic& value, std::optional<int>& target) {
     return true;
 }
 
-bool readOptionalString(const arc::Dynamic& value, std::optional<std::string>& target) {
+bool readOptionalString(const lang::Dynamic& value, std::optional<std::string>& target) {
     if (value.isNull()) {
         target.reset();
         return true;
     }
-    if (value.kind() != arc::Dynamic::Kind::String) return false;
+    if (value.kind() != lang::Dynamic::Kind::String) return false;
     target = value.asString();
     return true;
 }
 
 /// Sets the window attribute of that name; false when there is none.
-bool setWindowField(keel::WindowAttributes& a, const std::string& name, const arc::Dynamic& v) {
-    static const std::map<std::string, std::function<void(keel::WindowAttributes&, const arc::Dynamic&)>> fields = {
+bool setWindowField(keel::WindowAttributes& a, const std::string& name, const lang::Dynamic& v) {
+    static const std::map<std::string, std::function<void(keel::WindowAttributes&, const lang::Dynamic&)>> fields = {
         {"allowHighDPI", [](auto& a, auto& v) { readBool(v, a.allowHighDPI); }},
         {"alwaysOnTop", [](auto& a, auto& v) { readBool(v, a.alwaysOnTop); }},
         {"borderless", [](auto& a, auto& v) { readBool(v, a.borderless); }},
@@ -91,7 +91,7 @@ bool setWindowField(keel::WindowAttributes& a, const std::string& name, const ar
         {"resizable", [](auto& a, auto& v) { readBool(v, a.resizable); }},
         {"title",
          [](auto& a, auto& v) {
-             if (v.kind() == arc::Dynamic::Kind::String) a.title = v.asString();
+             if (v.kind() == lang::Dynamic::Kind::String) a.title = v.asString();
          }},
         {"width", [](auto& a, auto& v) { readOptionalInt(v, a.width); }},
         {"x", [](auto& a, auto& v) { readOptionalInt(v, a.x); }},
@@ -105,7 +105,7 @@ bool setWindowField(keel::WindowAttributes& a, const std::string& name, const ar
 }
 
 /// Sets the context attribute of that name; false when there is none.
-bool setContextField(keel::ContextAttributes& c, const std::string& name, const arc::Dynamic& v) {
+bool setContextField(keel::ContextAttributes& c, const std::string& name, const lang::Dynamic& v) {
     if (name == "antialiasing") return readOptionalInt(v, c.antialiasing), true;
     if (name == "background") return readOptionalInt(v, c.background), true;
     if (name == "colorDepth") return readOptionalInt(v, c.colorDepth), true;
@@ -189,14 +189,14 @@ void ApplicationMain::main(int argc, char** argv) {
     create(nullptr);
 }
 
-void ApplicationMain::create(const arc::Dynamic& configuration) {
+void ApplicationMain::create(const lang::Dynamic& configuration) {
     auto application = launch(configuration, true);
     int  code = application->exec();
     keel::System::exit(code);
 }
 
-std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& configuration, bool keepCaches) {
-    auto application = arc::make<keel::Application>();
+std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& configuration, bool keepCaches) {
+    auto application = lang::make<keel::Application>();
     fillMetadata(*application);
     const std::string caches = keepCaches ? keel::StorageDirectory::cachePath() : "";
     if (!caches.empty()) {
@@ -209,9 +209,9 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const arc::Dynamic& c
     auto stage = dais::Lib::createWindow(*application, windowAttributes(configuration, arguments));
     ManifestResources::init(configuration);
 
-    auto screen = arc::make<arc::ArcPreloader>();
-    preloader_ = arc::make<dais::Preloader>(screen, stage->get_root());
-    auto             assets = arc::make<dais::AssetPreloader>();
+    auto screen = lang::make<arc::ArcPreloader>();
+    preloader_ = lang::make<dais::Preloader>(screen, stage->get_root());
+    auto             assets = lang::make<dais::AssetPreloader>();
     dais::Preloader* wrapper = preloader_.get();
     assets->onProgress = [wrapper](int loaded, int total) { wrapper->update(loaded, total); };
     assets->onComplete = [wrapper] { wrapper->start(); };
@@ -229,10 +229,10 @@ void ApplicationMain::start(const std::shared_ptr<dais::Stage>& stage) {
     preloader_ = nullptr;
     auto container = std::dynamic_pointer_cast<dais::DisplayObjectContainer>(stage->getChildAt(0));
     if (!container) {
-        container = arc::make<dais::Sprite>();
+        container = lang::make<dais::Sprite>();
         stage->addChild(container);
     }
-    arc::make<DocumentClass>(container);
+    lang::make<DocumentClass>(container);
     dais::Event resize(dais::Event::RESIZE);
     stage->dispatchEvent(resize);
     if (stage->get_fullscreen()) {
@@ -241,7 +241,7 @@ void ApplicationMain::start(const std::shared_ptr<dais::Stage>& stage) {
     }
 }
 
-keel::WindowAttributes ApplicationMain::windowAttributes(const arc::Dynamic&             configuration,
+keel::WindowAttributes ApplicationMain::windowAttributes(const lang::Dynamic&            configuration,
                                                          const std::vector<std::string>& args) {
     keel::WindowAttributes attributes;
     applyConfiguration(configuration, attributes);
@@ -249,7 +249,7 @@ keel::WindowAttributes ApplicationMain::windowAttributes(const arc::Dynamic&    
     return attributes;
 }
 
-void ApplicationMain::applyConfiguration(const arc::Dynamic& configuration, keel::WindowAttributes& attributes) {
+void ApplicationMain::applyConfiguration(const lang::Dynamic& configuration, keel::WindowAttributes& attributes) {
     if (!configuration.hasNamedEntries()) return;
     for (const auto& [name, value] : configuration.stringMap()) {
         if (!setWindowField(attributes, name, value)) setContextField(attributes.context, name, value);

@@ -28,22 +28,22 @@ public:
     /// The program's main function: `create` with no configuration. Ends the process.
     [[noreturn]] static void main(int argc, char** argv);
     /// Builds everything and runs the event loop; ends the process with the loop's result.
-    [[noreturn]] static void create(const arc::Dynamic& configuration = nullptr);
+    [[noreturn]] static void create(const lang::Dynamic& configuration = nullptr);
     /// The steps of `create` up to the event loop: the application with its window and loading screen, loading
     /// started. The caller runs the loop (tests step it frame by frame). Only the real program keeps caches (the
     /// compose table, the linked programs) in the user's cache folder: tests and benchmarks start from nothing.
-    static std::shared_ptr<keel::Application> launch(const arc::Dynamic& configuration = nullptr,
-                                                     bool                keepCaches = false);
+    static std::shared_ptr<keel::Application> launch(const lang::Dynamic& configuration = nullptr,
+                                                     bool                 keepCaches = false);
     /// Once, when the loading screen has gone: puts the game on the stage.
     static void start(const std::shared_ptr<dais::Stage>& stage);
 
     // window attributes
     /// The defaults, then the configuration's fields, then the command line.
-    static keel::WindowAttributes windowAttributes(const arc::Dynamic&             configuration,
+    static keel::WindowAttributes windowAttributes(const lang::Dynamic&            configuration,
                                                    const std::vector<std::string>& arguments);
     /// Every field of the record that names a window or context attribute sets it; other names are ignored,
     /// as are values of the wrong kind.
-    static void applyConfiguration(const arc::Dynamic& configuration, keel::WindowAttributes& attributes);
+    static void applyConfiguration(const lang::Dynamic& configuration, keel::WindowAttributes& attributes);
     /// key=value arguments: "--window-" keys set window and context attributes, all others become parameters.
     /// Invalid or out-of-range numbers leave the attribute at its default.
     static void applyArguments(const std::vector<std::string>& arguments, keel::WindowAttributes& attributes);

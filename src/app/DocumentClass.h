@@ -17,7 +17,7 @@ public:
     static constexpr const char* CLASS_NAME = "DocumentClass";
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(const std::shared_ptr<dais::DisplayObjectContainer>& container);
 };
 

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void ManifestResources::init(const arc::Dynamic& configuration) {
+void ManifestResources::init(const lang::Dynamic& configuration) {
     _preloadLibraries.clear();
     _preloadLibraryNames.clear();
     _rootPath.reset();

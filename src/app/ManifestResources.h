@@ -28,7 +28,7 @@ public:
     static const std::optional<std::string>& get_rootPath() { return _rootPath; }
 
     /// Once, before the window exists; `configuration` is null or a record whose field "rootPath" is read.
-    static void init(const arc::Dynamic& configuration = nullptr);
+    static void init(const lang::Dynamic& configuration = nullptr);
 
     /// The manifest text built into the program.
     static std::string manifestText();

@@ -78,9 +78,9 @@ std::string ArcBasic::toString() const {
     });
 }
 
-const PropertyTable& ArcBasic::properties() {
-    static const PropertyTable table =
-        PropertyTable()
+const lang::PropertyTable& ArcBasic::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable()
             .property<ArcBasic>("active", &ArcBasic::get_active, &ArcBasic::set_active)
             .property<ArcBasic>("visible", &ArcBasic::get_visible, &ArcBasic::set_visible)
             .property<ArcBasic>("alive", &ArcBasic::get_alive, &ArcBasic::set_alive)

@@ -25,14 +25,14 @@ struct ArcType {
 
 /// Root of everything that takes part in the update step or the draw pass: four life-cycle flags that every
 /// container consults, a free identifier, a kind code and an optional camera list of its own.
-class ArcBasic : public Object, public IArcDestroyable {
+class ArcBasic : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcBasic";
 
     ArcBasic() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct() {}
 
 public:
@@ -82,8 +82,8 @@ public:
 
     // by-name access
     /// active, visible, alive, exists, ID. Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     /// Counts one change seen by `get_objectChanges`; the setters of those values call it.

@@ -56,8 +56,8 @@ void ArcCamera::construct(int x, int y, int width, int height, double zoom) {
     _point = ArcPoint::get();
     _bounds = ArcRect::get();
     _followLerp = fullLerp();
-    flashSprite = make<dais::Sprite>();
-    _scrollRect = make<dais::Sprite>();
+    flashSprite = lang::make<dais::Sprite>();
+    _scrollRect = lang::make<dais::Sprite>();
     _flashPoint = dais::Point();
     _blitMatrix = ArcMatrix();
     _helperMatrix = ArcMatrix();
@@ -72,15 +72,15 @@ void ArcCamera::construct(int x, int y, int width, int height, double zoom) {
     _scrollRect->set_scrollRect(dais::Rectangle());
     pixelPerfectRender = ArcG::renderBlit;
     if (ArcG::renderBlit) {
-        screen = make<ArcSprite>();
-        buffer = make<dais::BitmapData>(_width, _height, true, 0);
+        screen = lang::make<ArcSprite>();
+        buffer = lang::make<dais::BitmapData>(_width, _height, true, 0);
         screen->set_pixels(buffer);
         screen->origin->set(0, 0);
-        _flashBitmap = make<dais::Bitmap>(buffer, false);
+        _flashBitmap = lang::make<dais::Bitmap>(buffer, false);
         _scrollRect->addChild(_flashBitmap);
-        _fill = make<dais::BitmapData>(_width, _height, true, 0);
+        _fill = lang::make<dais::BitmapData>(_width, _height, true, 0);
     } else {
-        canvas = make<dais::Sprite>();
+        canvas = lang::make<dais::Sprite>();
         _scrollRect->addChild(canvas);
     }
     set_color(0xFFFFFFFF);
@@ -621,7 +621,7 @@ void ArcCamera::drawFX() {
         double alpha = (color >> 24) & 0xFF;
         if (alpha == 0) alpha = 255;
         if (ArcG::renderBlit) {
-            auto bits = static_cast<uint32_t>(num::toInt(alpha * strength)) << 24;
+            auto bits = static_cast<uint32_t>(lang::num::toInt(alpha * strength)) << 24;
             fill(bits | (color & 0xFFFFFF));
         } else {
             fill(color & 0xFFFFFF, true, alpha * strength / 255, canvas ? canvas->get_graphics().get() : nullptr);
@@ -643,7 +643,7 @@ void ArcCamera::checkResize() {
     if (!ArcG::renderBlit) return;
     if (!buffer || _width != buffer->get_width() || _height != buffer->get_height()) {
         std::shared_ptr<ArcGraphic> old = screen ? screen->get_graphic() : nullptr;
-        buffer = make<dais::BitmapData>(_width, _height, true, 0);
+        buffer = lang::make<dais::BitmapData>(_width, _height, true, 0);
         if (screen) {
             screen->set_pixels(buffer);
             screen->origin->set(0, 0);
@@ -651,15 +651,15 @@ void ArcCamera::checkResize() {
         if (_flashBitmap) _flashBitmap->set_bitmapData(buffer);
         _flashRect = dais::Rectangle(0, 0, _width, _height);
         if (_fill) _fill->dispose();
-        _fill = make<dais::BitmapData>(_width, _height, true, 0);
+        _fill = lang::make<dais::BitmapData>(_width, _height, true, 0);
         if (old && ArcG::bitmap) ArcG::bitmap->removeIfNoUse(old);
     }
     updateBlitMatrix();
 }
 
-const PropertyTable& ArcCamera::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcBasic::properties())
+const lang::PropertyTable& ArcCamera::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcBasic::properties())
             .property<ArcCamera>("x", &ArcCamera::get_x, &ArcCamera::set_x)
             .property<ArcCamera>("y", &ArcCamera::get_y, &ArcCamera::set_y)
             .property<ArcCamera>("width", &ArcCamera::get_width, &ArcCamera::set_width)

@@ -59,7 +59,7 @@ public:
     ArcCamera() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A width or height of 0 or less takes the game's; zoom 0 takes `defaultZoom`.
     void construct(int x = 0, int y = 0, int width = 0, int height = 0, double zoom = 0);
 
@@ -238,8 +238,8 @@ public:
     // by-name access
     /// x, y, width, height, zoom, alpha, angle, color, followLerp; scroll, targetOffset and followLead as
     /// objects ("scroll.x"). Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     /// A new quad batch, made the current one (see `startQuadBatch`).

@@ -43,7 +43,7 @@ ArcDrawQuadsItem* ArcCamera::newQuadBatch(const std::shared_ptr<ArcGraphic>& gra
         _storageTilesHead = item->nextTyped;
         item->reset();
     } else {
-        item = make<ArcDrawQuadsItem>();
+        item = lang::make<ArcDrawQuadsItem>();
     }
     item->graphics = graphic;
     item->antialiasing = smoothing;
@@ -79,7 +79,7 @@ std::shared_ptr<ArcDrawTrianglesItem> ArcCamera::getNewDrawTrianglesItem(const s
         _storageTrianglesHead = item->nextTyped;
         item->reset();
     } else {
-        item = make<ArcDrawTrianglesItem>();
+        item = lang::make<ArcDrawTrianglesItem>();
     }
     item->graphics = graphic;
     item->antialiasing = smoothing;
@@ -139,8 +139,8 @@ void ArcCamera::copyPixels(const std::shared_ptr<ArcFrame>& frame, const std::sh
                 _helperMatrix->concat(*_blitMatrix);
                 buffer->draw(*pixels, &*_helperMatrix, nullptr, nullptr, smoothing || _antialiasing);
             } else {
-                _helperPoint =
-                    dais::Point(destPoint.x - num::toInt(viewOffsetX), destPoint.y - num::toInt(viewOffsetY));
+                _helperPoint = dais::Point(destPoint.x - lang::num::toInt(viewOffsetX),
+                                           destPoint.y - lang::num::toInt(viewOffsetY));
                 buffer->copyPixels(*pixels, sourceRect ? *sourceRect : pixels->get_rect(), *_helperPoint, nullptr,
                                    nullptr, true);
             }
@@ -178,7 +178,7 @@ void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, co
     static ArcPoint*           renderPoint = ArcPoint::get();
     static ArcRect*            renderRect = ArcRect::get();
     static std::vector<double> drawVertices;
-    static auto                trianglesSprite = make<dais::Sprite>();
+    static auto                trianglesSprite = lang::make<dais::Sprite>();
     if (!position) position = renderPoint->set(0, 0);
     _bounds->set(0, 0, _width, _height);
     drawVertices.clear();

@@ -42,7 +42,7 @@ namespace arc {
 namespace {
 
 // The C++ name of an object's class, for messages about classes that have no registered name.
-std::string typeName(const Object& object) {
+std::string typeName(const lang::Object& object) {
     const char*                            mangled = typeid(object).name();
     int                                    status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -78,27 +78,27 @@ void ArcG::staticInit() {
     ArcSplash::nextState = nullptr;
     staticInitInput();
 
-    VERSION = make<ArcVersion>(4, 6, 2);
-    scaleMode = make<RatioScaleMode>();
+    VERSION = lang::make<ArcVersion>(4, 6, 2);
+    scaleMode = lang::make<RatioScaleMode>();
     worldBounds = ArcRect::get(0, 0, 0, 0);
-    save = make<ArcSave>();
-    random = make<ArcRandom>();
+    save = lang::make<ArcSave>();
+    random = lang::make<ArcRandom>();
     swipes.clear();
-    inputs = make<InputFrontEnd>();
-    console = make<ConsoleFrontEnd>();
-    log = make<LogFrontEnd>();
-    bitmapLog = make<BitmapLogFrontEnd>();
-    watch = make<WatchFrontEnd>();
-    debugger = make<DebuggerFrontEnd>();
-    bitmap = make<BitmapFrontEnd>();
-    cameras = make<CameraFrontEnd>();
-    signals = make<SignalFrontEnd>();
+    inputs = lang::make<InputFrontEnd>();
+    console = lang::make<ConsoleFrontEnd>();
+    log = lang::make<LogFrontEnd>();
+    bitmapLog = lang::make<BitmapLogFrontEnd>();
+    watch = lang::make<WatchFrontEnd>();
+    debugger = lang::make<DebuggerFrontEnd>();
+    bitmap = lang::make<BitmapFrontEnd>();
+    cameras = lang::make<CameraFrontEnd>();
+    signals = lang::make<SignalFrontEnd>();
 }
 
 void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int gameHeight, double zoom) {
     game = newGame;
-    width = num::toInt(std::abs(static_cast<double>(gameWidth)));
-    height = num::toInt(std::abs(static_cast<double>(gameHeight)));
+    width = lang::num::toInt(std::abs(static_cast<double>(gameWidth)));
+    height = lang::num::toInt(std::abs(static_cast<double>(gameHeight)));
     initRenderMethod();
     initialWidth = width;
     initialHeight = height;
@@ -108,10 +108,10 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     scaleMode->onMeasure(stage ? stage->get_stageWidth() : 0, stage ? stage->get_stageHeight() : 0);
     initInput();
     save->bind("arc");
-    plugins = make<PluginFrontEnd>();
-    vcr = make<VCRFrontEnd>();
+    plugins = lang::make<PluginFrontEnd>();
+    vcr = lang::make<VCRFrontEnd>();
     // Sound last: it starts with the volume and mute of the save slot bound above.
-    sound = make<SoundFrontEnd>();
+    sound = lang::make<SoundFrontEnd>();
 }
 
 void ArcG::initRenderMethod() {
@@ -142,22 +142,23 @@ void ArcG::reset() {
     worldDivisions = 6;
 }
 
-const ClassStatics& ArcG::staticMembers() {
-    static const ClassStatics table = ClassStatics(CLASS_NAME)
-                                          .add("width", [] { return Dynamic(width); })
-                                          .add("height", [] { return Dynamic(height); })
-                                          .add("elapsed", [] { return Dynamic(elapsed); })
-                                          .variable("timeScale", &timeScale)
-                                          .variable("maxElapsed", &maxElapsed)
-                                          .variable("autoPause", &autoPause)
-                                          .variable("fixedTimestep", &fixedTimestep)
-                                          .variable("worldDivisions", &worldDivisions)
-                                          .add(
-                                              "updateFramerate", [] { return Dynamic(updateFramerate); },
-                                              [](const Dynamic& rate) { set_updateFramerate(rate.asInt()); })
-                                          .add(
-                                              "drawFramerate", [] { return Dynamic(drawFramerate); },
-                                              [](const Dynamic& rate) { set_drawFramerate(rate.asInt()); });
+const lang::ClassStatics& ArcG::staticMembers() {
+    static const lang::ClassStatics table =
+        lang::ClassStatics(CLASS_NAME)
+            .add("width", [] { return lang::Dynamic(width); })
+            .add("height", [] { return lang::Dynamic(height); })
+            .add("elapsed", [] { return lang::Dynamic(elapsed); })
+            .variable("timeScale", &timeScale)
+            .variable("maxElapsed", &maxElapsed)
+            .variable("autoPause", &autoPause)
+            .variable("fixedTimestep", &fixedTimestep)
+            .variable("worldDivisions", &worldDivisions)
+            .add(
+                "updateFramerate", [] { return lang::Dynamic(updateFramerate); },
+                [](const lang::Dynamic& rate) { set_updateFramerate(rate.asInt()); })
+            .add(
+                "drawFramerate", [] { return lang::Dynamic(drawFramerate); },
+                [](const lang::Dynamic& rate) { set_drawFramerate(rate.asInt()); });
     return table;
 }
 
@@ -172,7 +173,7 @@ int ArcG::set_updateFramerate(int rate) {
 }
 
 int ArcG::set_drawFramerate(int rate) {
-    drawFramerate = num::toInt(std::abs(static_cast<double>(rate)));
+    drawFramerate = lang::num::toInt(std::abs(static_cast<double>(rate)));
     if (game) {
         if (auto* stage = game->get_stage()) stage->set_frameRate(drawFramerate);
         game->_maxAccumulation = 2000.0 / drawFramerate - 1;
@@ -225,9 +226,9 @@ void ArcG::switchState(const std::shared_ptr<ArcState>& nextState) {
 void ArcG::resetState() {
     auto current = get_state();
     if (!current) return;
-    const Class* type = Class::ofInstance(*current);
+    const lang::Class* type = lang::Class::ofInstance(*current);
     // A state made only with make<T> has no class handle to make another from.
-    if (!type) throw Error("Cannot reset the state " + typeName(*current) + ": its class is not registered");
+    if (!type) throw lang::Error("Cannot reset the state " + typeName(*current) + ": its class is not registered");
     switchState(type->createAs<ArcState>());
 }
 

@@ -12,6 +12,11 @@ class DisplayObject;
 class Stage;
 }  // namespace dais
 
+namespace lang {
+class Class;
+class ClassStatics;
+}  // namespace lang
+
 namespace arc {
 
 class ArcGame;
@@ -38,8 +43,6 @@ class PluginFrontEnd;
 class SoundFrontEnd;
 class SignalFrontEnd;
 class ArcVersion;
-class Class;
-class ClassStatics;
 class ArcBasic;
 class ArcObject;
 class ArcSprite;
@@ -58,7 +61,7 @@ public:
 
     /// The settings a console command reads and writes by name; the frame rates through their setters, the game
     /// size and the elapsed time read-only.
-    static const ClassStatics& staticMembers();
+    static const lang::ClassStatics& staticMembers();
 
     // set-up
     /// Gives every static its start value and makes the services that need no game, in this order: version,
@@ -209,5 +212,4 @@ private:
     static inline ArcRenderMethod                renderMethod = ArcRenderMethod::DRAW_TILES;
     static inline std::shared_ptr<ArcVersion>    VERSION;
 };
-
 }  // namespace arc

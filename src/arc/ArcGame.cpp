@@ -24,13 +24,13 @@
 
 namespace arc {
 
-void ArcGame::construct(int gameWidth, int gameHeight, const Class* initialState, double zoom, int updateRate,
+void ArcGame::construct(int gameWidth, int gameHeight, const lang::Class* initialState, double zoom, int updateRate,
                         int drawRate, bool skipSplash, bool startFullscreen) {
     getTimer = [] { return dais::Lib::getTimer(); };
-    _customSoundTray = &Class::of<ArcSoundTray>();
-    _customFocusLostScreen = &Class::of<ArcFocusLostScreen>();
+    _customSoundTray = &lang::Class::of<ArcSoundTray>();
+    _customFocusLostScreen = &lang::Class::of<ArcFocusLostScreen>();
     _startFullscreen = startFullscreen;
-    _inputContainer = make<dais::Sprite>();
+    _inputContainer = lang::make<dais::Sprite>();
     auto stage = ArcG::get_stage();
     if (gameWidth == 0 && stage) gameWidth = stage->get_stageWidth();
     if (gameHeight == 0 && stage) gameHeight = stage->get_stageHeight();
@@ -39,7 +39,7 @@ void ArcGame::construct(int gameWidth, int gameHeight, const Class* initialState
     ArcG::set_drawFramerate(drawRate);
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
-    _initialState = initialState ? initialState : &Class::of<ArcState>();
+    _initialState = initialState ? initialState : &lang::Class::of<ArcState>();
     _addedToStage = connect(dais::Event::ADDED_TO_STAGE, dais::listener(this, &ArcGame::create));
 }
 
@@ -195,7 +195,7 @@ void ArcGame::resetGame() {
         _gameJustStarted = true;
     } else {
         ArcSplash::nextState = _initialState;
-        _requestedState = make<ArcSplash>();
+        _requestedState = lang::make<ArcSplash>();
         _skipSplash = true;
     }
     ArcG::reset();

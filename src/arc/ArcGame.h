@@ -13,11 +13,14 @@ class BitmapFilter;
 class Event;
 }  // namespace dais
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcState;
 class ArcSoundTray;
-class Class;
 
 /// The engine root: owns the current and the requested state and drives the fixed-step update loop and the draw
 /// pass from the stage's frames; applies state switches and game resets at the start of an update step, pauses
@@ -27,10 +30,10 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ArcGame";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A game of width x height game pixels (0: the stage's size) starting at `initialState` (ArcState when
     /// null), drawn at `zoom`, stepping `updateFramerate` times and drawing `drawFramerate` times a second.
-    void construct(int gameWidth = 0, int gameHeight = 0, const Class* initialState = nullptr, double zoom = 1.0,
+    void construct(int gameWidth = 0, int gameHeight = 0, const lang::Class* initialState = nullptr, double zoom = 1.0,
                    int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
                    bool startFullscreen = false);
 
@@ -87,7 +90,7 @@ private:
     void handleReplayRequests() {}
 
     bool                                             _gameJustStarted = false;
-    const Class*                                     _initialState = nullptr;
+    const lang::Class*                               _initialState = nullptr;
     std::shared_ptr<ArcState>                        _state;
     int                                              _total = 0;
     int64_t                                          _startTime = 0;
@@ -100,8 +103,8 @@ private:
     std::vector<std::shared_ptr<dais::BitmapFilter>> _filters;
     std::shared_ptr<dais::Sprite>                    _focusLostScreen;
     std::shared_ptr<dais::Sprite>                    _inputContainer;
-    const Class*                                     _customSoundTray = nullptr;
-    const Class*                                     _customFocusLostScreen = nullptr;
+    const lang::Class*                               _customSoundTray = nullptr;
+    const lang::Class*                               _customFocusLostScreen = nullptr;
     bool                                             _skipSplash = false;
     bool                                             _startFullscreen = false;
     std::shared_ptr<ArcState>                        _requestedState;
@@ -109,9 +112,8 @@ private:
     /// The stage the game listens to; it may go before the game does.
     std::weak_ptr<dais::Stage> _stage;
     /// Cut by `create`, or with the game when it never reached a stage.
-    Connection _addedToStage;
+    lang::Connection _addedToStage;
     /// The stage's and the asset library's listeners, cut when the game is dropped.
-    Connections _stageListeners;
+    lang::Connections _stageListeners;
 };
-
 }  // namespace arc

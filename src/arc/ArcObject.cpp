@@ -295,8 +295,8 @@ ArcPoint* ArcObject::getScreenPosition(ArcPoint* point, ArcCamera* camera) {
         // The own scratch point is plain: the position is worked out first and stored once.
         double x = _x, y = _y;
         if (pixelPerfectPosition) {
-            x = num::floorInt(x);
-            y = num::floorInt(y);
+            x = lang::num::floorInt(x);
+            y = lang::num::floorInt(y);
         }
         if (camera) {
             x -= camera->scroll->get_x() * scrollFactor->get_x();
@@ -305,7 +305,7 @@ ArcPoint* ArcObject::getScreenPosition(ArcPoint* point, ArcCamera* camera) {
         return point->setPlain(x, y);
     }
     point->set(_x, _y);
-    if (pixelPerfectPosition) point->set(num::floorInt(point->get_x()), num::floorInt(point->get_y()));
+    if (pixelPerfectPosition) point->set(lang::num::floorInt(point->get_x()), lang::num::floorInt(point->get_y()));
     if (camera) {
         point->set_x(point->get_x() - camera->scroll->get_x() * scrollFactor->get_x());
         point->set_y(point->get_y() - camera->scroll->get_y() * scrollFactor->get_y());
@@ -553,9 +553,9 @@ std::string ArcObject::toString() const {
     });
 }
 
-const PropertyTable& ArcObject::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcBasic::properties())
+const lang::PropertyTable& ArcObject::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcBasic::properties())
             .property<ArcObject>("x", &ArcObject::get_x, &ArcObject::set_x)
             .property<ArcObject>("y", &ArcObject::get_y, &ArcObject::set_y)
             .property<ArcObject>("width", &ArcObject::get_width, &ArcObject::set_width)

@@ -43,7 +43,7 @@ public:
     ArcObject() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Places the box through the setters, then runs `initVars`; both reach the most-derived overrides.
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
 
@@ -181,8 +181,8 @@ public:
     // by-name access
     /// x, y, width, height, angle, the motion numbers and flags; velocity, acceleration, drag, maxVelocity,
     /// scrollFactor and last as objects ("velocity.x"). Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     /// What few objects use, made by the first write to it, so the many that never do spend one pointer on it. A

@@ -121,7 +121,7 @@ ArcSprite* ArcSprite::loadGraphicFromSprite(ArcSprite* sprite) {
 }
 
 std::shared_ptr<ArcSprite> ArcSprite::clone() {
-    auto copy = make<ArcSprite>();
+    auto copy = lang::make<ArcSprite>();
     copy->loadGraphicFromSprite(this);
     return copy;
 }
@@ -257,8 +257,8 @@ void ArcSprite::resetFrameSize() {
 
 void ArcSprite::resetFrameSizeFrom(const ArcFrame* current) {
     if (current) {
-        frameWidth = num::toInt(current->sourceSize->get_x());
-        frameHeight = num::toInt(current->sourceSize->get_y());
+        frameWidth = lang::num::toInt(current->sourceSize->get_x());
+        frameHeight = lang::num::toInt(current->sourceSize->get_y());
     }
     _halfWidth = 0.5 * frameWidth;
     _halfHeight = 0.5 * frameHeight;
@@ -433,7 +433,7 @@ void ArcSprite::setColorTransform(double redMultiplier, double greenMultiplier, 
                                   double alphaMultiplier, int redOffset, int greenOffset, int blueOffset,
                                   int alphaOffset) {
     auto channel = [](double multiplier) {
-        return static_cast<uint32_t>(std::clamp(num::floorInt(multiplier * 255 + 0.5), 0, 255));
+        return static_cast<uint32_t>(std::clamp(lang::num::floorInt(multiplier * 255 + 0.5), 0, 255));
     };
     set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier));
     set_alpha(alphaMultiplier);
@@ -528,8 +528,8 @@ void ArcSprite::drawComplex(ArcCamera* camera) {
         double          tx = matrix.tx + (screen->get_x() + origin->get_x());
         double          ty = matrix.ty + (screen->get_y() + origin->get_y());
         if (isPixelPerfectRender(camera)) {
-            tx = num::floorInt(tx);
-            ty = num::floorInt(ty);
+            tx = lang::num::floorInt(tx);
+            ty = lang::num::floorInt(ty);
         }
         double alpha = transform ? transform->alphaMultiplier : 1;
         camera->drawPlainQuad(_frame, matrix.a, matrix.d, tx, ty, alpha, _blend, _antialiasing, get_shader());
@@ -550,15 +550,16 @@ void ArcSprite::drawTransformed(ArcCamera* camera, ArcMatrix& matrix) {
     screen->set_y(screen->get_y() + origin->get_y());
     matrix.translate(screen->get_x(), screen->get_y());
     if (isPixelPerfectRender(camera)) {
-        matrix.tx = num::floorInt(matrix.tx);
-        matrix.ty = num::floorInt(matrix.ty);
+        matrix.tx = lang::num::floorInt(matrix.tx);
+        matrix.ty = lang::num::floorInt(matrix.ty);
     }
     camera->drawPixels(_frame, get_framePixels(), matrix, &get_colorTransform(), _blend, _antialiasing, get_shader());
 }
 
 void ArcSprite::drawSimple(ArcCamera* camera) {
     ArcPoint* screen = scratchPoint();
-    if (isPixelPerfectRender(camera)) screen->set(num::floorInt(screen->get_x()), num::floorInt(screen->get_y()));
+    if (isPixelPerfectRender(camera))
+        screen->set(lang::num::floorInt(screen->get_x()), lang::num::floorInt(screen->get_y()));
     dais::Rectangle sized = sizedRect();
     camera->copyPixels(_frame, get_framePixels(), &sized, dais::Point(screen->get_x(), screen->get_y()),
                        &get_colorTransform(), _blend, _antialiasing);
@@ -680,7 +681,7 @@ ArcRect* ArcSprite::set_clipRect(ArcRect* rect) {
 
 void ArcSprite::stamp(ArcSprite* brush, int x, int y) {
     brush->drawFrame();
-    if (!_graphic || !brush->_graphic) throw Error("Cannot stamp to or from a ArcSprite with no graphics.");
+    if (!_graphic || !brush->_graphic) throw lang::Error("Cannot stamp to or from a ArcSprite with no graphics.");
     brush->updateFramePixels();
     std::shared_ptr<dais::BitmapData> source = brush->get_framePixels();
     std::shared_ptr<dais::BitmapData> target = _graphic->get_bitmap();
@@ -720,7 +721,7 @@ bool ArcSprite::pixelsOverlapPoint(ArcPoint* point, int mask, ArcCamera* camera)
     std::shared_ptr<dais::BitmapData> pixels = updateFramePixels();
     if (!pixels) return false;
     // The right and bottom edges count as inside: a pixel one past the frame reads as transparent.
-    uint32_t pixel = pixels->getPixel32(num::toInt(px), num::toInt(py));
+    uint32_t pixel = pixels->getPixel32(lang::num::toInt(px), lang::num::toInt(py));
     return ((pixel >> 24) & 0xFF) * _alpha >= mask;
 }
 
@@ -745,9 +746,9 @@ ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int ro
     if (frame >= 0) {
         int side = brush->get_height();
         int cells = side > 0 ? brush->get_width() / side : 0;
-        if (frame >= cells) frame = num::mod(frame, cells);
+        if (frame >= cells) frame = lang::num::mod(frame, cells);
         cacheKey += ":" + std::to_string(frame);
-        auto cell = make<dais::BitmapData>(side, side, true, 0u);
+        auto cell = lang::make<dais::BitmapData>(side, side, true, 0u);
         cell->copyPixels(*brush, dais::Rectangle(side * frame, 0, side, side), dais::Point());
         brush = cell;
     }
@@ -759,7 +760,7 @@ ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int ro
     }
     if (!sheet) return this;
     int side = std::max(brush->get_width(), brush->get_height());
-    if (autoBuffer) side = num::toInt(side * 1.5);
+    if (autoBuffer) side = lang::num::toInt(side * 1.5);
     set_frames(ArcTileFrames::fromGraphic(sheet, ArcPoint::get(side, side)));
     if (autoBuffer) {
         set_width(brush->get_width());
@@ -796,9 +797,9 @@ double ArcSprite::originPointY() const {
     return get_y() + origin->get_y();
 }
 
-const PropertyTable& ArcSprite::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcObject::properties())
+const lang::PropertyTable& ArcSprite::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcObject::properties())
             .property<ArcSprite>("alpha", &ArcSprite::get_alpha, &ArcSprite::set_alpha)
             .property<ArcSprite>("color", &ArcSprite::get_color, &ArcSprite::set_color)
             .property<ArcSprite>("facing", &ArcSprite::get_facing, &ArcSprite::set_facing)

@@ -42,7 +42,7 @@ public:
     ArcSprite() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     friend struct ArcSpriteTestAccess;
     /// A sprite at (x, y); a source is loaded with `loadGraphic`'s defaults.
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
@@ -201,8 +201,8 @@ public:
     // by-name access
     /// alpha (clamped by its setter), color, facing, flipX, flipY; scale, offset and origin as objects
     /// ("scale.x"); then the object's. Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
     // The fields follow in the order a frame reads them, not by access: what update and the draw of a plain sprite
     // touch fills the first lines after the object's own, so a crowded scene loads few lines per sprite.

@@ -17,7 +17,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ArcState";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int maxSize = 0);
 
 public:

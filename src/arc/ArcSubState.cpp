@@ -11,7 +11,7 @@ void ArcSubState::construct(uint32_t bgColor) {
     ArcState::construct();
     openCallback = nullptr;
     closeCallback = nullptr;
-    if (ArcG::renderTile) _bgSprite = make<ArcBGSprite>();
+    if (ArcG::renderTile) _bgSprite = lang::make<ArcBGSprite>();
     set_bgColor(bgColor);
 }
 

@@ -14,7 +14,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.ArcSubState";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// 0xAARRGGBB; fully transparent by default.
     void construct(uint32_t bgColor = 0);
 
@@ -30,9 +30,9 @@ public:
     uint32_t set_bgColor(uint32_t color) override;
 
     /// Runs every time the substate becomes its parent's open substate, after create.
-    Delegate<void()> openCallback;
+    lang::Delegate<void()> openCallback;
     /// Runs every time the substate stops being its parent's open substate, before it is destroyed.
-    Delegate<void()> closeCallback;
+    lang::Delegate<void()> closeCallback;
 
 private:
     friend class ArcState;

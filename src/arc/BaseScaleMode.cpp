@@ -16,7 +16,7 @@ double alignedOffset(int align, double device, double size) {
         case 0:
             return 0;
         case 1:
-            return num::toInt(std::ceil((device - size) * 0.5));
+            return lang::num::toInt(std::ceil((device - size) * 0.5));
         default:
             return device - size;
     }

@@ -11,12 +11,12 @@ class ArcPoint;
 /// Fits the game's picture into the window: from the window size it works out the size of the game area
 /// (`updateGameSize`, the whole window here), its scale against the game at its initial zoom, and its offset,
 /// and moves the game root there.
-class BaseScaleMode : public Object {
+class BaseScaleMode : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.scaleModes.BaseScaleMode";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

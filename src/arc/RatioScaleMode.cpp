@@ -20,10 +20,10 @@ void RatioScaleMode::updateGameSize(int width, int height) {
     if (fillScreen) fitWidth = !fitWidth;
     if (fitWidth) {
         gameSize->set_x(width);
-        gameSize->set_y(num::toInt(std::floor(gameSize->get_x() / ratio)));
+        gameSize->set_y(lang::num::toInt(std::floor(gameSize->get_x() / ratio)));
     } else {
         gameSize->set_y(height);
-        gameSize->set_x(num::toInt(std::floor(gameSize->get_y() * ratio)));
+        gameSize->set_x(lang::num::toInt(std::floor(gameSize->get_y() * ratio)));
     }
 }
 

@@ -3,20 +3,20 @@
 namespace arc {
 
 void SignalFrontEnd::construct() {
-    preStateSwitch = make<ArcSignal0>();
-    postStateSwitch = make<ArcSignal0>();
-    preStateCreate = make<StateSignal>();
-    gameResized = make<ArcSignal2<int, int>>();
-    preGameReset = make<ArcSignal0>();
-    postGameReset = make<ArcSignal0>();
-    preGameStart = make<ArcSignal0>();
-    postGameStart = make<ArcSignal0>();
-    preUpdate = make<ArcSignal0>();
-    postUpdate = make<ArcSignal0>();
-    preDraw = make<ArcSignal0>();
-    postDraw = make<ArcSignal0>();
-    focusGained = make<ArcSignal0>();
-    focusLost = make<ArcSignal0>();
+    preStateSwitch = lang::make<ArcSignal0>();
+    postStateSwitch = lang::make<ArcSignal0>();
+    preStateCreate = lang::make<StateSignal>();
+    gameResized = lang::make<ArcSignal2<int, int>>();
+    preGameReset = lang::make<ArcSignal0>();
+    postGameReset = lang::make<ArcSignal0>();
+    preGameStart = lang::make<ArcSignal0>();
+    postGameStart = lang::make<ArcSignal0>();
+    preUpdate = lang::make<ArcSignal0>();
+    postUpdate = lang::make<ArcSignal0>();
+    preDraw = lang::make<ArcSignal0>();
+    postDraw = lang::make<ArcSignal0>();
+    focusGained = lang::make<ArcSignal0>();
+    focusLost = lang::make<ArcSignal0>();
 }
 
 }  // namespace arc

@@ -10,13 +10,13 @@ namespace arc {
 class ArcState;
 
 /// The engine's global signals: every step of the game root's life and loop, dispatched by the game root only.
-class SignalFrontEnd : public Object {
+class SignalFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.SignalFrontEnd";
     using StateSignal = ArcSignal1<std::shared_ptr<ArcState>>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

@@ -15,7 +15,7 @@ int64_t Lib::getTimer() {
 
 std::shared_ptr<Stage> Lib::createWindow(keel::Application& application, const keel::WindowAttributes& attributes) {
     keel::Window* window = application.createWindow(attributes);
-    auto          stage = arc::make<Stage>(window);
+    auto          stage = lang::make<Stage>(window);
     window->setHandler(stage);
     return stage;
 }

@@ -16,8 +16,8 @@ namespace game {
 
 void CharacterSelectState::construct() {
     ArcState::construct(0);
-    _chars.push_back({arc::make<entities::Dummy>(0, 0, PlayerTypes::Health), "Gorm", "3 Lives\nCharge Gun"});
-    _chars.push_back({arc::make<entities::Dummy>(0, 0, PlayerTypes::Power), "Felwin", "2 Lives\nPowershots only"});
+    _chars.push_back({lang::make<entities::Dummy>(0, 0, PlayerTypes::Health), "Gorm", "3 Lives\nCharge Gun"});
+    _chars.push_back({lang::make<entities::Dummy>(0, 0, PlayerTypes::Power), "Felwin", "2 Lives\nPowershots only"});
     _frozen = false;
 }
 
@@ -26,14 +26,14 @@ void CharacterSelectState::create() {
     _controlBox = helpers::ControlBox::get_instance();
     _controlBox->initMenuSet();
 
-    _title = arc::make<arc::ArcText>(0, 32, arc::ArcG::width, std::string("SELECT A PLAYER"), 16);
+    _title = lang::make<arc::ArcText>(0, 32, arc::ArcG::width, std::string("SELECT A PLAYER"), 16);
     _title->set_font(std::string(FONT));
     _title->set_alignment("center");
     _title->screenCenter(arc::ArcAxes::X);
     add(_title);
 
-    _charName = arc::make<arc::ArcText>(0, _title->get_y() + 32, 0);
-    _charDesc = arc::make<arc::ArcText>(_charName->get_x(), _charName->get_y() + 16, 0);
+    _charName = lang::make<arc::ArcText>(0, _title->get_y() + 32, 0);
+    _charDesc = lang::make<arc::ArcText>(_charName->get_x(), _charName->get_y() + 16, 0);
     _charName->set_text(_chars[0].name);
     _charDesc->set_text(_chars[0].description);
     _charName->set_color(Reg::COL_RED);
@@ -52,8 +52,8 @@ void CharacterSelectState::create() {
     add(_charDesc);
     add(_charDummy);
 
-    _menu = arc::make<helpers::gui::MenuBox>(this);
-    _menu->setCursor(arc::make<arc::ArcText>(0, 0, 0, std::string(">")));
+    _menu = lang::make<helpers::gui::MenuBox>(this);
+    _menu->setCursor(lang::make<arc::ArcText>(0, 0, 0, std::string(">")));
     auto* controls = _controlBox.get();
     _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
                        [controls] { return controls->confirm->triggered; },
@@ -62,7 +62,7 @@ void CharacterSelectState::create() {
         _menu->addItem(c.name, helpers::gui::MenuItem::Callback::bind(this, &CharacterSelectState::pick));
     }
     _listening += _menu->sigOnSelectionChanged->connect(
-        arc::Delegate<void(std::shared_ptr<helpers::gui::MenuItem>)>::bind(this, &CharacterSelectState::onChange));
+        lang::Delegate<void(std::shared_ptr<helpers::gui::MenuItem>)>::bind(this, &CharacterSelectState::onChange));
     _menu->positionBox(arc::ArcG::width * 0.5, _charDummy->get_y() + _charDummy->get_height() + 32);
     add(_menu);
     _menu->flyInOptions();
@@ -88,7 +88,7 @@ void CharacterSelectState::onChange(std::shared_ptr<helpers::gui::MenuItem> item
     add(_charDummy);
 }
 
-void CharacterSelectState::pick(const arc::Dynamic& label) {
+void CharacterSelectState::pick(const lang::Dynamic& label) {
     if (_frozen) return;
     _selectedCharacter = label.toString() == "Felwin" ? PlayerTypes::Power : PlayerTypes::Health;
     _menu->kill();
@@ -102,7 +102,7 @@ void CharacterSelectState::update(double elapsed) {
 }
 
 void CharacterSelectState::startGame() {
-    arc::ArcG::switchState(arc::make<PlayState>(_selectedCharacter, true));
+    arc::ArcG::switchState(lang::make<PlayState>(_selectedCharacter, true));
 }
 
 void CharacterSelectState::destroy() {

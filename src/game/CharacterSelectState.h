@@ -8,9 +8,12 @@
 #include "game/PlayerTypes.h"
 #include "lang/Connection.h"
 
+namespace lang {
+class Dynamic;
+}  // namespace lang
+
 namespace arc {
 class ArcText;
-class Dynamic;
 }  // namespace arc
 
 namespace game {
@@ -45,7 +48,7 @@ public:
     /// The record of that name; an empty record for none.
     Character getChar(const std::string& name) const;
     void      onChange(std::shared_ptr<helpers::gui::MenuItem> item);
-    void      pick(const arc::Dynamic& label);
+    void      pick(const lang::Dynamic& label);
     void      startGame();
 
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
@@ -55,7 +58,7 @@ public:
     bool                                          get_frozen() const { return _frozen; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 private:
@@ -69,7 +72,7 @@ private:
     std::shared_ptr<arc::ArcText>          _title;
     bool                                   _frozen = false;
     /// The listener on the menu's selection, cut by `destroy` or when the screen goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace game

@@ -71,16 +71,16 @@ void EndingState::create() {
 
     helpers::MusicBox::get_instance()->playTrack(MUSIC, true);
 
-    _bg = arc::make<arc::ArcBackdrop>(std::string("assets/images/bg.png"), 0, 6, false, true);
+    _bg = lang::make<arc::ArcBackdrop>(std::string("assets/images/bg.png"), 0, 6, false, true);
     _bg->velocity->set_y(-6);
 
-    _title = arc::make<helpers::effects::FlashingColorText>(0, 16, 0, std::string("CONGRATULATIONS!"), 16, true,
-                                                            Reg::COL_RED, 0.3);
+    _title = lang::make<helpers::effects::FlashingColorText>(0, 16, 0, std::string("CONGRATULATIONS!"), 16, true,
+                                                             Reg::COL_RED, 0.3);
     _title->setFormat(std::string(FONT), 16, 0xFFFFFFFF);
     _title->set_alignment("center");
     _title->screenCenter(arc::ArcAxes::X);
     auto line = [](const std::string& text, double y) {
-        auto t = arc::make<arc::ArcText>(0, y, arc::ArcG::width - 64, text, 8);
+        auto t = lang::make<arc::ArcText>(0, y, arc::ArcG::width - 64, text, 8);
         t->setFormat(std::string(FONT), 8, 0xFFFFFFFF);
         t->set_alignment("center");
         t->screenCenter(arc::ArcAxes::X);
@@ -90,40 +90,40 @@ void EndingState::create() {
     _msg2 = line("Your space station is safe.", _msg->get_y() + _msg->get_height() + 8);
     _msg3 = line("Thank you for playing!", _msg2->get_y() + _msg2->get_height() + 16);
     _textObjects = {_title, _msg, _msg2, _msg3};
-    for (int i = 0; i < 5; ++i) _textObjects.push_back(arc::make<arc::ArcText>(-100, -100, 0, std::string("")));
+    for (int i = 0; i < 5; ++i) _textObjects.push_back(lang::make<arc::ArcText>(-100, -100, 0, std::string("")));
     for (const auto& t : _textObjects) t->scrollFactor->set(0, 0);
 
-    _floor = arc::make<arc::ArcSprite>(0, arc::ArcG::height * 2, std::string("assets/images/endfloor.png"));
-    _dummy = arc::make<entities::Dummy>(0, 0, _pType);
+    _floor = lang::make<arc::ArcSprite>(0, arc::ArcG::height * 2, std::string("assets/images/endfloor.png"));
+    _dummy = lang::make<entities::Dummy>(0, 0, _pType);
     _dummy->animation->play("stare");
     _dummy->set_x(arc::ArcG::width / 2.0 - _dummy->get_width() / 2.0);
     _dummy->set_y(_floor->get_y() - _dummy->get_height());
 
-    _camTarget = arc::make<arc::ArcSprite>();
+    _camTarget = lang::make<arc::ArcSprite>();
     _camTarget->makeGraphic(2, 2, 0xFFFF0000);
     _camTarget->screenCenter();
     _camTarget->set_alpha(0);
     arc::ArcG::camera->follow(_camTarget);
 
-    auto shipA = arc::make<Ship>(0, _dummy->get_y());
+    auto shipA = lang::make<Ship>(0, _dummy->get_y());
     shipA->screenCenter(arc::ArcAxes::X);
-    auto shipB = arc::make<Ship>(shipA->get_x() + 10, shipA->get_y() + 4);
-    auto shipC = arc::make<Ship>(shipA->get_x() - 8, shipA->get_y() + 8);
-    _lastShip = arc::make<Ship>(0, arc::ArcG::height, 0);
+    auto shipB = lang::make<Ship>(shipA->get_x() + 10, shipA->get_y() + 4);
+    auto shipC = lang::make<Ship>(shipA->get_x() - 8, shipA->get_y() + 8);
+    _lastShip = lang::make<Ship>(0, arc::ArcG::height, 0);
     _lastShip->scrollFactor->set(0, 0);
     _lastShip->screenCenter(arc::ArcAxes::X);
 
     const std::string credits = creditsText(Reg::gameBeaten);
     auto              saveBox = helpers::SaveBox::get_instance();
     saveBox->setSaveSlot(helpers::SaveSlots::game);
-    saveBox->addSaveObject("beat", arc::Dynamic(true));
+    saveBox->addSaveObject("beat", lang::Dynamic(true));
     saveBox->save();
-    _credits = arc::make<arc::ArcText>(0, 0, 0, std::string(""), 8);
+    _credits = lang::make<arc::ArcText>(0, 0, 0, std::string(""), 8);
     _credits->set_font(std::string(FONT));
     _credits->set_alignment("center");
     _credits->applyMarkup(credits,
-                          {arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_RED), "<T>"),
-                           arc::ArcTextFormatMarkerPair(arc::make<arc::ArcTextFormat>(Reg::COL_ORANGE), "<M>")});
+                          {arc::ArcTextFormatMarkerPair(lang::make<arc::ArcTextFormat>(Reg::COL_RED), "<T>"),
+                           arc::ArcTextFormatMarkerPair(lang::make<arc::ArcTextFormat>(Reg::COL_ORANGE), "<M>")});
     _credits->screenCenter(arc::ArcAxes::X);
     _credits->scrollFactor->set(0, 0);
     _credits->set_y(arc::ArcG::height + 2);
@@ -143,8 +143,8 @@ void EndingState::create() {
     options.onStart = arc::TweenCallback::bind(this, &EndingState::onTweenStart);
     options.ease = arc::ArcEase::cubeInOut;
     options.onComplete = arc::TweenCallback::bind(this, &EndingState::startShowingText);
-    arc::ArcTween::tween(_camTarget, arc::Dynamic::makeRecord({{"y", arc::ArcG::height + _camTarget->get_y() + 46}}), 6,
-                         options);
+    arc::ArcTween::tween(_camTarget, lang::Dynamic::makeRecord({{"y", arc::ArcG::height + _camTarget->get_y() + 46}}),
+                         6, options);
 }
 
 void EndingState::onTweenStart(arc::ArcTween*) {
@@ -153,7 +153,7 @@ void EndingState::onTweenStart(arc::ArcTween*) {
 
 void EndingState::startShowingText(arc::ArcTween*) {
     _bg->velocity->set_y(-6);
-    _timer = arc::make<arc::ArcTimer>();
+    _timer = lang::make<arc::ArcTimer>();
     _timer->start(2.0, arc::ArcTimer::Callback::bind(this, &EndingState::onTick),
                   static_cast<int>(_textObjects.size()));
 }

@@ -50,7 +50,7 @@ public:
     static std::string creditsText(bool gameBeaten);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The character argument is not read: the figure shows the character of the run just played.
     void construct(int score, int combo, std::optional<PlayerTypes> playerType = std::nullopt);
 

@@ -28,13 +28,13 @@ namespace {
 
 // One delegate each for the whole program: a signal keeps a listener once by identity, so a game reset that
 // runs this set-up again adds nothing twice.
-const arc::Delegate<void()>& forgetSheets() {
-    static const arc::Delegate<void()> listener([] { helpers::SheetBox::destroyInstance(); });
+const lang::Delegate<void()>& forgetSheets() {
+    static const lang::Delegate<void()> listener([] { helpers::SheetBox::destroyInstance(); });
     return listener;
 }
 
-const arc::Delegate<void(std::shared_ptr<arc::ArcState>)>& beforeCreate() {
-    static const arc::Delegate<void(std::shared_ptr<arc::ArcState>)> listener(
+const lang::Delegate<void(std::shared_ptr<arc::ArcState>)>& beforeCreate() {
+    static const lang::Delegate<void(std::shared_ptr<arc::ArcState>)> listener(
         [](std::shared_ptr<arc::ArcState> state) { InitState::preState(state); });
     return listener;
 }
@@ -53,30 +53,30 @@ void InitState::create() {
     arc::ArcG::signals->preStateCreate->add(beforeCreate());
     helpers::ControlBox::setupManager();
     installHandOvers();
-    arc::ArcG::switchState(arc::make<ZelState>());
+    arc::ArcG::switchState(lang::make<ZelState>());
 }
 
 void InitState::preState(const std::shared_ptr<arc::ArcState>& state) {
-    arc::ArcG::set_scaleMode(arc::make<arc::RatioScaleMode>(false));
+    arc::ArcG::set_scaleMode(lang::make<arc::RatioScaleMode>(false));
     // Exactly the play state: a subclass keeps the sounds it has.
     if (state && typeid(*state) == typeid(PlayState) && Reg::soundBank) Reg::soundBank->loadSounds();
 }
 
 void InitState::installFilters() {
     std::vector<std::shared_ptr<dais::BitmapFilter>> filters;
-    filters.push_back(arc::make<dais::ShaderFilter>(arc::make<shaders::Scanline>()));
-    filters.push_back(arc::make<dais::BlurFilter>(1.0, 1.0, 1));
+    filters.push_back(lang::make<dais::ShaderFilter>(lang::make<shaders::Scanline>()));
+    filters.push_back(lang::make<dais::BlurFilter>(1.0, 1.0, 1));
     arc::ArcG::game->setFilters(filters);
     arc::ArcG::game->filtersEnabled = false;
 }
 
 void InitState::installHandOvers() {
-    PlayState::makeMenu = [] { return std::static_pointer_cast<arc::ArcState>(arc::make<MenuState>()); };
+    PlayState::makeMenu = [] { return std::static_pointer_cast<arc::ArcState>(lang::make<MenuState>()); };
     helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, std::function<void()> onDone) {
-        return std::static_pointer_cast<arc::ArcState>(arc::make<ScoreState>(score, combo, true, onDone));
+        return std::static_pointer_cast<arc::ArcState>(lang::make<ScoreState>(score, combo, true, onDone));
     };
     helpers::levelstuff::LevelManager::makeEnding = [](int score, int combo) {
-        return std::static_pointer_cast<arc::ArcState>(arc::make<EndingState>(score, combo));
+        return std::static_pointer_cast<arc::ArcState>(lang::make<EndingState>(score, combo));
     };
 }
 

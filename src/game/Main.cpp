@@ -7,8 +7,8 @@
 namespace game {
 
 void Main::construct() {
-    addChild(arc::make<arc::ArcGame>(GAME_WIDTH, GAME_HEIGHT, &arc::Class::of<InitState>(), ZOOM, FRAMERATE, FRAMERATE,
-                                     true));
+    addChild(lang::make<arc::ArcGame>(GAME_WIDTH, GAME_HEIGHT, &lang::Class::of<InitState>(), ZOOM, FRAMERATE,
+                                      FRAMERATE, true));
 }
 
 }  // namespace game

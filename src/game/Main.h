@@ -15,7 +15,7 @@ public:
     static constexpr int         FRAMERATE = 60;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Makes the engine root; call once this object is on the stage, so that the engine starts there.
     void construct();
 };

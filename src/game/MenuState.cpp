@@ -46,32 +46,32 @@ void MenuState::create() {
     _controlBox = helpers::ControlBox::get_instance();
     _controlBox->initMenuSet();
 
-    _background = arc::make<arc::ArcBackdrop>(std::string(BACKDROP), -10, 0);
+    _background = lang::make<arc::ArcBackdrop>(std::string(BACKDROP), -10, 0);
     _background->velocity->set_x(-20);
-    _background2 = arc::make<arc::ArcBackdrop>(std::string(FRONT_BACKDROP), -30, 0);
+    _background2 = lang::make<arc::ArcBackdrop>(std::string(FRONT_BACKDROP), -30, 0);
     _background->set_x(_background->get_x() + 32);
     _background2->velocity->set_x(-30);
     add(_background);
     add(_background2);
 
-    _logo = arc::make<arc::ArcSprite>();
+    _logo = lang::make<arc::ArcSprite>();
     _logo->loadGraphic(std::string("assets/images/logo.png"));
     _logo->set_x(std::floor(arc::ArcG::width / 2.0 - _logo->get_width() / 2.0));
     _logo->set_y(32);
     add(_logo);
 
-    _menu = arc::make<helpers::gui::MenuBox>(this);
-    _menu->setCursor(arc::make<arc::ArcText>(0, 0, 0, std::string(">")));
+    _menu = lang::make<helpers::gui::MenuBox>(this);
+    _menu->setCursor(lang::make<arc::ArcText>(0, 0, 0, std::string(">")));
     auto* controls = _controlBox.get();
     _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
                        [controls] { return controls->confirm->triggered; },
                        [controls] { return controls->cancel->triggered; });
     _menu->addItem("Start Game", Callback::bind(this, &MenuState::startGame));
     _menu->addItem("High Scores", Callback::bind(this, &MenuState::showScores));
-    _menu->addValueItem({arc::Dynamic("ON"), arc::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),
+    _menu->addValueItem({lang::Dynamic("ON"), lang::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),
                         "Sound: ", "", Reg::soundEnabled ? 0 : 1);
     const bool full = arc::ArcG::get_fullscreen();
-    _menu->addValueItem({arc::Dynamic(full ? "ON" : "OFF"), arc::Dynamic(full ? "OFF" : "ON")},
+    _menu->addValueItem({lang::Dynamic(full ? "ON" : "OFF"), lang::Dynamic(full ? "OFF" : "ON")},
                         Callback::bind(this, &MenuState::toggleFullscreen), "Fullscreen: ", "", 0);
     _menu->addItem("Remap Controls", Callback::bind(this, &MenuState::remapControls));
     _menu->addItem("Quit Game", Callback::bind(this, &MenuState::quitGame));
@@ -79,7 +79,7 @@ void MenuState::create() {
     add(_menu);
     _menu->flyInOptions();
 
-    auto version = arc::make<arc::ArcText>(arc::ArcG::width, arc::ArcG::height, 0, std::string(VERSION));
+    auto version = lang::make<arc::ArcText>(arc::ArcG::width, arc::ArcG::height, 0, std::string(VERSION));
     version->set_font(std::string("assets/fonts/ARCADE_N.TTF"));
     version->set_x(version->get_x() - (version->get_width() + 4));
     version->set_y(version->get_y() - (version->get_height() + 2));
@@ -90,14 +90,14 @@ void MenuState::readCompletionFlag() {
     auto saveBox = helpers::SaveBox::get_instance();
     saveBox->setSaveSlot(helpers::SaveSlots::game);
     if (saveBox->load()) {
-        const arc::Dynamic beat = saveBox->getSaveObject("beat");
+        const lang::Dynamic beat = saveBox->getSaveObject("beat");
         if (!beat.isNull()) {
             Reg::gameBeaten = beat.toString() == "true";
             return;
         }
     }
     saveBox->setSaveSlot(helpers::SaveSlots::game);
-    saveBox->addSaveObject("beat", arc::Dynamic(false));
+    saveBox->addSaveObject("beat", lang::Dynamic(false));
     saveBox->save();
     Reg::gameBeaten = false;
 }
@@ -110,39 +110,39 @@ void MenuState::update(double elapsed) {
     ArcState::update(elapsed);
 }
 
-void MenuState::startGame(const arc::Dynamic&) {
+void MenuState::startGame(const lang::Dynamic&) {
     PlayState::decodeBackdropAhead();
     if (Reg::gameBeaten) {
-        arc::ArcG::switchState(arc::make<CharacterSelectState>());
+        arc::ArcG::switchState(lang::make<CharacterSelectState>());
     } else {
-        arc::ArcG::switchState(arc::make<PlayState>(PlayerTypes::Health, true));
+        arc::ArcG::switchState(lang::make<PlayState>(PlayerTypes::Health, true));
     }
 }
 
-void MenuState::showScores(const arc::Dynamic&) {
-    arc::ArcG::switchState(arc::make<ScoreState>(-1, -1, false, nullptr));
+void MenuState::showScores(const lang::Dynamic&) {
+    arc::ArcG::switchState(lang::make<ScoreState>(-1, -1, false, nullptr));
 }
 
-void MenuState::toggleSound(const arc::Dynamic& value) {
+void MenuState::toggleSound(const lang::Dynamic& value) {
     const bool wasOn = Reg::soundEnabled;
     Reg::soundEnabled = value.toString() == "ON";
     // The entry's blip came while sound was still off: turning it on is heard with a blip of its own.
     if (Reg::soundEnabled && !wasOn && Reg::soundBank) Reg::soundBank->playSound("blip");
 }
 
-void MenuState::toggleFullscreen(const arc::Dynamic& value) {
+void MenuState::toggleFullscreen(const lang::Dynamic& value) {
     arc::ArcG::set_fullscreen(value.toString() == "ON");
 }
 
-void MenuState::toggleScanlines(const arc::Dynamic& value) {
+void MenuState::toggleScanlines(const lang::Dynamic& value) {
     arc::ArcG::game->filtersEnabled = value.toString() == "ON";
 }
 
-void MenuState::remapControls(const arc::Dynamic&) {
-    arc::ArcG::switchState(arc::make<RemapState>());
+void MenuState::remapControls(const lang::Dynamic&) {
+    arc::ArcG::switchState(lang::make<RemapState>());
 }
 
-void MenuState::quitGame(const arc::Dynamic&) {
+void MenuState::quitGame(const lang::Dynamic&) {
     keel::System::exit(0);
 }
 

@@ -4,10 +4,13 @@
 
 #include "arc/ArcState.h"
 
+namespace lang {
+class Dynamic;
+}  // namespace lang
+
 namespace arc {
 class ArcBackdrop;
 class ArcSprite;
-class Dynamic;
 }  // namespace arc
 
 namespace game {
@@ -30,15 +33,15 @@ public:
     void destroy() override;
 
     // menu callbacks, each given the entry's current value
-    void startGame(const arc::Dynamic& value);
-    void showScores(const arc::Dynamic& value);
-    void toggleSound(const arc::Dynamic& value);
-    void toggleFullscreen(const arc::Dynamic& value);
-    void remapControls(const arc::Dynamic& value);
-    void quitGame(const arc::Dynamic& value);
+    void startGame(const lang::Dynamic& value);
+    void showScores(const lang::Dynamic& value);
+    void toggleSound(const lang::Dynamic& value);
+    void toggleFullscreen(const lang::Dynamic& value);
+    void remapControls(const lang::Dynamic& value);
+    void quitGame(const lang::Dynamic& value);
     /// Shows the game's display filters (scan lines, then a soft blur) for "ON" and hides them for anything else.
     /// No entry of the menu offers it.
-    void toggleScanlines(const arc::Dynamic& value);
+    void toggleScanlines(const lang::Dynamic& value);
 
     /// Sets `Reg::gameBeaten` from the "game" save, writing "beat" = false when it is missing.
     static void readCompletionFlag();

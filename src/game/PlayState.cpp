@@ -125,32 +125,32 @@ void PlayState::create() {
     } else {
         controlBox->initGameplaySet();
     }
-    grpEntities = arc::make<arc::ArcGroup>();
-    grpWorldColliders = arc::make<arc::ArcGroup>();
-    grpPlayerColliders = arc::make<arc::ArcGroup>();
-    grpMagnetics = arc::make<arc::ArcGroup>();
-    grpHazards = arc::make<arc::ArcGroup>();
-    mgrpHazardVictims = arc::make<arc::ArcGroup>();
-    grpPowerups = arc::make<arc::ArcGroup>(6);
+    grpEntities = lang::make<arc::ArcGroup>();
+    grpWorldColliders = lang::make<arc::ArcGroup>();
+    grpPlayerColliders = lang::make<arc::ArcGroup>();
+    grpMagnetics = lang::make<arc::ArcGroup>();
+    grpHazards = lang::make<arc::ArcGroup>();
+    mgrpHazardVictims = lang::make<arc::ArcGroup>();
+    grpPowerups = lang::make<arc::ArcGroup>(6);
     makePowerups();
 
-    _bgScroller = arc::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::VERTICAL, 0, -3);
+    _bgScroller = lang::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::VERTICAL, 0, -3);
     add(_bgScroller);
-    _screenFlasher = arc::make<arc::ArcSprite>(0, 0);
+    _screenFlasher = lang::make<arc::ArcSprite>(0, 0);
     _screenFlasher->makeGraphic(arc::ArcG::width, arc::ArcG::height);
     _screenFlasher->set_alpha(0);
     add(_screenFlasher);
-    _dustBox = arc::make<helpers::effects::DustBox>();
-    comboBox = arc::make<helpers::ComboBox>();
-    scoreStringBox = arc::make<helpers::effects::ScoreStringBox>();
-    _explosionSpawner = arc::make<helpers::effects::TempSpriteSpawner>(arc::Class::of<helpers::effects::Explosion>());
+    _dustBox = lang::make<helpers::effects::DustBox>();
+    comboBox = lang::make<helpers::ComboBox>();
+    scoreStringBox = lang::make<helpers::effects::ScoreStringBox>();
+    _explosionSpawner = lang::make<helpers::effects::TempSpriteSpawner>(lang::Class::of<helpers::effects::Explosion>());
     initSubStates();
     loadCurrentStage();
     countEnemies();
     processMagnetics();
-    grpBeams = arc::make<arc::ArcGroup>(totalEnemies);
+    grpBeams = lang::make<arc::ArcGroup>(totalEnemies);
     for (int i = 0; i < totalEnemies; ++i) {
-        auto beam = arc::make<helpers::effects::Beam>(0, 0);
+        auto beam = lang::make<helpers::effects::Beam>(0, 0);
         beam->kill();
         grpBeams->add(beam);
     }
@@ -163,7 +163,7 @@ void PlayState::create() {
 
 void PlayState::makePowerups() {
     for (int i = 0; i < grpPowerups->get_maxSize(); ++i) {
-        auto powerup = arc::make<Powerup>(30, 30, PU::score);
+        auto powerup = lang::make<Powerup>(30, 30, PU::score);
         _listening += powerup->sigCollected->connect(
             [this](const std::shared_ptr<Powerup>& collected) { processPowerup(*collected); });
         grpPowerups->add(powerup);
@@ -208,10 +208,10 @@ void PlayState::loadCurrentStage() {
     palette = paletteOfStage(levels->currentLevelIndex + 1);
     if (palette == 4) {
         _bgScroller->destroy();
-        _bgScroller = arc::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::HORIZONTAL, -60, 0);
+        _bgScroller = lang::make<helpers::effects::BGScroller>(BACKDROP, helpers::effects::Type::HORIZONTAL, -60, 0);
         add(_bgScroller);
     }
-    _stage = arc::make<helpers::levelstuff::TiledLevel>(levels->currentLevel.path, this, palette);
+    _stage = lang::make<helpers::levelstuff::TiledLevel>(levels->currentLevel.path, this, palette);
     add(_stage->backgroundTiles);
     add(_stage->foregroundTiles);
     Reg::collisionArray = _stage->collisionArray;
@@ -228,18 +228,18 @@ void PlayState::loadCurrentStage() {
 void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerTypes type) {
     playerSpawnPoint->set(spawn.get_x(), spawn.get_y());
     // A marker of where the stage starts; it shows nothing.
-    _spawnMarker = arc::make<arc::ArcSprite>(spawn.get_x(), spawn.get_y());
+    _spawnMarker = lang::make<arc::ArcSprite>(spawn.get_x(), spawn.get_y());
     _spawnMarker->makeGraphic(1, 1);
     _spawnMarker->set_visible(false);
     add(_spawnMarker);
     if (type == PlayerTypes::Health) {
-        _player = arc::make<entities::players::HealthGuy>(this, spawn.get_x(), spawn.get_y(), _stage->collisionArray,
-                                                          controlBox);
+        _player = lang::make<entities::players::HealthGuy>(this, spawn.get_x(), spawn.get_y(), _stage->collisionArray,
+                                                           controlBox);
     } else if (type == PlayerTypes::Power) {
-        _player = arc::make<entities::players::PowerGuy>(this, spawn.get_x(), spawn.get_y(), _stage->collisionArray,
-                                                         controlBox);
+        _player = lang::make<entities::players::PowerGuy>(this, spawn.get_x(), spawn.get_y(), _stage->collisionArray,
+                                                          controlBox);
     } else {
-        throw arc::Error("No valid Player type selected");
+        throw lang::Error("No valid Player type selected");
     }
     if (_isNewGame) lives = _player->lives;
     if (_player->get_hasGun()) wireGun();
@@ -249,7 +249,7 @@ void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerT
         _player->sigJumped->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); });
     _listening +=
         _player->sigTurned->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); });
-    _listening += _player->sigWillRespawn->connect(arc::Delegate<void()>::bind(this, &PlayState::onPlayerDefeated));
+    _listening += _player->sigWillRespawn->connect(lang::Delegate<void()>::bind(this, &PlayState::onPlayerDefeated));
 }
 
 void PlayState::wireGun() {
@@ -303,7 +303,7 @@ void PlayState::addEntitiesToStage() {
 
 void PlayState::setupHUD() {
     if (hud) return;
-    hud = arc::make<helpers::HUD>(this);
+    hud = lang::make<helpers::HUD>(this);
     const int stage = static_cast<int>(helpers::Statbox::get_instance()->getSessionStat("stagesCompleted")) + 1;
     const int best = std::max(helpers::HighScoreBox::get_instance()->getTopScoreValue(), Reg::highScore);
     hud->addHUDItem("score", 300, 8, "Score: ", Reg::totalScore, true);
@@ -315,16 +315,16 @@ void PlayState::setupHUD() {
 
 void PlayState::initSubStates() {
     destroySubStates = false;
-    _subPause = arc::make<substates::PauseSubState>(this);
+    _subPause = lang::make<substates::PauseSubState>(this);
     _listening += _subPause->sigPickedExit->connect([] { arc::ArcG::resetGame(); });
-    _subPause->closeCallback = arc::Delegate<void()>::bind(this, &PlayState::resumeFromPause);
+    _subPause->closeCallback = lang::Delegate<void()>::bind(this, &PlayState::resumeFromPause);
     persistentUpdate = false;
     auto levels = helpers::levelstuff::LevelManager::get_instance();
-    _levelEndSubState = arc::make<substates::LevelEndSubState>(
+    _levelEndSubState = lang::make<substates::LevelEndSubState>(
         self<arc::ArcState>(), [levels] { levels->loadNextLevel(); }, Reg::totalScore, comboBox->maxCombo);
-    _gameEndSubState = arc::make<substates::GameEndSubState>(
+    _gameEndSubState = lang::make<substates::GameEndSubState>(
         self<arc::ArcState>(), [this] { prepareForGameExit(); }, Reg::totalScore, comboBox->maxCombo);
-    _countDownSubState = arc::make<substates::CountDownSubState>();
+    _countDownSubState = lang::make<substates::CountDownSubState>();
 }
 
 void PlayState::countEnemies() {
@@ -455,7 +455,7 @@ void PlayState::resumeFromPause() {
 
 void PlayState::flashBackground() {
     _screenFlasher->set_alpha(1);
-    arc::ArcTween::tween(_screenFlasher, arc::Dynamic::makeRecord({{"alpha", 0.0}}), 0.2);
+    arc::ArcTween::tween(_screenFlasher, lang::Dynamic::makeRecord({{"alpha", 0.0}}), 0.2);
 }
 
 void PlayState::restartCurrentStage() {
@@ -472,7 +472,7 @@ void PlayState::blowUpEnemy(EnemyBase& enemy) {
     const double x = enemy.get_centerX();
     const double y = enemy.get_centerY();
     std::erase_if(_blowUpTimers, [](const std::shared_ptr<arc::ArcTimer>& timer) { return timer->finished; });
-    auto timer = arc::make<arc::ArcTimer>();
+    auto timer = lang::make<arc::ArcTimer>();
     timer->start(BLOW_UP_INTERVAL,
                  arc::ArcTimer::Callback([this, x, y](arc::ArcTimer*) { _explosionSpawner->spawn(x, y); }),
                  BLOW_UP_EXPLOSIONS);

@@ -177,7 +177,7 @@ public:
     int            DEFAULT_ITEM_INTERVAL = 5;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
 
 private:
@@ -216,7 +216,7 @@ private:
     /// The running `blowUpEnemy` sequences, stopped with the state.
     std::vector<std::shared_ptr<arc::ArcTimer>> _blowUpTimers;
     /// This state's listeners on the signals of the stage's objects, cut by `destroy` or when the state goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace game

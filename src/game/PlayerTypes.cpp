@@ -4,8 +4,8 @@
 
 namespace game {
 
-const arc::Enum& enumType(PlayerTypes) {
-    static const arc::Enum& type = arc::Enum::define("PlayerTypes", {"Health", "Power", "None"});
+const lang::Enum& enumType(PlayerTypes) {
+    static const lang::Enum& type = lang::Enum::define("PlayerTypes", {"Health", "Power", "None"});
     return type;
 }
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace game {
 enum class PlayerTypes { Health = 0, Power = 1, None = 2 };
 
 /// The enum as data, "PlayerTypes".
-const arc::Enum& enumType(PlayerTypes);
+const lang::Enum& enumType(PlayerTypes);
 /// "Health", "Power" or "None".
 std::string toString(PlayerTypes type);
 /// None for a name that is not a constructor (names are case-sensitive).

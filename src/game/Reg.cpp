@@ -22,14 +22,14 @@ namespace {
 
 /// The game's classes known by their dotted names from the start.
 void registerClasses() {
-    arc::Class::of<helpers::SaveBox>();
-    arc::Class::of<helpers::HighScoreBox>();
-    arc::Class::of<helpers::MusicBox>();
-    arc::Class::of<helpers::SheetBox>();
-    arc::Class::of<helpers::Statbox>();
-    arc::Class::of<helpers::SoundBank>();
-    arc::Class::of<helpers::ControlBox>();
-    arc::Class::of<PlayState>();
+    lang::Class::of<helpers::SaveBox>();
+    lang::Class::of<helpers::HighScoreBox>();
+    lang::Class::of<helpers::MusicBox>();
+    lang::Class::of<helpers::SheetBox>();
+    lang::Class::of<helpers::Statbox>();
+    lang::Class::of<helpers::SoundBank>();
+    lang::Class::of<helpers::ControlBox>();
+    lang::Class::of<PlayState>();
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void Reg::staticInit() {
 
 void Reg::init() {
     helpers::Controller::checkForGamepad();
-    if (!soundBank) soundBank = arc::make<helpers::SoundBank>();
+    if (!soundBank) soundBank = lang::make<helpers::SoundBank>();
     saveBox = helpers::SaveBox::get_instance();
 }
 
@@ -83,7 +83,7 @@ void Reg::loadGame() {
 
 void Reg::initSave(const std::string& name) {
     if (saveInitialized && save) return;
-    save = arc::make<arc::ArcSave>();
+    save = lang::make<arc::ArcSave>();
     save->bind(name.empty() ? GAME_ID : name);
     saveInitialized = true;
 }

@@ -29,25 +29,25 @@ void RemapState::create() {
     ArcState::create();
     _menuMap.clear();
     destroySubStates = false;
-    _subRemap = arc::make<RemapSubState>();
+    _subRemap = lang::make<RemapSubState>();
     _listening += _subRemap->sigRemapped->connect(
-        arc::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
+        lang::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
 
     auto controls = ControlBox::get_instance();
     controls->initMenuSet();
     controls->initGameplaySet(false);
     // The control box outlives every screen: the connection leaves no listener of this one behind.
     _listening += controls->sigActionMapChanged->connect(
-        arc::Delegate<void(std::string)>::bind(this, &RemapState::regenerateMenuLabels));
+        lang::Delegate<void(std::string)>::bind(this, &RemapState::regenerateMenuLabels));
 
-    _menu = arc::make<helpers::gui::MenuBox>(this);
+    _menu = lang::make<helpers::gui::MenuBox>(this);
     auto* box = controls.get();
     _menu->setControls([box] { return box->up->triggered; }, [box] { return box->down->triggered; },
                        [box] { return box->confirm->triggered; }, [box] { return box->cancel->triggered; });
     for (const char* name : ACTIONS) {
         const std::string action = name;
         _menuMap[action] = _menu->addItem(labelFor(action, ""),
-                                          Callback([this, action](const arc::Dynamic&) { remapAction(action); }));
+                                          Callback([this, action](const lang::Dynamic&) { remapAction(action); }));
     }
     _menu->addItem("Restore Defaults", Callback::bind(this, &RemapState::restoreDefaults));
     _menu->addItem("Save and Exit", Callback::bind(this, &RemapState::saveAndExit));
@@ -96,21 +96,21 @@ void RemapState::processRemap(std::string action, int inputID, bool isGamepad) {
 void RemapState::generateMenuLabelForAction(const std::string& action) {
     auto entry = _menuMap.find(action);
     if (entry == _menuMap.end() || !entry->second) return;
-    entry->second->forceValue(arc::Dynamic(labelFor(action, "PAD_")));
+    entry->second->forceValue(lang::Dynamic(labelFor(action, "PAD_")));
 }
 
 void RemapState::regenerateMenuLabels(std::string) {
     for (const auto& [action, inputs] : ControlBox::get_instance()->actionMap) generateMenuLabelForAction(action);
 }
 
-void RemapState::restoreDefaults(const arc::Dynamic&) {
+void RemapState::restoreDefaults(const lang::Dynamic&) {
     ControlBox::get_instance()->restoreDefaultControls();
     regenerateMenuLabels("");
 }
 
-void RemapState::saveAndExit(const arc::Dynamic&) {
+void RemapState::saveAndExit(const lang::Dynamic&) {
     ControlBox::get_instance()->saveControls();
-    arc::ArcG::switchState(arc::make<MenuState>());
+    arc::ArcG::switchState(lang::make<MenuState>());
 }
 
 void RemapState::destroy() {

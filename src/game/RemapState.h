@@ -7,9 +7,9 @@
 #include "arc/ArcState.h"
 #include "lang/Connection.h"
 
-namespace arc {
+namespace lang {
 class Dynamic;
-}
+}  // namespace lang
 
 namespace game {
 class RemapSubState;
@@ -34,8 +34,8 @@ public:
     void processRemap(std::string action, int inputID, bool isGamepad);
     void generateMenuLabelForAction(const std::string& action);
     void regenerateMenuLabels(std::string changed);
-    void restoreDefaults(const arc::Dynamic& value);
-    void saveAndExit(const arc::Dynamic& value);
+    void restoreDefaults(const lang::Dynamic& value);
+    void saveAndExit(const lang::Dynamic& value);
     /// The entry text of an action: its name and its inputs' names; gamepad inputs get `padPrefix`.
     static std::string labelFor(const std::string& action, const std::string& padPrefix);
 
@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<RemapSubState>&         get_subRemap() const { return _subRemap; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 private:
@@ -52,7 +52,7 @@ private:
     std::shared_ptr<RemapSubState>                                 _subRemap;
     std::map<std::string, std::shared_ptr<helpers::gui::MenuItem>> _menuMap;
     /// The listeners on the remap substate and on the control box, cut by `destroy` or when the screen goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace game

@@ -25,18 +25,18 @@ std::string upper(std::string text) {
 
 void RemapSubState::construct() {
     ArcSubState::construct(0);
-    sigRemapped = arc::make<arc::ArcSignal3<std::string, int, bool>>();
-    openCallback = arc::Delegate<void()>::bind(this, &RemapSubState::onOpen);
-    closeCallback = arc::Delegate<void()>::bind(this, &RemapSubState::onClose);
+    sigRemapped = lang::make<arc::ArcSignal3<std::string, int, bool>>();
+    openCallback = lang::Delegate<void()>::bind(this, &RemapSubState::onOpen);
+    closeCallback = lang::Delegate<void()>::bind(this, &RemapSubState::onClose);
 }
 
 void RemapSubState::create() {
     ArcSubState::create();
-    _bg = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/gui/pausebg.png"));
+    _bg = lang::make<arc::ArcSprite>(0, 0, std::string("assets/images/gui/pausebg.png"));
     _bg->scrollFactor->set(0, 0);
     _bg->screenCenter();
-    _msg = arc::make<arc::ArcText>(_bg->get_x() + 8, _bg->get_y() + 8, _bg->get_width() - 16,
-                                   "Press a key for " + upper(currentAction));
+    _msg = lang::make<arc::ArcText>(_bg->get_x() + 8, _bg->get_y() + 8, _bg->get_width() - 16,
+                                    "Press a key for " + upper(currentAction));
     _msg->set_alignment("center");
     _msg->set_font(std::string("assets/fonts/ARCADE_N.TTF"));
     _msg->set_y(_bg->get_y() + _bg->get_height() * 0.5 - _msg->get_height() * 0.5 - 8);
@@ -53,7 +53,7 @@ void RemapSubState::showPrompt() {
     const std::string text = "Press a key for " + upper(currentAction);
     _msg->set_color(0xFFDBDBEA);
     _msg->set_text(text);
-    _msg->addFormat(arc::make<arc::ArcTextFormat>(0xFFFFFFFF), static_cast<int>(text.size() - currentAction.size()),
+    _msg->addFormat(lang::make<arc::ArcTextFormat>(0xFFFFFFFF), static_cast<int>(text.size() - currentAction.size()),
                     static_cast<int>(text.size()));
 }
 

@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<arc::ArcText>&                     get_msg() const { return _msg; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 private:

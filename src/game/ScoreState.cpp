@@ -42,7 +42,7 @@ std::string shownName(const std::string& name) {
     return shown;
 }
 
-int intOf(const arc::Dynamic& value) {
+int intOf(const lang::Dynamic& value) {
     return value.isNumber() ? value.asInt() : 0;
 }
 
@@ -58,7 +58,7 @@ constexpr const char* INITIALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 /// The width of a field in the format of `field` that shows `count` of the widest initial on one line, its
 /// margins included: a narrower field wraps the last initial below its frame.
 double widthForInitials(const arc::ArcText& field, int count) {
-    auto measure = arc::make<dais::TextField>();
+    auto measure = lang::make<dais::TextField>();
     measure->set_wordWrap(false);
     measure->set_autoSize(dais::TextFieldAutoSize::LEFT);
     measure->set_defaultTextFormat(field.textField->get_defaultTextFormat());
@@ -78,15 +78,15 @@ void ScoreState::construct(int score, int combo, bool submittingNew, std::functi
     _combo = combo;
     _submittingNew = submittingNew;
     _onDoneCallback = std::move(onDoneCallback);
-    _highlightFormat = arc::make<arc::ArcTextFormat>(Reg::COL_RED, false, false);
-    _headerFormat = arc::make<arc::ArcTextFormat>(Reg::COL_ORANGE, false, false);
+    _highlightFormat = lang::make<arc::ArcTextFormat>(Reg::COL_RED, false, false);
+    _headerFormat = lang::make<arc::ArcTextFormat>(Reg::COL_ORANGE, false, false);
     helpers::ControlBox::get_instance()->initGameplaySet();
 }
 
 void ScoreState::create() {
     ArcState::create();
     MenuState::decodeBackdropsAhead();
-    msg1 = arc::make<arc::ArcText>(16, 16, 300, std::string("10 BEST PLAYERS"), 8);
+    msg1 = lang::make<arc::ArcText>(16, 16, 300, std::string("10 BEST PLAYERS"), 8);
     msg1->set_font(std::string(FONT));
     msg1->set_alignment("center");
     msg1->screenCenter(arc::ArcAxes::X);
@@ -100,8 +100,8 @@ void ScoreState::create() {
         msg1->set_color(0xFFFFFFFF);
         msg1->set_y(msg1->get_y() - 24);
 
-        _nameInput = arc::make<arc::ArcUIInputText>(0, msg1->get_y() + msg1->get_height() + 16, 28, "", 8, 0xFFFFFFFF,
-                                                    0xFF000000);
+        _nameInput = lang::make<arc::ArcUIInputText>(0, msg1->get_y() + msg1->get_height() + 16, 28, "", 8, 0xFFFFFFFF,
+                                                     0xFF000000);
         _nameInput->forceCase = arc::ArcUIInputText::CaseMode::UPPER_CASE;
         _nameInput->filterMode = arc::ArcUIInputText::FilterMode::ONLY_ALPHANUMERIC;
         _nameInput->set_font(std::string(FONT));
@@ -111,10 +111,10 @@ void ScoreState::create() {
         _nameInput->set_hasFocus(true);
         _nameInput->screenCenter(arc::ArcAxes::X);
 
-        bg1 = arc::make<arc::ArcSprite>(_nameInput->get_x() - 4, _nameInput->get_y() - 4);
+        bg1 = lang::make<arc::ArcSprite>(_nameInput->get_x() - 4, _nameInput->get_y() - 4);
         bg1->makeGraphic(static_cast<int>(_nameInput->get_width() + 8), static_cast<int>(_nameInput->get_height() + 8),
                          Reg::COL_RED);
-        bg2 = arc::make<arc::ArcSprite>(_nameInput->get_x() - 2, _nameInput->get_y() - 2);
+        bg2 = lang::make<arc::ArcSprite>(_nameInput->get_x() - 2, _nameInput->get_y() - 2);
         bg2->makeGraphic(static_cast<int>(_nameInput->get_width() + 4), static_cast<int>(_nameInput->get_height() + 4),
                          0xFF000000);
         add(bg1);
@@ -122,7 +122,7 @@ void ScoreState::create() {
         add(_nameInput);
     }
 
-    _table = arc::make<arc::ArcText>(16, 16, 0, std::string(""), 8);
+    _table = lang::make<arc::ArcText>(16, 16, 0, std::string(""), 8);
     _table->set_font(std::string(FONT));
     generateTable();
     _table->screenCenter();
@@ -130,7 +130,7 @@ void ScoreState::create() {
     add(_table);
 }
 
-std::string ScoreState::tableRow(int rank, const arc::Dynamic& entry) {
+std::string ScoreState::tableRow(int rank, const lang::Dynamic& entry) {
     return padLeft(std::to_string(rank), 2, ' ') + "   " + scoreText(intOf(entry.get("score"))) + "   " +
            padLeft(std::to_string(intOf(entry.get("stage"))), 3, ' ') + "   " +
            padRight(shownName(entry.get("name").toString()), 3) + "\n";
@@ -167,7 +167,7 @@ void ScoreState::onInput(const std::string& text, const std::string& action) {
     bg2->destroy();
     arc::TweenOptions options;
     options.onComplete = [this](arc::ArcTween*) { _inputDone = true; };
-    arc::ArcTween::tween(_table, arc::Dynamic::makeRecord({{"y", 24.0}}), 1.0, options);
+    arc::ArcTween::tween(_table, lang::Dynamic::makeRecord({{"y", 24.0}}), 1.0, options);
 }
 
 void ScoreState::update(double elapsed) {
@@ -179,8 +179,8 @@ void ScoreState::update(double elapsed) {
         if (_inputDone && !_finished) {
             if (_delay > 0) _delay -= elapsed;
             if (_delay <= 0) {
-                flashMsg = arc::make<helpers::text::FlashingText>(0, _table->get_y() + _table->get_height() + 6, 0,
-                                                                  std::string("PRESS START"), 8, true, 0.5);
+                flashMsg = lang::make<helpers::text::FlashingText>(0, _table->get_y() + _table->get_height() + 6, 0,
+                                                                   std::string("PRESS START"), 8, true, 0.5);
                 flashMsg->set_font(std::string(FONT));
                 flashMsg->screenCenter(arc::ArcAxes::X);
                 add(flashMsg);
@@ -194,12 +194,12 @@ void ScoreState::update(double elapsed) {
         _delay -= elapsed;
         return;
     }
-    if (pressed) arc::ArcG::switchState(arc::make<MenuState>());
+    if (pressed) arc::ArcG::switchState(lang::make<MenuState>());
 }
 
 void ScoreState::wrapUp() {
     if (!_onDoneCallback) {
-        arc::ArcG::switchState(arc::make<MenuState>());
+        arc::ArcG::switchState(lang::make<MenuState>());
         return;
     }
     _onDoneCallback();

@@ -35,16 +35,16 @@ public:
     void onInput(const std::string& text, const std::string& action);
     void wrapUp();
     /// One row of the table (without markers), line break included.
-    static std::string tableRow(int rank, const arc::Dynamic& entry);
+    static std::string tableRow(int rank, const lang::Dynamic& entry);
 
-    arc::Dynamic                                 scoreArray;
+    lang::Dynamic                                scoreArray;
     std::shared_ptr<arc::ArcText>                msg1;
     std::shared_ptr<arc::ArcSprite>              bg1;
     std::shared_ptr<arc::ArcSprite>              bg2;
     std::shared_ptr<helpers::text::FlashingText> flashMsg;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int score, int combo, bool submittingNew = false, std::function<void()> onDoneCallback = nullptr);
 
 private:

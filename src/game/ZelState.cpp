@@ -25,9 +25,9 @@ std::vector<std::shared_ptr<arc::ArcSprite>> stageLooks() {
     std::vector<std::shared_ptr<arc::ArcSprite>> looks;
     for (auto [width, height] : {std::pair{16, 16}, std::pair{176, 16}, std::pair{16, 22}, std::pair{192, 22}}) {
         for (bool flashing : {false, true}) {
-            auto look = arc::make<arc::ArcSprite>(0, 0);
+            auto look = lang::make<arc::ArcSprite>(0, 0);
             look->makeGraphic(width, height, 0xFFFFFFFF);
-            if (flashing) look->set_shader(arc::make<shaders::Flash>());
+            if (flashing) look->set_shader(lang::make<shaders::Flash>());
             looks.push_back(look);
         }
     }
@@ -43,11 +43,11 @@ void ZelState::create() {
     Reg::init();
     _logos.clear();
     MenuState::decodeBackdropsAhead();
-    _zelLogo = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/zel_splash.png"));
-    _pirelLogo = arc::make<arc::ArcSprite>(0, 0, std::string("assets/images/pirel.png"));
+    _zelLogo = lang::make<arc::ArcSprite>(0, 0, std::string("assets/images/zel_splash.png"));
+    _pirelLogo = lang::make<arc::ArcSprite>(0, 0, std::string("assets/images/pirel.png"));
     _logos.push_back(_zelLogo);
     _logos.push_back(_pirelLogo);
-    _timer = arc::make<arc::ArcTimer>();
+    _timer = lang::make<arc::ArcTimer>();
     add(_logos[0]);
     _timer->start(LOGO_TIME, arc::ArcTimer::Callback::bind(this, &ZelState::onTimerUp), 1);
     arc::ArcG::camera->fade(0xFF000000, FADE_TIME, true);
@@ -84,7 +84,7 @@ void ZelState::onTimerUp(arc::ArcTimer* timer) {
         timer->reset(LOGO_TIME);
         return;
     }
-    arc::ArcG::switchState(arc::make<MenuState>());
+    arc::ArcG::switchState(lang::make<MenuState>());
 }
 
 void ZelState::destroy() {

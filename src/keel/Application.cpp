@@ -34,7 +34,7 @@ void Application::setProgramCache(const std::string& directory) {
 }
 
 Window* Application::createWindow(const WindowAttributes& attributes) {
-    if (window_) throw arc::Error("A window is already open");
+    if (window_) throw lang::Error("A window is already open");
     window_ = Window::create(attributes);
     return window_.get();
 }

@@ -13,7 +13,7 @@ namespace keel {
 
 /// The running program: its metadata, its one window and the event loop that drives everything on the main
 /// thread. Frames come at the window's frame rate, paced by `Clock::current()`.
-class Application : public arc::Object {
+class Application : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "keel.Application";
 
@@ -22,7 +22,7 @@ public:
     /// Metadata: "build", "company", "file", "name", "packageName", "version".
     std::map<std::string, std::string> meta;
 
-    /// Opens the window (one per application; throws arc::Error when it cannot be made or one is open).
+    /// Opens the window (one per application; throws lang::Error when it cannot be made or one is open).
     Window* createWindow(const WindowAttributes& attributes);
     Window* get_window() const { return window_.get(); }
     /// Closes the window; its handler (the stage) is told first.
@@ -57,7 +57,7 @@ public:
     void construct();
 
 private:
-    friend std::shared_ptr<Application> arc::make<Application>();
+    friend std::shared_ptr<Application> lang::make<Application>();
     Application() = default;
     void runFrame();
 

@@ -109,7 +109,7 @@ int position(const std::optional<int>& value) {
 
 std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     Native& n = native();
-    if (n.inUse) throw arc::Error("A window is already open");
+    if (n.inUse) throw lang::Error("A window is already open");
     initVideo();
     std::unique_ptr<Window> window(new Window());
     window->attributes_ = attributes;
@@ -225,7 +225,7 @@ void Window::setHandler(std::shared_ptr<WindowHandler> handler) {
 void Window::makeCurrent() {
     Native& n = native();
     if (SDL_GL_MakeCurrent(n.window.get(), n.context.get()) != 0) {
-        throw arc::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
+        throw lang::Error(std::string("Could not use the OpenGL context: ") + SDL_GetError());
     }
 }
 

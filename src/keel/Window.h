@@ -21,7 +21,7 @@ class Window {
 public:
     /// Opens a window as the attributes say. Throws EnvironmentError with SDL's reason when video, the window or
     /// the OpenGL 3.3 context cannot be had, and when no display server was found (the off-screen driver only when
-    /// SDL_VIDEODRIVER asks for it); arc::Error when a window is already open.
+    /// SDL_VIDEODRIVER asks for it); lang::Error when a window is already open.
     static std::unique_ptr<Window> create(const WindowAttributes& attributes);
     ~Window();
     Window(const Window&) = delete;

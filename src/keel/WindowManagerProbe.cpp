@@ -37,7 +37,7 @@ const Xlib* xlib() {
             library.load(functions.XFree, "XFree");
             library.load(functions.XSetErrorHandler, "XSetErrorHandler");
             library.load(functions.XSync, "XSync");
-        } catch (const arc::Error&) {
+        } catch (const lang::Error&) {
             return nullptr;
         }
         return &functions;

@@ -6,7 +6,7 @@
 #include "lang/ClassStatics.h"
 #include "lang/Error.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 struct Registry {
@@ -52,4 +52,4 @@ const ClassStatics* Class::statics() const {
     return table.owner() == name_ ? &table : nullptr;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -7,7 +7,7 @@
 
 #include "lang/Object.h"
 
-namespace arc {
+namespace lang {
 
 class ClassStatics;
 
@@ -66,4 +66,4 @@ private:
     const ClassStatics& (*statics_)() = nullptr;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -1,6 +1,6 @@
 #include "lang/ClassStatics.h"
 
-namespace arc {
+namespace lang {
 
 ClassStatics& ClassStatics::add(const std::string& name, Getter get, Setter set) {
     _entries.add({name, std::move(get), std::move(set)});
@@ -23,4 +23,4 @@ std::vector<std::string> ClassStatics::names() const {
     return result;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -9,7 +9,7 @@
 #include "lang/NamedEntries.h"
 #include "lang/PropertyTable.h"
 
-namespace arc {
+namespace lang {
 
 /// The static members of one class that are read, written and called by name (the console reaches a registered
 /// class through them). A class fills its table once, in `static const ClassStatics& staticMembers()`, and its
@@ -22,7 +22,7 @@ namespace arc {
 class ClassStatics {
 public:
     using Getter = std::function<Dynamic()>;
-    /// Receives the value as given; a value of the wrong kind throws arc::Error from the conversion.
+    /// Receives the value as given; a value of the wrong kind throws lang::Error from the conversion.
     using Setter = std::function<void(const Dynamic&)>;
     struct Entry {
         std::string name;
@@ -65,4 +65,4 @@ ClassStatics& ClassStatics::variable(const std::string& name, V* address) {
     return add(name, std::move(getter), std::move(setter));
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace arc {
+namespace lang {
 
 /// A subscription held by its owner (a listener on a dispatcher, a handler on a signal): destroying it, or calling
 /// `disconnect`, removes the listener. An owner that holds its connections is never called after it is dropped, even
@@ -65,4 +65,4 @@ private:
     std::vector<Connection> list_;
 };
 
-}  // namespace arc
+}  // namespace lang

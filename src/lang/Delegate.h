@@ -13,7 +13,7 @@
 #include "lang/Error.h"
 #include "lang/Object.h"
 
-namespace arc {
+namespace lang {
 
 template <class Signature>
 class Delegate;
@@ -141,4 +141,4 @@ private:
     bool                        holdsOwner_ = false;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -9,7 +9,7 @@
 #include "lang/Error.h"
 #include "lang/Num.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 const char* kindName(Dynamic::Kind kind) {
@@ -425,4 +425,4 @@ bool DynamicObjectMap::remove(const Dynamic& key) {
     return false;
 }
 
-}  // namespace arc
+}  // namespace lang

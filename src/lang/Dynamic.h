@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace arc {
+namespace lang {
 
 class Class;
 class Enum;
@@ -91,7 +91,7 @@ public:
     static Dynamic makeInstance(std::shared_ptr<ObjectBase> object);
     static Dynamic makeClass(const Class& type);
     static Dynamic makeEnumType(const Enum& type);
-    /// Throws arc::Error when the index is out of range or the arguments do not fit the constructor.
+    /// Throws lang::Error when the index is out of range or the arguments do not fit the constructor.
     static Dynamic makeEnumValue(const Enum& type, int index, DynamicArray arguments = {});
     /// Null for an empty function. Copies of the value name the same function.
     static Dynamic makeFunction(DynamicFunction function);
@@ -104,14 +104,14 @@ public:
     /// Records and string-keyed maps: both hold named entries.
     bool hasNamedEntries() const { return kind_ == Kind::Record || kind_ == Kind::StringMap; }
 
-    // scalars; each throws arc::Error when the kind does not fit
+    // scalars; each throws lang::Error when the kind does not fit
     bool               asBool() const;
-    int                asInt() const;  ///< a Float goes through arc::num::toInt
+    int                asInt() const;  ///< a Float goes through lang::num::toInt
     double             asFloat() const;
     const std::string& asString() const;
     double             dateMs() const;
 
-    // containers; each throws arc::Error when the kind does not fit
+    // containers; each throws lang::Error when the kind does not fit
     DynamicArray&                      array() const;  ///< arrays and lists
     DynamicBytes&                      bytes() const;
     DynamicMap<std::string>&           stringMap() const;  ///< string maps and records
@@ -123,13 +123,13 @@ public:
     EnumRef                            enumValue() const;
     /// The enum value's arguments; empty for a constructor that takes none.
     const DynamicArray& enumArguments() const;
-    /// Calls a function value; throws arc::Error when this is not one.
+    /// Calls a function value; throws lang::Error when this is not one.
     Dynamic call(const DynamicArray& arguments) const;
 
     // named access for records and string maps
     /// Null when the entry is missing or this value has no named entries.
     Dynamic get(const std::string& name) const;
-    /// Throws arc::Error when this value has no named entries.
+    /// Throws lang::Error when this value has no named entries.
     void set(const std::string& name, Dynamic value) const;
     bool has(const std::string& name) const;
 
@@ -226,4 +226,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -4,7 +4,7 @@
 #include <deque>
 #include <unordered_map>
 
-namespace arc {
+namespace lang {
 namespace {
 
 struct EnumRegistry {
@@ -43,4 +43,4 @@ int Enum::argumentCount(int index) const {
     return index >= 0 && index < static_cast<int>(argumentCounts_.size()) ? argumentCounts_[index] : 0;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace arc {
+namespace lang {
 
 /// An enumeration known by its full dotted name ("arc.util.ArcSaveStatus"); each constructor takes a fixed number
 /// of arguments, none unless defined otherwise. Only enums defined here can be named by data read from outside, so
@@ -37,4 +37,4 @@ private:
     std::vector<int>         argumentCounts_;
 };
 
-}  // namespace arc
+}  // namespace lang

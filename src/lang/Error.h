@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace arc {
+namespace lang {
 
 /// A failure the system defines, carrying exactly its message text ("Mod by 0 Error.", "Null Function Pointer").
 class Error : public std::runtime_error {
@@ -11,4 +11,4 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace arc {
+namespace lang {
 
 /// A list of entries that carry a `name`, in the order their names were first added; adding a name again replaces
 /// its entry where it stands, so a table built in steps lists its names once and in a stable order. Look-ups walk the
@@ -40,4 +40,4 @@ private:
     std::vector<Entry> _entries;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -7,7 +7,7 @@
 
 #include "lang/Error.h"
 
-namespace arc::num {
+namespace lang::num {
 
 int toInt(double value) {
     if (std::isnan(value)) return INT32_MIN;
@@ -130,4 +130,4 @@ double parseFloat(std::string_view text) {
     return negative ? -value : value;
 }
 
-}  // namespace arc::num
+}  // namespace lang::num

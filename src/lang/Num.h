@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace arc::num {
+namespace lang::num {
 
 /// Truncates toward zero; out of range keeps the low 32 bits of the 64-bit truncation; NaN gives INT32_MIN.
 int toInt(double value);
@@ -44,4 +44,4 @@ std::optional<int> parseInt(std::string_view text);
 /// below the smallest a zero of its sign.
 double parseFloat(std::string_view text);
 
-}  // namespace arc::num
+}  // namespace lang::num

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace arc {
+namespace lang {
 
 class PropertyTable;
 
@@ -72,4 +72,4 @@ std::shared_ptr<T> make(A&&... args) {
     return object;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -6,7 +6,7 @@
 #include "lang/ClassStatics.h"
 #include "lang/Enum.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 /// The object an instance value names; null for any other value.
@@ -179,4 +179,4 @@ bool PropertyTable::writeOne(const Dynamic& target, const std::string& name, con
     return true;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -13,7 +13,7 @@
 #include "lang/Num.h"
 #include "lang/Object.h"
 
-namespace arc {
+namespace lang {
 
 class Enum;
 
@@ -40,7 +40,7 @@ A firstArgument(R (T::*)(A));
 class PropertyTable {
 public:
     using Getter = std::function<Dynamic(ObjectBase&)>;
-    /// Receives the value as given; a value of the wrong kind throws arc::Error from the conversion.
+    /// Receives the value as given; a value of the wrong kind throws lang::Error from the conversion.
     using Setter = std::function<void(ObjectBase&, const Dynamic&)>;
     struct Entry {
         std::string name;
@@ -197,4 +197,4 @@ V PropertyTable::fromDynamic(const Dynamic& value) {
     }
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -1,6 +1,6 @@
 #include "lang/Strings.h"
 
-namespace arc::strings {
+namespace lang::strings {
 namespace {
 
 bool isSpace(char c) {
@@ -67,4 +67,4 @@ std::string fromCodePoints(const std::u32string& chars) {
     return out;
 }
 
-}  // namespace arc::strings
+}  // namespace lang::strings

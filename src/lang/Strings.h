@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace arc::strings {
+namespace lang::strings {
 
 /// Every piece between separators, empty pieces included; an empty text gives one empty piece.
 std::vector<std::string> split(const std::string& text, char separator);
@@ -14,4 +14,4 @@ std::u32string toCodePoints(const std::string& text);
 /// UTF-8 text of the code points.
 std::string fromCodePoints(const std::u32string& chars);
 
-}  // namespace arc::strings
+}  // namespace lang::strings

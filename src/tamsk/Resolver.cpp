@@ -4,12 +4,12 @@
 
 namespace tamsk {
 
-const arc::Class* DefaultResolver::resolveClass(const std::string&) const {
+const lang::Class* DefaultResolver::resolveClass(const std::string&) const {
     return nullptr;
 }
 
-const arc::Enum* DefaultResolver::resolveEnum(const std::string& name) const {
-    return arc::Enum::byName(name);
+const lang::Enum* DefaultResolver::resolveEnum(const std::string& name) const {
+    return lang::Enum::byName(name);
 }
 
 const NullResolver& NullResolver::instance() {

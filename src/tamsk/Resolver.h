@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace arc {
+namespace lang {
 class Class;
 class Enum;
-}  // namespace arc
+}  // namespace lang
 
 namespace tamsk {
 
@@ -13,23 +13,23 @@ namespace tamsk {
 class Resolver {
 public:
     virtual ~Resolver() = default;
-    virtual const arc::Class* resolveClass(const std::string& name) const = 0;
-    virtual const arc::Enum*  resolveEnum(const std::string& name) const = 0;
+    virtual const lang::Class* resolveClass(const std::string& name) const = 0;
+    virtual const lang::Enum*  resolveEnum(const std::string& name) const = 0;
 };
 
-/// The reader's default: no class is ever made from text, and only enums defined with arc::Enum::define are known.
+/// The reader's default: no class is ever made from text, and only enums defined with lang::Enum::define are known.
 class DefaultResolver : public Resolver {
 public:
-    const arc::Class* resolveClass(const std::string& name) const override;
-    const arc::Enum*  resolveEnum(const std::string& name) const override;
+    const lang::Class* resolveClass(const std::string& name) const override;
+    const lang::Enum*  resolveEnum(const std::string& name) const override;
 };
 
 /// Knows no class and no enum.
 class NullResolver : public Resolver {
 public:
     static const NullResolver& instance();
-    const arc::Class*          resolveClass(const std::string&) const override { return nullptr; }
-    const arc::Enum*           resolveEnum(const std::string&) const override { return nullptr; }
+    const lang::Class*         resolveClass(const std::string&) const override { return nullptr; }
+    const lang::Enum*          resolveEnum(const std::string&) const override { return nullptr; }
 };
 
 }  // namespace tamsk

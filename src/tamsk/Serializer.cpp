@@ -14,7 +14,7 @@
 namespace tamsk {
 namespace {
 
-using arc::Dynamic;
+using lang::Dynamic;
 using Kind = Dynamic::Kind;
 
 bool isKeptByte(unsigned char c) {
@@ -116,7 +116,7 @@ void Serializer::serialize(const Dynamic& value) {
             return;
         case Kind::Int: {
             int number = value.asInt();
-            buf += number == 0 ? "z" : "i" + arc::num::formatInt(number);
+            buf += number == 0 ? "z" : "i" + lang::num::formatInt(number);
             return;
         }
         case Kind::Float:
@@ -156,7 +156,7 @@ void Serializer::serialize(const Dynamic& value) {
             buf += 'h';
             return;
         case Kind::Date:
-            if (!std::isfinite(value.dateMs())) throw arc::Error("Cannot serialize " + value.toString());
+            if (!std::isfinite(value.dateMs())) throw lang::Error("Cannot serialize " + value.toString());
             buf += 'v' + exactNumberText(value.dateMs());
             return;
         case Kind::StringMap:
@@ -170,7 +170,7 @@ void Serializer::serialize(const Dynamic& value) {
         case Kind::IntMap:
             buf += 'q';
             for (const auto& [key, item] : value.intMap()) {
-                buf += ':' + arc::num::formatInt(key);
+                buf += ':' + lang::num::formatInt(key);
                 serialize(item);
             }
             buf += 'h';
@@ -191,7 +191,7 @@ void Serializer::serialize(const Dynamic& value) {
             serializeFields(value.stringMap());
             return;
         default:
-            throw arc::Error("Cannot serialize " + value.toString());
+            throw lang::Error("Cannot serialize " + value.toString());
     }
 }
 
@@ -199,7 +199,7 @@ void Serializer::serializeNumber(double value) {
     // Whole numbers from -1 to 255 (negative zero included) are written as integers.
     if (value == std::floor(value) && value >= -1 && value <= 255) {
         int number = static_cast<int>(value);
-        buf += number == 0 ? "z" : "i" + arc::num::formatInt(number);
+        buf += number == 0 ? "z" : "i" + lang::num::formatInt(number);
     } else if (std::isnan(value)) {
         buf += 'k';
     } else if (std::isinf(value)) {
@@ -221,19 +221,19 @@ void Serializer::serializeKey(const Dynamic& key) {
 void Serializer::serializeString(const std::string& text) {
     auto found = shash.find(text);
     if (found != shash.end()) {
-        buf += 'R' + arc::num::formatInt(found->second);
+        buf += 'R' + lang::num::formatInt(found->second);
         return;
     }
-    if (!isValidUtf8(text)) throw arc::Error("Invalid UTF16");
+    if (!isValidUtf8(text)) throw lang::Error("Invalid UTF16");
     shash.emplace(text, scount++);
     std::string encoded = urlEncode(text);
-    buf += 'y' + arc::num::formatInt(static_cast<int>(encoded.size())) + ':' + encoded;
+    buf += 'y' + lang::num::formatInt(static_cast<int>(encoded.size())) + ':' + encoded;
 }
 
 bool Serializer::serializeRef(const Dynamic& value) {
     int index = findCached(value);
     if (index >= 0) {
-        buf += 'r' + arc::num::formatInt(index);
+        buf += 'r' + lang::num::formatInt(index);
         return true;
     }
     enterCache(value);
@@ -257,7 +257,7 @@ void Serializer::enterCache(const Dynamic& value) {
     cache.push_back(value);
 }
 
-void Serializer::serializeFields(const arc::DynamicMap<std::string>& fields) {
+void Serializer::serializeFields(const lang::DynamicMap<std::string>& fields) {
     for (const auto& [name, item] : fields) {
         serializeString(name);
         serialize(item);
@@ -265,12 +265,12 @@ void Serializer::serializeFields(const arc::DynamicMap<std::string>& fields) {
     buf += 'g';
 }
 
-void Serializer::serializeArray(const arc::DynamicArray& items) {
+void Serializer::serializeArray(const lang::DynamicArray& items) {
     buf += 'a';
     int  nulls = 0;
     auto flushNulls = [&] {
         if (nulls == 1) buf += 'n';
-        if (nulls > 1) buf += 'u' + arc::num::formatInt(nulls);
+        if (nulls > 1) buf += 'u' + lang::num::formatInt(nulls);
         nulls = 0;
     };
     for (const Dynamic& item : items) {
@@ -285,9 +285,9 @@ void Serializer::serializeArray(const arc::DynamicArray& items) {
     buf += 'h';
 }
 
-void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
+void Serializer::serializeBytes(const lang::DynamicBytes& bytes) {
     size_t count = (bytes.size() * 8 + 5) / 6;
-    buf += 's' + arc::num::formatInt(static_cast<int>(count)) + ':';
+    buf += 's' + lang::num::formatInt(static_cast<int>(count)) + ':';
     size_t i = 0, n = bytes.size();
     for (; i + 2 < n; i += 3) {
         unsigned b1 = bytes[i], b2 = bytes[i + 1], b3 = bytes[i + 2];
@@ -309,11 +309,11 @@ void Serializer::serializeBytes(const arc::DynamicBytes& bytes) {
 }
 
 void Serializer::serializeInstance(const Dynamic& value) {
-    const auto&       object = value.instance();
-    const arc::Class* type = arc::Class::ofInstance(*object);
+    const auto&        object = value.instance();
+    const lang::Class* type = lang::Class::ofInstance(*object);
     // Without a registered name the reader could never know the class; an instance inside itself would never end.
     bool inside = std::find(openInstances.begin(), openInstances.end(), object.get()) != openInstances.end();
-    if (!type || inside) throw arc::Error("Cannot serialize " + value.toString());
+    if (!type || inside) throw lang::Error("Cannot serialize " + value.toString());
     if (findCached(value) >= 0) {
         serializeRef(value);
         return;
@@ -332,12 +332,12 @@ void Serializer::serializeInstance(const Dynamic& value) {
     buf += 'g';
 }
 
-void Serializer::serializeInstanceFields(arc::ObjectBase& object) {
-    const arc::PropertyTable* table = object.propertyTable();
+void Serializer::serializeInstanceFields(lang::ObjectBase& object) {
+    const lang::PropertyTable* table = object.propertyTable();
     if (!table) return;
     for (const std::string& name : table->names()) {
         serializeString(name);
-        serialize(arc::PropertyTable::read(&object, name));
+        serialize(lang::PropertyTable::read(&object, name));
     }
 }
 
@@ -350,12 +350,12 @@ void Serializer::serializeEnumValue(const Dynamic& value) {
     buf += useEnumIndex ? 'j' : 'w';
     serializeString(ref.type->name());
     if (useEnumIndex) {
-        buf += ':' + arc::num::formatInt(ref.index);
+        buf += ':' + lang::num::formatInt(ref.index);
     } else {
         serializeString(ref.type->constructors()[ref.index]);
     }
-    const arc::DynamicArray& arguments = value.enumArguments();
-    buf += ':' + arc::num::formatInt(static_cast<int>(arguments.size()));
+    const lang::DynamicArray& arguments = value.enumArguments();
+    buf += ':' + lang::num::formatInt(static_cast<int>(arguments.size()));
     for (const Dynamic& argument : arguments) serialize(argument);
     // After its arguments, as the reader numbers them.
     enterCache(value);

@@ -19,7 +19,7 @@
 namespace tamsk {
 namespace {
 
-using arc::Dynamic;
+using lang::Dynamic;
 
 const DefaultResolver& defaultResolver() {
     static const DefaultResolver shared;
@@ -103,7 +103,7 @@ int Unserializer::charAt(int index) const {
 void Unserializer::invalidChar() {
     --pos;
     std::string shown = pos < length ? std::string(1, buf[pos]) : std::string();
-    throw arc::Error("Invalid char " + shown + " at position " + arc::num::formatInt(pos));
+    throw lang::Error("Invalid char " + shown + " at position " + lang::num::formatInt(pos));
 }
 
 int Unserializer::readDigits() {
@@ -135,7 +135,7 @@ double Unserializer::readFloat() {
     }
     // Past the double range a number reads as the infinity of its sign, below it as zero, as the engine's reader
     // gives them.
-    return arc::num::parseFloat(std::string_view(buf.data() + start, static_cast<size_t>(pos - start)));
+    return lang::num::parseFloat(std::string_view(buf.data() + start, static_cast<size_t>(pos - start)));
 }
 
 Dynamic Unserializer::unserialize() {
@@ -143,7 +143,7 @@ Dynamic Unserializer::unserialize() {
     spendExpanded(1, 0);
     if (++depth > MAX_DEPTH) {
         --depth;
-        throw arc::Error("Nesting too deep at position " + arc::num::formatInt(pos - 1));
+        throw lang::Error("Nesting too deep at position " + lang::num::formatInt(pos - 1));
     }
     try {
         Dynamic value = readValue(code);
@@ -179,7 +179,7 @@ Dynamic Unserializer::readValue(int code) {
             return readString();
         case 'R': {
             int n = readDigits();
-            if (n < 0 || n >= static_cast<int>(scache.size())) throw arc::Error("Invalid string reference");
+            if (n < 0 || n >= static_cast<int>(scache.size())) throw lang::Error("Invalid string reference");
             return spendText(scache[n]);
         }
         case 'r':
@@ -198,28 +198,28 @@ Dynamic Unserializer::readValue(int code) {
         case 'C':
             return readCustom();
         case 'A': {
-            std::string       name = readText();
-            const arc::Class* type = resolver->resolveClass(name);
-            if (!type) throw arc::Error("Class not found " + name);
+            std::string        name = readText();
+            const lang::Class* type = resolver->resolveClass(name);
+            if (!type) throw lang::Error("Class not found " + name);
             return Dynamic::makeClass(*type);
         }
         case 'B':
             return Dynamic::makeEnumType(readEnumName());
         case 'w': {
-            Weight           start = totals();
-            const arc::Enum& type = readEnumName();
-            std::string      tag = readText();
-            Dynamic          value = unserializeEnum(type, tag);
+            Weight            start = totals();
+            const lang::Enum& type = readEnumName();
+            std::string       tag = readText();
+            Dynamic           value = unserializeEnum(type, tag);
             remember(value, start);
             return value;
         }
         case 'j': {
-            Weight           start = totals();
-            const arc::Enum& type = readEnumName();
+            Weight            start = totals();
+            const lang::Enum& type = readEnumName();
             ++pos;
             int index = readDigits();
             if (index < 0 || index >= static_cast<int>(type.constructors().size())) {
-                throw arc::Error("Unknown enum index " + type.name() + "@" + arc::num::formatInt(index));
+                throw lang::Error("Unknown enum index " + type.name() + "@" + lang::num::formatInt(index));
             }
             Dynamic value = unserializeEnum(type, type.constructors()[index]);
             remember(value, start);
@@ -262,7 +262,7 @@ Dynamic Unserializer::readValue(int code) {
         case 's':
             return readBytes();
         case 'x':
-            throw arc::Error(readText());
+            throw lang::Error(readText());
         default:
             invalidChar();
     }
@@ -270,7 +270,7 @@ Dynamic Unserializer::readValue(int code) {
 
 Dynamic Unserializer::readString() {
     int len = readDigits();
-    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw arc::Error("Invalid string length");
+    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw lang::Error("Invalid string length");
     std::string text = urlDecode(buf.substr(pos, len));
     pos += len;
     scache.push_back(text);
@@ -304,7 +304,7 @@ void Unserializer::remember(const Dynamic& value, Weight start) {
 
 void Unserializer::spendExpanded(size_t values, size_t text) {
     if (values > budgetLeft || text > budgetLeft - values) {
-        throw arc::Error("Too much data behind references at position " + arc::num::formatInt(pos));
+        throw lang::Error("Too much data behind references at position " + lang::num::formatInt(pos));
     }
     budgetLeft -= values + text;
     expandedValues += values;
@@ -313,10 +313,10 @@ void Unserializer::spendExpanded(size_t values, size_t text) {
 
 Dynamic Unserializer::readReference() {
     int n = readDigits();
-    if (n < 0 || n >= static_cast<int>(cache.size())) throw arc::Error("Invalid reference");
+    if (n < 0 || n >= static_cast<int>(cache.size())) throw lang::Error("Invalid reference");
     // A container referring to itself (or to one it is inside of) would make a cycle.
     if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
-        throw arc::Error("Invalid reference");
+        throw lang::Error("Invalid reference");
     }
     // The reference stands for everything the entry holds: whatever expands it later (the writer, the text form)
     // does that work again.
@@ -326,7 +326,7 @@ Dynamic Unserializer::readReference() {
 
 const std::string& Unserializer::spendText(const std::string& text) {
     // Repeated references to one long string would otherwise multiply the memory a short text needs.
-    if (text.size() > budgetLeft) throw arc::Error("Invalid string length");
+    if (text.size() > budgetLeft) throw lang::Error("Invalid string length");
     budgetLeft -= text.size();
     expandedText += text.size();
     return text;
@@ -342,7 +342,8 @@ std::string Unserializer::readText() {
     size_t values = now.values - start.values, text = now.text - start.text;
     // Charged before the text is made: a value that names one container many times would expand in its text form.
     size_t most = values > (SIZE_MAX - text) / MOST_TEXT_PER_VALUE ? SIZE_MAX : text + values * MOST_TEXT_PER_VALUE;
-    if (most > budgetLeft) throw arc::Error("Too much data behind references at position " + arc::num::formatInt(pos));
+    if (most > budgetLeft)
+        throw lang::Error("Too much data behind references at position " + lang::num::formatInt(pos));
     std::string shown = value.toString();
     spendExpanded(0, shown.size());
     return shown;
@@ -362,7 +363,7 @@ Dynamic Unserializer::readArray() {
         if (c == 'u') {
             ++pos;
             int n = readDigits();
-            if (n < 0 || static_cast<size_t>(n) > budgetLeft) throw arc::Error("Invalid array length");
+            if (n < 0 || static_cast<size_t>(n) > budgetLeft) throw lang::Error("Invalid array length");
             spendExpanded(static_cast<size_t>(n), 0);
             items.resize(items.size() + n);
             continue;
@@ -371,12 +372,12 @@ Dynamic Unserializer::readArray() {
     }
 }
 
-void Unserializer::unserializeObject(arc::DynamicMap<std::string>& fields) {
+void Unserializer::unserializeObject(lang::DynamicMap<std::string>& fields) {
     while (true) {
-        if (pos >= length) throw arc::Error("Invalid object");
+        if (pos >= length) throw lang::Error("Invalid object");
         if (charAt(pos) == 'g') break;
         Dynamic key = unserialize();
-        if (key.kind() != Dynamic::Kind::String) throw arc::Error("Invalid object key");
+        if (key.kind() != Dynamic::Kind::String) throw lang::Error("Invalid object key");
         fields.set(key.asString(), unserialize());
     }
     ++pos;
@@ -391,7 +392,7 @@ Dynamic Unserializer::readIntMap() {
         map.intMap().set(key, unserialize());
         c = charAt(pos++);
     }
-    if (c != 'h') throw arc::Error("Invalid IntMap format");
+    if (c != 'h') throw lang::Error("Invalid IntMap format");
     leaveOpen();
     return map;
 }
@@ -401,7 +402,7 @@ Dynamic Unserializer::readDate() {
     for (int i = 0; i < 4 && local; ++i) local = charAt(pos + i) >= '0' && charAt(pos + i) <= '9';
     double ms;
     if (local) {
-        if (length - pos < 19) throw arc::Error("Invalid date");
+        if (length - pos < 19) throw lang::Error("Invalid date");
         auto field = [&](int at, int digits) {
             int value = 0;
             for (int i = 0; i < digits; ++i) value = value * 10 + (charAt(pos + at + i) - '0');
@@ -419,7 +420,7 @@ Dynamic Unserializer::readDate() {
         ms = static_cast<double>(std::mktime(&when)) * 1000.0;
     } else {
         ms = readFloat();
-        if (!std::isfinite(ms)) throw arc::Error("Invalid date");
+        if (!std::isfinite(ms)) throw lang::Error("Invalid date");
     }
     Dynamic date = Dynamic::makeDate(ms);
     remember(date, totals());
@@ -428,15 +429,15 @@ Dynamic Unserializer::readDate() {
 
 Dynamic Unserializer::readBytes() {
     int len = readDigits();
-    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw arc::Error("Invalid bytes length");
+    if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw lang::Error("Invalid bytes length");
     static const auto codes = [] {
         std::array<uint8_t, 256> table{};
         for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(BASE64[i])] = static_cast<uint8_t>(i);
         return table;
     }();
-    auto              code = [&](int i) -> unsigned { return codes[static_cast<unsigned char>(buf[pos + i])]; };
-    int               rest = len % 4;
-    arc::DynamicBytes bytes;
+    auto               code = [&](int i) -> unsigned { return codes[static_cast<unsigned char>(buf[pos + i])]; };
+    int                rest = len % 4;
+    lang::DynamicBytes bytes;
     bytes.reserve(static_cast<size_t>(len / 4) * 3 + 2);
     int i = 0;
     for (; i + 4 <= len; i += 4) {
@@ -457,54 +458,54 @@ Dynamic Unserializer::readBytes() {
 }
 
 Dynamic Unserializer::readCustom() {
-    std::string       name = readText();
-    const arc::Class* type = resolver->resolveClass(name);
-    if (!type) throw arc::Error("Class not found " + name);
+    std::string        name = readText();
+    const lang::Class* type = resolver->resolveClass(name);
+    if (!type) throw lang::Error("Class not found " + name);
     auto  object = type->create();
     auto* custom = dynamic_cast<ISerializable*>(object.get());
-    if (!custom) throw arc::Error("Invalid custom data");
+    if (!custom) throw lang::Error("Invalid custom data");
     Dynamic value = Dynamic::makeInstance(object);
     enterOpen(value);
     custom->wqUnserialize(*this);
-    if (charAt(pos++) != 'g') throw arc::Error("Invalid custom data");
+    if (charAt(pos++) != 'g') throw lang::Error("Invalid custom data");
     leaveOpen();
     return value;
 }
 
 Dynamic Unserializer::readFields() {
-    std::string       name = readText();
-    const arc::Class* type = resolver->resolveClass(name);
-    if (!type) throw arc::Error("Class not found " + name);
+    std::string        name = readText();
+    const lang::Class* type = resolver->resolveClass(name);
+    if (!type) throw lang::Error("Class not found " + name);
     auto    object = type->create();
     Dynamic value = Dynamic::makeInstance(object);
     enterOpen(value);
     while (true) {
-        if (pos >= length) throw arc::Error("Invalid object");
+        if (pos >= length) throw lang::Error("Invalid object");
         if (charAt(pos) == 'g') break;
         Dynamic key = unserialize();
-        if (key.kind() != Dynamic::Kind::String) throw arc::Error("Invalid object key");
+        if (key.kind() != Dynamic::Kind::String) throw lang::Error("Invalid object key");
         // Through the class's setters; a name the class does not answer (or only reads) is passed over.
-        arc::PropertyTable::write(object.get(), key.asString(), unserialize());
+        lang::PropertyTable::write(object.get(), key.asString(), unserialize());
     }
     ++pos;
     leaveOpen();
     return value;
 }
 
-const arc::Enum& Unserializer::readEnumName() {
-    std::string      name = readText();
-    const arc::Enum* type = resolver->resolveEnum(name);
-    if (!type) throw arc::Error("Enum not found " + name);
+const lang::Enum& Unserializer::readEnumName() {
+    std::string       name = readText();
+    const lang::Enum* type = resolver->resolveEnum(name);
+    if (!type) throw lang::Error("Enum not found " + name);
     return *type;
 }
 
-Dynamic Unserializer::unserializeEnum(const arc::Enum& type, const std::string& tag) {
-    if (charAt(pos++) != ':') throw arc::Error("Invalid enum format");
-    int               n = readDigits();
-    arc::DynamicArray arguments;
+Dynamic Unserializer::unserializeEnum(const lang::Enum& type, const std::string& tag) {
+    if (charAt(pos++) != ':') throw lang::Error("Invalid enum format");
+    int                n = readDigits();
+    lang::DynamicArray arguments;
     for (int i = 0; i < n; ++i) arguments.push_back(unserialize());
     int index = type.indexOf(tag);
-    if (index < 0) throw arc::Error("Unknown enum constructor " + type.name() + "." + tag);
+    if (index < 0) throw lang::Error("Unknown enum constructor " + type.name() + "." + tag);
     // The enum's own refusal when the arguments do not fit the constructor.
     return Dynamic::makeEnumValue(type, index, std::move(arguments));
 }

@@ -5,9 +5,9 @@
 
 #include "lang/Dynamic.h"
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace tamsk {
 
@@ -15,7 +15,7 @@ class Resolver;
 
 /// Reads one value of save-data text back. It makes only plain data (records, arrays, lists, maps, dates, byte
 /// buffers, strings, numbers) and the enums and classes its resolver names; by default no class at all. Damaged
-/// text fails with arc::Error; lengths, counts, nesting and the size of the value once references are expanded
+/// text fails with lang::Error; lengths, counts, nesting and the size of the value once references are expanded
 /// (also where a value is taken as text: a map key, a name, a raised value) are bounded by a budget that grows with
 /// the length of the text, so hostile text cannot exhaust memory, time or the stack, neither here nor when the
 /// value is written or shown as text later.
@@ -33,51 +33,51 @@ public:
     static constexpr size_t EXPANSION_RATIO = 16;
 
     /// Reads the first value of the text with the default resolver; text after it is not looked at.
-    static arc::Dynamic run(const std::string& text);
+    static lang::Dynamic run(const std::string& text);
 
     explicit Unserializer(std::string text);
 
     /// Null selects the resolver that knows nothing. The resolver must outlive the reader.
-    void         setResolver(const Resolver* resolver);
-    arc::Dynamic unserialize();
+    void          setResolver(const Resolver* resolver);
+    lang::Dynamic unserialize();
 
     /// Decimal digits with an optional leading "-", wrapping in 32 bits; no digits give 0.
     int readDigits();
     /// The longest number at pos, read without locale; not-a-number when there is none.
     double readFloat();
     /// Reads fields into the record up to and including the closing "g".
-    void unserializeObject(arc::DynamicMap<std::string>& fields);
+    void unserializeObject(lang::DynamicMap<std::string>& fields);
     int  position() const { return pos; }
 
 private:
     int                charAt(int index) const;
-    arc::Dynamic       readValue(int code);
-    arc::Dynamic       readString();
+    lang::Dynamic      readValue(int code);
+    lang::Dynamic      readString();
     const std::string& spendText(const std::string& text);
-    size_t             enterOpen(const arc::Dynamic& container);
+    size_t             enterOpen(const lang::Dynamic& container);
     void               leaveOpen();
     struct Weight;
-    Weight       totals() const;
-    void         remember(const arc::Dynamic& value, Weight start);
-    void         spendExpanded(size_t values, size_t text);
-    arc::Dynamic readReference();
+    Weight        totals() const;
+    void          remember(const lang::Dynamic& value, Weight start);
+    void          spendExpanded(size_t values, size_t text);
+    lang::Dynamic readReference();
     /// The next value taken as text, its text form charged to the budget.
-    std::string  readText();
-    arc::Dynamic readArray();
-    arc::Dynamic readIntMap();
-    arc::Dynamic readDate();
-    arc::Dynamic readBytes();
-    arc::Dynamic readCustom();
+    std::string   readText();
+    lang::Dynamic readArray();
+    lang::Dynamic readIntMap();
+    lang::Dynamic readDate();
+    lang::Dynamic readBytes();
+    lang::Dynamic readCustom();
     /// The "c" form: a class the resolver names, made without arguments, its fields written by name.
-    arc::Dynamic      readFields();
-    const arc::Enum&  readEnumName();
-    arc::Dynamic      unserializeEnum(const arc::Enum& type, const std::string& tag);
+    lang::Dynamic     readFields();
+    const lang::Enum& readEnumName();
+    lang::Dynamic     unserializeEnum(const lang::Enum& type, const std::string& tag);
     [[noreturn]] void invalidChar();
 
-    std::string               buf;
-    int                       pos = 0;
-    int                       length = 0;
-    std::vector<arc::Dynamic> cache;
+    std::string                buf;
+    int                        pos = 0;
+    int                        length = 0;
+    std::vector<lang::Dynamic> cache;
     /// What each cache entry stands for when expanded: its values and its string characters.
     struct Weight {
         size_t values = 0;

@@ -114,7 +114,7 @@ TEST(CommandLine, TheLaterOfTwoEqualKeysWins) {
 }
 
 TEST(CommandLine, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDefaults) {
-    auto config = arc::Dynamic::makeRecord(
+    auto config = lang::Dynamic::makeRecord(
         {{"width", 640}, {"vsync", false}, {"title", "Config"}, {"unknown", 1}, {"height", "wrong kind"}});
     auto a = ApplicationMain::windowAttributes(config, {"--window-width=700"});
     EXPECT_EQ(a.width, 700);

@@ -19,7 +19,7 @@
 namespace {
 
 [[noreturn, gnu::noinline]] void failUnexpectedly() {
-    throw arc::Error("No Save Slot specified!");
+    throw lang::Error("No Save Slot specified!");
 }
 
 [[noreturn, gnu::noinline]] void failForWantOfADisplay() {

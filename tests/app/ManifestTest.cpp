@@ -31,7 +31,7 @@ TEST_F(ManifestTest, InitWithoutConfigurationRegistersTheLibraryForPreloading) {
 }
 
 TEST_F(ManifestTest, AConfiguredRootPathIsTakenAsItIs) {
-    ManifestResources::init(arc::Dynamic::makeRecord({{"rootPath", "data"}}));
+    ManifestResources::init(lang::Dynamic::makeRecord({{"rootPath", "data"}}));
     EXPECT_EQ(ManifestResources::get_rootPath(), "data");
     ManifestResources::init(nullptr);
 }

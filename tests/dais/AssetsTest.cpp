@@ -60,7 +60,7 @@ std::string declaringSize(std::string png, uint32_t width, uint32_t height) {
 class AssetsTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto        library = arc::make<AssetLibrary>();
+        auto        library = lang::make<AssetLibrary>();
         std::string good = pngBytes();
         library->addAsset("images/good.png", AssetType::IMAGE, good);
         library->addAsset("images/truncated.png", AssetType::IMAGE, good.substr(0, good.size() / 2));
@@ -134,25 +134,25 @@ TEST_F(AssetsTest, ReplacingALibrarySendsChange) {
     int  changes = 0;
     auto counter = EventListener([&](Event& e) { changes += e.type == Event::CHANGE; });
     Assets::addEventListener(Event::CHANGE, counter);
-    Assets::registerLibrary("fresh-name", arc::make<AssetLibrary>());
+    Assets::registerLibrary("fresh-name", lang::make<AssetLibrary>());
     EXPECT_EQ(changes, 0);
-    Assets::registerLibrary("fresh-name", arc::make<AssetLibrary>());
+    Assets::registerLibrary("fresh-name", lang::make<AssetLibrary>());
     EXPECT_EQ(changes, 1);
     Assets::removeEventListener(Event::CHANGE, counter);
 }
 
 TEST(ByteArray, ReadsLittleEndianAndStopsAtTheEnd) {
-    auto bytes = arc::make<ByteArray>(std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE, 0x41, 0x42});
+    auto bytes = lang::make<ByteArray>(std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE, 0x41, 0x42});
     EXPECT_EQ(bytes->readUnsignedInt(), 0x04030201u);
     EXPECT_EQ(bytes->readShort(), -257);
     EXPECT_EQ(bytes->readUTFBytes(2), "AB");
     EXPECT_EQ(bytes->get_bytesAvailable(), 0u);
-    EXPECT_THROW(bytes->readByte(), arc::Error);
+    EXPECT_THROW(bytes->readByte(), lang::Error);
     bytes->position = 6;
     try {
         bytes->readInt();
         ADD_FAILURE();
-    } catch (const arc::Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "End of file was encountered.");
     }
     EXPECT_EQ(bytes->position, 6u);  // a failed read moves nothing
@@ -162,7 +162,7 @@ TEST(ByteArray, ReadsLittleEndianAndStopsAtTheEnd) {
 }
 
 TEST(ByteArray, UncompressesZlibAndRefusesBrokenStreams) {
-    auto bytes = arc::make<ByteArray>();
+    auto bytes = lang::make<ByteArray>();
     for (uint32_t tile = 0; tile < 390; ++tile) bytes->writeUnsignedInt(tile % 7);
     auto plain = bytes->data;
     bytes->compress();
@@ -174,19 +174,19 @@ TEST(ByteArray, UncompressesZlibAndRefusesBrokenStreams) {
     EXPECT_EQ(bytes->readUnsignedInt(), 0u);
     EXPECT_EQ(bytes->readUnsignedInt(), 1u);
 
-    auto broken = arc::make<ByteArray>(std::vector<uint8_t>(packed.begin(), packed.begin() + packed.size() / 2));
+    auto broken = lang::make<ByteArray>(std::vector<uint8_t>(packed.begin(), packed.begin() + packed.size() / 2));
     auto before = broken->data;
-    EXPECT_THROW(broken->uncompress(), arc::Error);
+    EXPECT_THROW(broken->uncompress(), lang::Error);
     EXPECT_EQ(broken->data, before);
-    auto garbage = arc::make<ByteArray>(std::vector<uint8_t>{1, 2, 3, 4, 5});
-    EXPECT_THROW(garbage->uncompress(), arc::Error);
+    auto garbage = lang::make<ByteArray>(std::vector<uint8_t>{1, 2, 3, 4, 5});
+    EXPECT_THROW(garbage->uncompress(), lang::Error);
 }
 
 namespace {
 
 /// A picture drawn once on a hidden window.
 void drawOnce(HeadlessStage& window, const std::shared_ptr<BitmapData>& picture) {
-    auto shown = arc::make<Bitmap>(picture);
+    auto shown = lang::make<Bitmap>(picture);
     window.stage->addChild(shown);
     window.frame();
     window.stage->removeChild(shown);
@@ -225,7 +225,7 @@ TEST(PicturePixels, ALargeBuiltInPictureIsDecodedOnlyWhenFirstDrawnOrRead) {
         Assets::decodeImage(std::string_view(reinterpret_cast<const char*>(bytes->data.data()), bytes->data.size()));
     EXPECT_TRUE(unread->pixels() == decoded->pixels());
     EXPECT_TRUE(drawn->pixels() == decoded->pixels());
-    auto shown = arc::make<Bitmap>(drawn);
+    auto shown = lang::make<Bitmap>(drawn);
     window.stage->addChild(shown);
     auto pixels = window.frame();
     EXPECT_EQ(window.at(pixels, 3, 2), drawn->getPixel32(3, 2)) << "the picture reached the screen";
@@ -258,7 +258,7 @@ TEST(PicturePixels, AChangeToAPictureThatLetItsPixelsGoIsDrawn) {
     picture->fillRect(Rectangle(0, 0, 2, 2), 0xFF00FF00);
     EXPECT_EQ(picture->getPixel32(3, 3), Assets::getBitmapData("assets/images/bg2.png", false)->getPixel32(3, 3))
         << "the rest came back as it was";
-    auto shown = arc::make<Bitmap>(picture);
+    auto shown = lang::make<Bitmap>(picture);
     window.stage->addChild(shown);
     auto pixels = window.frame();
     EXPECT_EQ(window.at(pixels, 1, 1), 0xFF00FF00u);
@@ -278,12 +278,12 @@ TEST(PicturePixels, AChangeBeforeTheFirstDrawIsKept) {
 
 TEST(PicturePixels, AMadePictureIsFilledWhenFirstNeeded) {
     HeadlessStage window(64, 64);
-    auto          opaque = arc::make<BitmapData>(832, 480, false, 0x00123456);
-    auto          clear = arc::make<BitmapData>(4, 4, true, 0x80FF0000);
+    auto          opaque = lang::make<BitmapData>(832, 480, false, 0x00123456);
+    auto          clear = lang::make<BitmapData>(4, 4, true, 0x80FF0000);
     EXPECT_FALSE(opaque->holdsPixels()) << "nothing filled before it is drawn or read";
     EXPECT_EQ(opaque->getPixel32(831, 479), 0xFF123456u) << "opaque: alpha forced";
     EXPECT_EQ(clear->clone()->getPixel32(3, 3), 0x80FF0000u);
-    auto shown = arc::make<Bitmap>(arc::make<BitmapData>(64, 64, false, 0xFF00FF00));
+    auto shown = lang::make<Bitmap>(lang::make<BitmapData>(64, 64, false, 0xFF00FF00));
     window.stage->addChild(shown);
     auto pixels = window.frame();
     EXPECT_EQ(window.at(pixels, 63, 63), 0xFF00FF00u) << "filled for its first draw";
@@ -292,7 +292,7 @@ TEST(PicturePixels, AMadePictureIsFilledWhenFirstNeeded) {
 TEST(PicturePixels, SmallOrMadePicturesKeepTheirPixels) {
     HeadlessStage window(64, 64);
     auto          small = Assets::getBitmapData("assets/images/logo.png", false);  // 352 x 72
-    auto          made = arc::make<BitmapData>(832, 480, true, 0xFF123456);
+    auto          made = lang::make<BitmapData>(832, 480, true, 0xFF123456);
     ASSERT_TRUE(small);
     for (const auto& picture : {small, made}) {
         drawOnce(window, picture);

@@ -10,8 +10,8 @@
 using namespace dais;
 
 TEST(BitmapData, FillRectSetAndGetPixelsOnTransparentAndOpaqueBitmaps) {
-    auto transparent = arc::make<BitmapData>(4, 3, true, 0x00000000);
-    auto opaque = arc::make<BitmapData>(4, 3, false, 0x00123456);
+    auto transparent = lang::make<BitmapData>(4, 3, true, 0x00000000);
+    auto opaque = lang::make<BitmapData>(4, 3, false, 0x00123456);
     EXPECT_EQ(opaque->getPixel32(0, 0), 0xFF123456u);  // an opaque bitmap has no alpha
     EXPECT_EQ(transparent->get_rect(), Rectangle(0, 0, 4, 3));
     for (auto& b : {transparent, opaque}) {
@@ -32,27 +32,27 @@ TEST(BitmapData, FillRectSetAndGetPixelsOnTransparentAndOpaqueBitmaps) {
 TEST(BitmapData, TakesAListOfPixelsAsItsOwnStorage) {
     std::vector<uint32_t> pixels{0x80FF0000, 0xFF00FF00, 0x00000000, 0x12345678, 0xFFFFFFFF, 0x01020304};
     const uint32_t*       storage = pixels.data();
-    auto                  bitmap = arc::make<BitmapData>(3, 2, std::move(pixels));
+    auto                  bitmap = lang::make<BitmapData>(3, 2, std::move(pixels));
     EXPECT_EQ(bitmap->pixels().data(), storage) << "the decoded pixels are not copied";
     EXPECT_TRUE(bitmap->get_transparent());
     EXPECT_EQ(bitmap->getPixel32(0, 0), 0x80FF0000u);
     EXPECT_EQ(bitmap->getPixel32(2, 1), 0x01020304u);
 
-    auto shortList = arc::make<BitmapData>(2, 2, std::vector<uint32_t>{0xFF0000FF});
+    auto shortList = lang::make<BitmapData>(2, 2, std::vector<uint32_t>{0xFF0000FF});
     EXPECT_EQ(shortList->getPixel32(0, 0), 0xFF0000FFu);
     EXPECT_EQ(shortList->getPixel32(1, 1), 0u) << "what the list lacks is transparent black";
-    auto longList = arc::make<BitmapData>(1, 1, std::vector<uint32_t>{0xFF0000FF, 0xFFFFFFFF});
+    auto longList = lang::make<BitmapData>(1, 1, std::vector<uint32_t>{0xFF0000FF, 0xFFFFFFFF});
     EXPECT_EQ(longList->pixels().size(), 1u);
-    auto empty = arc::make<BitmapData>(0, 5, std::vector<uint32_t>{0xFF0000FF});
+    auto empty = lang::make<BitmapData>(0, 5, std::vector<uint32_t>{0xFF0000FF});
     EXPECT_EQ(empty->get_width(), 0);
     EXPECT_EQ(empty->get_height(), 0);
     EXPECT_TRUE(empty->pixels().empty());
 }
 
 TEST(BitmapData, CopyPixelsReplacesOrMergesAndClipsAtEveryEdge) {
-    auto source = arc::make<BitmapData>(3, 3, true, 0x80FF0000);
+    auto source = lang::make<BitmapData>(3, 3, true, 0x80FF0000);
     source->setPixel32(0, 0, 0xFF00FF00);
-    auto target = arc::make<BitmapData>(4, 4, true, 0xFF0000FF);
+    auto target = lang::make<BitmapData>(4, 4, true, 0xFF0000FF);
     target->copyPixels(*source, Rectangle(0, 0, 3, 3), Point(-1, 2));  // source 1..3 x 0..2 lands at 0..2 x 2..4
     EXPECT_EQ(target->getPixel32(0, 2), 0x80FF0000u);
     EXPECT_EQ(target->getPixel32(1, 3), 0x80FF0000u);
@@ -65,7 +65,7 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndClipsAtEveryEdge) {
     EXPECT_EQ(target->getPixel32(1, 1), 0xFF00FF00u);
     EXPECT_EQ(target->getPixel32(0, 0), 0xFF0000FFu);
 
-    auto strip = arc::make<BitmapData>(4, 1, true, 0);
+    auto strip = lang::make<BitmapData>(4, 1, true, 0);
     for (int x = 0; x < 4; ++x) strip->setPixel32(x, 0, 0xFF000000u | uint32_t(x));
     strip->copyPixels(*strip, Rectangle(0, 0, 3, 1), Point(1, 0));  // overlapping copy within one bitmap
     EXPECT_EQ(strip->getPixel32(1, 0), 0xFF000000u);
@@ -73,8 +73,8 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndClipsAtEveryEdge) {
 }
 
 TEST(BitmapData, CopyPixelsWithRectanglesFarOutOfRangeCopiesOnlyWhatExists) {
-    auto                              source = arc::make<BitmapData>(2, 2, true, 0xFFFF0000);
-    auto                              target = arc::make<BitmapData>(2, 2, true, 0);
+    auto                              source = lang::make<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto                              target = lang::make<BitmapData>(2, 2, true, 0);
     const double                      nan = std::nan(""), huge = 1e300;
     const std::pair<Rectangle, Point> nothing[] = {
         {Rectangle(nan, 0, 2, 2), Point(0, 0)},   {Rectangle(0, 0, nan, 2), Point(0, 0)},
@@ -90,9 +90,9 @@ TEST(BitmapData, CopyPixelsWithRectanglesFarOutOfRangeCopiesOnlyWhatExists) {
 }
 
 TEST(BitmapData, DrawWithMatrixColourTransformAndClip) {
-    auto source = arc::make<BitmapData>(2, 2, true, 0xFFFFFFFF);
+    auto source = lang::make<BitmapData>(2, 2, true, 0xFFFFFFFF);
     source->setPixel32(1, 1, 0x00000000);
-    auto           target = arc::make<BitmapData>(8, 8, false, 0xFF000000);
+    auto           target = lang::make<BitmapData>(8, 8, false, 0xFF000000);
     Matrix         m(2, 0, 0, 2, 2, 2);  // source pixel = 2 x 2 target pixels at (2, 2)
     ColorTransform ct(1, 0.5, 0, 1, 0, 0, 10, 0);
     Rectangle      clip(0, 0, 5, 8);
@@ -103,8 +103,8 @@ TEST(BitmapData, DrawWithMatrixColourTransformAndClip) {
     EXPECT_EQ(target->getPixel32(4, 4), 0xFF000000u);  // the transparent texel leaves the target
     EXPECT_EQ(target->getPixel32(1, 1), 0xFF000000u);
 
-    auto viaBitmap = arc::make<BitmapData>(4, 4, true, 0);
-    auto bitmap = arc::make<Bitmap>(source);
+    auto viaBitmap = lang::make<BitmapData>(4, 4, true, 0);
+    auto bitmap = lang::make<Bitmap>(source);
     bitmap->set_x(100);  // a drawn object's own position does not apply
     viaBitmap->draw(*bitmap);
     EXPECT_EQ(viaBitmap->getPixel32(0, 0), 0xFFFFFFFFu);
@@ -112,7 +112,7 @@ TEST(BitmapData, DrawWithMatrixColourTransformAndClip) {
 }
 
 TEST(BitmapData, ColorTransformCloneAndDispose) {
-    auto b = arc::make<BitmapData>(2, 2, true, 0xFF808080);
+    auto b = lang::make<BitmapData>(2, 2, true, 0xFF808080);
     b->colorTransform(Rectangle(0, 0, 1, 2), ColorTransform(2, 0, 1, 0.5, 0, 16, 0, 0));
     EXPECT_EQ(b->getPixel32(0, 0), 0x80FF1080u);
     EXPECT_EQ(b->getPixel32(1, 0), 0xFF808080u);
@@ -122,9 +122,9 @@ TEST(BitmapData, ColorTransformCloneAndDispose) {
     b->dispose();
     EXPECT_EQ(b->get_width(), 0);
     EXPECT_TRUE(b->isDisposed());
-    EXPECT_THROW(b->getPixel32(0, 0), arc::Error);
-    EXPECT_THROW(b->fillRect(Rectangle(0, 0, 1, 1), 0), arc::Error);
-    EXPECT_THROW(copy->copyPixels(*b, Rectangle(0, 0, 1, 1), Point()), arc::Error);
-    EXPECT_THROW(b->clone(), arc::Error);
+    EXPECT_THROW(b->getPixel32(0, 0), lang::Error);
+    EXPECT_THROW(b->fillRect(Rectangle(0, 0, 1, 1), 0), lang::Error);
+    EXPECT_THROW(copy->copyPixels(*b, Rectangle(0, 0, 1, 1), Point()), lang::Error);
+    EXPECT_THROW(b->clone(), lang::Error);
     b->dispose();  // twice is harmless
 }

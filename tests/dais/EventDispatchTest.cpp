@@ -23,7 +23,7 @@ struct Recorder {
 }  // namespace
 
 TEST(EventDispatch, HigherPriorityFirstThenOrderAdded) {
-    auto     d = arc::make<EventDispatcher>();
+    auto     d = lang::make<EventDispatcher>();
     Recorder r;
     d->addEventListener("go", r.make("low"), false, -5);
     d->addEventListener("go", r.make("a"));
@@ -37,7 +37,7 @@ TEST(EventDispatch, HigherPriorityFirstThenOrderAdded) {
 }
 
 TEST(EventDispatch, ChangesDuringDispatchAreSafe) {
-    auto          d = arc::make<EventDispatcher>();
+    auto          d = lang::make<EventDispatcher>();
     Recorder      r;
     EventListener second = r.make("second");
     EventListener late = r.make("late");
@@ -59,7 +59,7 @@ TEST(EventDispatch, ChangesDuringDispatchAreSafe) {
 }
 
 TEST(EventDispatch, PreventDefaultOnlyForCancelableEvents) {
-    auto d = arc::make<EventDispatcher>();
+    auto d = lang::make<EventDispatcher>();
     d->addEventListener("complete", EventListener([](Event& e) { e.preventDefault(); }));
     Event cancelable("complete", false, true);
     EXPECT_FALSE(d->dispatchEvent(cancelable));
@@ -74,7 +74,7 @@ TEST(EventDispatch, MethodListenersOfTheirOwnEventTypeCompareByIdentity) {
         int  last = 0;
         void onKey(KeyboardEvent& e) { last = e.keyCode; }
     } keys;
-    auto d = arc::make<EventDispatcher>();
+    auto d = lang::make<EventDispatcher>();
     d->addEventListener(KeyboardEvent::KEY_DOWN, listener(&keys, &Keys::onKey));
     d->addEventListener(KeyboardEvent::KEY_DOWN, listener(&keys, &Keys::onKey));
     KeyboardEvent down(KeyboardEvent::KEY_DOWN, true, false, 'a', 65);
@@ -85,9 +85,9 @@ TEST(EventDispatch, MethodListenersOfTheirOwnEventTypeCompareByIdentity) {
 }
 
 TEST(EventDispatch, DisplayEventsCaptureThenTargetThenBubble) {
-    auto stage = arc::make<Stage>(100, 100);
-    auto parent = arc::make<Sprite>();
-    auto child = arc::make<Sprite>();
+    auto stage = lang::make<Stage>(100, 100);
+    auto parent = lang::make<Sprite>();
+    auto child = lang::make<Sprite>();
     stage->addChild(parent);
     parent->addChild(child);
     Recorder r;
@@ -110,10 +110,10 @@ TEST(EventDispatch, DisplayEventsCaptureThenTargetThenBubble) {
 }
 
 TEST(DisplayList, ChildrenAndStageEvents) {
-    auto stage = arc::make<Stage>(100, 100);
+    auto stage = lang::make<Stage>(100, 100);
     EXPECT_EQ(stage->get_numChildren(), 1);  // the root container
     EXPECT_EQ(stage->getChildAt(0), stage->get_root());
-    auto a = arc::make<Sprite>(), b = arc::make<Sprite>(), c = arc::make<Sprite>();
+    auto a = lang::make<Sprite>(), b = lang::make<Sprite>(), c = lang::make<Sprite>();
     a->addChild(c);
     Recorder r;
     c->addEventListener(Event::ADDED_TO_STAGE, r.make("c on stage"));
@@ -139,16 +139,16 @@ TEST(DisplayList, ChildrenAndStageEvents) {
     EXPECT_EQ(c->get_stage(), nullptr);
     EXPECT_EQ(a->getChildAt(5), nullptr);
 
-    EXPECT_THROW(a->addChild(a), arc::Error);
-    EXPECT_THROW(c->addChild(a), arc::Error);  // a is c's ancestor
-    EXPECT_THROW(a->removeChild(c), arc::Error);
-    EXPECT_THROW(a->removeChildAt(3), arc::Error);
-    EXPECT_THROW(a->addChildAt(c, 5), arc::Error);
-    EXPECT_THROW(a->addChild(nullptr), arc::Error);
+    EXPECT_THROW(a->addChild(a), lang::Error);
+    EXPECT_THROW(c->addChild(a), lang::Error);  // a is c's ancestor
+    EXPECT_THROW(a->removeChild(c), lang::Error);
+    EXPECT_THROW(a->removeChildAt(3), lang::Error);
+    EXPECT_THROW(a->addChildAt(c, 5), lang::Error);
+    EXPECT_THROW(a->addChild(nullptr), lang::Error);
 }
 
 TEST(DisplayList, PropertiesKeepTheirLimitsAndScrollRectIsACopy) {
-    auto s = arc::make<Sprite>();
+    auto s = lang::make<Sprite>();
     struct Case {
         double set, alpha;
     };
@@ -167,8 +167,8 @@ TEST(DisplayList, PropertiesKeepTheirLimitsAndScrollRectIsACopy) {
 }
 
 TEST(DisplayList, AnyObjectListeningToEnterFrameGetsIt) {
-    auto stage = arc::make<Stage>(10, 10);
-    auto loose = arc::make<Sprite>();  // not on the stage
+    auto stage = lang::make<Stage>(10, 10);
+    auto loose = lang::make<Sprite>();  // not on the stage
     int  stageFrames = 0, looseFrames = 0;
     stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) { ++stageFrames; }));
     auto count = EventListener([&](Event&) { ++looseFrames; });
@@ -182,8 +182,8 @@ TEST(DisplayList, AnyObjectListeningToEnterFrameGetsIt) {
 }
 
 TEST(EventDispatch, TypedTextGoesToTheFocusAndBubblesOnlyWhileTextInputIsOn) {
-    auto stage = arc::make<Stage>(100, 100);
-    auto field = arc::make<Sprite>();
+    auto stage = lang::make<Stage>(100, 100);
+    auto field = lang::make<Sprite>();
     stage->addChild(field);
     stage->set_focus(field);
     std::vector<std::string> seen;
@@ -200,7 +200,7 @@ TEST(EventDispatch, TypedTextGoesToTheFocusAndBubblesOnlyWhileTextInputIsOn) {
 }
 
 TEST(EventDispatch, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
-    auto     d = arc::make<EventDispatcher>();
+    auto     d = lang::make<EventDispatcher>();
     Recorder r;
     auto     kept = d->connect("go", r.make("kept"));
     {
@@ -215,10 +215,10 @@ TEST(EventDispatch, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
 }
 
 TEST(EventDispatch, AConnectionCutDuringADispatchStopsItsListenerThere) {
-    auto            d = arc::make<EventDispatcher>();
-    Recorder        r;
-    arc::Connection second;
-    auto            first = d->connect("go", EventListener([&](Event&) { second.disconnect(); }), false, 1);
+    auto             d = lang::make<EventDispatcher>();
+    Recorder         r;
+    lang::Connection second;
+    auto             first = d->connect("go", EventListener([&](Event&) { second.disconnect(); }), false, 1);
     second = d->connect("go", r.make("second"));
     d->dispatchEvent(Event("go"));
     EXPECT_TRUE(r.calls.empty());
@@ -227,9 +227,9 @@ TEST(EventDispatch, AConnectionCutDuringADispatchStopsItsListenerThere) {
 }
 
 TEST(EventDispatch, AConnectionOutlivingItsDispatcherCutsNothing) {
-    arc::Connection connection;
+    lang::Connection connection;
     {
-        auto d = arc::make<EventDispatcher>();
+        auto d = lang::make<EventDispatcher>();
         connection = d->connect("go", EventListener([](Event&) {}));
     }
     connection.disconnect();
@@ -237,12 +237,12 @@ TEST(EventDispatch, AConnectionOutlivingItsDispatcherCutsNothing) {
 }
 
 TEST(EventDispatch, AListenerOfAnObjectDroppedWithoutDestroyIsNeverCalledAgain) {
-    struct Owner : arc::Object {
+    struct Owner : lang::Object {
         int  calls = 0;
         void onGo(Event&) { ++calls; }
     };
-    auto d = arc::make<EventDispatcher>();
-    auto owner = arc::make<Owner>();
+    auto d = lang::make<EventDispatcher>();
+    auto owner = lang::make<Owner>();
     int* calls = &owner->calls;
     d->addEventListener("go", listener(owner.get(), &Owner::onGo));
     d->dispatchEvent(Event("go"));

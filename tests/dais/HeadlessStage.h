@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "keel/Application.h"
+#include "lang/Object.h"
 
 /// An application with a hidden window of the given size and its stage, drawn through the offscreen driver.
 struct HeadlessStage {
-    std::shared_ptr<keel::Application> application = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> application = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       stage;
     int                                width;
     int                                height;

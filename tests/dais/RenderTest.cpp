@@ -13,7 +13,7 @@ using namespace dais;
 namespace {
 
 std::shared_ptr<BitmapData> solid(int w, int h, uint32_t color) {
-    return arc::make<BitmapData>(w, h, true, color);
+    return lang::make<BitmapData>(w, h, true, color);
 }
 
 }  // namespace
@@ -31,20 +31,20 @@ TEST(Render, BitmapWithTransformAlphaAndColourTransform) {
     HeadlessStage headless(32, 32);
     auto          data = solid(2, 2, 0xFFFF0000);
     data->setPixel32(1, 1, 0xFF00FF00);
-    auto bitmap = arc::make<Bitmap>(data);
+    auto bitmap = lang::make<Bitmap>(data);
     bitmap->set_x(4);
     bitmap->set_y(2);
     bitmap->set_scaleX(4);
     bitmap->set_scaleY(3);
     headless.stage->addChild(bitmap);
 
-    auto faded = arc::make<Bitmap>(solid(4, 4, 0xFFFFFFFF));
-    auto holder = arc::make<Sprite>();  // alpha and colour transforms multiply down the tree
+    auto faded = lang::make<Bitmap>(solid(4, 4, 0xFFFFFFFF));
+    auto holder = lang::make<Sprite>();  // alpha and colour transforms multiply down the tree
     holder->set_alpha(0.5);
     holder->set_x(20);
     faded->set_alpha(0.4);  // 0.5 x 0.4 = 0.2 of white: 51
     holder->addChild(faded);
-    auto tinted = arc::make<Bitmap>(solid(4, 4, 0xFFFFFFFF));
+    auto tinted = lang::make<Bitmap>(solid(4, 4, 0xFFFFFFFF));
     tinted->set_y(20);
     tinted->transform.colorTransform = ColorTransform(0.2, 0, 1, 1, 0, 102, -255, 0);
     headless.stage->addChild(holder);
@@ -63,7 +63,7 @@ TEST(Render, BitmapWithTransformAlphaAndColourTransform) {
 
 TEST(Render, RotationTurnsAboutTheOrigin) {
     HeadlessStage headless(32, 32);
-    auto          bitmap = arc::make<Bitmap>(solid(8, 4, 0xFFFFFFFF));
+    auto          bitmap = lang::make<Bitmap>(solid(8, 4, 0xFFFFFFFF));
     bitmap->set_x(16);
     bitmap->set_y(16);
     bitmap->set_rotation(90);  // now covers x 12..16, y 16..24
@@ -75,11 +75,11 @@ TEST(Render, RotationTurnsAboutTheOrigin) {
 
 TEST(Render, ScrollRectShiftsAndClipsAlsoWhenRotated) {
     HeadlessStage headless(32, 32);
-    auto          view = arc::make<Sprite>();
+    auto          view = lang::make<Sprite>();
     view->set_x(8);
     view->set_y(8);
     view->set_scrollRect(Rectangle(4, 4, 8, 8));  // shows content 4..12 at 8..16
-    view->addChild(arc::make<Bitmap>(solid(32, 32, 0xFFFFFFFF)));
+    view->addChild(lang::make<Bitmap>(solid(32, 32, 0xFFFFFFFF)));
     headless.stage->addChild(view);
     auto px = headless.frame();
     EXPECT_EQ(headless.at(px, 8, 8), 0xFFFFFFFFu);
@@ -109,12 +109,12 @@ TEST(Render, ScrollRectShiftsAndClipsAlsoWhenRotated) {
 
 TEST(Render, NestedClipsIntersect) {
     HeadlessStage headless(32, 32);
-    auto          outer = arc::make<Sprite>();
+    auto          outer = lang::make<Sprite>();
     outer->set_scrollRect(Rectangle(0, 0, 16, 16));
-    auto inner = arc::make<Sprite>();
+    auto inner = lang::make<Sprite>();
     inner->set_x(8);
     inner->set_scrollRect(Rectangle(0, 0, 16, 16));
-    inner->addChild(arc::make<Bitmap>(solid(32, 32, 0xFFFFFFFF)));
+    inner->addChild(lang::make<Bitmap>(solid(32, 32, 0xFFFFFFFF)));
     outer->addChild(inner);
     headless.stage->addChild(outer);
     auto px = headless.frame();
@@ -126,7 +126,7 @@ TEST(Render, NestedClipsIntersect) {
 
 TEST(Render, GraphicsDrawsInOrderWithFillsAndBlendOverride) {
     HeadlessStage headless(32, 32);
-    auto          shape = arc::make<Shape>();
+    auto          shape = lang::make<Shape>();
     Graphics&     g = *shape->get_graphics();
     g.beginFill(0xFF0000);
     g.drawRect(0, 0, 16, 16);
@@ -158,7 +158,7 @@ TEST(Render, GraphicsDrawsInOrderWithFillsAndBlendOverride) {
 TEST(Render, BitmapsUploadOnlyWhenChanged) {
     HeadlessStage headless(8, 8);
     auto          data = solid(2, 2, 0xFFFFFFFF);
-    headless.stage->addChild(arc::make<Bitmap>(data));
+    headless.stage->addChild(lang::make<Bitmap>(data));
     headless.frame();
     headless.frame();
     EXPECT_EQ(data->textureUploads(), 1);
@@ -188,7 +188,7 @@ TEST(Render, ALargeBitmapGoesUpWhole) {
             if ((x + y) % 7 != 0) data->setPixel32(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x5A);
         }
     }
-    headless.stage->addChild(arc::make<Bitmap>(data));
+    headless.stage->addChild(lang::make<Bitmap>(data));
     auto px = headless.frame();
     int  wrong = 0;
     for (int y = 0; y < side; ++y) {
@@ -202,7 +202,7 @@ TEST(Render, ALargeBitmapGoesUpWhole) {
 }
 
 TEST(Render, DefaultWindowIsTheGamesWindowClearedToBlack) {
-    auto                   application = arc::make<keel::Application>();
+    auto                   application = lang::make<keel::Application>();
     keel::WindowAttributes attributes;  // the defaults, as the program opens it
     attributes.hidden = true;
     auto stage = Lib::createWindow(*application, attributes);
@@ -247,8 +247,8 @@ TEST(Render, OpaqueSolidRectanglesLookTheSameWhetherClearedOrDrawn) {
         HeadlessStage headless(32, 32);
         auto          below = solid(32, 32, 0xFF3080C0);
         below->fillRect(Rectangle(0, 0, 16, 32), 0xFFC08030);
-        headless.stage->addChild(arc::make<Bitmap>(below));
-        auto holder = arc::make<Sprite>();
+        headless.stage->addChild(lang::make<Bitmap>(below));
+        auto holder = lang::make<Sprite>();
         holder->set_x(4);
         holder->set_y(2);
         holder->set_scaleX(c.scale);
@@ -257,7 +257,7 @@ TEST(Render, OpaqueSolidRectanglesLookTheSameWhetherClearedOrDrawn) {
         holder->set_alpha(c.alpha);
         if (c.tinted) holder->transform.colorTransform = ColorTransform(0.5, 1, 1, 1, 20);
         if (c.clipped) holder->set_scrollRect(Rectangle(0, 0, 12, 9));
-        auto      shape = arc::make<Shape>();
+        auto      shape = lang::make<Shape>();
         Graphics& g = *shape->get_graphics();
         g.beginFill(c.color);
         if (split) {
@@ -271,7 +271,7 @@ TEST(Render, OpaqueSolidRectanglesLookTheSameWhetherClearedOrDrawn) {
         holder->addChild(shape);
         headless.stage->addChild(holder);
         // Drawn after, outside any clip: the clear's scissor must not outlive it.
-        auto above = arc::make<Bitmap>(solid(4, 4, 0xFF20F040));
+        auto above = lang::make<Bitmap>(solid(4, 4, 0xFF20F040));
         above->set_x(26);
         above->set_y(26);
         headless.stage->addChild(above);

@@ -70,7 +70,7 @@ void drawBatch(Graphics& g, const std::shared_ptr<SpriteShader>& shader, const s
 }
 
 std::shared_ptr<BitmapData> fourTexels() {
-    auto texture = arc::make<BitmapData>(2, 2, true, 0);
+    auto texture = lang::make<BitmapData>(2, 2, true, 0);
     texture->setPixel32(0, 0, 0xFFFF0000);
     texture->setPixel32(1, 0, 0xFF00FF00);
     texture->setPixel32(0, 1, 0xFF0000FF);
@@ -81,13 +81,13 @@ std::shared_ptr<BitmapData> fourTexels() {
 /// Two batches of the sprite shader on a 32 x 32 stage: a coloured one, then an uncoloured one with the same shader
 /// object, each keeping the values it began with.
 void addSpriteScene(HeadlessStage& headless) {
-    auto shader = arc::make<SpriteShader>();
+    auto shader = lang::make<SpriteShader>();
     ASSERT_TRUE(shader->alpha && shader->colorMultiplier && shader->colorOffset && shader->hasColorTransform &&
                 shader->hasTransform && shader->bitmap);
     shader->bitmap->input = fourTexels();
     shader->bitmap->filter = Context3DTextureFilter::NEAREST;
 
-    auto shape = arc::make<Shape>();
+    auto shape = lang::make<Shape>();
     headless.stage->addChild(shape);
     Graphics& g = *shape->get_graphics();
     drawBatch(g, shader,
@@ -150,7 +150,7 @@ TEST(ShaderFill, AProgramFromTheCacheDrawsExactlyWhatTheCompiledOneDrew) {
 }
 
 TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {
-    auto shader = arc::make<GraphicsShader>();
+    auto shader = lang::make<GraphicsShader>();
     shader->glVertexSource =
         "attribute vec4 dais_Position; // uniform float commented;\n"
         "uniform mediump float weights[3];\n/* attribute vec2 gone; */ attribute vec2 uv;\n"
@@ -180,7 +180,7 @@ TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {
 TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
     HeadlessStage headless(4, 1);
     auto          make = [] {
-        auto shader = arc::make<GraphicsShader>();
+        auto shader = lang::make<GraphicsShader>();
         shader->glVertexSource = GraphicsShader::defaultVertexSource();
         shader->glFragmentSource = "uniform vec4 tint; void main(void) { gl_FragColor = tint; }";
         shader->construct();
@@ -188,7 +188,7 @@ TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
     };
     auto red = make(), unset = make();
     red->setParameter("tint", std::vector<double>{1, 0, 0, 1});
-    auto left = arc::make<Shape>(), right = arc::make<Shape>();
+    auto left = lang::make<Shape>(), right = lang::make<Shape>();
     left->get_graphics()->beginShaderFill(red);
     left->get_graphics()->drawRect(0, 0, 2, 1);
     right->get_graphics()->beginShaderFill(unset);
@@ -206,7 +206,7 @@ TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
 TEST(ShaderFill, AProgramOutlivesItsLastShaderSoAScreenComingBackDoesNotLinkItAgain) {
     HeadlessStage headless(4, 4);
     auto          make = [] {
-        auto shader = arc::make<GraphicsShader>();
+        auto shader = lang::make<GraphicsShader>();
         shader->glFragmentSource = "void main() { gl_FragColor = vec4(0.25, 0.5, 0.75, 1.0); }";
         shader->construct();
         shader->compile();
@@ -236,14 +236,14 @@ TEST(ShaderFill, CompileAndLinkFailuresThrowWithTheDriversLog) {
           Case{"attribute vec4 dais_Position; varying vec4 shade; void main() { gl_Position = dais_Position; }",
                "varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }",
                "Shader program did not link: "}}) {
-        auto shader = arc::make<GraphicsShader>();
+        auto shader = lang::make<GraphicsShader>();
         if (c.vertex) shader->glVertexSource = c.vertex;
         if (c.fragment) shader->glFragmentSource = c.fragment;
         shader->construct();
         try {
             shader->compile();
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const arc::Error& error) {
+        } catch (const lang::Error& error) {
             std::string text = error.what();
             EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
             EXPECT_GT(text.size(), std::string(c.message).size()) << "the driver's log is missing";

@@ -27,10 +27,10 @@ struct ActionsInTheGame : e2e::RunningGame {
 
     void SetUp() override {
         start(64, 64, 64, 64, 1.0);
-        manager = ArcG::inputs->add(arc::make<arc::ArcActionManager>());
-        shoot = arc::make<arc::ArcActionDigital>("shoot");
+        manager = ArcG::inputs->add(lang::make<arc::ArcActionManager>());
+        shoot = lang::make<arc::ArcActionDigital>("shoot");
         shoot->addKey(arc::ArcKey::Z, 2)->addGamepad(arc::ArcGamepadInputID::A, 2);
-        auto gameplay = arc::make<arc::ArcActionSet>("gameplay", arc::ArcActionSet::DigitalList{shoot});
+        auto gameplay = lang::make<arc::ArcActionSet>("gameplay", arc::ArcActionSet::DigitalList{shoot});
         manager->activateSet(manager->addSet(gameplay), arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
         ProbeState::onStep = [this](ProbeState&) { seen += shoot->triggered ? "x" : "."; };
     }
@@ -49,7 +49,7 @@ TEST_F(ActionsInTheGame, TheManagerIsUpdatedAfterKeyboardMouseAndGamepads) {
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[2], std::static_pointer_cast<arc::IArcInputManager>(ArcG::gamepads));
     EXPECT_EQ(list[3], std::static_pointer_cast<arc::IArcInputManager>(manager));
-    auto second = arc::make<arc::ArcActionManager>();
+    auto second = lang::make<arc::ArcActionManager>();
     ArcG::inputs->add(second);
     EXPECT_EQ(list.size(), 4u) << "a second manager of the class is not registered";
     second->destroy();
@@ -74,7 +74,7 @@ TEST_F(ActionsInTheGame, PadAFiresTheActionInTheStepItGoesDownAndTheKeyDoesToo) 
 }
 
 TEST_F(ActionsInTheGame, ASetAddedByTheGameSurvivesAStateSwitch) {
-    ArcG::switchState(arc::make<ProbeState>());
+    ArcG::switchState(lang::make<ProbeState>());
     frames(1);
     EXPECT_EQ(manager->get_numSets(), 1);
     EXPECT_TRUE(manager->getSet(0)->active);

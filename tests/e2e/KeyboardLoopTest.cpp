@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "arc/input/keyboard/ArcKeyboard.h"
-#include "lang/Object.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "keel/Application.h"
 #include "keel/KeyMap.h"
 #include "keel/WindowAttributes.h"
+#include "lang/Object.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using arc::ArcKeyboard;
 /// A hidden window whose frames step the keyboard as the game loop does (inputs first, then the game reads them)
 /// and note what the game would see of one key in each step.
 struct KeyboardLoop : testing::Test {
-    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> app = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       stage;
     std::shared_ptr<ArcKeyboard>       keys;
     std::vector<std::string>           seen;
@@ -32,7 +32,7 @@ struct KeyboardLoop : testing::Test {
         attributes.height = 32;
         attributes.hidden = true;
         stage = dais::Lib::createWindow(*app, attributes);
-        keys = arc::make<ArcKeyboard>();  // the application's stage
+        keys = lang::make<ArcKeyboard>();  // the application's stage
         stage->addEventListener("enterFrame", dais::EventListener([this](dais::Event&) {
                                     keys->update();
                                     std::string step;

@@ -45,7 +45,7 @@ TEST_F(KeysInTheGame, PressHoldAndReleaseAreSeenInTheirSteps) {
 TEST_F(KeysInTheGame, AKeyHeldAcrossAStateSwitchIsReleasedForTheNewState) {
     key(true);
     frames(2);
-    auto next = arc::make<ProbeState>();
+    auto next = lang::make<ProbeState>();
     next->name = "second";
     ArcG::switchState(next);
     frames(2);

@@ -72,20 +72,20 @@ class PlayerLoop : public e2e::RunningGame {
 protected:
     void SetUp() override {
         start(832, 480, 416, 240, 2.0);
-        Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        Reg::soundBank = lang::make<game::helpers::SoundBank>();
         Reg::soundBank->loadSounds();
         ControlBox::setupManager();
         ControlBox::get_instance()->initGameplaySet();
         auto state = ArcG::get_state();
-        map = arc::make<arc::ArcTilemap>();
-        auto sheet = arc::make<dais::BitmapData>(48, 16, true, 0xFF808080u);
+        map = lang::make<arc::ArcTilemap>();
+        auto sheet = lang::make<dais::BitmapData>(48, 16, true, 0xFF808080u);
         map->loadMapFromArray(fixtureLevel(), COLUMNS, ROWS, arc::ArcGraphic::fromBitmapData(sheet, false, "tiles"), 16,
                               16);
         map->setTileProperties(ONE_WAY, arc::ArcObject::UP);
         state->add(map);
         level = std::make_shared<CollisionArray>(fixtureLevel(), COLUMNS, ROWS, 16, std::vector<int>{ONE_WAY});
         Reg::collisionArray = level;
-        player = arc::make<HealthGuy>(state.get(), 64, 128, level, ControlBox::get_instance());
+        player = lang::make<HealthGuy>(state.get(), 64, 128, level, ControlBox::get_instance());
         state->add(player);
         for (const auto& bullet : *player->gun->ammoPool->members) state->add(bullet);
         ProbeState::onStep = [this](ProbeState&) {
@@ -115,11 +115,11 @@ protected:
         frames(count);
         key(k, false);
     }
-    bool isIn(const arc::Class& stateClass) const { return player->fsm->stateClass == &stateClass; }
+    bool isIn(const lang::Class& stateClass) const { return player->fsm->stateClass == &stateClass; }
     /// Frames until the player stands on something, at most `limit`.
     void settle(int limit = 120) {
-        for (int i = 0; i < limit && !isIn(arc::Class::of<Idle>()); ++i) frames(1);
-        ASSERT_TRUE(isIn(arc::Class::of<Idle>()));
+        for (int i = 0; i < limit && !isIn(lang::Class::of<Idle>()); ++i) frames(1);
+        ASSERT_TRUE(isIn(lang::Class::of<Idle>()));
     }
     double                        bottom() const { return player->get_y() + player->get_height(); }
     std::shared_ptr<MagnetBullet> flyingBullet() const {
@@ -195,7 +195,7 @@ class PlayerLateJump : public PlayerLoop, public testing::WithParamInterface<Lat
 TEST_P(PlayerLateJump, AJumpJustAfterWalkingOffALedgeStillCounts) {
     settle();
     key(RIGHT, true);
-    while (!isIn(arc::Class::of<Jump>())) frames(1);
+    while (!isIn(lang::Class::of<Jump>())) frames(1);
     key(RIGHT, false);
     frames(GetParam().update - 1);
     key(JUMP, true);
@@ -219,7 +219,7 @@ TEST_F(PlayerLoop, DownDropsThroughTheOneWayLedgeButNotThroughTheFloor) {
 
     tap(DOWN);
     frames(10);
-    EXPECT_TRUE(isIn(arc::Class::of<Idle>()));
+    EXPECT_TRUE(isIn(lang::Class::of<Idle>()));
     EXPECT_DOUBLE_EQ(bottom(), FLOOR_TOP) << "solid ground below: no drop";
 }
 

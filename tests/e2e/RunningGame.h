@@ -42,7 +42,7 @@ protected:
         keel::Clock::install(clock);
         arc::ArcG::staticInit();
         window = std::make_unique<HeadlessStage>(windowWidth, windowHeight);
-        game = arc::make<arc::ArcGame>(width, height, &arc::Class::of<ProbeState>(), zoom, 60, 60, true);
+        game = lang::make<arc::ArcGame>(width, height, &lang::Class::of<ProbeState>(), zoom, 60, 60, true);
         window->stage->get_root()->addChild(game);
     }
     void TearDown() override {

@@ -78,7 +78,7 @@ protected:
         game::Reg::staticInit();
         window = std::make_unique<HeadlessStage>(832, 480);
         dais::EmbeddedFonts::registerAll();
-        root = arc::make<game::Main>();  // makes the engine root, which starts once on the stage
+        root = lang::make<game::Main>();  // makes the engine root, which starts once on the stage
         engine = std::dynamic_pointer_cast<arc::ArcGame>(root->getChildAt(0));
         engine->getTimer = [this] { return now; };
         window->stage->get_root()->addChild(root);
@@ -223,7 +223,7 @@ TEST_F(ScreenFlow, TheTitleMenuCursorIsHeardOnAFreshStartAndAfterAGame) {
     };
     toMenu();
     EXPECT_TRUE(cursorHeard()) << "on a fresh start";
-    ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+    ArcG::switchState(lang::make<game::PlayState>(game::PlayerTypes::Health, true));
     seconds(1.0);
     ArcG::switchState(game::PlayState::makeMenu());
     step();
@@ -269,7 +269,7 @@ TEST_F(ScreenFlow, TheConfirmationOfAnEntryThatLeavesTheTitleIsHeardToItsEnd) {
         frame();
         EXPECT_FALSE(heard->get_playing());
         EXPECT_FALSE(heard->persist) << "once heard, the next switch takes it like any other effect";
-        ArcG::switchState(arc::make<game::MenuState>());
+        ArcG::switchState(lang::make<game::MenuState>());
         step();
         seconds(1.0);
     }
@@ -301,7 +301,7 @@ TEST_F(ScreenFlow, SwitchingSoundOnIsHeardAndOffIsTheLastBlip) {
 TEST_F(ScreenFlow, OnceBeatenStartGameOpensTheCharacterChoiceAndFelwinPlays) {
     auto box = game::helpers::SaveBox::get_instance();
     box->setSaveSlot(game::helpers::SaveSlots::game);
-    box->addSaveObject("beat", arc::Dynamic(true));
+    box->addSaveObject("beat", lang::Dynamic(true));
     box->save();
     toMenu();
     EXPECT_TRUE(game::Reg::gameBeaten);
@@ -432,7 +432,7 @@ TEST_F(ScreenFlow, AKeyRemappedIsSavedAndUsedByTheNextGame) {
     seconds(1.0);
     tap(ArcKey::UP);  // back to "Start Game" from wherever the menu came back
     ASSERT_TRUE(current<game::MenuState>());
-    ArcG::switchState(arc::make<game::PlayState>(game::PlayerTypes::Health, true));
+    ArcG::switchState(lang::make<game::PlayState>(game::PlayerTypes::Health, true));
     step();
     auto                controls = game::helpers::ControlBox::get_instance();
     dais::KeyboardEvent down(dais::KeyboardEvent::KEY_DOWN, true, false, 'z', ArcKey::Z);
@@ -447,7 +447,7 @@ TEST_F(ScreenFlow, TheRemapScreenLeavesNoListenerBehind) {
     ASSERT_TRUE(current<game::RemapState>());
     auto         controls = game::helpers::ControlBox::get_instance();
     const size_t whileOpen = controls->sigActionMapChanged->numListeners();
-    ArcG::switchState(arc::make<game::MenuState>());
+    ArcG::switchState(lang::make<game::MenuState>());
     step();
     EXPECT_EQ(controls->sigActionMapChanged->numListeners(), whileOpen - 1);
     // A dispatch after the screen is gone must reach nothing of it.
@@ -459,7 +459,7 @@ TEST_F(ScreenFlow, ARemapScreenDroppedWithoutDestroyLeavesNoListenerOnTheControl
     toMenu();
     auto         controls = game::helpers::ControlBox::get_instance();
     const size_t before = controls->sigActionMapChanged->numListeners();
-    auto         remap = arc::make<game::RemapState>();
+    auto         remap = lang::make<game::RemapState>();
     remap->create();
     ASSERT_EQ(controls->sigActionMapChanged->numListeners(), before + 1);
     std::weak_ptr<game::RemapState> gone = remap;
@@ -473,19 +473,19 @@ TEST_F(ScreenFlow, ARemapScreenDroppedWithoutDestroyLeavesNoListenerOnTheControl
 
 TEST_F(ScreenFlow, ASavedMapWithAnUnknownActionAndWithoutPauseStillRemaps) {
     auto record = [](int key) {
-        return arc::Dynamic::makeArray(
-            {arc::Dynamic::makeRecord({{"action", "x"}, {"inputID", key}, {"isGamepad", false}})});
+        return lang::Dynamic::makeArray(
+            {lang::Dynamic::makeRecord({{"action", "x"}, {"inputID", key}, {"isGamepad", false}})});
     };
     // An edited or older save: an action the game does not know, and no "pause".
     auto saves = game::helpers::SaveBox::get_instance();
     saves->setSaveSlot(game::helpers::SaveSlots::controls);
-    saves->addSaveObject("actionMap", arc::Dynamic::makeStringMap({{"dance", record(ArcKey::D)},
-                                                                   {"left", record(ArcKey::LEFT)},
-                                                                   {"right", record(ArcKey::RIGHT)},
-                                                                   {"up", record(ArcKey::UP)},
-                                                                   {"down", record(ArcKey::DOWN)},
-                                                                   {"jump", record(ArcKey::C)},
-                                                                   {"shoot", record(ArcKey::X)}}));
+    saves->addSaveObject("actionMap", lang::Dynamic::makeStringMap({{"dance", record(ArcKey::D)},
+                                                                    {"left", record(ArcKey::LEFT)},
+                                                                    {"right", record(ArcKey::RIGHT)},
+                                                                    {"up", record(ArcKey::UP)},
+                                                                    {"down", record(ArcKey::DOWN)},
+                                                                    {"jump", record(ArcKey::C)},
+                                                                    {"shoot", record(ArcKey::X)}}));
     saves->save();
     game::helpers::ControlBox::get_instance()->loadControls();  // as the next start reads it
     toMenu();
@@ -606,7 +606,7 @@ TEST_F(ScreenFlow, ScreensDrawLikeTheirReferences) {
     choose(4);
     seconds(0.5);
     expectLooksLike(*window, "remap");
-    ArcG::switchState(arc::make<game::CharacterSelectState>());
+    ArcG::switchState(lang::make<game::CharacterSelectState>());
     seconds(1.5);
     expectLooksLike(*window, "select");
     ArcG::switchState(game::helpers::levelstuff::LevelManager::makeEnding(100, 2));
@@ -657,7 +657,7 @@ TEST_F(ScreenFlow, TheMenuCursorShowsBesideTheSelectedEntryFromTheFirstFrame) {
     tap(ArcKey::UP);
     expectCursorShown(*window, *cursor, "back on the first entry");
 
-    ArcG::switchState(arc::make<game::CharacterSelectState>());
+    ArcG::switchState(lang::make<game::CharacterSelectState>());
     step();
     auto select = current<game::CharacterSelectState>();
     ASSERT_TRUE(select);

@@ -95,7 +95,7 @@ TEST_F(WholeProgram, ASwitchedAwayStateIsFreed) {
     application = game::ApplicationMain::launch();
     runFrames(2);
     std::weak_ptr<arc::ArcState> first = arc::ArcG::get_state();
-    arc::ArcG::switchState(arc::make<arc::ArcState>());
+    arc::ArcG::switchState(lang::make<arc::ArcState>());
     runFrames(2);
     EXPECT_TRUE(first.expired());
 }
@@ -134,7 +134,7 @@ TEST(FatalFailure, PrintsTheStackAndExitsWithMinusOne) {
     };
     EXPECT_TRUE(named("(game::FatalError::stackLines")) << "the program's own entries lack their names: " << lines[0];
     EXPECT_EQ(game::FatalError::messageOf(nullptr), "null");
-    EXPECT_EXIT(game::FatalError::report(std::make_exception_ptr(arc::Error("No Save Slot specified!"))),
+    EXPECT_EXIT(game::FatalError::report(std::make_exception_ptr(lang::Error("No Save Slot specified!"))),
                 testing::ExitedWithCode(255), "");
 }
 

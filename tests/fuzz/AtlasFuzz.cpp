@@ -1,5 +1,5 @@
 // libFuzzer target for the texture-atlas description readers. The first byte chooses the format, the rest is the
-// description. Any text either fails with arc::Error or gives entries that, once checked against a 64 x 64 graphic,
+// description. Any text either fails with lang::Error or gives entries that, once checked against a 64 x 64 graphic,
 // are finite and within it; any other exception escapes and fails the run.
 #include <cmath>
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           e.width >= 0 && e.height >= 0 && e.width <= 64 && e.height <= 64;
             if (!inside) std::abort();
         }
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // libFuzzer target for the Ogmo level reader: the input is a level document served as the text asset "level.oel".
-// Any input either fails with arc::Error or reads: its size, then every entity and every rectangle of the layers
+// Any input either fails with lang::Error or reads: its size, then every entity and every rectangle of the layers
 // it has, each element handed on once. Every rectangle handed out goes back to the pool, so the pool ends each
 // input as full as it began.
 #include <cstdint>
@@ -35,14 +35,14 @@ int elementChildren(pugi::xml_node root, const char* layer) {
 void read() {
     std::shared_ptr<arc::ArcOgmoLoader> loader;
     try {
-        loader = arc::make<arc::ArcOgmoLoader>(std::string("level.oel"));
-    } catch (const arc::Error&) {
+        loader = lang::make<arc::ArcOgmoLoader>(std::string("level.oel"));
+    } catch (const lang::Error&) {
         return;
     }
     if (!loader->_fastXml) std::abort();
     try {
         loader->getProperty("name");
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
     }
     int entities = 0;
     try {
@@ -51,7 +51,7 @@ void read() {
             ++entities;
         });
         if (entities != elementChildren(loader->_fastXml, "entities")) std::abort();
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         if (loader->_fastXml.child("entities")) std::abort();
     }
     int rectangles = 0;
@@ -61,12 +61,12 @@ void read() {
             rect->put();
         });
         if (rectangles != elementChildren(loader->_fastXml, "rectangles")) std::abort();
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         if (loader->_fastXml.child("rectangles")) std::abort();
     }
     try {
         loader->loadRectangles(nullptr);
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
     }
 }
 

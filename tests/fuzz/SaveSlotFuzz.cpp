@@ -18,7 +18,7 @@ namespace {
 using game::helpers::SavedControls;
 using game::helpers::ScoreTable;
 
-void checkBindings(const arc::Dynamic& value) {
+void checkBindings(const lang::Dynamic& value) {
     auto map = SavedControls::fromDynamic(value);
     if (!map) return;
     if (map->size() != SavedControls::defaultKeys().size()) std::abort();
@@ -41,8 +41,8 @@ bool isEntryName(const std::string& name) {
     return true;
 }
 
-void checkTable(arc::Dynamic value) {
-    if (value.kind() != arc::Dynamic::Kind::Array || !ScoreTable::repair(value)) return;
+void checkTable(lang::Dynamic value) {
+    if (value.kind() != lang::Dynamic::Kind::Array || !ScoreTable::repair(value)) return;
     const auto& records = value.array();
     if (records.size() != static_cast<size_t>(ScoreTable::LENGTH)) std::abort();
     for (size_t i = 0; i < records.size(); ++i) {
@@ -54,15 +54,15 @@ void checkTable(arc::Dynamic value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    arc::Dynamic value;
+    lang::Dynamic value;
     try {
         value = tamsk::Unserializer::run(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         return 0;
     }
     checkBindings(value);
     checkTable(value);
-    if (value.kind() == arc::Dynamic::Kind::StringMap) {
+    if (value.kind() == lang::Dynamic::Kind::StringMap) {
         checkBindings(value.get("actionMap"));
         checkTable(value.get("scorelist"));
     }

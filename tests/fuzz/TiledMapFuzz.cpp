@@ -1,5 +1,5 @@
 // libFuzzer target for the level reader: the input up to its first NUL byte is a level document, the rest is the
-// tileset file "ext.tsx" it may refer to. Any input either fails with arc::Error or reads into a map whose tile
+// tileset file "ext.tsx" it may refer to. Any input either fails with lang::Error or reads into a map whose tile
 // layers decode to exactly width x height ids, each of them owned by a tileset or 0. Either way the point pool has
 // every point back once the map is gone: the pool keeps what it makes for the whole run, so a point kept by a
 // dropped map would be lost for good.
@@ -38,7 +38,7 @@ void checkTileLayer(const arc::TiledMap& map, arc::TiledTileLayer& layer) {
     const std::vector<int32_t>* ids = nullptr;
     try {
         ids = &layer.get_tileArray();
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         if (!layer.tiles.empty()) std::abort();  // a failed decode keeps nothing
         return;
     }
@@ -59,12 +59,12 @@ void read(const std::string& input) {
     std::shared_ptr<arc::TiledMap> map;
     try {
         auto document = arc::TiledXml::parse(input.substr(0, split));
-        map = arc::make<arc::TiledMap>(pugi::xml_node(*document), std::string());
+        map = lang::make<arc::TiledMap>(pugi::xml_node(*document), std::string());
         for (const auto& tileset : map->tilesetArray) {
             for (int32_t id : {0, tileset->numTiles - 1, INT32_MIN, INT32_MAX}) {
                 try {
                     tileset->getRect(id);
-                } catch (const arc::Error&) {
+                } catch (const lang::Error&) {
                 }
                 tileset->getPropertiesByGid(id);
                 tileset->getImageSourceByGid(id);
@@ -73,7 +73,7 @@ void read(const std::string& input) {
         for (const auto& layer : map->layers) {
             if (auto tiles = std::dynamic_pointer_cast<arc::TiledTileLayer>(layer)) checkTileLayer(*map, *tiles);
         }
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
     }
 }
 

@@ -1,4 +1,4 @@
-// libFuzzer target for the save-data reader: any text either fails with arc::Error or reads a value that
+// libFuzzer target for the save-data reader: any text either fails with lang::Error or reads a value that
 // - stands for no more than the reader's budget for text of that length: its written text and its text form stay
 //   within a fixed multiple of it, however the text shares values through references;
 // - writes text that reads back and writes the very same text again (numbers are written exactly). The one
@@ -29,11 +29,11 @@ bool isBudgetRefusal(const std::string& message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string  text(reinterpret_cast<const char*>(data), size);
-    arc::Dynamic value;
+    std::string   text(reinterpret_cast<const char*>(data), size);
+    lang::Dynamic value;
     try {
         value = Unserializer::run(text);
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         return 0;
     }
     // A string escapes to three characters a byte; any other value writes or shows in a few dozen at most.
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again;
     try {
         again = tamsk::Serializer::run(Unserializer::run(written));
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         if (written.size() < size && isBudgetRefusal(error.what())) return 0;
         std::abort();
     }

@@ -17,7 +17,7 @@ class GameFixture : public arc::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        arc::ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
+        arc::ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
         game::Reg::staticInit();
     }
     void TearDown() override {

@@ -20,9 +20,9 @@ namespace {
 class TitleMenu : public gametest::GameLoopFixture {
 protected:
     std::shared_ptr<game::MenuState> openMenu() {
-        ArcG::switchState(arc::make<game::InitState>());
+        ArcG::switchState(lang::make<game::InitState>());
         steps(2);  // the set-up, then the splash it hands over to
-        ArcG::switchState(arc::make<game::MenuState>());
+        ArcG::switchState(lang::make<game::MenuState>());
         step();
         return std::dynamic_pointer_cast<game::MenuState>(ArcG::get_state());
     }
@@ -33,7 +33,7 @@ TEST_F(TitleMenu, ToggleScanlinesShowsBothDisplayFiltersForOnOnlyFromTheNextStep
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(game->get_filters().empty()) << "the set-up leaves the filters off";
 
-    menu->toggleScanlines(arc::Dynamic("ON"));
+    menu->toggleScanlines(lang::Dynamic("ON"));
     EXPECT_TRUE(game->get_filters().empty()) << "the game puts its filters on itself after an update";
     step();
     const auto shown = game->get_filters();
@@ -45,10 +45,10 @@ TEST_F(TitleMenu, ToggleScanlinesShowsBothDisplayFiltersForOnOnlyFromTheNextStep
 
     for (const char* off : {"OFF", "on", "", "ON "}) {
         SCOPED_TRACE(off);
-        menu->toggleScanlines(arc::Dynamic("ON"));
+        menu->toggleScanlines(lang::Dynamic("ON"));
         step();
         ASSERT_EQ(game->get_filters().size(), 2u);
-        menu->toggleScanlines(arc::Dynamic(off));
+        menu->toggleScanlines(lang::Dynamic(off));
         step();
         EXPECT_TRUE(game->get_filters().empty());
     }

@@ -21,10 +21,10 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         soundtest::startSound(clock);
-        game::Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        game::Reg::soundBank = lang::make<game::helpers::SoundBank>();
         dais::Font::clearRegistry();
         dais::EmbeddedFonts::registerAll();
-        tweens = arc::make<arc::ArcTweenManager>();
+        tweens = lang::make<arc::ArcTweenManager>();
         arc::ArcTween::globalManager = tweens;
     }
     void TearDown() override {

@@ -15,11 +15,11 @@
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "lang/Enum.h"
 
-using arc::Dynamic;
 using game::PlayerTypes;
 using game::Reg;
 using game::helpers::SaveBox;
 using game::helpers::SaveSlots;
+using lang::Dynamic;
 
 using RegTest = gametest::GameFixture;
 
@@ -49,12 +49,12 @@ TEST_F(RegTest, InitKeepsOneSoundBankAndOneSaveBox) {
 
 TEST_F(RegTest, AFreshStartForgetsEveryServiceOfTheLastRun) {
     using namespace game::helpers;
-    const std::vector<std::weak_ptr<arc::Object>> services = {SaveBox::get_instance(),
-                                                              HighScoreBox::get_instance(),
-                                                              MusicBox::get_instance(),
-                                                              Statbox::get_instance(),
-                                                              levelstuff::LevelManager::get_instance(),
-                                                              ControlBox::get_instance()};
+    const std::vector<std::weak_ptr<lang::Object>> services = {SaveBox::get_instance(),
+                                                               HighScoreBox::get_instance(),
+                                                               MusicBox::get_instance(),
+                                                               Statbox::get_instance(),
+                                                               levelstuff::LevelManager::get_instance(),
+                                                               ControlBox::get_instance()};
     game::entities::virtual_::Player::_controller = ControlBox::get_instance();
     Reg::staticInit();
     for (size_t i = 0; i < services.size(); ++i) EXPECT_TRUE(services[i].expired()) << "service " << i;

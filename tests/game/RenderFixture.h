@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override {
         PresentationFixture::SetUp();
-        view = arc::make<arc::ArcCamera>(0, 0, 208, 120, 2);
+        view = lang::make<arc::ArcCamera>(0, 0, 208, 120, 2);
         view->bgColor = BACKGROUND;
         arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{view});
         arc::ArcG::camera = view;
@@ -59,7 +59,7 @@ protected:
     }
 
     HeadlessStage                   window{416, 240};
-    std::shared_ptr<dais::Sprite>   root = arc::make<dais::Sprite>();
+    std::shared_ptr<dais::Sprite>   root = lang::make<dais::Sprite>();
     std::shared_ptr<arc::ArcCamera> view;
 };
 

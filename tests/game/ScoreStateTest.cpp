@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-using arc::Dynamic;
 using game::ScoreState;
+using lang::Dynamic;
 
 TEST(ScoreStateTable, ARowShowsTheScoreInSixPlacesFilledWithZerosAfterTheSign) {
     const std::pair<int, const char*> cases[] = {

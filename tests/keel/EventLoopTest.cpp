@@ -55,7 +55,7 @@ WindowAttributes hiddenWindow(int frameRate) {
 
 TEST(EventLoop, RunsFramesAtTheFrameRateOnTheTestClock) {
     ClockGuard guard;
-    auto       app = arc::make<Application>();
+    auto       app = lang::make<Application>();
     Window*    window = app->createWindow(hiddenWindow(60));
     auto       recorder = std::make_shared<Recorder>();
     recorder->quitAfter = app.get();
@@ -76,7 +76,7 @@ TEST(EventLoop, RunsFramesAtTheFrameRateOnTheTestClock) {
 
 TEST(EventLoop, FrameRateChangesTakeEffectAndLateFramesDoNotPileUp) {
     ClockGuard guard;
-    auto       app = arc::make<Application>();
+    auto       app = lang::make<Application>();
     Window*    window = app->createWindow(hiddenWindow(10));
     auto       recorder = std::make_shared<Recorder>();
     window->setHandler(recorder);
@@ -111,7 +111,7 @@ TEST(EventLoop, FrameRateChangesTakeEffectAndLateFramesDoNotPileUp) {
 
 TEST(EventLoop, RunFramesStepsWithoutTheClock) {
     ClockGuard guard;
-    auto       app = arc::make<Application>();
+    auto       app = lang::make<Application>();
     Window*    window = app->createWindow(hiddenWindow(60));
     auto       recorder = std::make_shared<Recorder>();
     window->setHandler(recorder);
@@ -122,7 +122,7 @@ TEST(EventLoop, RunFramesStepsWithoutTheClock) {
 
 TEST(EventLoop, ControllersAreFollowedFromTheFirstFrameOnNotBeforeIt) {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "an earlier test in this process started them";
-    auto    app = arc::make<Application>();
+    auto    app = lang::make<Application>();
     Window* window = app->createWindow(hiddenWindow(60));
     window->setHandler(std::make_shared<Recorder>());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the search held the first frame back";
@@ -131,7 +131,7 @@ TEST(EventLoop, ControllersAreFollowedFromTheFirstFrameOnNotBeforeIt) {
 }
 
 TEST(EventLoop, KeyEventsCarryPlatformCodesAndTheSameCharOnRelease) {
-    auto    app = arc::make<Application>();
+    auto    app = lang::make<Application>();
     Window* window = app->createWindow(hiddenWindow(60));
     auto    recorder = std::make_shared<Recorder>();
     window->setHandler(recorder);
@@ -168,7 +168,7 @@ TEST(EventLoop, KeyEventsCarryPlatformCodesAndTheSameCharOnRelease) {
 }
 
 TEST(EventLoop, TextInputIsOffUntilAskedForAndTypedTextReachesTheHandler) {
-    auto    app = arc::make<Application>();
+    auto    app = lang::make<Application>();
     Window* window = app->createWindow(hiddenWindow(60));
     auto    recorder = std::make_shared<Recorder>();
     window->setHandler(recorder);

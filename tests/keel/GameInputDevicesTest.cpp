@@ -76,7 +76,7 @@ protected:
         return all;
     }
 
-    std::shared_ptr<Application> app = arc::make<Application>();
+    std::shared_ptr<Application> app = lang::make<Application>();
     Journal                      journal;
     size_t                       before = 0;
 };

@@ -33,7 +33,7 @@ struct SizeRecorder : WindowHandler {
 
 // The offscreen driver has no window manager, as a bare X server has none: full screen is the program's own job.
 TEST(Window, FullScreenWithoutAWindowManagerCoversTheScreenAndOffRestoresTheWindow) {
-    auto             app = arc::make<Application>();
+    auto             app = lang::make<Application>();
     WindowAttributes attributes;
     attributes.hidden = true;
     Window* window = app->createWindow(attributes);

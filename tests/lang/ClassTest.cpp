@@ -4,7 +4,7 @@
 
 #include "lang/Error.h"
 
-using namespace arc;
+using namespace lang;
 
 namespace {
 struct Animal : Object {

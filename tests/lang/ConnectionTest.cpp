@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace arc;
+using namespace lang;
 
 TEST(Connection, CutsOnceWhenDisconnectedDestroyedOrMovedOver) {
     std::vector<std::string> cuts;

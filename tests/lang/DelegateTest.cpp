@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace arc;
+using namespace lang;
 
 namespace {
 struct Counter {

@@ -9,7 +9,7 @@
 #include "lang/Error.h"
 #include "lang/Object.h"
 
-using arc::Dynamic;
+using lang::Dynamic;
 using Kind = Dynamic::Kind;
 
 TEST(Dynamic, IntAndFloatStayDistinct) {
@@ -48,18 +48,18 @@ TEST(Dynamic, RecordsKeepFieldOrderAndReplaceInPlace) {
 }
 
 TEST(Dynamic, WrongKindAccessThrows) {
-    EXPECT_THROW(Dynamic("x").asInt(), arc::Error);
-    EXPECT_THROW(Dynamic().array(), arc::Error);
-    EXPECT_THROW(Dynamic(1).set("a", 1), arc::Error);
-    EXPECT_THROW(Dynamic::makeList().stringMap(), arc::Error);
-    const arc::Enum& align = arc::Enum::define("test.Align", {"LEFT", "RIGHT"});
-    EXPECT_THROW(Dynamic::makeEnumValue(align, 2), arc::Error);
+    EXPECT_THROW(Dynamic("x").asInt(), lang::Error);
+    EXPECT_THROW(Dynamic().array(), lang::Error);
+    EXPECT_THROW(Dynamic(1).set("a", 1), lang::Error);
+    EXPECT_THROW(Dynamic::makeList().stringMap(), lang::Error);
+    const lang::Enum& align = lang::Enum::define("test.Align", {"LEFT", "RIGHT"});
+    EXPECT_THROW(Dynamic::makeEnumValue(align, 2), lang::Error);
 }
 
 TEST(Dynamic, EnumValuesCarryTheArgumentsTheirConstructorTakes) {
-    const arc::Enum& shape = arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
-    Dynamic          circle = Dynamic::makeEnumValue(shape, 1, {0.5});
-    EXPECT_EQ(circle.enumArguments(), arc::DynamicArray{0.5});
+    const lang::Enum& shape = lang::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+    Dynamic           circle = Dynamic::makeEnumValue(shape, 1, {0.5});
+    EXPECT_EQ(circle.enumArguments(), lang::DynamicArray{0.5});
     EXPECT_TRUE(Dynamic::makeEnumValue(shape, 0).enumArguments().empty());
     // Equal arguments make equal values; only the same value is the same object.
     EXPECT_EQ(circle, Dynamic::makeEnumValue(shape, 1, {0.5}));
@@ -68,17 +68,17 @@ TEST(Dynamic, EnumValuesCarryTheArgumentsTheirConstructorTakes) {
     EXPECT_NE(circle, Dynamic::makeEnumValue(shape, 1, {1}));
     EXPECT_EQ(Dynamic::makeEnumValue(shape, 2, {1, "a"}).toString(), "Shape.Segment(1,a)");
     for (size_t wrong : {0u, 2u}) {
-        EXPECT_THROW(Dynamic::makeEnumValue(shape, 1, arc::DynamicArray(wrong)), arc::Error) << wrong;
+        EXPECT_THROW(Dynamic::makeEnumValue(shape, 1, lang::DynamicArray(wrong)), lang::Error) << wrong;
     }
-    EXPECT_THROW(Dynamic::makeEnumValue(shape, 0, {1}), arc::Error);
+    EXPECT_THROW(Dynamic::makeEnumValue(shape, 0, {1}), lang::Error);
 }
 
 TEST(Dynamic, AValueNestedBeyondAnyStackIsFreed) {
-    struct Probe : arc::Object {};
-    auto                           probe = std::make_shared<Probe>();
-    std::weak_ptr<arc::ObjectBase> watched = probe;
-    const arc::Enum&               wrapper = arc::Enum::define("test.Wrapper", {"Wrap"}, {1});
-    Dynamic                        value = Dynamic::makeInstance(std::move(probe));
+    struct Probe : lang::Object {};
+    auto                            probe = std::make_shared<Probe>();
+    std::weak_ptr<lang::ObjectBase> watched = probe;
+    const lang::Enum&               wrapper = lang::Enum::define("test.Wrapper", {"Wrap"}, {1});
+    Dynamic                         value = Dynamic::makeInstance(std::move(probe));
     // Arrays, and every other kind of container now and then, each holding the one made before.
     for (int i = 0; i < 90000; ++i) {
         Dynamic outer;
@@ -131,7 +131,7 @@ TEST(Dynamic, SameComparesScalarsByValueAndNaNWithItself) {
 }
 
 TEST(Dynamic, TextForms) {
-    const arc::Enum& status = arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+    const lang::Enum& status = lang::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
     const std::pair<Dynamic, const char*> cases[] = {
         {Dynamic(), "null"},
         {true, "true"},

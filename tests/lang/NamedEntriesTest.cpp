@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace arc {
+namespace lang {
 namespace {
 
 struct Setting {
@@ -44,4 +44,4 @@ TEST(NamedEntries, FindsTheCurrentEntryOrNull) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

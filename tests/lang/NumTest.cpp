@@ -8,7 +8,7 @@
 
 #include "lang/Error.h"
 
-using namespace arc;
+using namespace lang;
 
 TEST(NumToInt, TruncatesTowardZeroAndWrapsOutOfRange) {
     struct Case {

@@ -6,7 +6,7 @@
 
 #include "lang/Error.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 /// A point-like child reached through a dotted path.
@@ -166,4 +166,4 @@ TEST(PropertyTable, ALaterEntryReplacesOneOfTheSameName) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

@@ -11,7 +11,7 @@
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -146,4 +146,4 @@ TEST(Reflection, ReadsLengthsAndEnumConstructors) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

@@ -34,8 +34,8 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
-        view = make<ArcCamera>(0, 0, viewWidth, viewHeight, 1);
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
+        view = lang::make<ArcCamera>(0, 0, viewWidth, viewHeight, 1);
         view->bgColor = 0xFF000000;
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
         ArcG::camera = view;

@@ -32,8 +32,8 @@ protected:
         ArcCamera::defaultZoom = 2;
         if (!ArcG::worldBounds) ArcG::worldBounds = ArcRect::get();
         ArcG::worldBounds->set(0, 0, 416, 240);
-        ArcG::random = make<ArcRandom>(42);
-        camera = make<ArcCamera>();
+        ArcG::random = lang::make<ArcRandom>(42);
+        camera = lang::make<ArcCamera>();
         ArcG::camera = camera;
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
     }

@@ -10,46 +10,46 @@
 #include "lang/PropertyTable.h"
 #include "tamsk/Unserializer.h"
 
-using arc::Dynamic;
+using lang::Dynamic;
 using tamsk::Serializer;
 
 namespace {
 
-struct Plain : arc::Object {
+struct Plain : lang::Object {
     static constexpr const char* CLASS_NAME = "test.Plain";
 };
 
 /// A class whose instances answer their fields by name, written in the "c" form; `next` may hold another one.
-struct Spot : arc::Object {
+struct Spot : lang::Object {
     static constexpr const char* CLASS_NAME = "test.Spot";
     int                          x = 0;
     std::string                  label;
-    arc::Dynamic                 next;
+    lang::Dynamic                next;
 
-    static const arc::PropertyTable& properties() {
-        static const arc::PropertyTable table =
-            arc::PropertyTable()
+    static const lang::PropertyTable& properties() {
+        static const lang::PropertyTable table =
+            lang::PropertyTable()
                 .field<Spot>("x", &Spot::x)
                 .add(
-                    "label", [](arc::ObjectBase& o) { return arc::Dynamic(static_cast<Spot&>(o).label); },
-                    [](arc::ObjectBase& o, const arc::Dynamic& v) { static_cast<Spot&>(o).label = v.asString(); })
+                    "label", [](lang::ObjectBase& o) { return lang::Dynamic(static_cast<Spot&>(o).label); },
+                    [](lang::ObjectBase& o, const lang::Dynamic& v) { static_cast<Spot&>(o).label = v.asString(); })
                 .field<Spot>("next", &Spot::next);
         return table;
     }
-    const arc::PropertyTable* propertyTable() const override { return &properties(); }
+    const lang::PropertyTable* propertyTable() const override { return &properties(); }
 };
 
-struct Unregistered : arc::Object {
+struct Unregistered : lang::Object {
     static constexpr const char* CLASS_NAME = "test.Unregistered";
 };
 
-const arc::Enum& saveStatus() {
-    return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+const lang::Enum& saveStatus() {
+    return lang::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
 }
 
 /// Point takes no arguments, Circle one, Segment two.
-const arc::Enum& shape() {
-    return arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+const lang::Enum& shape() {
+    return lang::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
 }
 
 struct Case {
@@ -103,8 +103,8 @@ TEST(Serializer, NumbersFollowTheIntegerRuleAndReadBackExactly) {
 }
 
 TEST(Serializer, WritesEveryKindByTheWorkedExamples) {
-    arc::DynamicBytes four = {1, 2, 3, 4};
-    Dynamic           intMap = Dynamic::makeIntMap();
+    lang::DynamicBytes four = {1, 2, 3, 4};
+    Dynamic            intMap = Dynamic::makeIntMap();
     intMap.intMap().set(-5, 1);
     const Case cases[] = {
         {"empty string", "", "y0:"},
@@ -199,11 +199,11 @@ TEST(Serializer, StringCacheSpansValuesOfOneWriter) {
 }
 
 TEST(Serializer, RefusesWhatItCannotWrite) {
-    arc::Class::of<Spot>();
+    lang::Class::of<Spot>();
     auto failure = [](const Dynamic& value) {
         try {
             Serializer::run(value);
-        } catch (const arc::Error& e) {
+        } catch (const lang::Error& e) {
             return std::string(e.what());
         }
         return std::string("no failure");
@@ -211,22 +211,22 @@ TEST(Serializer, RefusesWhatItCannotWrite) {
     EXPECT_EQ(failure("bad \xC0\x80 text"), "Invalid UTF16");
     EXPECT_EQ(failure("\xED\xA0\x80"), "Invalid UTF16");  // an encoded lone surrogate
     // A class the program never registered has no name to write.
-    EXPECT_EQ(failure(Dynamic::makeRecord({{"o", Dynamic::makeInstance(arc::make<Unregistered>())}})),
+    EXPECT_EQ(failure(Dynamic::makeRecord({{"o", Dynamic::makeInstance(lang::make<Unregistered>())}})),
               "Cannot serialize [object]");
-    auto loop = arc::make<Spot>();
+    auto loop = lang::make<Spot>();
     loop->next = Dynamic::makeInstance(loop);
     EXPECT_EQ(failure(Dynamic::makeInstance(loop)), "Cannot serialize test.Spot") << "an instance inside itself";
     loop->next = nullptr;
 }
 
 TEST(Serializer, WritesOtherClassInstancesWithTheirFieldsByName) {
-    arc::Class::of<Plain>();
-    arc::Class::of<Spot>();
-    auto spot = arc::make<Spot>();
+    lang::Class::of<Plain>();
+    lang::Class::of<Spot>();
+    auto spot = lang::make<Spot>();
     spot->x = 3;
     spot->label = "tag";
     EXPECT_EQ(Serializer::run(Dynamic::makeInstance(spot)), "cy9:test.Spoty1:xi3y5:labely3:tagy4:nextng");
-    spot->next = Dynamic::makeInstance(arc::make<Plain>());
+    spot->next = Dynamic::makeInstance(lang::make<Plain>());
     EXPECT_EQ(Serializer::run(Dynamic::makeInstance(spot)),
               "cy9:test.Spoty1:xi3y5:labely3:tagy4:nextcy10:test.Plaingg");
 }

@@ -13,13 +13,13 @@
 #include "tamsk/Resolver.h"
 #include "tamsk/Serializer.h"
 
-using arc::Dynamic;
+using lang::Dynamic;
 using tamsk::Unserializer;
 
 namespace {
 
-const arc::Enum& defineSaveStatus() {
-    return arc::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+const lang::Enum& defineSaveStatus() {
+    return lang::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
 }
 
 std::string failureOf(const std::string& text, const tamsk::Resolver* resolver = nullptr, bool useNull = false) {
@@ -27,14 +27,14 @@ std::string failureOf(const std::string& text, const tamsk::Resolver* resolver =
         Unserializer reader(text);
         if (resolver || useNull) reader.setResolver(resolver);
         reader.unserialize();
-    } catch (const arc::Error& e) {
+    } catch (const lang::Error& e) {
         return e.what();
     }
     return "no failure";
 }
 
 /// A class that keeps its own data, made from text only through a resolver that names it.
-struct Tally : arc::Object, tamsk::ISerializable {
+struct Tally : lang::Object, tamsk::ISerializable {
     static constexpr const char* CLASS_NAME = "test.Tally";
     int                          count = 0;
     std::string                  label;
@@ -49,34 +49,34 @@ struct Tally : arc::Object, tamsk::ISerializable {
 };
 
 struct TallyResolver : tamsk::DefaultResolver {
-    const arc::Class* resolveClass(const std::string& name) const override {
-        return name == Tally::CLASS_NAME ? &arc::Class::of<Tally>() : nullptr;
+    const lang::Class* resolveClass(const std::string& name) const override {
+        return name == Tally::CLASS_NAME ? &lang::Class::of<Tally>() : nullptr;
     }
 };
 
 /// A class read back field by field (the "c" form); `size` is written through a setter that doubles it.
-struct Patch : arc::Object {
+struct Patch : lang::Object {
     static constexpr const char* CLASS_NAME = "test.Patch";
     int                          size = 0;
     std::string                  name;
     int                          get_size() const { return size; }
     int                          set_size(int value) { return size = 2 * value; }
 
-    static const arc::PropertyTable& properties() {
-        static const arc::PropertyTable table =
-            arc::PropertyTable()
+    static const lang::PropertyTable& properties() {
+        static const lang::PropertyTable table =
+            lang::PropertyTable()
                 .property<Patch>("size", &Patch::get_size, &Patch::set_size)
                 .add(
-                    "name", [](arc::ObjectBase& o) { return arc::Dynamic(static_cast<Patch&>(o).name); },
-                    [](arc::ObjectBase& o, const arc::Dynamic& v) { static_cast<Patch&>(o).name = v.asString(); });
+                    "name", [](lang::ObjectBase& o) { return lang::Dynamic(static_cast<Patch&>(o).name); },
+                    [](lang::ObjectBase& o, const lang::Dynamic& v) { static_cast<Patch&>(o).name = v.asString(); });
         return table;
     }
-    const arc::PropertyTable* propertyTable() const override { return &properties(); }
+    const lang::PropertyTable* propertyTable() const override { return &properties(); }
 };
 
 struct PatchResolver : tamsk::DefaultResolver {
-    const arc::Class* resolveClass(const std::string& name) const override {
-        return name == Patch::CLASS_NAME ? &arc::Class::of<Patch>() : nullptr;
+    const lang::Class* resolveClass(const std::string& name) const override {
+        return name == Patch::CLASS_NAME ? &lang::Class::of<Patch>() : nullptr;
     }
 };
 
@@ -169,13 +169,13 @@ TEST(Unserializer, ReadsValuesAsTheFormatDefines) {
 }
 
 TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
-    const arc::Enum& status = defineSaveStatus();  // only defined enums are known
-    Dynamic          value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
+    const lang::Enum& status = defineSaveStatus();  // only defined enums are known
+    Dynamic           value = Unserializer::run("wy22:arc.util.ArcSaveStatusy7:PENDING:0");
     EXPECT_EQ(value, Dynamic::makeEnumValue(status, 1));
     EXPECT_EQ(value.toString(), "ArcSaveStatus.PENDING");
     EXPECT_EQ(Unserializer::run("jy22:arc.util.ArcSaveStatus:2:0"), Dynamic::makeEnumValue(defineSaveStatus(), 2));
 
-    const arc::Enum& shape = arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+    const lang::Enum& shape = lang::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
     EXPECT_EQ(Unserializer::run("jy10:test.Shape:2:2i1y1:a"), Dynamic::makeEnumValue(shape, 2, {1, "a"}));
     // A reference inside the arguments counts the enum value's own entry after theirs: here the circle is 1.
     Dynamic pair = Unserializer::run("awy10:test.Shapey6:Circle:1ahr2r1h");
@@ -186,7 +186,7 @@ TEST(Unserializer, ReadsKnownEnumsByNameAndIndex) {
 
 TEST(Unserializer, FailsWithTheFormatsMessages) {
     defineSaveStatus();
-    arc::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
+    lang::Enum::define("test.Shape", {"Point", "Circle", "Segment"}, {0, 1, 2});
     const std::pair<const char*, const char*> cases[] = {
         {"", "Invalid char  at position 0"},
         {"Z", "Invalid char Z at position 0"},
@@ -262,8 +262,8 @@ TEST(Unserializer, RejectsDamagedLengthsCountsAndNesting) {
 }
 
 TEST(Unserializer, MakesClassesOnlyThroughAResolverThatNamesThem) {
-    arc::Class::of<Tally>();
-    auto tally = arc::make<Tally>();
+    lang::Class::of<Tally>();
+    auto tally = lang::make<Tally>();
     tally->count = 3;
     tally->label = "three";
     std::string text = tamsk::Serializer::run(Dynamic::makeArray({Dynamic::makeInstance(tally)}));
@@ -340,7 +340,7 @@ TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
 }
 
 TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
-    arc::Class::of<Patch>();
+    lang::Class::of<Patch>();
     const std::string text = "acy10:test.Patchy4:sizei3y4:namey2:p1y5:extrai9gr1h";
     EXPECT_EQ(failureOf(text), "Class not found test.Patch") << "the default reader makes no class";
     PatchResolver resolver;

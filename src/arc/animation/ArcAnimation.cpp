@@ -110,7 +110,7 @@ void ArcAnimation::update(double elapsed) {
 }
 
 std::shared_ptr<ArcBaseAnimation> ArcAnimation::clone(ArcAnimationController* parent) {
-    return make<ArcAnimation>(parent, name, frames, _frameRate, looped, flipX, flipY);
+    return lang::make<ArcAnimation>(parent, name, frames, _frameRate, looped, flipX, flipY);
 }
 
 void ArcAnimation::destroy() {

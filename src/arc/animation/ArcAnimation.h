@@ -20,7 +20,7 @@ public:
     using Frames = std::shared_ptr<std::vector<int>>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcAnimationController* parent, std::optional<std::string> name, Frames frames, int frameRate = 0,
                    bool looped = true, bool flipX = false, bool flipY = false);
 

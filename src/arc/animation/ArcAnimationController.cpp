@@ -45,7 +45,7 @@ void ArcAnimationController::createPrerotated(ArcAnimationController* owner) {
     if (owner == nullptr) owner = this;
     destroyAnimations();
     if (_sprite == nullptr || owner->_sprite == nullptr) return;
-    _prerotated = make<ArcPrerotatedAnimation>(owner, owner->_sprite->get_bakedRotationAngle());
+    _prerotated = lang::make<ArcPrerotatedAnimation>(owner, owner->_sprite->get_bakedRotationAngle());
     _prerotated->set_angle(_sprite->get_angle());
 }
 
@@ -86,7 +86,7 @@ void ArcAnimationController::add(const std::string& name, Frames frames, int fra
         list->erase(list->begin() + i);
     }
     if (list->empty()) return;
-    _animations[name] = make<ArcAnimation>(this, name, list, frameRate, looped, flipX, flipY);
+    _animations[name] = lang::make<ArcAnimation>(this, name, list, frameRate, looped, flipX, flipY);
 }
 
 void ArcAnimationController::add(const std::string& name, std::initializer_list<int> frames, int frameRate, bool looped,
@@ -97,8 +97,8 @@ void ArcAnimationController::add(const std::string& name, std::initializer_list<
 void ArcAnimationController::addList(const std::string& name, std::vector<int> list, int frameRate, bool looped,
                                      bool flipX, bool flipY) {
     if (list.empty()) return;
-    _animations[name] = make<ArcAnimation>(this, name, std::make_shared<std::vector<int>>(std::move(list)), frameRate,
-                                           looped, flipX, flipY);
+    _animations[name] = lang::make<ArcAnimation>(this, name, std::make_shared<std::vector<int>>(std::move(list)),
+                                                 frameRate, looped, flipX, flipY);
 }
 
 void ArcAnimationController::addByIndices(const std::string& name, const std::string& prefix,
@@ -246,7 +246,7 @@ int ArcAnimationController::findSpriteFrame(const std::string& prefix, int index
         int start = std::clamp(static_cast<int>(prefix.size()), 0, length);
         int end = std::clamp(length - static_cast<int>(postfix.size()), 0, length);
         if (end < start) std::swap(start, end);
-        auto number = num::parseInt(std::string_view(*name).substr(start, end - start));
+        auto number = lang::num::parseInt(std::string_view(*name).substr(start, end - start));
         if (number && *number == index) return j;
     }
     return -1;

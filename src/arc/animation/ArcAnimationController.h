@@ -25,18 +25,18 @@ class IArcAnimatedSprite;
 ///
 /// Names that are not found are never errors: the operation does nothing. The adding operations filter out
 /// indices at or above the sprite's frame count and add nothing when none is left; they never play.
-class ArcAnimationController : public Object, public IArcDestroyable {
+class ArcAnimationController : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.animation.ArcAnimationController";
     using Name = std::optional<std::string>;
     using Frames = ArcAnimation::Frames;
     /// (animation name or null, position in the animation or the frame index, frame index).
-    using Callback = Delegate<void(const Name&, int, int)>;
-    using FinishCallback = Delegate<void(const Name&)>;
+    using Callback = lang::Delegate<void(const Name&, int, int)>;
+    using FinishCallback = lang::Delegate<void(const Name&)>;
     using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `sprite` owns the controller and outlives it; `frameIndex` is the index the sprite shows by it (-1: none).
     void construct(IArcAnimatedSprite* sprite, int frameIndex = -1);
 

@@ -13,12 +13,12 @@ class ArcAnimationController;
 
 /// Something an animation controller can play: it selects a frame of the sprite's collection through `curIndex`,
 /// which shows the frame when this is the controller's current animation.
-class ArcBaseAnimation : public Object, public IArcDestroyable {
+class ArcBaseAnimation : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.animation.ArcBaseAnimation";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `parent` is the owning controller (not owned; its table owns the animation).
     void construct(ArcAnimationController* parent, std::optional<std::string> name);
 

@@ -5,7 +5,7 @@
 namespace arc {
 
 ArcAnimationController* ArcLazyAnimationController::get() const {
-    if (!_controller && _sprite != nullptr) _controller = make<ArcAnimationController>(_sprite, _frameIndex);
+    if (!_controller && _sprite != nullptr) _controller = lang::make<ArcAnimationController>(_sprite, _frameIndex);
     return _controller.get();
 }
 

@@ -11,18 +11,18 @@ namespace arc {
 void ArcPrerotatedAnimation::construct(ArcAnimationController* parent, double baked) {
     ArcBaseAnimation::construct(parent, std::string(PREROTATED));
     this->baked = baked;
-    rotations = num::floorInt(360 / baked + 0.5);
+    rotations = lang::num::floorInt(360 / baked + 0.5);
     // Without a whole step per turn every later angle would be taken modulo 0.
     if (rotations < 1)
-        throw Error("Baked rotation angle must be above 0 and at most 720, not " + num::formatFloat(baked));
+        throw lang::Error("Baked rotation angle must be above 0 and at most 720, not " + lang::num::formatFloat(baked));
 }
 
 double ArcPrerotatedAnimation::set_angle(double angle) {
-    if (std::isnan(angle)) throw Error("angle must not be NaN");
+    if (std::isnan(angle)) throw lang::Error("angle must not be NaN");
     int old = get_curIndex();
-    int degrees = num::floorInt(std::fmod(angle, 360));
+    int degrees = lang::num::floorInt(std::fmod(angle, 360));
     if (degrees < 0) degrees += 360;
-    int step = num::mod(num::floorInt(degrees / baked + 0.5), rotations);
+    int step = lang::num::mod(lang::num::floorInt(degrees / baked + 0.5), rotations);
     if (step != old) set_curIndex(step);
     _angle = angle;
     return angle;
@@ -35,7 +35,7 @@ int ArcPrerotatedAnimation::set_curIndex(int index) {
 }
 
 std::shared_ptr<ArcBaseAnimation> ArcPrerotatedAnimation::clone(ArcAnimationController* parent) {
-    return make<ArcPrerotatedAnimation>(parent, baked);
+    return lang::make<ArcPrerotatedAnimation>(parent, baked);
 }
 
 }  // namespace arc

@@ -12,7 +12,7 @@ public:
     static constexpr const char* PREROTATED = "prerotated_animation";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `baked` is the angle between two steps; a step of 0 (or less) or above 720 degrees has no whole step in a
     /// turn and throws.
     void construct(ArcAnimationController* parent, double baked);

@@ -20,7 +20,7 @@ namespace arc {
 
 namespace {
 
-using num::toInt;
+using lang::num::toInt;
 
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
@@ -53,7 +53,8 @@ std::shared_ptr<dais::BitmapData> renderTurned(const ArcSprite& sprite, const Bo
     matrix.translate(-sprite.origin->get_x(), -sprite.origin->get_y());
     matrix.rotate(sprite.get_angle() * M_PI / 180);
     matrix.translate(square.width * 0.5, square.height * 0.5);
-    auto scratch = ArcBitmapDataPool::get(num::floorInt(square.width), num::floorInt(square.height), true, 0u);
+    auto scratch =
+        ArcBitmapDataPool::get(lang::num::floorInt(square.width), lang::num::floorInt(square.height), true, 0u);
     scratch->draw(*sprite.get_framePixels(), &matrix, nullptr, nullptr, false);
     return scratch;
 }
@@ -114,14 +115,15 @@ bool ArcCollision::pixelPerfectCheck(ArcSprite* contact, ArcSprite* target, int 
 }
 
 bool ArcCollision::pixelPerfectPointCheck(int pointX, int pointY, ArcSprite* target, int alphaTolerance) {
-    if (!ArcMath::pointInCoordinates(pointX, pointY, num::floorInt(target->get_x()), num::floorInt(target->get_y()),
-                                     toInt(target->get_width()), toInt(target->get_height()))) {
+    if (!ArcMath::pointInCoordinates(pointX, pointY, lang::num::floorInt(target->get_x()),
+                                     lang::num::floorInt(target->get_y()), toInt(target->get_width()),
+                                     toInt(target->get_height()))) {
         return false;
     }
     if (ArcG::renderTile) target->drawFrame(true);
     if (!target->get_framePixels()) return false;
-    uint32_t pixel = target->get_framePixels()->getPixel32(num::floorInt(pointX - target->get_x()),
-                                                           num::floorInt(pointY - target->get_y()));
+    uint32_t pixel = target->get_framePixels()->getPixel32(lang::num::floorInt(pointX - target->get_x()),
+                                                           lang::num::floorInt(pointY - target->get_y()));
     int      alpha = int(pixel >> 24);
     // The sprite's own transparency counts once: frame pixels painted with its colour transform carry it already.
     if (ArcG::renderTile && !target->useColorTransform) alpha = toInt(target->get_alpha() * alpha);
@@ -141,9 +143,10 @@ std::shared_ptr<ArcGroup> ArcCollision::createCameraWall(ArcCamera* camera, bool
         {cx - t, cy, t, h}, {cx + w, cy, t, h}, {cx - t, cy - t, w + 2 * t, t}, {cx - t, cy + h, w + 2 * t, t}};
     const Wall inside[4] = {
         {cx, cy + t, t, h - 2 * t}, {cx + w - t, cy + t, t, h - 2 * t}, {cx, cy, w, t}, {cx, cy + h - t, w, t}};
-    auto group = make<ArcGroup>();
+    auto group = lang::make<ArcGroup>();
     for (const Wall& wall : placeOutside ? outside : inside) {
-        group->add(make<ArcTileblock>(num::floorInt(wall.x), num::floorInt(wall.y), wall.width, wall.height));
+        group->add(lang::make<ArcTileblock>(lang::num::floorInt(wall.x), lang::num::floorInt(wall.y), wall.width,
+                                            wall.height));
     }
     if (adjustWorldBounds) {
         if (placeOutside) {

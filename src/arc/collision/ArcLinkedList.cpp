@@ -5,7 +5,7 @@
 namespace arc {
 
 std::shared_ptr<ArcLinkedList> ArcLinkedList::recycle() {
-    if (!_cachedListsHead) return make<ArcLinkedList>();
+    if (!_cachedListsHead) return lang::make<ArcLinkedList>();
     std::shared_ptr<ArcLinkedList> cell = _cachedListsHead;
     _cachedListsHead = cell->next;
     --_NUM_CACHED_ARC_LIST;

@@ -11,7 +11,7 @@ class ArcObject;
 
 /// One cell of the quad tree's object lists. Cells come from a class-wide free list and go back to it; none is
 /// freed during the run unless `clearCache` is called.
-class ArcLinkedList : public Object, public IArcDestroyable {
+class ArcLinkedList : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcLinkedList";
 

@@ -341,7 +341,7 @@ struct ArcQuadTree::Query {
 
 std::shared_ptr<ArcQuadTree> ArcQuadTree::recycle(double x, double y, double width, double height,
                                                   ArcQuadTree* parent) {
-    if (!_cachedTreesHead) return make<ArcQuadTree>(x, y, width, height, parent);
+    if (!_cachedTreesHead) return lang::make<ArcQuadTree>(x, y, width, height, parent);
     std::shared_ptr<ArcQuadTree> node = _cachedTreesHead;
     _cachedTreesHead = node->next;
     node->next = nullptr;
@@ -382,7 +382,7 @@ void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuad
         _listA.clear();
         _listB.clear();
         // At least 1: a minimum of 0 (tiny world, no divisions) would let nodes halve without end.
-        _query->min = std::max(1, num::floorInt((width + height) / (2.0 * divisions)));
+        _query->min = std::max(1, lang::num::floorInt((width + height) / (2.0 * divisions)));
     }
     _canSubdivide = width > _query->min || height > _query->min;
     _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;

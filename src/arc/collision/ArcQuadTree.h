@@ -39,7 +39,7 @@ public:
     ~ArcQuadTree() override;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x, double y, double width, double height, ArcQuadTree* parent = nullptr);
 
 public:

@@ -28,7 +28,7 @@ std::unordered_map<const ArcObject*, std::shared_ptr<ArcFlicker>>& boundObjects(
 
 /// Stops every flicker before a state switch; connected once to the engine's current switch signal.
 void listenToStateSwitch() {
-    static Connection                connection;
+    static lang::Connection          connection;
     static std::weak_ptr<ArcSignal0> connectedTo;
     if (!ArcG::signals || !ArcG::signals->preStateSwitch) return;
     const auto& signal = ArcG::signals->preStateSwitch;
@@ -82,10 +82,10 @@ void ArcFlicker::start(const std::shared_ptr<ArcObject>& object_, double duratio
     endVisibility = endVisibility_;
     completionCallback = completionCallback_;
     progressCallback = progressCallback_;
-    timer = make<ArcTimer>();
+    timer = lang::make<ArcTimer>();
     // A duration shorter than one interval truncates to 0 loops: the timer runs until stopped.
     timer->start(interval, ArcTimer::Callback::bind(this, &ArcFlicker::flickerProgress),
-                 num::toInt(duration / interval));
+                 lang::num::toInt(duration / interval));
 }
 
 void ArcFlicker::stop() {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "arc/util/IArcDestroyable.h"
 #include "lang/Delegate.h"
 #include "lang/Object.h"
-#include "arc/util/IArcDestroyable.h"
 
 namespace arc {
 
@@ -15,10 +15,10 @@ class ArcTimer;
 /// timer manager, and is left at the end visibility when the duration is over. An object has at most one running
 /// flicker; flickers are pooled. Every running flicker is stopped at a state switch (the timer manager drops its
 /// timers then, which would leave a flicker bound for ever).
-class ArcFlicker : public Object, public IArcDestroyable {
+class ArcFlicker : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.effects.ArcFlicker";
-    using Callback = Delegate<void(ArcFlicker*)>;
+    using Callback = lang::Delegate<void(ArcFlicker*)>;
 
     /// Binds a pooled flicker to the object and starts it; the loop count is duration / interval truncated (0:
     /// blinks until stopped). An interval of 0 or less takes the current frame time. An object that already

@@ -29,7 +29,7 @@ double alphaOf(uint32_t color) {
 }  // namespace
 
 const std::shared_ptr<dais::Sprite>& ArcSpriteUtil::get_flashGfxSprite() {
-    static const std::shared_ptr<dais::Sprite> sprite = make<dais::Sprite>();
+    static const std::shared_ptr<dais::Sprite> sprite = lang::make<dais::Sprite>();
     return sprite;
 }
 

@@ -59,7 +59,7 @@ std::shared_ptr<dais::Sound> ArcAssets::getSound(const std::string& id) {
     return dais::Assets::getSound(id + ".ogg");
 }
 
-std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapFromClass(const Class& type) {
+std::shared_ptr<dais::BitmapData> ArcAssets::getBitmapFromClass(const lang::Class& type) {
     return type.createAs<dais::BitmapData>();
 }
 
@@ -67,7 +67,7 @@ std::shared_ptr<ArcAtlasFrames> ArcAssets::getVirtualInputFrames() {
     // The regions of the sheet, one "name = x y width height" line each.
     const auto* data = dais::EmbeddedResources::find("__ASSET__:file_arc_system_VirtualInputData");
     std::string text = data ? std::string(reinterpret_cast<const char*>(data->data), data->size) : std::string();
-    auto        graphic = ArcGraphic::fromClass(&Class::of<GraphicVirtualInput>());
+    auto        graphic = ArcGraphic::fromClass(&lang::Class::of<GraphicVirtualInput>());
     return ArcAtlasFrames::fromSpriteSheetPacker(graphic, text);
 }
 

@@ -10,11 +10,14 @@ class Graphics;
 class Sound;
 }  // namespace dais
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcAtlasFrames;
 class ArcGraphicSource;
-class Class;
 
 /// The engine's font names, its logo drawing and the lookups through which it turns an asset id or a bitmap
 /// class into a bitmap, and an engine sound id into a sound.
@@ -39,7 +42,7 @@ public:
     /// The image asset of that id, bypassing the platform's bitmap cache; null for an unknown id.
     static std::shared_ptr<dais::BitmapData> getBitmapData(const std::string& id);
     /// A new instance of the class when it is a bitmap, else null.
-    static std::shared_ptr<dais::BitmapData> getBitmapFromClass(const Class& type);
+    static std::shared_ptr<dais::BitmapData> getBitmapFromClass(const lang::Class& type);
     /// The frames of the on-screen gamepad sheet, one per named region ("base", "thumb", "a", ...).
     static std::shared_ptr<ArcAtlasFrames> getVirtualInputFrames();
     /// A bitmap as it is, a new instance of a bitmap class, the image asset of an id; null for anything else.
@@ -49,5 +52,4 @@ public:
     static std::optional<std::string> resolveKey(const ArcGraphicSource&           source,
                                                  const std::optional<std::string>& key = std::nullopt);
 };
-
 }  // namespace arc

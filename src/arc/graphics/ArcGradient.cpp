@@ -15,13 +15,13 @@ namespace arc {
 namespace {
 
 void checkSizes(int width, int height, int chunkSize) {
-    if (width < 0 || height < 0) throw Error("ArcGradient: width and height cannot be negative");
-    if (chunkSize < 1) throw Error("ArcGradient: chunk size must be at least 1");
+    if (width < 0 || height < 0) throw lang::Error("ArcGradient: width and height cannot be negative");
+    if (chunkSize < 1) throw lang::Error("ArcGradient: chunk size must be at least 1");
 }
 
 std::vector<int> ratios(size_t count) {
     if (count <= 2) return {0, 255};
-    int              step = num::toInt(255.0 / double(count - 1));
+    int              step = lang::num::toInt(255.0 / double(count - 1));
     std::vector<int> result;
     for (size_t i = 0; i + 1 < count; ++i) result.push_back(int(i) * step);
     result.push_back(255);
@@ -51,7 +51,7 @@ std::vector<uint32_t> ArcGradient::createGradientArray(int width, int height, co
 std::shared_ptr<ArcSprite> ArcGradient::createGradientArcSprite(int width, int height,
                                                                 const std::vector<uint32_t>& colors, int chunkSize,
                                                                 int rotation, bool interpolate) {
-    auto sprite = make<ArcSprite>();
+    auto sprite = lang::make<ArcSprite>();
     sprite->set_pixels(createGradientBitmapData(width, height, colors, chunkSize, rotation, interpolate));
     return sprite;
 }
@@ -64,22 +64,22 @@ std::shared_ptr<dais::BitmapData> ArcGradient::createGradientBitmapData(int widt
     if (height == 0) height = 1;
     ArcGradientMatrix   gradient = createGradientMatrix(width, height, colors, chunkSize, rotation);
     std::vector<double> ratios(gradient.ratio.begin(), gradient.ratio.end());
-    auto                shape = make<dais::Shape>();
+    auto                shape = lang::make<dais::Shape>();
     const auto&         graphics = shape->get_graphics();
     graphics->beginGradientFill(
         dais::GradientType::LINEAR, colors, gradient.alpha, ratios, &gradient.matrix, dais::SpreadMethod::PAD,
         interpolate ? dais::InterpolationMethod::RGB : dais::InterpolationMethod::LINEAR_RGB, 0);
     graphics->drawRect(0, 0, width, double(height) / chunkSize);
 
-    auto result = make<dais::BitmapData>(width, height, true, 0u);
+    auto result = lang::make<dais::BitmapData>(width, height, true, 0u);
     if (chunkSize == 1) {
         result->draw(*shape, nullptr);
         return result;
     }
-    int rows = num::toInt(double(height) / chunkSize);
+    int rows = lang::num::toInt(double(height) / chunkSize);
     // A chunk taller than the bitmap leaves no row to render: the result stays transparent.
     if (rows < 1) return result;
-    auto small = make<dais::BitmapData>(width, rows, true, 0u);
+    auto small = lang::make<dais::BitmapData>(width, rows, true, 0u);
     small->draw(*shape, nullptr);
     dais::Matrix stretch;
     stretch.scale(1, chunkSize);
@@ -90,8 +90,8 @@ std::shared_ptr<dais::BitmapData> ArcGradient::createGradientBitmapData(int widt
 ArcSprite* ArcGradient::overlayGradientOnArcSprite(ArcSprite* dest, int width, int height,
                                                    const std::vector<uint32_t>& colors, int destX, int destY,
                                                    int chunkSize, int rotation, bool interpolate) {
-    if (dest->get_width() < width) width = num::toInt(dest->get_width());
-    if (dest->get_height() < height) height = num::toInt(dest->get_height());
+    if (dest->get_width() < width) width = lang::num::toInt(dest->get_width());
+    if (dest->get_height() < height) height = lang::num::toInt(dest->get_height());
     auto source = createGradientArcSprite(width, height, colors, chunkSize, rotation, interpolate);
     dest->stamp(source.get(), destX, destY);
     source->destroy();

@@ -26,7 +26,7 @@ struct ArcGradientMatrix {
 /// to left. A chunk size above 1 renders the gradient height / chunk size rows high and stretches every row into a
 /// band of that many rows (only ever vertically); the rows left over at the bottom stay transparent.
 ///
-/// A width or height of 0 is raised to 1. Negative sizes and chunk sizes below 1 are refused with arc::Error: they
+/// A width or height of 0 is raised to 1. Negative sizes and chunk sizes below 1 are refused with lang::Error: they
 /// would ask the platform for an endless or unbounded bitmap.
 class ArcGradient {
 public:

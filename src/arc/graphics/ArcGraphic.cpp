@@ -24,7 +24,7 @@ std::shared_ptr<dais::BitmapData> ArcGraphic::bitmapOfAsset(const std::string& k
     return dais::Assets::getBitmapData(key, false);
 }
 
-std::shared_ptr<dais::BitmapData> ArcGraphic::bitmapOfClass(const Class* type) {
+std::shared_ptr<dais::BitmapData> ArcGraphic::bitmapOfClass(const lang::Class* type) {
     if (type == nullptr) return nullptr;
     return type->createAs<dais::BitmapData>();
 }
@@ -39,8 +39,8 @@ std::shared_ptr<ArcGraphic> ArcGraphic::createGraphic(const std::shared_ptr<dais
     // A graphic without pixels could only fail later, when it is cut or drawn: refuse it here.
     if (!bitmap) return nullptr;
     auto pixels = getBitmap(bitmap, unique);
-    if (!cache) return make<ArcGraphic>(std::nullopt, pixels);
-    auto graphic = make<ArcGraphic>(key, pixels);
+    if (!cache) return lang::make<ArcGraphic>(std::nullopt, pixels);
+    auto graphic = lang::make<ArcGraphic>(key, pixels);
     graphic->unique = unique;
     ArcG::bitmap->addGraphic(graphic);
     return graphic;
@@ -58,7 +58,7 @@ std::shared_ptr<ArcGraphic> ArcGraphic::fromAssetKey(const std::string& source, 
     return graphic;
 }
 
-std::shared_ptr<ArcGraphic> ArcGraphic::fromClass(const Class* source, bool unique, const Key& key, bool cache) {
+std::shared_ptr<ArcGraphic> ArcGraphic::fromClass(const lang::Class* source, bool unique, const Key& key, bool cache) {
     if (!cache) return createGraphic(bitmapOfClass(source), key, unique, false);
     std::string builtKey = ArcG::bitmap->generateKey(ArcG::bitmap->getKeyForClass(source), key, unique);
     if (auto found = ArcG::bitmap->get(builtKey)) return found;
@@ -70,9 +70,9 @@ std::shared_ptr<ArcGraphic> ArcGraphic::fromClass(const Class* source, bool uniq
 std::shared_ptr<ArcGraphic> ArcGraphic::fromBitmapData(const std::shared_ptr<dais::BitmapData>& bitmap, bool unique,
                                                        const Key& key, bool cache) {
     if (!cache) return createGraphic(bitmap, key, unique, false);
-    Key          bitmapKey = ArcG::bitmap->findKeyForBitmap(bitmap);
-    Key          assetsKey;
-    const Class* assetsClass = nullptr;
+    Key                bitmapKey = ArcG::bitmap->findKeyForBitmap(bitmap);
+    Key                assetsKey;
+    const lang::Class* assetsClass = nullptr;
     if (bitmapKey) {
         auto holder = ArcG::bitmap->get(*bitmapKey);
         assetsKey = holder->assetsKey;
@@ -119,10 +119,11 @@ std::shared_ptr<ArcGraphic> ArcGraphic::fromFrame(const std::shared_ptr<ArcFrame
 
 std::shared_ptr<ArcGraphic> ArcGraphic::fromRectangle(int width, int height, ArcColor color, bool unique,
                                                       const Key& key) {
-    std::string systemKey = num::formatInt(width) + "x" + num::formatInt(height) + ":" + num::formatInt(color);
+    std::string systemKey =
+        lang::num::formatInt(width) + "x" + lang::num::formatInt(height) + ":" + lang::num::formatInt(color);
     std::string builtKey = ArcG::bitmap->generateKey(systemKey, key, unique);
     if (auto found = ArcG::bitmap->get(builtKey)) return found;
-    auto bitmap = make<dais::BitmapData>(width, height, true, static_cast<uint32_t>(static_cast<int>(color)));
+    auto bitmap = lang::make<dais::BitmapData>(width, height, true, static_cast<uint32_t>(static_cast<int>(color)));
     return createGraphic(bitmap, builtKey);
 }
 
@@ -132,7 +133,7 @@ void ArcGraphic::construct(const Key& key, std::shared_ptr<dais::BitmapData> bit
     this->key = key;
     this->persist = persist.value_or(defaultPersist);
     set_bitmap(std::move(bitmap));
-    shader = make<ArcGraphicsShader>();
+    shader = lang::make<ArcGraphicsShader>();
 }
 
 std::shared_ptr<dais::BitmapData> ArcGraphic::set_bitmap(std::shared_ptr<dais::BitmapData> value) {
@@ -190,7 +191,7 @@ void ArcGraphic::addFrameCollection(const std::shared_ptr<ArcFramesCollection>& 
 }
 
 std::shared_ptr<ArcFrame> ArcGraphic::getEmptyFrame(ArcPoint* size) {
-    auto frame = make<ArcFrame>(self<ArcGraphic>());
+    auto frame = lang::make<ArcFrame>(self<ArcGraphic>());
     frame->type = ArcFrame::EMPTY;
     frame->set_frame(ArcRect::get(0, 0, 0, 0));
     frame->sourceSize->set(size->get_x(), size->get_y());

@@ -15,6 +15,10 @@ namespace dais {
 class BitmapData;
 }
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcAtlasFrames;
@@ -23,7 +27,6 @@ class ArcFramesCollection;
 class ArcGraphicsShader;
 class ArcImageFrame;
 class ArcPoint;
-class Class;
 
 /// One bitmap as the engine shares it: the pixels, the key the graphic cache (`ArcG::bitmap`) holds it under, a
 /// count of its users, the rules that free it, its reload source, its default shader and the frame collections
@@ -31,7 +34,7 @@ class Class;
 ///
 /// Factories take, after the source, Unique (a key no cached graphic holds and a private copy of the bitmap),
 /// Key (replaces the built key) and Cache (false: an unfiled graphic with no key). Nothing here throws or logs.
-class ArcGraphic : public Object, public IArcDestroyable {
+class ArcGraphic : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.ArcGraphic";
     using Key = std::optional<std::string>;
@@ -45,7 +48,7 @@ public:
     static std::shared_ptr<ArcGraphic> fromAssetKey(const std::string& source, bool unique = false,
                                                     const Key& key = std::nullopt, bool cache = true);
     /// The graphic of a bitmap class, keyed by its full name; the class is instantiated only on a cache miss.
-    static std::shared_ptr<ArcGraphic> fromClass(const Class* source, bool unique = false,
+    static std::shared_ptr<ArcGraphic> fromClass(const lang::Class* source, bool unique = false,
                                                  const Key& key = std::nullopt, bool cache = true);
     /// The same bitmap object handed in again finds the graphic that holds it; a bitmap of no graphic gets a
     /// unique key from "pixels".
@@ -70,12 +73,12 @@ public:
     static std::shared_ptr<dais::BitmapData> getBitmap(const std::shared_ptr<dais::BitmapData>& bitmap,
                                                        bool                                     unique = false);
     /// A new instance of a bitmap class, or null when it is not a bitmap.
-    static std::shared_ptr<dais::BitmapData> bitmapOfClass(const Class* type);
+    static std::shared_ptr<dais::BitmapData> bitmapOfClass(const lang::Class* type);
     /// The image asset loaded past the platform's asset cache; null when the asset is missing or no image.
     static std::shared_ptr<dais::BitmapData> bitmapOfAsset(const std::string& key);
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Not filed in the cache (the factories file it). `persist` defaults to `defaultPersist`.
     void construct(const Key& key, std::shared_ptr<dais::BitmapData> bitmap,
                    std::optional<bool> persist = std::nullopt);
@@ -126,7 +129,7 @@ public:
     int                                           width = 0;
     int                                           height = 0;
     Key                                           assetsKey;
-    const Class*                                  assetsClass = nullptr;
+    const lang::Class*                            assetsClass = nullptr;
     bool                                          persist = false;
     bool                                          isDumped = false;
     std::shared_ptr<ArcGraphicsShader>            shader;
@@ -142,5 +145,4 @@ private:
     bool                              _destroyOnNoUse = true;
     bool                              _destroyed = false;
 };
-
 }  // namespace arc

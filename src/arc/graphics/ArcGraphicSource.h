@@ -8,9 +8,11 @@
 #include "arc/graphics/ArcGraphic.h"
 #include "dais/display/BitmapData.h"
 
-namespace arc {
-
+namespace lang {
 class Class;
+}  // namespace lang
+
+namespace arc {
 
 /// What the graphic cache and the atlas readers accept as an image: a graphic, a bitmap, an asset key, or a bitmap
 /// class (a class whose instance made with no arguments is a bitmap holding an embedded image). Null by default.
@@ -29,13 +31,13 @@ public:
     ArcGraphicSource(std::string assetKey) : _assetKey(std::move(assetKey)) {}
     ArcGraphicSource(const char* assetKey) : _assetKey(std::string(assetKey)) {}
     /// A bitmap class; null counts as no source.
-    ArcGraphicSource(const Class* bitmapClass) : _class(bitmapClass) {}
+    ArcGraphicSource(const lang::Class* bitmapClass) : _class(bitmapClass) {}
 
     bool isNull() const { return !_graphic && !_bitmap && !_assetKey && _class == nullptr; }
     const std::shared_ptr<ArcGraphic>&       graphic() const { return _graphic; }
     const std::shared_ptr<dais::BitmapData>& bitmap() const { return _bitmap; }
     const std::optional<std::string>&        assetKey() const { return _assetKey; }
-    const Class*                             bitmapClass() const { return _class; }
+    const lang::Class*                       bitmapClass() const { return _class; }
     /// The asset key, or for a bitmap class its full name (which names no asset); empty for other sources.
     std::optional<std::string> text() const;
 
@@ -50,7 +52,6 @@ private:
     std::shared_ptr<ArcGraphic>       _graphic;
     std::shared_ptr<dais::BitmapData> _bitmap;
     std::optional<std::string>        _assetKey;
-    const Class*                      _class = nullptr;
+    const lang::Class*                _class = nullptr;
 };
-
 }  // namespace arc

@@ -12,7 +12,7 @@
 
 namespace arc {
 
-using num::formatFloat;
+using lang::num::formatFloat;
 
 // lookups and keys
 
@@ -56,8 +56,8 @@ std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) {
     int         n = _lastUniqueKeyIndex;
     std::string candidate;
     do {
-        n = num::addWrap(n, 1);
-        candidate = base + num::formatInt(n);
+        n = lang::num::addWrap(n, 1);
+        candidate = base + lang::num::formatInt(n);
     } while (checkCache(candidate));
     _lastUniqueKeyIndex = n;
     return candidate;
@@ -78,7 +78,7 @@ std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& key, c
     return result;
 }
 
-std::string BitmapFrontEnd::getKeyForClass(const Class* source) const {
+std::string BitmapFrontEnd::getKeyForClass(const lang::Class* source) const {
     return source ? source->name() : "null";
 }
 
@@ -183,7 +183,7 @@ void BitmapFrontEnd::onAssetsReload(dais::Event*) {
 
 std::shared_ptr<ArcFrame> BitmapFrontEnd::get_whitePixel() {
     if (!_whitePixel) {
-        auto bitmap = make<dais::BitmapData>(10, 10, true, 0xFFFFFFFFu);
+        auto bitmap = lang::make<dais::BitmapData>(10, 10, true, 0xFFFFFFFFu);
         auto graphic = add(bitmap, true, "whitePixels");
         graphic->persist = true;
         _whitePixel = graphic->get_imageFrame()->get_frame();

@@ -17,24 +17,27 @@ class BitmapData;
 class Event;
 }  // namespace dais
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcFrame;
 class ArcGraphic;
 class ArcPoint;
 class ArcRect;
-class Class;
 
 /// The graphic cache, `ArcG::bitmap`: the one map from string keys to graphics through which every bitmap the
 /// program draws is loaded, shared and freed. Walks over the cache visit the graphics in the order they were
 /// filed, over a snapshot of the keys, so graphics may leave the cache during a walk. Nothing here throws.
-class BitmapFrontEnd : public Object {
+class BitmapFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.BitmapFrontEnd";
     using Key = std::optional<std::string>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct() { reset(); }
 
 public:
@@ -60,7 +63,7 @@ public:
                                            const ArcPoint* frameSpacing = nullptr,
                                            const ArcPoint* frameBorder = nullptr,
                                            const ArcRect*  region = nullptr) const;
-    std::string getKeyForClass(const Class* source) const;
+    std::string getKeyForClass(const lang::Class* source) const;
     /// The key of a cached graphic holding this very bitmap object, or empty.
     Key findKeyForBitmap(const std::shared_ptr<dais::BitmapData>& bitmap) const;
 
@@ -110,5 +113,4 @@ private:
     uint64_t                               _nextOrder = 0;
     std::shared_ptr<ArcFrame>              _whitePixel;
 };
-
 }  // namespace arc

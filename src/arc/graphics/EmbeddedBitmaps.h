@@ -9,7 +9,7 @@ namespace arc {
 template <const char* Resource>
 class EmbeddedBitmap : public dais::BitmapData {
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int = 0, int = 0) { loadEmbedded(*this, Resource); }
 };
 

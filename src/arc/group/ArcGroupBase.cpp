@@ -140,12 +140,12 @@ ArcGroupBase::Member ArcGroupBase::memberAt(int index) const {
 }
 
 ArcGroupBase::MemberSignal* ArcGroupBase::get_memberAdded() {
-    if (!_memberAdded) _memberAdded = make<MemberSignal>();
+    if (!_memberAdded) _memberAdded = lang::make<MemberSignal>();
     return _memberAdded.get();
 }
 
 ArcGroupBase::MemberSignal* ArcGroupBase::get_memberRemoved() {
-    if (!_memberRemoved) _memberRemoved = make<MemberSignal>();
+    if (!_memberRemoved) _memberRemoved = lang::make<MemberSignal>();
     return _memberRemoved.get();
 }
 
@@ -262,13 +262,13 @@ ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const 
     return newObject;
 }
 
-ArcGroupBase::Member ArcGroupBase::firstAvailable(const Class* objectClass, bool force) const {
+ArcGroupBase::Member ArcGroupBase::firstAvailable(const lang::Class* objectClass, bool force) const {
     for (int i = 0; i < length; ++i) {
         Member member = memberAt(i);
         if (!member || member->get_exists()) continue;
         if (objectClass && !objectClass->isInstance(member.get())) continue;
         if (force) {
-            const Class* own = Class::ofInstance(*member);
+            const lang::Class* own = lang::Class::ofInstance(*member);
             if (!objectClass || !own || own->name() != objectClass->name()) continue;
         }
         return member;
@@ -276,7 +276,7 @@ ArcGroupBase::Member ArcGroupBase::firstAvailable(const Class* objectClass, bool
     return nullptr;
 }
 
-ArcGroupBase::Member ArcGroupBase::recycleMember(const Class* objectClass, const std::function<Member()>& factory,
+ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory,
                                                  bool force, bool revive) {
     if (_maxSize > 0) {
         if (length < _maxSize) return recycleCreate(objectClass, factory);
@@ -293,7 +293,8 @@ ArcGroupBase::Member ArcGroupBase::recycleMember(const Class* objectClass, const
     return recycleCreate(objectClass, factory);
 }
 
-ArcGroupBase::Member ArcGroupBase::recycleCreate(const Class* objectClass, const std::function<Member()>& factory) {
+ArcGroupBase::Member ArcGroupBase::recycleCreate(const lang::Class*             objectClass,
+                                                 const std::function<Member()>& factory) {
     Member object;
     if (factory) {
         object = factory();

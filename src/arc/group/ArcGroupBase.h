@@ -8,9 +8,11 @@
 #include "arc/group/ArcMemberIndex.h"
 #include "arc/util/ArcSignal.h"
 
-namespace arc {
-
+namespace lang {
 class Class;
+}  // namespace lang
+
+namespace arc {
 
 /// The untyped core of every group: ordered member slots (an empty slot is null) with empty-slot reuse, an
 /// optional size cap, recycling, the life-cycle passes and the queries. `ArcTypedGroup<T>` adds the typed
@@ -27,7 +29,7 @@ public:
     using OverlapTest = std::function<bool(ArcBasic*, double, double, bool, ArcCamera*)>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The absolute value of `maxSize` caps the number of slots; 0 means no cap.
     void construct(int maxSize = 0);
 
@@ -83,9 +85,10 @@ protected:
     Member insertMember(int position, const Member& object, bool* wasAdded = nullptr);
     Member removeMember(const Member& object, bool splice);
     Member replaceMember(const Member& oldObject, const Member& newObject);
-    Member firstAvailable(const Class* objectClass, bool force) const;
-    Member recycleMember(const Class* objectClass, const std::function<Member()>& factory, bool force, bool revive);
-    Member recycleCreate(const Class* objectClass, const std::function<Member()>& factory);
+    Member firstAvailable(const lang::Class* objectClass, bool force) const;
+    Member recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
+                         bool revive);
+    Member recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
     Member firstWhere(Pick pick) const;
     Member randomMember(int startIndex, int length) const;
     /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
@@ -173,5 +176,4 @@ void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
         onMember(slot);
     }
 }
-
 }  // namespace arc

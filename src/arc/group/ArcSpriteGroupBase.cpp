@@ -24,7 +24,7 @@ void ArcSpriteGroupBase::attachGroup(std::shared_ptr<ArcGroupBase> group) {
 }
 
 std::shared_ptr<ArcPoint> ArcSpriteGroupBase::callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*)) {
-    return make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, callback));
+    return lang::make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, callback));
 }
 
 void ArcSpriteGroupBase::initVars() {

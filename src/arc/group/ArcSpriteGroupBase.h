@@ -22,7 +22,7 @@ class ArcRect;
 class ArcSpriteGroupBase : public ArcSprite, public IArcSpriteGroup {
 public:
     template <class V>
-    using Transform = Delegate<void(ArcSprite*, V)>;
+    using Transform = lang::Delegate<void(ArcSprite*, V)>;
 
     ArcGroupBase* get_innerGroup() override { return _group.get(); }
 

@@ -19,9 +19,9 @@ template <class T>
 class ArcTypedGroup : public ArcGroupBase {
 public:
     using Ptr = std::shared_ptr<T>;
-    using Function = Delegate<void(const Ptr&)>;
+    using Function = lang::Delegate<void(const Ptr&)>;
     using Factory = std::function<Ptr()>;
-    using Comparison = Delegate<int(int, const Ptr&, const Ptr&)>;
+    using Comparison = lang::Delegate<int(int, const Ptr&, const Ptr&)>;
     using Iterator = ArcTypedGroupIterator<T>;
 
     // adding and removing
@@ -39,17 +39,17 @@ public:
 
     // recycling
     /// The first member that does not exist (of the class when given; of exactly it with force).
-    Ptr getFirstAvailable(const Class* objectClass = nullptr, bool force = false) const {
+    Ptr getFirstAvailable(const lang::Class* objectClass = nullptr, bool force = false) const {
         return cast(firstAvailable(objectClass, force));
     }
     /// Capped: new objects until full, then the members in turn, oldest first, whatever their state. Uncapped:
     /// a dead member, else a new object from the factory (preferred) or class; null when there is neither.
-    Ptr recycle(const Class* objectClass = nullptr, const Factory& factory = nullptr, bool force = false,
+    Ptr recycle(const lang::Class* objectClass = nullptr, const Factory& factory = nullptr, bool force = false,
                 bool revive = true) {
         return cast(recycleMember(objectClass, wrap(factory), force, revive));
     }
     /// A new object from the factory or the class, added (not revived); null with neither.
-    Ptr recycleCreateObject(const Class* objectClass = nullptr, const Factory& factory = nullptr) {
+    Ptr recycleCreateObject(const lang::Class* objectClass = nullptr, const Factory& factory = nullptr) {
         return cast(recycleCreate(objectClass, wrap(factory)));
     }
 
@@ -70,7 +70,7 @@ public:
     void forEachExists(const Function& function, bool recurse = false) { visit(Pick::EXISTS, function, recurse); }
     /// Calls the function on members of class K (or derived); descends into every nested group.
     template <class K>
-    void forEachOfType(const Delegate<void(const std::shared_ptr<K>&)>& function, bool recurse = false) {
+    void forEachOfType(const lang::Delegate<void(const std::shared_ptr<K>&)>& function, bool recurse = false) {
         forEachPicked(
             Pick::ALL,
             [&function](const Member& member) {

@@ -21,11 +21,11 @@ public:
     ArcTypedSpriteGroup() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// At (x, y); `maxSize` caps the inner group (its absolute value; 0: no cap).
     void construct(double x = 0, double y = 0, int maxSize = 0) {
         constructSprite(x, y);
-        group = make<Group>(maxSize);
+        group = lang::make<Group>(maxSize);
         attachGroup(group);
     }
 
@@ -55,7 +55,7 @@ public:
     /// The new sprite in the old one's slot, not adjusted to the group.
     Ptr replace(const Ptr& oldSprite, const Ptr& newSprite) { return group->replace(oldSprite, newSprite); }
     /// The inner group's recycling; a member it creates is not adjusted to the group.
-    Ptr recycle(const Class* objectClass = nullptr, const typename Group::Factory& factory = nullptr,
+    Ptr recycle(const lang::Class* objectClass = nullptr, const typename Group::Factory& factory = nullptr,
                 bool force = false) {
         return group->recycle(objectClass, factory, force);
     }
@@ -74,10 +74,10 @@ public:
         group->forEachExists(function, recurse);
     }
     template <class K>
-    void forEachOfType(const Delegate<void(const std::shared_ptr<K>&)>& function, bool recurse = false) {
+    void forEachOfType(const lang::Delegate<void(const std::shared_ptr<K>&)>& function, bool recurse = false) {
         group->template forEachOfType<K>(function, recurse);
     }
-    Ptr getFirstAvailable(const Class* objectClass = nullptr, bool force = false) const {
+    Ptr getFirstAvailable(const lang::Class* objectClass = nullptr, bool force = false) const {
         return group->getFirstAvailable(objectClass, force);
     }
     int getFirstNull() const { return group->getFirstNull(); }
@@ -101,7 +101,7 @@ public:
 
     /// A new group at this position with this cap, holding a clone of every member (added, so adjusted).
     std::shared_ptr<ArcSprite> clone() override {
-        auto copy = make<ArcTypedSpriteGroup<T>>(get_x(), get_y(), group->get_maxSize());
+        auto copy = lang::make<ArcTypedSpriteGroup<T>>(get_x(), get_y(), group->get_maxSize());
         for (size_t i = 0; group->members && i < group->members->size(); ++i) {
             if (ArcSprite* member = spriteAt(i)) copy->add(std::static_pointer_cast<T>(member->clone()));
         }

@@ -10,12 +10,12 @@ class ArcKeyManager;
 /// A view of a key manager for one press state: whether a key, or any key, is in that state. It stores no state of
 /// its own and asks the manager at every query.
 template <class KeyList>
-class ArcBaseKeyList : public Object {
+class ArcBaseKeyList : public lang::Object {
 public:
     ArcBaseKeyList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int status, ArcKeyManager<KeyList>* manager) {
         this->status = status;
         keyManager = manager;

@@ -8,7 +8,7 @@ namespace arc {
 /// The press state of one button. The owner calls `press` and `release` as the button's edges arrive (applied at
 /// once) and `update` once per game step before the game reads the state, so the just-pressed and just-released
 /// states last exactly one step.
-class ArcInput : public Object, public IArcInput {
+class ArcInput : public lang::Object, public IArcInput {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcInput";
 
@@ -21,7 +21,7 @@ public:
     ArcInput() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int id) { ID = id; }
 
 public:

@@ -21,7 +21,7 @@ namespace arc {
 /// change the states at once; `update` advances them once per game step. Keys are integer codes; `KeyList` is the
 /// type of the three state views `pressed`, `justPressed` and `justReleased`.
 template <class KeyList>
-class ArcKeyManager : public Object, public IArcInputManager {
+class ArcKeyManager : public lang::Object, public IArcInputManager {
 public:
     using KeyListFactory = std::function<std::shared_ptr<KeyList>(int, ArcKeyManager*)>;
     using InputPtr = std::shared_ptr<ArcInput>;
@@ -29,7 +29,7 @@ public:
     ~ArcKeyManager() override = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to "keyDown" and "keyUp" on `stage` (the application's stage when null), then makes the three lists.
     void construct(const KeyListFactory& factory, std::shared_ptr<dais::Stage> stage = nullptr) {
         enabled = true;
@@ -166,7 +166,7 @@ public:
 protected:
     /// Adds a key input for the code, at the end of the key-list order.
     void addKey(int keyCode) {
-        auto key = make<ArcInput>(keyCode);
+        auto key = lang::make<ArcInput>(keyCode);
         _keyListArray.push_back(key);
         _keyListMap[keyCode] = key;
     }
@@ -193,7 +193,7 @@ private:
     }
     std::weak_ptr<dais::Stage> _stage;
     /// "keyDown" and "keyUp" on the stage; cut by destroy, or with a manager dropped without it.
-    Connections _stageListeners;
+    lang::Connections _stageListeners;
 };
 
 }  // namespace arc

@@ -23,7 +23,7 @@ const ArcCamera* cameraOr(const ArcCamera* camera) {
 
 ArcPoint* ArcPointer::_cachedPoint() {
     // Not from the pool: it is never handed out.
-    static const std::shared_ptr<ArcPoint> point = make<ArcPoint>(0.0, 0.0);
+    static const std::shared_ptr<ArcPoint> point = lang::make<ArcPoint>(0.0, 0.0);
     return point.get();
 }
 
@@ -106,8 +106,8 @@ bool ArcPointer::overlaps(ArcBasic* objectOrGroup, ArcCamera* camera) const {
 }
 
 void ArcPointer::setGlobalScreenPositionUnsafe(double newX, double newY) {
-    _globalScreenX = num::toInt(newX / scaleX());
-    _globalScreenY = num::toInt(newY / scaleY());
+    _globalScreenX = lang::num::toInt(newX / scaleX());
+    _globalScreenY = lang::num::toInt(newY / scaleY());
     updatePositions();
 }
 
@@ -115,12 +115,12 @@ void ArcPointer::updatePositions() {
     const ArcCamera* camera = ArcG::camera.get();
     ArcPoint*        cached = _cachedPoint();
     screenPosition(camera, cached);
-    screenX = num::toInt(cached->get_x());
-    screenY = num::toInt(cached->get_y());
+    screenX = lang::num::toInt(cached->get_x());
+    screenY = lang::num::toInt(cached->get_y());
     // Truncated after the scroll is added, not screen position plus a truncated scroll.
     worldPosition(camera, cached);
-    x = num::toInt(cached->get_x());
-    y = num::toInt(cached->get_y());
+    x = lang::num::toInt(cached->get_x());
+    y = lang::num::toInt(cached->get_y());
 }
 
 std::string ArcPointer::toString() const {

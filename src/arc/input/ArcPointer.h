@@ -16,7 +16,7 @@ class ArcPoint;
 /// `screenX`, `screenY` are whole-pixel caches under the default camera, refreshed by `updatePositions`.
 /// Where a camera is not given the default camera is used; where a result point is not given one is taken from
 /// the point pool and the caller owns it.
-class ArcPointer : public Object, public ArcPointerPosition {
+class ArcPointer : public lang::Object, public ArcPointerPosition {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcPointer";
 

@@ -11,14 +11,14 @@ class ArcPoint;
 
 /// One press-to-release movement of a mouse button: where it started and ended on the default camera's screen,
 /// how far and in which direction it went and how long it took. Made by the mouse buttons only.
-class ArcSwipe : public Object {
+class ArcSwipe : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.ArcSwipe";
 
     ArcSwipe() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Keeps copies of both points and puts the end point, which it is handed, back into its pool; the end time is
     /// the current tick.
     void construct(int id, ArcPoint* startPosition, ArcPoint* endPosition, int startTimeInTicks);

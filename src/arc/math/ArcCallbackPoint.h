@@ -13,10 +13,10 @@ namespace arc {
 /// it keeps it alive after its group let go of it.
 class ArcCallbackPoint : public ArcPoint, public std::enable_shared_from_this<ArcCallbackPoint> {
 public:
-    using Callback = Delegate<void(ArcPoint*)>;
+    using Callback = lang::Delegate<void(ArcPoint*)>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Given only an x callback, the y and both-axes callbacks are that one too. No callback runs while building.
     void construct(Callback setXCallback, Callback setYCallback = nullptr, Callback setXYCallback = nullptr);
 
@@ -27,7 +27,7 @@ public:
     /// Empties the three callbacks.
     void destroy() override;
 
-    std::shared_ptr<ObjectBase> lockShared() override { return weak_from_this().lock(); }
+    std::shared_ptr<lang::ObjectBase> lockShared() override { return weak_from_this().lock(); }
 
 private:
     Callback _setXCallback;

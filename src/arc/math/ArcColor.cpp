@@ -190,11 +190,12 @@ std::string ArcColor::toWebString(ArcColor c) {
 }
 
 std::string ArcColor::getColorInfo(ArcColor c) {
-    auto decimal = [](double value) { return num::formatFloat(ArcMath::roundDecimal(value, 2)); };
-    return toHexString(c) + "\nAlpha: " + num::formatInt(get_alpha(c)) + " Red: " + num::formatInt(get_red(c)) +
-           " Green: " + num::formatInt(get_green(c)) + " Blue: " + num::formatInt(get_blue(c)) +
-           "\nHue: " + decimal(get_hue(c)) + " Saturation: " + decimal(get_saturation(c)) +
-           " Brightness: " + decimal(get_brightness(c)) + " Lightness: " + decimal(get_lightness(c));
+    auto decimal = [](double value) { return lang::num::formatFloat(ArcMath::roundDecimal(value, 2)); };
+    return toHexString(c) + "\nAlpha: " + lang::num::formatInt(get_alpha(c)) +
+           " Red: " + lang::num::formatInt(get_red(c)) + " Green: " + lang::num::formatInt(get_green(c)) +
+           " Blue: " + lang::num::formatInt(get_blue(c)) + "\nHue: " + decimal(get_hue(c)) +
+           " Saturation: " + decimal(get_saturation(c)) + " Brightness: " + decimal(get_brightness(c)) +
+           " Lightness: " + decimal(get_lightness(c));
 }
 
 // colour models
@@ -278,7 +279,7 @@ ArcColor ArcColor::setHSChromaMatch(ArcColor& c, double hue, double chroma, doub
     double hD = h / 60;
     double mid = chroma * (1 - std::fabs(std::fmod(hD, 2) - 1)) + match;
     double top = chroma + match;
-    switch (num::toInt(hD)) {
+    switch (lang::num::toInt(hD)) {
         case 0:
             return setRGBFloat(c, top, mid, match, alpha);
         case 1:
@@ -372,7 +373,7 @@ std::vector<ArcColor> ArcColor::getHSBColorWheel(int alpha) {
 // blends
 
 ArcColor ArcColor::interpolate(ArcColor color1, ArcColor color2, double factor) {
-    auto mix = [factor](int from, int to) { return num::toInt((to - from) * factor + from); };
+    auto mix = [factor](int from, int to) { return lang::num::toInt((to - from) * factor + from); };
     return fromRGB(mix(get_red(color1), get_red(color2)), mix(get_green(color1), get_green(color2)),
                    mix(get_blue(color1), get_blue(color2)), mix(get_alpha(color1), get_alpha(color2)));
 }

@@ -119,9 +119,9 @@ public:
 
 private:
     /// floor(v * 255 + 0.5) as an int, clamped: halves go up, NaN gives 0.
-    static int channelOf(double fraction) { return boundChannel(num::toInt(std::floor(fraction * 255.0 + 0.5))); }
+    static int channelOf(double fraction) { return boundChannel(lang::num::toInt(std::floor(fraction * 255.0 + 0.5))); }
     /// The hue truncated to whole degrees, as the harmonies use it.
-    static int wholeHue(ArcColor c) { return num::toInt(get_hue(c)); }
+    static int wholeHue(ArcColor c) { return lang::num::toInt(get_hue(c)); }
 
     int32_t _value;
 };

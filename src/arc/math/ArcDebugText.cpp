@@ -19,7 +19,7 @@ std::string ArcDebugText::of(std::initializer_list<Pair> pairs) {
 }
 
 std::string ArcDebugText::number(double value) {
-    return num::formatFloat(ArcMath::roundDecimal(value, precision));
+    return lang::num::formatFloat(ArcMath::roundDecimal(value, precision));
 }
 
 }  // namespace arc

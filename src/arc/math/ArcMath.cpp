@@ -29,11 +29,11 @@ bool ArcMath::inBounds(double value, std::optional<double> lower, std::optional<
 }
 
 bool ArcMath::isOdd(double n) {
-    return (num::toInt(n) & 1) != 0;
+    return (lang::num::toInt(n) & 1) != 0;
 }
 
 bool ArcMath::isEven(double n) {
-    return (num::toInt(n) & 1) == 0;
+    return (lang::num::toInt(n) & 1) == 0;
 }
 
 int ArcMath::numericComparison(double a, double b) {
@@ -61,7 +61,7 @@ bool ArcMath::pointInRectangle(double px, double py, const dais::Rectangle& rect
 }
 
 int ArcMath::maxAdd(int value, int amount, int upper, int lower) {
-    int sum = num::addWrap(value, amount);
+    int sum = lang::num::addWrap(value, amount);
     if (sum > upper) return upper;
     if (sum < lower) return lower;
     return sum;
@@ -70,7 +70,7 @@ int ArcMath::maxAdd(int value, int amount, int upper, int lower) {
 int ArcMath::wrap(int value, int lower, int upper) {
     // 64-bit, so the full int range (2^32 values) and far-away values neither overflow nor divide by zero.
     int64_t range = int64_t{upper} - lower + 1;
-    if (range == 0) throw Error("Mod by 0 Error.");
+    if (range == 0) throw lang::Error("Mod by 0 Error.");
     int64_t v = value;
     if (v < lower)
         v += range * static_cast<int64_t>(
@@ -89,7 +89,7 @@ double ArcMath::vectorLength(double dx, double dy) {
 namespace {
 
 int lengthToInt(double dx, double dy) {
-    return num::toInt(std::sqrt(dx * dx + dy * dy));
+    return lang::num::toInt(std::sqrt(dx * dx + dy * dy));
 }
 
 bool within(double dx, double dy, double distance, bool inclusive) {
@@ -132,7 +132,7 @@ bool ArcMath::isDistanceToMouseWithin(const IArcSteerable& sprite, const ArcPoin
 }
 
 int ArcMath::getDecimals(double n) {
-    std::string text = num::formatFloat(n);
+    std::string text = lang::num::formatFloat(n);
     auto        first = text.find('.');
     if (first == std::string::npos) return 0;
     auto second = text.find('.', first + 1);
@@ -147,9 +147,9 @@ double ArcMath::fastSin(double n) {
     double t = n * 0.3183098862;
     // Fold into [-1, 1] by an even number of half turns.
     if (t > 1) {
-        t -= num::toInt(std::ceil(t)) & ~1;
+        t -= lang::num::toInt(std::ceil(t)) & ~1;
     } else if (t < -1) {
-        t += num::toInt(std::ceil(-t)) & ~1;
+        t += lang::num::toInt(std::ceil(-t)) & ~1;
     }
     if (t > 0) return t * (3.1 + t * (0.5 + t * (-7.2 + t * 3.6)));
     return t * (3.1 - t * (0.5 + t * (7.2 + t * 3.6)));
@@ -160,7 +160,7 @@ double ArcMath::sinh(double n) {
 }
 
 int ArcMath::absInt(int n) {
-    return n > 0 ? n : num::subWrap(0, n);
+    return n > 0 ? n : lang::num::subWrap(0, n);
 }
 
 }  // namespace arc

@@ -14,7 +14,7 @@ class IArcSteerable;
 struct ArcPointerPosition;
 
 /// Numeric functions of the engine. Pure: nothing here keeps state. Float-to-int conversions follow
-/// arc::num::toInt; optional bounds are std::nullopt when absent.
+/// lang::num::toInt; optional bounds are std::nullopt when absent.
 class ArcMath {
 public:
     static constexpr double MIN_VALUE_FLOAT = 5e-324;

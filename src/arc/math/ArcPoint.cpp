@@ -105,20 +105,20 @@ ArcPoint* ArcPoint::copyTo(ArcPoint* point) const {
 }
 
 ArcPoint* ArcPoint::floor() {
-    set_x(num::floorInt(_x));
-    set_y(num::floorInt(_y));
+    set_x(lang::num::floorInt(_x));
+    set_y(lang::num::floorInt(_y));
     return this;
 }
 
 ArcPoint* ArcPoint::ceil() {
-    set_x(num::ceilInt(_x));
-    set_y(num::ceilInt(_y));
+    set_x(lang::num::ceilInt(_x));
+    set_y(lang::num::ceilInt(_y));
     return this;
 }
 
 ArcPoint* ArcPoint::round() {
-    set_x(num::roundInt(_x));
-    set_y(num::roundInt(_y));
+    set_x(lang::num::roundInt(_x));
+    set_y(lang::num::roundInt(_y));
     return this;
 }
 
@@ -208,10 +208,10 @@ std::string ArcPoint::toString() const {
     return ArcDebugText::of({{"x", ArcDebugText::number(_x)}, {"y", ArcDebugText::number(_y)}});
 }
 
-const PropertyTable& ArcPoint::properties() {
-    static const PropertyTable table = PropertyTable()
-                                           .property<ArcPoint>("x", &ArcPoint::get_x, &ArcPoint::set_x)
-                                           .property<ArcPoint>("y", &ArcPoint::get_y, &ArcPoint::set_y);
+const lang::PropertyTable& ArcPoint::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable()
+                                                 .property<ArcPoint>("x", &ArcPoint::get_x, &ArcPoint::set_x)
+                                                 .property<ArcPoint>("y", &ArcPoint::get_y, &ArcPoint::set_y);
     return table;
 }
 

@@ -25,7 +25,7 @@ class ArcVector;
 /// marks live only on the points the pool makes (`ArcPooledPoint`), and no point links to a shared owner (a point is
 /// owned by its pool, by the object that holds it in place, or by a shared_ptr that never needs to be found from the
 /// point).
-class ArcPoint : public ObjectBase {
+class ArcPoint : public lang::ObjectBase {
 public:
     /// Tag of the constructor that makes a point held in place.
     struct InPlace {};
@@ -35,7 +35,7 @@ public:
     ArcPoint(InPlace, double x, double y) : _x(x), _y(y) {}
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Second construction phase: runs the virtual `set`, so a subclass sees the first values.
     void construct(double x = 0, double y = 0) { set(x, y); }
 
@@ -119,8 +119,8 @@ public:
 
     // by-name access
     /// x, y. Writes run the setters.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     double _x = 0;

@@ -26,7 +26,7 @@ public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
     explicit ArcPool(
-        Factory factory = [] { return make<T>(); }, bool retainsAll = false)
+        Factory factory = [] { return lang::make<T>(); }, bool retainsAll = false)
         : _factory(std::move(factory)), _retainsAll(retainsAll) {}
 
     std::shared_ptr<T> get() {

@@ -34,7 +34,7 @@ int ArcRandom::resetInitialSeed() {
     std::random_device                     entropy;
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::mt19937_64                        engine(entropy());
-    return set_initialSeed(num::toInt(uniform(engine) * MODULUS));
+    return set_initialSeed(lang::num::toInt(uniform(engine) * MODULUS));
 }
 
 int ArcRandom::set_initialSeed(int value) {
@@ -43,12 +43,12 @@ int ArcRandom::set_initialSeed(int value) {
 }
 
 int ArcRandom::get_currentSeed() const {
-    return num::toInt(internalSeed);
+    return lang::num::toInt(internalSeed);
 }
 
 int ArcRandom::set_currentSeed(int value) {
     internalSeed = rangeBound(value);
-    return num::toInt(internalSeed);
+    return lang::num::toInt(internalSeed);
 }
 
 double ArcRandom::generate() {
@@ -61,7 +61,7 @@ double ArcRandom::generate() {
 int ArcRandom::drawInRange(int min, int max) {
     if (min > max) std::swap(min, max);
     double count = static_cast<double>(max) - min + 1;
-    return num::toInt(std::floor(min + nextFraction() * count));
+    return lang::num::toInt(std::floor(min + nextFraction() * count));
 }
 
 double ArcRandom::drawInRange(double min, double max) {
@@ -86,7 +86,7 @@ bool excludesWholeRange(int min, int max, const std::vector<int>& excludes) {
 }  // namespace
 
 int ArcRandom::int_(int min, int max, const std::vector<int>* excludes) {
-    if (min == 0 && max == 2147483647 && excludes == nullptr) return num::toInt(generate());
+    if (min == 0 && max == 2147483647 && excludes == nullptr) return lang::num::toInt(generate());
     if (min == max) return min;
     if (excludes == nullptr || excludesWholeRange(min, max, *excludes)) return drawInRange(min, max);
     int result;

@@ -12,7 +12,7 @@ namespace arc {
 /// The engine's seeded generator (Park-Miller, multiplier 48271, modulus 2^31 - 1): the same seed and calls give
 /// the same results. make<ArcRandom>() seeds from the process's entropy; make<ArcRandom>(seed) is repeatable.
 /// Exclusion lists are optional: null means none, which differs from an empty list.
-class ArcRandom : public Object {
+class ArcRandom : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.math.ArcRandom";
     static constexpr double      MULTIPLIER = 48271.0;
@@ -21,7 +21,7 @@ public:
     ArcRandom() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Without a seed, `resetInitialSeed`.
     void construct(std::optional<int> initialSeed = std::nullopt);
 

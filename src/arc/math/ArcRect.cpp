@@ -23,7 +23,7 @@ double maxKeepNaN(double a, double b) {
 }  // namespace
 
 ArcPool<ArcRect>& ArcRect::get_pool() {
-    static ArcPool<ArcRect> pool([] { return make<ArcRect>(); }, true);
+    static ArcPool<ArcRect> pool([] { return lang::make<ArcRect>(); }, true);
     return pool;
 }
 
@@ -121,15 +121,15 @@ ArcRect* ArcRect::offset(double dx, double dy) {
 }
 
 ArcRect* ArcRect::floor() {
-    return set(num::floorInt(x), num::floorInt(y), num::floorInt(width), num::floorInt(height));
+    return set(lang::num::floorInt(x), lang::num::floorInt(y), lang::num::floorInt(width), lang::num::floorInt(height));
 }
 
 ArcRect* ArcRect::ceil() {
-    return set(num::ceilInt(x), num::ceilInt(y), num::ceilInt(width), num::ceilInt(height));
+    return set(lang::num::ceilInt(x), lang::num::ceilInt(y), lang::num::ceilInt(width), lang::num::ceilInt(height));
 }
 
 ArcRect* ArcRect::round() {
-    return set(num::roundInt(x), num::roundInt(y), num::roundInt(width), num::roundInt(height));
+    return set(lang::num::roundInt(x), lang::num::roundInt(y), lang::num::roundInt(width), lang::num::roundInt(height));
 }
 
 ArcRect* ArcRect::union_(ArcRect* rect) {

@@ -16,7 +16,7 @@ class ArcPoint;
 /// The engine's pooled axis-aligned rectangle. Take one with `get` (or `weak` for a throw-away argument), give it
 /// back with `put`; the pool owns it. Operations put back weak rectangle and point arguments once they have read
 /// them; the rectangle they are called on and an `intersection` result are never put back.
-class ArcRect : public Object {
+class ArcRect : public lang::Object {
 public:
     /// Tag of the constructor that makes a rectangle held in place.
     struct InPlace {};
@@ -26,7 +26,7 @@ public:
     explicit ArcRect(InPlace) { _inPlace = true; }
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
 
 public:

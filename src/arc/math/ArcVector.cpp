@@ -4,9 +4,9 @@
 #include <memory>
 #include <numbers>
 
-#include "lang/Num.h"
 #include "dais/geom/Matrix.h"
 #include "dais/geom/Point.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -15,7 +15,8 @@ namespace {
 constexpr double PI = std::numbers::pi;
 
 ArcPoint* scratch(int index) {
-    static const std::shared_ptr<ArcPoint> vectors[3] = {make<ArcPoint>(), make<ArcPoint>(), make<ArcPoint>()};
+    static const std::shared_ptr<ArcPoint> vectors[3] = {lang::make<ArcPoint>(), lang::make<ArcPoint>(),
+                                                         lang::make<ArcPoint>()};
     return vectors[index].get();
 }
 
@@ -252,7 +253,7 @@ int ArcVector::sign(ArcPoint* a, ArcPoint* b) const {
     double s = (a->get_x() - get_x()) * (b->get_y() - get_y()) - (b->get_x() - get_x()) * (a->get_y() - get_y());
     a->putWeak();
     b->putWeak();
-    return s == 0 ? 0 : num::roundInt(s / std::fabs(s));
+    return s == 0 ? 0 : lang::num::roundInt(s / std::fabs(s));
 }
 
 // rotation, normals, length and transform

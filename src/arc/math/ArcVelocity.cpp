@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "lang/Num.h"
 #include "arc/math/ArcAngle.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcPointerPosition.h"
 #include "arc/math/IArcSteerable.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -23,8 +23,8 @@ void accelerateAlong(IArcSteerable& sprite, double radians, double acceleration,
 /// The speed that covers the distance (dx, dy) in maxTime milliseconds, or `speed` when maxTime <= 0.
 double speedFor(double speed, int maxTime, double dx, double dy) {
     if (maxTime <= 0) return speed;
-    int distance = num::toInt(std::sqrt(dx * dx + dy * dy));
-    return num::toInt(distance / (maxTime / 1000.0));
+    int distance = lang::num::toInt(std::sqrt(dx * dx + dy * dy));
+    return lang::num::toInt(distance / (maxTime / 1000.0));
 }
 
 void moveAlong(IArcSteerable& sprite, double radians, double speed) {

@@ -55,7 +55,7 @@ std::shared_ptr<ArcSound> ArcSound::loadEmbedded(const ArcSoundAsset& asset, boo
 std::shared_ptr<ArcSound> ArcSound::loadStream(const std::string& url, bool newLooped, bool newAutoDestroy,
                                                const Callback& newOnComplete) {
     cleanup(true);
-    _sound = make<dais::Sound>();
+    _sound = lang::make<dais::Sound>();
     _id3 = _sound->connect(dais::Event::ID3, dais::listener(this, &ArcSound::gotID3));
     _sound->load(dais::URLRequest(url));
     return init(newLooped, newAutoDestroy, newOnComplete);
@@ -193,7 +193,7 @@ void ArcSound::reset() {
     set_visible(false);
     amplitude = amplitudeLeft = amplitudeRight = 0;
     autoDestroy = false;
-    if (!_transform) _transform = make<dais::SoundTransform>();
+    if (!_transform) _transform = lang::make<dais::SoundTransform>();
     _transform->pan = 0;
 }
 
@@ -286,8 +286,8 @@ std::shared_ptr<ArcSound> ArcSound::fadeOut(double duration, std::optional<doubl
 void ArcSound::fade(double from, double to, double duration, const TweenCallback& onComplete) {
     if (fadeTween) fadeTween->cancel();
     // The tween may outlive the sound: it reaches the sound only while the sound exists.
-    std::weak_ptr<Object> weak = weak_from_this();
-    TweenFunction         apply = [weak](double value) {
+    std::weak_ptr<lang::Object> weak = weak_from_this();
+    TweenFunction               apply = [weak](double value) {
         if (auto sound = weak.lock()) std::static_pointer_cast<ArcSound>(sound)->volumeTween(value);
     };
     fadeTween = ArcTween::num(from, to, duration, TweenOptions{.onComplete = onComplete}, apply);
@@ -355,9 +355,10 @@ std::shared_ptr<ArcSoundGroup> ArcSound::set_group(const std::shared_ptr<ArcSoun
 }
 
 std::string ArcSound::toString() const {
-    return ArcStringUtil::getDebugString(
-        {LabelValuePair::weak("playing", Dynamic(get_playing())), LabelValuePair::weak("time", Dynamic(_time)),
-         LabelValuePair::weak("length", Dynamic(_length)), LabelValuePair::weak("volume", Dynamic(_volume))});
+    return ArcStringUtil::getDebugString({LabelValuePair::weak("playing", lang::Dynamic(get_playing())),
+                                          LabelValuePair::weak("time", lang::Dynamic(_time)),
+                                          LabelValuePair::weak("length", lang::Dynamic(_length)),
+                                          LabelValuePair::weak("volume", lang::Dynamic(_volume))});
 }
 
 }  // namespace arc

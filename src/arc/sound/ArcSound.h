@@ -30,10 +30,10 @@ class ArcTween;
 class ArcSound : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcSound";
-    using Callback = Delegate<void()>;
+    using Callback = lang::Delegate<void()>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A free sound: not existing, not active, not visible; volume 1, pan 0.
     void construct();
 
@@ -171,8 +171,8 @@ private:
     std::shared_ptr<dais::Sound>        _sound;
     std::shared_ptr<dais::SoundChannel> _channel;
     /// The sound's "id3" and the channel's "soundComplete" listeners; cut when they are left or with the sound.
-    Connection                            _id3;
-    Connection                            _channelComplete;
+    lang::Connection                      _id3;
+    lang::Connection                      _channelComplete;
     std::shared_ptr<dais::SoundTransform> _transform;
     bool                                  _paused = false;
     double                                _volume = 1;

@@ -11,12 +11,12 @@ class ArcSound;
 
 /// A volume shared by a set of sounds: changing it changes the channel volume of every member at once. A sound is
 /// in at most one group.
-class ArcSoundGroup : public Object {
+class ArcSoundGroup : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcSoundGroup";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double volume = 1);
 
 public:

@@ -30,11 +30,11 @@ void ArcSoundTray::construct() {
     set_scaleX(_defaultScale);
     set_scaleY(_defaultScale);
 
-    auto background = make<dais::Bitmap>(make<dais::BitmapData>(_width, 30, true, 0x7F000000));
+    auto background = lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(_width, 30, true, 0x7F000000));
     screenCenter();
     addChild(background);
 
-    auto label = make<dais::TextField>();
+    auto label = lang::make<dais::TextField>();
     label->set_width(background->get_width());
     label->set_height(background->get_height());
     label->set_multiline(true);
@@ -55,7 +55,7 @@ void ArcSoundTray::construct() {
     double bx = 10;
     double by = 14;
     for (int i = 0; i < 10; ++i) {
-        auto bar = make<dais::Bitmap>(make<dais::BitmapData>(4, i + 1, false, 0xFFFFFFFF));
+        auto bar = lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(4, i + 1, false, 0xFFFFFFFF));
         bar->set_x(bx);
         bar->set_y(by);
         addChild(bar);
@@ -78,7 +78,7 @@ void ArcSoundTray::show(bool silent) {
     active = true;
 
     double volume = ArcG::sound ? ArcG::sound->get_volume() : 1;
-    int    lit = num::toInt(std::floor(volume * 10 + 0.5));
+    int    lit = lang::num::toInt(std::floor(volume * 10 + 0.5));
     if (ArcG::sound && ArcG::sound->muted) lit = 0;
     for (size_t i = 0; i < _bars.size(); ++i) _bars[i]->set_alpha(static_cast<int>(i) < lit ? 1 : 0.5);
 }
@@ -99,8 +99,8 @@ void ArcSoundTray::update(double elapsed) {
 void ArcSoundTray::saveSettings() {
     // An unbound save slot (the platform refused it) has no record to write into.
     if (!ArcG::save || !ArcG::sound || !ArcG::save->data.hasNamedEntries()) return;
-    ArcG::save->data.set("mute", Dynamic(ArcG::sound->muted));
-    ArcG::save->data.set("volume", Dynamic(ArcG::sound->get_volume()));
+    ArcG::save->data.set("mute", lang::Dynamic(ArcG::sound->muted));
+    ArcG::save->data.set("volume", lang::Dynamic(ArcG::sound->get_volume()));
     ArcG::save->flush();
 }
 

@@ -20,7 +20,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcSoundTray";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Builds the overlay hidden, scaled by 2, centred and just above the window.
     void construct();
 

@@ -24,9 +24,9 @@ bool isSoundAsset(const std::string& id) {
 
 void SoundFrontEnd::construct() {
     _volume = 1;
-    list = make<ArcTypedGroup<ArcSound>>();
-    defaultSoundGroup = make<ArcSoundGroup>();
-    defaultMusicGroup = make<ArcSoundGroup>();
+    list = lang::make<ArcTypedGroup<ArcSound>>();
+    defaultSoundGroup = lang::make<ArcSoundGroup>();
+    defaultMusicGroup = lang::make<ArcSoundGroup>();
     soundTrayEnabled = true;
     muteKeys = {ArcKey::ZERO, ArcKey::NUMPADZERO};
     volumeDownKeys = {ArcKey::MINUS, ArcKey::NUMPADMINUS};
@@ -82,7 +82,7 @@ void SoundFrontEnd::onFocus() {
 // making sounds
 
 std::shared_ptr<ArcSound> SoundFrontEnd::recycle() {
-    return list->recycle(&Class::of<ArcSound>());
+    return list->recycle(&lang::Class::of<ArcSound>());
 }
 
 std::shared_ptr<ArcSound> SoundFrontEnd::load(const ArcSoundAsset& asset, double volume, bool looped,
@@ -121,7 +121,7 @@ std::shared_ptr<ArcSound> SoundFrontEnd::play(const ArcSoundAsset& asset, double
 void SoundFrontEnd::playMusic(const ArcSoundAsset& asset, double volume, bool looped,
                               const std::shared_ptr<ArcSoundGroup>& group) {
     if (!music) {
-        music = make<ArcSound>();
+        music = lang::make<ArcSound>();
     } else if (music->get_active()) {
         music->stop();
     }
@@ -173,10 +173,10 @@ void SoundFrontEnd::showSoundTray() {
 
 void SoundFrontEnd::loadSavedPrefs() {
     if (!ArcG::save) return;
-    Dynamic savedVolume = ArcG::save->data.get("volume");
+    lang::Dynamic savedVolume = ArcG::save->data.get("volume");
     if (savedVolume.isNumber()) set_volume(savedVolume.asFloat());
-    Dynamic savedMute = ArcG::save->data.get("mute");
-    if (savedMute.kind() == Dynamic::Kind::Bool) muted = savedMute.asBool();
+    lang::Dynamic savedMute = ArcG::save->data.get("mute");
+    if (savedMute.kind() == lang::Dynamic::Kind::Bool) muted = savedMute.asBool();
 }
 
 // all sounds

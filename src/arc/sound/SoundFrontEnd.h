@@ -24,13 +24,13 @@ class ArcSoundGroup;
 /// mute and change the volume (each change shows the volume overlay). Steps every sound once per update step,
 /// pauses them on focus loss and destroys them at state switches. Starts with the volume and mute saved in the
 /// engine save "arc".
-class SoundFrontEnd : public Object {
+class SoundFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.SoundFrontEnd";
     using Callback = ArcSound::Callback;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Volume 1, empty list, the two groups, the default keys, not muted; then the saved volume and mute.
     void construct();
 
@@ -40,7 +40,7 @@ public:
     /// When true every channel volume is 0.
     bool muted = false;
     /// Told the effective global volume (0 while muted) whenever `set_volume` or `toggleMuted` changes it.
-    Delegate<void(double)> volumeHandler;
+    lang::Delegate<void(double)> volumeHandler;
     /// Key codes whose release raises or lowers the volume by 0.1, or toggles mute; an empty list never matches.
     std::vector<int> volumeUpKeys;
     std::vector<int> volumeDownKeys;

@@ -13,7 +13,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBGSprite";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Its own white 1 x 1 graphic (a unique cache key) and scroll factor (0, 0).
     void construct();
 

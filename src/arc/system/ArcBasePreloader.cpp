@@ -49,25 +49,25 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
 }
 
 std::shared_ptr<dais::Bitmap> ArcBasePreloader::createBitmap(
-    const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad) {
-    if (!onLoad) throw Error("Null Function Pointer");
-    auto bitmap = make<dais::Bitmap>(newBitmapData(bitmapDataClass));
+    const lang::Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad) {
+    if (!onLoad) throw lang::Error("Null Function Pointer");
+    auto bitmap = lang::make<dais::Bitmap>(newBitmapData(bitmapDataClass));
     onLoad(bitmap);
     return bitmap;
 }
 
 std::shared_ptr<dais::BitmapData> ArcBasePreloader::loadBitmapData(
-    const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad) {
-    if (!onLoad) throw Error("Null Function Pointer");
+    const lang::Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad) {
+    if (!onLoad) throw lang::Error("Null Function Pointer");
     auto data = newBitmapData(bitmapDataClass);
     onLoad(data);
     return data;
 }
 
-std::shared_ptr<dais::BitmapData> ArcBasePreloader::newBitmapData(const Class& bitmapDataClass) {
+std::shared_ptr<dais::BitmapData> ArcBasePreloader::newBitmapData(const lang::Class& bitmapDataClass) {
     // Made with no arguments, which for an image class is the size 0 x 0 it ignores.
     auto data = bitmapDataClass.createAs<dais::BitmapData>();
-    if (!data) throw Error(bitmapDataClass.name() + " is not a BitmapData class");
+    if (!data) throw lang::Error(bitmapDataClass.name() + " is not a BitmapData class");
     return data;
 }
 

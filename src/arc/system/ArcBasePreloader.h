@@ -10,9 +10,11 @@ class Bitmap;
 class BitmapData;
 }  // namespace dais
 
-namespace arc {
-
+namespace lang {
 class Class;
+}  // namespace lang
+
+namespace arc {
 
 /// A loading screen with a life cycle: a minimum display time, the fraction shown, a per-frame `update` hook,
 /// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done, the minimum time
@@ -22,7 +24,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBasePreloader";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Seconds the screen stays up at least, counted from construction.
     void construct(double minDisplayTime = 0);
 
@@ -41,10 +43,11 @@ public:
     /// handed to `onLoad` at once and then returned. A class that makes no `BitmapData` throws, as does a null
     /// `onLoad` ("Null Function Pointer").
     static std::shared_ptr<dais::Bitmap> createBitmap(
-        const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad);
+        const lang::Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::Bitmap>&)>& onLoad);
     /// The same without the bitmap: the new `BitmapData` goes to `onLoad` at once and is returned.
     static std::shared_ptr<dais::BitmapData> loadBitmapData(
-        const Class& bitmapDataClass, const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad);
+        const lang::Class&                                                   bitmapDataClass,
+        const std::function<void(const std::shared_ptr<dais::BitmapData>&)>& onLoad);
 
     double minDisplayTime = 0;
 
@@ -55,9 +58,8 @@ private:
     double _startTime = 0;
     int    _framesEntered = 0;
     /// Its own frames, from `onInit` until it hands over.
-    Connection _enterFrame;
+    lang::Connection _enterFrame;
 
-    static std::shared_ptr<dais::BitmapData> newBitmapData(const Class& bitmapDataClass);
+    static std::shared_ptr<dais::BitmapData> newBitmapData(const lang::Class& bitmapDataClass);
 };
-
 }  // namespace arc

@@ -24,7 +24,7 @@ double flicker() {
 }
 
 std::shared_ptr<dais::Bitmap> filledBitmap(int width, int height, uint32_t color) {
-    return make<dais::Bitmap>(make<dais::BitmapData>(width, height, false, 0xFF000000 | color));
+    return lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(width, height, false, 0xFF000000 | color));
 }
 
 }  // namespace
@@ -34,17 +34,17 @@ void ArcPreloader::construct(double minimum) {
 }
 
 void ArcPreloader::create() {
-    _buffer = make<dais::Sprite>();
+    _buffer = lang::make<dais::Sprite>();
     _buffer->set_scaleY(2);
     _buffer->set_scaleX(2);
     addChild(_buffer);
     auto stage = dais::Lib::getStage();
-    _width = num::toInt((stage ? stage->get_stageWidth() : 0) / _buffer->get_scaleX());
-    _height = num::toInt((stage ? stage->get_stageHeight() : 0) / _buffer->get_scaleY());
+    _width = lang::num::toInt((stage ? stage->get_stageWidth() : 0) / _buffer->get_scaleX());
+    _height = lang::num::toInt((stage ? stage->get_stageHeight() : 0) / _buffer->get_scaleY());
 
     _buffer->addChild(filledBitmap(_width, _height, 0x00345E));
 
-    auto light = createBitmap(Class::of<GraphicLogoLight>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
+    auto light = createBitmap(lang::Class::of<GraphicLogoLight>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
         bitmap->set_height(_height);
         bitmap->set_width(_height);
         bitmap->set_x((_width - bitmap->get_width()) * 0.5);
@@ -57,7 +57,7 @@ void ArcPreloader::create() {
     _bmpBar->set_y(_height - 11);
     _buffer->addChild(_bmpBar);
 
-    _text = make<dais::TextField>();
+    _text = lang::make<dais::TextField>();
     dais::TextFormat format;
     format.font = ArcAssets::FONT_DEFAULT;
     format.size = 8;
@@ -80,24 +80,25 @@ void ArcPreloader::create() {
         logo->set_y((_height - logo->get_height()) * 0.5);
         _buffer->addChild(logo);
     };
-    _logo = make<dais::Sprite>();
+    _logo = lang::make<dais::Sprite>();
     placeLogo(_logo);
-    _logoGlow = make<dais::Sprite>();
+    _logoGlow = lang::make<dais::Sprite>();
     _logoGlow->set_blendMode(dais::BlendMode::SCREEN);
     placeLogo(_logoGlow);
 
-    auto corners = createBitmap(Class::of<GraphicLogoCorners>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
-        bitmap->set_width(_width);
-        bitmap->set_height(_height);
-    });
+    auto corners =
+        createBitmap(lang::Class::of<GraphicLogoCorners>(), [this](const std::shared_ptr<dais::Bitmap>& bitmap) {
+            bitmap->set_width(_width);
+            bitmap->set_height(_height);
+        });
     corners->set_smoothing(true);
     _buffer->addChild(corners);
 
-    auto lines = make<dais::BitmapData>(_width, _height, false, 0xFFFFFFFF);
+    auto lines = lang::make<dais::BitmapData>(_width, _height, false, 0xFFFFFFFF);
     for (int y = 0; y < _height; y += 2) {
         for (int x = 0; x < _width; ++x) lines->setPixel(x, y, 0x000000);
     }
-    auto scanLines = make<dais::Bitmap>(lines);
+    auto scanLines = lang::make<dais::Bitmap>(lines);
     scanLines->set_blendMode(dais::BlendMode::OVERLAY);
     scanLines->set_alpha(0.25);
     _buffer->addChild(scanLines);
@@ -110,7 +111,7 @@ void ArcPreloader::update(double percent) {
     _bmpBar->set_scaleX(percent * (_width - 8));
     const auto& engineVersion = ArcG::get_VERSION();
     std::string version = engineVersion ? engineVersion->toString() : "";
-    _text->set_text(version + " " + std::to_string(num::toInt(percent * 100)) + "%");
+    _text->set_text(version + " " + std::to_string(lang::num::toInt(percent * 100)) + "%");
     if (percent < 0.1) {
         _logoGlow->set_alpha(0);
         _logo->set_alpha(0);

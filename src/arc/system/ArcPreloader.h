@@ -18,7 +18,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcPreloader";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double minDisplayTime = 0);
 
 public:

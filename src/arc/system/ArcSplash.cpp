@@ -41,17 +41,18 @@ void ArcSplash::create() {
     _colors.assign(std::begin(PART_COLORS), std::end(PART_COLORS));
     _functions = {&ArcSplash::drawGreen, &ArcSplash::drawYellow, &ArcSplash::drawRed, &ArcSplash::drawBlue,
                   &ArcSplash::drawLightBlue};
-    for (double time : _times) make<ArcTimer>()->start(time, ArcTimer::Callback::bind(this, &ArcSplash::timerCallback));
+    for (double time : _times)
+        lang::make<ArcTimer>()->start(time, ArcTimer::Callback::bind(this, &ArcSplash::timerCallback));
 
     auto stage = ArcG::get_stage();
     int  stageWidth = stage ? stage->get_stageWidth() : 0;
     int  stageHeight = stage ? stage->get_stageHeight() : 0;
 
-    _sprite = make<dais::Sprite>();
+    _sprite = lang::make<dais::Sprite>();
     if (stage) stage->addChild(_sprite);
     _gfx = _sprite->get_graphics().get();
 
-    _text = make<dais::TextField>();
+    _text = lang::make<dais::TextField>();
     _text->selectable = false;
     _text->embedFonts = true;
     dais::TextFormat format;
@@ -91,9 +92,9 @@ void ArcSplash::timerCallback(ArcTimer*) {
     _text->set_text(ENGINE_NAME);
     ++_curPart;
     if (_curPart != PART_COUNT) return;
-    ArcTween::tween(_sprite, Dynamic::makeRecord({{"alpha", 0.0}}), FADE_SECONDS,
+    ArcTween::tween(_sprite, lang::Dynamic::makeRecord({{"alpha", 0.0}}), FADE_SECONDS,
                     {.ease = ArcEase::quadOut, .onComplete = TweenCallback::bind(this, &ArcSplash::onComplete)});
-    ArcTween::tween(_text, Dynamic::makeRecord({{"alpha", 0.0}}), FADE_SECONDS, {.ease = ArcEase::quadOut});
+    ArcTween::tween(_text, lang::Dynamic::makeRecord({{"alpha", 0.0}}), FADE_SECONDS, {.ease = ArcEase::quadOut});
 }
 
 void ArcSplash::onComplete(ArcTween*) {

@@ -13,11 +13,14 @@ class Sprite;
 class TextField;
 }  // namespace dais
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcTimer;
 class ArcTween;
-class Class;
 
 /// The engine's own splash: five coloured shapes painted one by one into a logo with the engine's name below,
 /// a start-up sound and a three-second fade, then a switch to `nextState`. Drawn straight on the stage, above the
@@ -33,10 +36,10 @@ public:
     static constexpr double   FADE_SECONDS = 3.0;
 
     /// The state that follows the splash; the game root sets it before it creates the splash.
-    static inline const Class* nextState = nullptr;
+    static inline const lang::Class* nextState = nullptr;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int maxSize = 0);
 
 public:
@@ -70,5 +73,4 @@ private:
     bool                               _cachedTimestep = false;
     bool                               _cachedAutoPause = false;
 };
-
 }  // namespace arc

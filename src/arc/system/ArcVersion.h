@@ -7,7 +7,7 @@
 namespace arc {
 
 /// The engine's version number, printed by the loading screen.
-class ArcVersion : public Object {
+class ArcVersion : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcVersion";
 
@@ -15,7 +15,7 @@ public:
     static inline std::string sha;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int major, int minor, int patch);
 
 public:

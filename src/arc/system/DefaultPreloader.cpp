@@ -20,7 +20,7 @@ void DefaultPreloader::onAddedToStage(dais::Event&) {
 
 void DefaultPreloader::onProgress(dais::Event& event) {
     auto* progress = dynamic_cast<dais::ProgressEvent*>(&event);
-    if (progress) onUpdate(num::toInt(progress->bytesLoaded), num::toInt(progress->bytesTotal));
+    if (progress) onUpdate(lang::num::toInt(progress->bytesLoaded), lang::num::toInt(progress->bytesTotal));
 }
 
 void DefaultPreloader::onComplete(dais::Event& event) {

@@ -15,7 +15,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system._ArcBasePreloader.DefaultPreloader";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:
@@ -31,8 +31,8 @@ public:
 
 private:
     /// Its own "addedToStage" until it is on the stage, then "progress" and "complete" until loading is done.
-    Connection  _addedToStage;
-    Connections _loadListeners;
+    lang::Connection  _addedToStage;
+    lang::Connections _loadListeners;
 };
 
 }  // namespace arc

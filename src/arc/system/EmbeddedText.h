@@ -8,7 +8,7 @@ namespace arc {
 
 /// A text built into the program, as a class: an instance's string form is the text. Readers that take "a level
 /// class" make an instance by its class handle and read it through this base.
-class EmbeddedTextBase : public Object {
+class EmbeddedTextBase : public lang::Object {
 public:
     virtual std::string toString() const = 0;
 };

@@ -27,7 +27,7 @@ void ArcText::construct(double x, double y, double fieldWidth, const std::option
     bool empty = !text || text->empty();
     set_text(empty ? "" : *text);
 
-    textField = make<dais::TextField>();
+    textField = lang::make<dais::TextField>();
     textField->selectable = false;
     textField->set_multiline(true);
     textField->set_wordWrap(true);
@@ -138,7 +138,7 @@ bool hasMarker(const ArcTextFormatMarkerPair& rule) {
 
 /// Every occurrence counts, also where occurrences overlap; they open and close spans in turn.
 void scanSpans(const std::u32string& input, const ArcTextFormatMarkerPair& rule, std::vector<MarkupSpan>& spans) {
-    std::u32string marker = strings::toCodePoints(*rule.marker);
+    std::u32string marker = lang::strings::toCodePoints(*rule.marker);
     if (input.find(marker) == std::u32string::npos) return;
     long open = -1;
     for (size_t p = 0; p < input.size(); ++p) {
@@ -178,7 +178,7 @@ void shiftPast(std::vector<MarkupSpan>& spans, int at, int length) {
 ArcText* ArcText::applyMarkup(const std::string& input, const std::vector<ArcTextFormatMarkerPair>& rules) {
     if (rules.empty()) return this;
     clearFormats();
-    std::u32string          text = strings::toCodePoints(input);
+    std::u32string          text = lang::strings::toCodePoints(input);
     std::vector<MarkupSpan> spans;
     // Spans of a rule without a format are found too, only so that the positions after its markers move with them;
     // they get no range.
@@ -186,14 +186,14 @@ ArcText* ArcText::applyMarkup(const std::string& input, const std::vector<ArcTex
         if (hasMarker(rule)) scanSpans(text, rule, spans);
     }
     for (const ArcTextFormatMarkerPair& rule : rules) {
-        if (hasMarker(rule)) removeAll(text, strings::toCodePoints(*rule.marker));
+        if (hasMarker(rule)) removeAll(text, lang::strings::toCodePoints(*rule.marker));
     }
     for (size_t i = 0; i < spans.size(); ++i) {
-        int length = static_cast<int>(strings::toCodePoints(*spans[i].rule->marker).size());
+        int length = static_cast<int>(lang::strings::toCodePoints(*spans[i].rule->marker).size());
         shiftPast(spans, spans[i].start, length);
         if (spans[i].closed) shiftPast(spans, spans[i].end, length);
     }
-    set_text(strings::fromCodePoints(text));
+    set_text(lang::strings::fromCodePoints(text));
     for (const MarkupSpan& span : spans) {
         if (!span.rule->format) continue;
         addFormat(span.rule->format, span.start, span.closed ? span.end : static_cast<int>(text.size()));
@@ -250,9 +250,9 @@ void ArcText::regenGraphic() {
 void ArcText::regenSize(double width, double height) {
     set_height(height);
     std::string key = ArcG::bitmap ? ArcG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
-    makeGraphic(num::toInt(width), num::toInt(height), 0x00000000, false, key);
+    makeGraphic(lang::num::toInt(width), lang::num::toInt(height), 0x00000000, false, key);
     if (_hasBorderAlpha && get_graphic()) _borderPixels = get_graphic()->get_bitmap()->clone();
-    frameHeight = num::toInt(get_height());
+    frameHeight = lang::num::toInt(get_height());
     textField->set_height(1.2 * get_height());
 }
 
@@ -263,7 +263,7 @@ void ArcText::clearBitmaps() {
     if (_borderPixels && _borderPixels->get_width() == frameWidth && _borderPixels->get_height() == frameHeight) {
         _borderPixels->fillRect(_borderPixels->get_rect(), 0);
     } else {
-        _borderPixels = make<dais::BitmapData>(frameWidth, frameHeight, true, 0x00000000u);
+        _borderPixels = lang::make<dais::BitmapData>(frameWidth, frameHeight, true, 0x00000000u);
     }
 }
 
@@ -288,7 +288,7 @@ void ArcText::copyTextWithOffset(double x, double y) {
 }
 
 void ArcText::applyBorderStyle() {
-    int    iterations = std::max(1, num::toInt(_borderSize * _borderQuality));
+    int    iterations = std::max(1, lang::num::toInt(_borderSize * _borderQuality));
     double delta = _borderSize / iterations;
     if (_borderStyle == ArcTextBorderStyle::NONE) return;
     applyFormats(_formatAdjusted, true);
@@ -450,7 +450,7 @@ std::string ArcText::set_text(const std::string& value) {
 }
 
 int ArcText::get_size() const {
-    return _defaultFormat.size ? num::toInt(*_defaultFormat.size) : 0;
+    return _defaultFormat.size ? lang::num::toInt(*_defaultFormat.size) : 0;
 }
 
 int ArcText::set_size(int value) {

@@ -38,7 +38,7 @@ public:
     ArcText() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A field width of 0 or less sizes the field to the text; a larger one wraps the text at that width. A null or
     /// empty text still lays out one line (the field holds a space), so the first bitmap is one line high.
     void construct(double x = 0, double y = 0, double fieldWidth = 0,

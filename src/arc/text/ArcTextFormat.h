@@ -10,14 +10,14 @@ namespace arc {
 
 /// The look of a span of a text: its colour, bold and italic, and the colour of its border copies. Font and size
 /// are left unset, so a span keeps the whole text's. Ranges and removal compare formats by identity.
-class ArcTextFormat : public Object {
+class ArcTextFormat : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.text.ArcTextFormat";
 
     ArcTextFormat() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Each attribute not given stays unset; the border colour is then 0x00000000.
     void construct(std::optional<uint32_t> fontColor = std::nullopt, std::optional<bool> bold = std::nullopt,
                    std::optional<bool> italic = std::nullopt, std::optional<uint32_t> borderColor = std::nullopt);

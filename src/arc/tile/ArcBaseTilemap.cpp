@@ -66,12 +66,12 @@ std::vector<std::string> splitRows(const std::string& text) {
 // A cell of map text: decimal with optional blanks and sign, or hexadecimal after a leading "0x".
 std::optional<int> parseCell(const std::string& cell) {
     if (cell.size() >= 2 && cell[0] == '0' && (cell[1] == 'x' || cell[1] == 'X'))
-        return num::parseInt(cell).value_or(0);
-    return num::parseInt(cell);
+        return lang::num::parseInt(cell).value_or(0);
+    return lang::num::parseInt(cell);
 }
 
 std::string cellError(int row, int column, const std::optional<std::string>& cell) {
-    return "String in row " + num::formatInt(row) + ", column " + num::formatInt(column) +
+    return "String in row " + lang::num::formatInt(row) + ", column " + lang::num::formatInt(column) +
            " is not a valid integer: \"" + cell.value_or("null") + "\"";
 }
 
@@ -94,51 +94,51 @@ void ArcBaseTilemap::destroy() {
 // --- the concrete map's side
 
 void ArcBaseTilemap::updateTile(int) {
-    throw Error("updateTile must be implemented");
+    throw lang::Error("updateTile must be implemented");
 }
 
 void ArcBaseTilemap::cacheGraphics(int, int, const ArcTilemapGraphic&) {
-    throw Error("cacheGraphics must be implemented");
+    throw lang::Error("cacheGraphics must be implemented");
 }
 
 void ArcBaseTilemap::initTileObjects() {
-    throw Error("initTileObjects must be implemented");
+    throw lang::Error("initTileObjects must be implemented");
 }
 
 void ArcBaseTilemap::updateMap() {
-    throw Error("updateMap must be implemented");
+    throw lang::Error("updateMap must be implemented");
 }
 
 void ArcBaseTilemap::computeDimensions() {
-    throw Error("computeDimensions must be implemented");
+    throw lang::Error("computeDimensions must be implemented");
 }
 
 int ArcBaseTilemap::getTileIndexByCoords(ArcPoint*) {
-    throw Error("getTileIndexByCoords must be implemented");
+    throw lang::Error("getTileIndexByCoords must be implemented");
 }
 
 ArcPoint* ArcBaseTilemap::getTileCoordsByIndex(int, bool) {
-    throw Error("getTileCoordsByIndex must be implemented");
+    throw lang::Error("getTileCoordsByIndex must be implemented");
 }
 
 bool ArcBaseTilemap::ray(ArcPoint*, ArcPoint*, ArcPoint*, double) {
-    throw Error("ray must be implemented");
+    throw lang::Error("ray must be implemented");
 }
 
 bool ArcBaseTilemap::overlapsWithCallback(ArcObject*, const PairCallback&, bool, ArcPoint*) {
-    throw Error("overlapsWithCallback must be implemented");
+    throw lang::Error("overlapsWithCallback must be implemented");
 }
 
 void ArcBaseTilemap::setDirty(bool) {
-    throw Error("setDirty must be implemented");
+    throw lang::Error("setDirty must be implemented");
 }
 
 // --- loading
 
 void ArcBaseTilemap::checkSize(size_t length, int widthInTiles, int heightInTiles) {
     if (widthInTiles >= 0 && heightInTiles >= 0 && length == size_t(widthInTiles) * size_t(heightInTiles)) return;
-    throw Error("Tile data of " + num::formatInt(int(length)) + " values does not fit a map of " +
-                num::formatInt(widthInTiles) + " x " + num::formatInt(heightInTiles) + " tiles");
+    throw lang::Error("Tile data of " + lang::num::formatInt(int(length)) + " values does not fit a map of " +
+                      lang::num::formatInt(widthInTiles) + " x " + lang::num::formatInt(heightInTiles) + " tiles");
 }
 
 ArcBaseTilemap* ArcBaseTilemap::loadMapFromArray(const std::vector<int>& mapData, int width, int height,
@@ -165,13 +165,13 @@ ArcBaseTilemap* ArcBaseTilemap::loadMapFromCSV(const std::string& mapData, const
     for (int r = 0; r < heightInTiles; ++r) {
         std::string row = rows[r];
         if (!row.empty() && row.back() == ',') row.pop_back();
-        std::vector<std::string> cells = strings::split(row, ',');
+        std::vector<std::string> cells = lang::strings::split(row, ',');
         if (widthInTiles == 0) widthInTiles = int(cells.size());
         for (int c = 0; c < widthInTiles; ++c) {
             std::optional<std::string> cell;
             if (c < int(cells.size())) cell = cells[c];
             std::optional<int> value = cell ? parseCell(*cell) : std::nullopt;
-            if (!value) throw Error(cellError(r, c, cell));
+            if (!value) throw lang::Error(cellError(r, c, cell));
             _data->push_back(*value < 0 ? 0 : *value);
         }
     }
@@ -244,7 +244,7 @@ void ArcBaseTilemap::setCustomTileMappings(std::optional<std::vector<int>>      
     _randomChoices = std::move(randomChoices);
     _randomLambda = std::move(randomLambda);
     if (_randomIndices && (!_randomChoices || _randomChoices->empty())) {
-        throw Error(
+        throw lang::Error(
             "You must provide valid 'randomChoices' if you wish to randomize tilemap indices, please read "
             "documentation of 'setCustomTileMappings' function.");
     }
@@ -269,7 +269,7 @@ void ArcBaseTilemap::randomizeIndices() {
         int chosen = old;
         for (size_t j = 0; j < indices.size() && j < choices.size(); ++j) {
             if (old != indices[j]) continue;
-            int k = num::toInt(random() * double(choices[j].size()));
+            int k = lang::num::toInt(random() * double(choices[j].size()));
             chosen = k >= 0 && k < int(choices[j].size()) ? choices[j][k] : 0;
         }
         cell = chosen;
@@ -311,7 +311,7 @@ void ArcBaseTilemap::autoTile(int index) {
 }
 
 ArcBaseTilemap::Edges ArcBaseTilemap::edgesOf(int index) const {
-    int column = num::mod(index, widthInTiles);
+    int column = lang::num::mod(index, widthInTiles);
     return {index - widthInTiles < 0, index + widthInTiles >= totalTiles, column == 0, column >= widthInTiles - 1};
 }
 
@@ -342,7 +342,7 @@ ArcTile* ArcBaseTilemap::tileAt(int value) const {
 }
 
 int ArcBaseTilemap::getTile(int x, int y) const {
-    return getTileByIndex(num::addWrap(num::mulWrap(y, widthInTiles), x));
+    return getTileByIndex(lang::num::addWrap(lang::num::mulWrap(y, widthInTiles), x));
 }
 
 int ArcBaseTilemap::getTileByIndex(int index) const {
@@ -388,7 +388,7 @@ bool ArcBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
     }
     // Under auto-tiling the written value only says filled or empty: the 3 x 3 block around it is shaped again.
     int row = index / widthInTiles;
-    int column = num::mod(index, widthInTiles);
+    int column = lang::num::mod(index, widthInTiles);
     for (int r = row - 1; r <= row + 1; ++r) {
         for (int c = column - 1; c <= column + 1; ++c) {
             if (r < 0 || r >= heightInTiles || c < 0 || c >= widthInTiles) continue;
@@ -402,14 +402,14 @@ bool ArcBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
 
 void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions,
                                        std::function<void(ArcObject*, ArcObject*)> callback,
-                                       const Class* callbackFilter, int range) {
+                                       const lang::Class* callbackFilter, int range) {
     if (range < 1) range = 1;
     int end = tile + range;
     int count = int(_tileObjects.size());
     if (end > count) {
-        throw Error("Index " + num::formatInt(end) + " exceeds the maximum tile index of " + num::formatInt(count) +
-                    ". Please verify the Tile (" + num::formatInt(tile) + ") and Range (" + num::formatInt(range) +
-                    ") parameters.");
+        throw lang::Error("Index " + lang::num::formatInt(end) + " exceeds the maximum tile index of " +
+                          lang::num::formatInt(count) + ". Please verify the Tile (" + lang::num::formatInt(tile) +
+                          ") and Range (" + lang::num::formatInt(range) + ") parameters.");
     }
     for (int value = tile; value < end; ++value) {
         ArcTile* type = tileAt(value);
@@ -491,7 +491,7 @@ bool ArcBaseTilemap::isWall(int index) const {
 
 std::array<int, 8> ArcBaseTilemap::neighbours(int cell) const {
     int  w = widthInTiles;
-    int  column = num::mod(cell, w);
+    int  column = lang::num::mod(cell, w);
     bool left = column > 0;
     bool right = column < w - 1;
     bool up = cell >= w;

@@ -53,7 +53,7 @@ public:
     ArcBaseTilemap() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Empty map at (0, 0), immovable, not moving, `arcType` TILEMAP.
     void construct();
 
@@ -81,7 +81,7 @@ public:
     /// Marks the drawn picture of the map as stale.
     virtual void setDirty(bool dirty = true);
 
-    // loading; each returns this map. Refused (arc::Error) when the values do not fill width x height.
+    // loading; each returns this map. Refused (lang::Error) when the values do not fill width x height.
     ArcBaseTilemap* loadMapFromArray(const std::vector<int>& mapData, int widthInTiles, int heightInTiles,
                                      const ArcTilemapGraphic& tileGraphic, int tileWidth = 0, int tileHeight = 0,
                                      Autotile autoTile = std::nullopt, int startingIndex = 0, int drawIndex = 1,
@@ -138,7 +138,7 @@ public:
     /// Gives `range` consecutive tile types the collision sides, callback and filter; throws past the last type.
     void setTileProperties(int tile, int allowCollisions = ANY,
                            std::function<void(ArcObject*, ArcObject*)> callback = nullptr,
-                           const Class* callbackFilter = nullptr, int range = 1);
+                           const lang::Class* callbackFilter = nullptr, int range = 1);
     /// The tile type of a value; null when the value has none.
     ArcTile* tileAt(int value) const;
 

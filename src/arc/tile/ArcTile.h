@@ -5,11 +5,14 @@
 
 #include "arc/ArcObject.h"
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcFrame;
 class ArcTilemap;
-class Class;
 
 /// One tile value of one map, shared by every cell holding that value: its size, whether it is drawn, which of
 /// its sides collide, and the callback fired when an object overlaps one of its cells. The collision pass moves
@@ -22,7 +25,7 @@ public:
     ArcTile() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Immovable and not moving; `visible` and `allowCollisions` go through their setters.
     void construct(ArcTilemap* tilemap, int index, double width, double height, bool visible, int allowCollisions);
 
@@ -33,7 +36,7 @@ public:
     /// Called with (this tile, the object) when an object overlaps a cell of this type; null for none.
     Callback callbackFunction;
     /// The callback fires only for instances of this class; null means any object.
-    const Class* filter = nullptr;
+    const lang::Class* filter = nullptr;
     /// The map that owns this type; not owned.
     ArcTilemap* tilemap = nullptr;
     /// The tile value this type stands for.
@@ -43,5 +46,4 @@ public:
     /// The sheet frame drawn for this value; set by the map.
     std::shared_ptr<ArcFrame> frame;
 };
-
 }  // namespace arc

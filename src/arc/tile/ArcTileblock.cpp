@@ -36,29 +36,29 @@ ArcTileblock* ArcTileblock::loadTiles(const ArcGraphicSource& tileGraphic, int t
 
 ArcTileblock* ArcTileblock::loadFrames(const std::shared_ptr<ArcFramesCollection>& tileFrames, int empties) {
     if (!tileFrames) return this;
-    if (!tileSprite) tileSprite = make<ArcSprite>(0, 0);
+    if (!tileSprite) tileSprite = lang::make<ArcSprite>(0, 0);
     tileSprite->set_frames(tileFrames);
-    int spriteWidth = num::toInt(tileSprite->get_width());
-    int spriteHeight = num::toInt(tileSprite->get_height());
+    int spriteWidth = lang::num::toInt(tileSprite->get_width());
+    int spriteHeight = lang::num::toInt(tileSprite->get_height());
     if (spriteWidth <= 0 || spriteHeight <= 0) return this;
     int  total = tileSprite->get_numFrames() + empties;
     bool resized = false;
     // The block grows to the next whole number of tiles on each axis.
     if (std::fmod(get_width(), spriteWidth) != 0) {
-        set_width(spriteWidth * num::toInt(get_width() / spriteWidth + 1));
+        set_width(spriteWidth * lang::num::toInt(get_width() / spriteWidth + 1));
         resized = true;
     }
     if (std::fmod(get_height(), spriteHeight) != 0) {
-        set_height(spriteHeight * num::toInt(get_height() / spriteHeight + 1));
+        set_height(spriteHeight * lang::num::toInt(get_height() / spriteHeight + 1));
         resized = true;
     }
     if (resized) {
-        makeGraphic(num::toInt(get_width()), num::toInt(get_height()), 0, true);
+        makeGraphic(lang::num::toInt(get_width()), lang::num::toInt(get_height()), 0, true);
     } else if (auto bitmap = get_pixels()) {
         bitmap->fillRect(bitmap->get_rect(), 0);
     }
-    int columns = num::toInt(get_width() / spriteWidth);
-    int rows = num::toInt(get_height() / spriteHeight);
+    int columns = lang::num::toInt(get_width() / spriteWidth);
+    int rows = lang::num::toInt(get_height() / spriteHeight);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (ArcG::random->float_() * total <= empties) continue;
@@ -75,7 +75,8 @@ void ArcTileblock::setTile(int x, int y, int index) {
     if (!tileSprite) return;
     tileSprite->animation->set_frameIndex(index);
     tileSprite->drawFrame();
-    stamp(tileSprite.get(), x * num::toInt(tileSprite->get_width()), y * num::toInt(tileSprite->get_height()));
+    stamp(tileSprite.get(), x * lang::num::toInt(tileSprite->get_width()),
+          y * lang::num::toInt(tileSprite->get_height()));
     dirty = true;
 }
 

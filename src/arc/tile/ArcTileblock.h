@@ -17,7 +17,7 @@ public:
     ArcTileblock() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A transparent bitmap of its own of that size.
     void construct(int x, int y, int width, int height);
 

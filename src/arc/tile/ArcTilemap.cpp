@@ -31,9 +31,9 @@ namespace arc {
 void ArcTilemap::construct() {
     offset = ArcPoint::get();
     ArcBaseTilemap::construct();
-    scale = make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleXCallback),
-                                   ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleYCallback),
-                                   ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleXYCallback));
+    scale = lang::make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleXCallback),
+                                         ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleYCallback),
+                                         ArcCallbackPoint::Callback::bind(this, &ArcTilemap::setScaleXYCallback));
     scale->set(1, 1);
     listen();
 }
@@ -86,7 +86,7 @@ void ArcTilemap::cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGr
                                         : ArcG::bitmap       ? ArcG::bitmap->add(source)
                                                              : nullptr;
     // A map without its sheet would load silently and show nothing: refuse it.
-    if (!graph) throw Error("Tile sheet \"" + source.text().value_or("null") + "\" could not be loaded");
+    if (!graph) throw lang::Error("Tile sheet \"" + source.text().value_or("null") + "\" could not be loaded");
     _tileWidth = tileWidth > 0 ? tileWidth : graph->height;
     _tileHeight = tileHeight > 0 ? tileHeight : _tileWidth;
     set_frames(ArcTileFrames::fromGraphic(graph, ArcPoint::get(_tileWidth, _tileHeight)));
@@ -97,8 +97,8 @@ void ArcTilemap::initTileObjects() {
     ArcDestroyUtil::destroyArray(&tileObjects());
     int count = _frames->get_numFrames() + get_startingIndex();
     for (int i = 0; i < count; ++i) {
-        tileObjects().push_back(make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= get_drawIndex(),
-                                              i >= get_collideIndex() ? get_allowCollisions() : 0));
+        tileObjects().push_back(lang::make<ArcTile>(this, i, _tileWidth, _tileHeight, i >= get_drawIndex(),
+                                                    i >= get_collideIndex() ? get_allowCollisions() : 0));
     }
 }
 
@@ -134,11 +134,11 @@ int ArcTilemap::getTileIndexByCoords(ArcPoint* coord) {
     double localY = coord->get_y() - get_y();
     coord->putWeak();
     if (localX < 0 || localY < 0 || localX >= get_width() || localY >= get_height()) return -1;
-    return num::toInt(localY / _scaledTileHeight) * widthInTiles + num::toInt(localX / _scaledTileWidth);
+    return lang::num::toInt(localY / _scaledTileHeight) * widthInTiles + lang::num::toInt(localX / _scaledTileWidth);
 }
 
 ArcPoint* ArcTilemap::getTileCoordsByIndex(int index, bool midpoint) {
-    double    x = get_x() + num::mod(index, widthInTiles) * _scaledTileWidth;
+    double    x = get_x() + lang::num::mod(index, widthInTiles) * _scaledTileWidth;
     const int row = index / widthInTiles;
     double    y = get_y() + row * _scaledTileHeight;
     if (midpoint) {
@@ -215,7 +215,7 @@ bool ArcTilemap::ray(ArcPoint* start, ArcPoint* end, ArcPoint* result, double re
     double deltaX = end->get_x() - start->get_x();
     double deltaY = end->get_y() - start->get_y();
     double distance = std::sqrt(deltaX * deltaX + deltaY * deltaY);
-    int    steps = step > 0 ? num::ceilInt(distance / step) : 0;
+    int    steps = step > 0 ? lang::num::ceilInt(distance / step) : 0;
     double stepX = deltaX / steps;
     double stepY = deltaY / steps;
     double curX = start->get_x() - stepX - get_x();
@@ -226,12 +226,12 @@ bool ArcTilemap::ray(ArcPoint* start, ArcPoint* end, ArcPoint* result, double re
         curX += stepX;
         curY += stepY;
         if (curX < 0 || curX >= get_width() || curY < 0 || curY >= get_height()) continue;
-        int tileX = num::floorInt(curX / _scaledTileWidth);
-        int tileY = num::floorInt(curY / _scaledTileHeight);
+        int tileX = lang::num::floorInt(curX / _scaledTileWidth);
+        int tileY = lang::num::floorInt(curY / _scaledTileHeight);
         if (getTileCollisions(getTileByIndex(tileY * widthInTiles + tileX)) == 0) continue;
         // The entry point: where the last step crossed the cell's vertical side, else its horizontal side.
-        double cornerX = tileX * num::toInt(_scaledTileWidth);
-        double cornerY = tileY * num::toInt(_scaledTileHeight);
+        double cornerX = tileX * lang::num::toInt(_scaledTileWidth);
+        double cornerY = tileY * lang::num::toInt(_scaledTileHeight);
         double lastX = curX - stepX;
         double lastY = curY - stepY;
         double q = cornerX + (deltaX < 0 ? _scaledTileWidth : 0);
@@ -253,7 +253,7 @@ bool ArcTilemap::ray(ArcPoint* start, ArcPoint* end, ArcPoint* result, double re
 
 std::shared_ptr<ArcSprite> ArcTilemap::tileToSprite(int tileX, int tileY, int newTile,
                                                     const SpriteFactory& spriteFactory) {
-    ArcTile* tile = tileAt(getTileByIndex(num::addWrap(tileX, num::mulWrap(tileY, widthInTiles))));
+    ArcTile* tile = tileAt(getTileByIndex(lang::num::addWrap(tileX, lang::num::mulWrap(tileY, widthInTiles))));
     std::shared_ptr<ArcImageFrame> image;
     if (tile && tile->get_visible() && tile->frame) {
         image = ArcImageFrame::fromFrame(tile->frame);
@@ -275,7 +275,7 @@ std::shared_ptr<ArcSprite> ArcTilemap::tileToSprite(int tileX, int tileY, int ne
 }
 
 std::shared_ptr<ArcSprite> ArcTilemap::defaultTileToSprite(ArcTileSpriteProperties& properties) {
-    auto sprite = make<ArcSprite>(properties.x, properties.y);
+    auto sprite = lang::make<ArcSprite>(properties.x, properties.y);
     sprite->set_frames(properties.graphic);
     if (properties.scale) {
         sprite->scale->set(properties.scale->get_x(), properties.scale->get_y());
@@ -340,8 +340,8 @@ void ArcTilemap::drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera) {
     // A window never reaches past the map, whatever size the buffer was made for.
     int columns = std::min(buffer->columns, widthInTiles);
     int rows = std::min(buffer->rows, heightInTiles);
-    int offsetX = std::min(std::max(num::floorInt(viewX / _scaledTileWidth), 0), widthInTiles - columns);
-    int offsetY = std::min(std::max(num::floorInt(viewY / _scaledTileHeight), 0), heightInTiles - rows);
+    int offsetX = std::min(std::max(lang::num::floorInt(viewX / _scaledTileWidth), 0), widthInTiles - columns);
+    int offsetY = std::min(std::max(lang::num::floorInt(viewY / _scaledTileHeight), 0), heightInTiles - rows);
     if (ArcG::renderBlit) {
         drawTilesBlit(buffer, offsetX, offsetY, columns, rows);
     } else {
@@ -354,7 +354,7 @@ void ArcTilemap::drawTilemap(ArcTilemapBuffer* buffer, ArcCamera* camera) {
                 ArcTile* tile = tileAt(getTileByIndex(index));
                 if (!tile || !tile->get_visible() || !tile->frame || tile->frame->type == ArcFrame::EMPTY) continue;
                 const std::shared_ptr<ArcFrame>& frame = tile->frame;
-                double    drawX = _helperPoint.x + num::mod(index, widthInTiles) * _scaledTileWidth;
+                double    drawX = _helperPoint.x + lang::num::mod(index, widthInTiles) * _scaledTileWidth;
                 const int row = index / widthInTiles;
                 double    drawY = _helperPoint.y + row * _scaledTileHeight;
                 _matrix.identity();
@@ -436,8 +436,8 @@ std::shared_ptr<ArcFramesCollection> ArcTilemap::set_frames(const std::shared_pt
     if (!value) return value;
     // A collection without frames keeps the tile size found so far.
     if (!value->frames.empty()) {
-        _tileWidth = num::toInt(value->frames[0]->sourceSize->get_x());
-        _tileHeight = num::toInt(value->frames[0]->sourceSize->get_y());
+        _tileWidth = lang::num::toInt(value->frames[0]->sourceSize->get_x());
+        _tileHeight = lang::num::toInt(value->frames[0]->sourceSize->get_y());
     }
     _flashRect = dais::Rectangle(0, 0, _tileWidth, _tileHeight);
     set_graphic(value->parent);

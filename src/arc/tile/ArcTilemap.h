@@ -46,7 +46,7 @@ public:
     ArcTilemap() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// An empty map listening to game resizes and to camera additions, removals and resizes.
     void construct();
 
@@ -57,7 +57,7 @@ public:
     // the base's hooks
     void updateTile(int index) override;
     /// A frame collection is taken as it is; any other source is cut into tiles (width 0: the sheet's height,
-    /// height 0: the width). A source that yields no graphic throws arc::Error.
+    /// height 0: the width). A source that yields no graphic throws lang::Error.
     void      cacheGraphics(int tileWidth, int tileHeight, const ArcTilemapGraphic& tileGraphic) override;
     void      initTileObjects() override;
     void      updateMap() override;
@@ -153,7 +153,7 @@ private:
     std::optional<dais::BlendMode>       _blend;
     bool                                 _antialiasing = false;
     /// The signals listened to; they may go before the map does (at the end of the program).
-    Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace arc

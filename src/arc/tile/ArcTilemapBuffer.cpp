@@ -17,7 +17,7 @@ namespace {
 // more than the map has.
 int visibleTiles(double viewSize, int tileSize, double scale, int tilesInMap) {
     if (tilesInMap < 0) tilesInMap = 0;
-    int tiles = num::ceilInt(viewSize / (tileSize * scale)) + 1;
+    int tiles = lang::num::ceilInt(viewSize / (tileSize * scale)) + 1;
     return tiles > tilesInMap ? tilesInMap : tiles;
 }
 
@@ -40,7 +40,7 @@ void ArcTilemapBuffer::resize(int tileWidth, int tileHeight, int widthInTiles, i
         pixels = nullptr;
     }
     if (!pixels && bitmapWidth > 0 && bitmapHeight > 0) {
-        pixels = make<dais::BitmapData>(bitmapWidth, bitmapHeight, true, 0u);
+        pixels = lang::make<dais::BitmapData>(bitmapWidth, bitmapHeight, true, 0u);
         _flashRect = dais::Rectangle(0, 0, bitmapWidth, bitmapHeight);
     }
     dirty = true;
@@ -58,7 +58,7 @@ void ArcTilemapBuffer::fitAxis(bool horizontal, int tileSize, int tilesInMap, do
     if (!camera) camera = ArcG::camera.get();
     double view = camera ? (horizontal ? camera->viewWidth : camera->viewHeight) : 0;
     int    tiles = visibleTiles(view, tileSize, scale, tilesInMap);
-    double extent = num::toInt(tiles * tileSize * scale);
+    double extent = lang::num::toInt(tiles * tileSize * scale);
     (horizontal ? columns : rows) = tiles;
     (horizontal ? width : height) = extent;
     dirty = true;

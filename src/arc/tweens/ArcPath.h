@@ -20,11 +20,11 @@ class ArcPoint;
 ///
 /// Modes: one movement (FORWARD, BACKWARD, LOOP_FORWARD, LOOP_BACKWARD, YOYO) OR'ed with an axis flag. Where
 /// several movements are set, the first of BACKWARD, LOOP_FORWARD, LOOP_BACKWARD, YOYO wins.
-class ArcPath : public Object, public IArcPath, public IArcDestroyable {
+class ArcPath : public lang::Object, public IArcPath, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcPath";
     using Nodes = std::shared_ptr<std::vector<ArcPoint*>>;
-    using Callback = Delegate<void(ArcPath*)>;
+    using Callback = lang::Delegate<void(ArcPath*)>;
 
     // modes
     static constexpr int FORWARD = 0x000000;
@@ -37,7 +37,7 @@ public:
     static constexpr int VERTICAL_ONLY = 0x100000;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A new list holding the given point objects (not copies); empty without.
     void construct(const Nodes& nodes = nullptr);
 

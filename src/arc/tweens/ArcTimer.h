@@ -12,16 +12,16 @@ class ArcTimerManager;
 
 /// A countdown of `loops` loops of `time` seconds (0 loops: endless). Its manager advances it once per step and
 /// calls onComplete at most once per step, after all timers of the step have been advanced.
-class ArcTimer : public Object, public IArcDestroyable {
+class ArcTimer : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimer";
-    using Callback = Delegate<void(ArcTimer*)>;
+    using Callback = lang::Delegate<void(ArcTimer*)>;
 
     /// The manager of timers made without one; the plugin front end sets it at engine start.
     static inline std::shared_ptr<ArcTimerManager> globalManager;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Null takes the global manager of this moment. The manager must outlive the timer (non-owning).
     void construct(ArcTimerManager* manager = nullptr);
 

@@ -19,7 +19,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimerManager";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to preStateSwitch (when given) to drop every timer at a state switch.
     void construct(std::shared_ptr<ArcSignal0> preStateSwitch = nullptr);
 
@@ -46,8 +46,8 @@ public:
 private:
     std::vector<std::shared_ptr<ArcTimer>> _timers;
     /// Clears the timers before each state switch; cut by destroy, or with a manager dropped without it.
-    Connection _preStateSwitch;
-    bool       _destroyed = false;
+    lang::Connection _preStateSwitch;
+    bool             _destroyed = false;
 };
 
 }  // namespace arc

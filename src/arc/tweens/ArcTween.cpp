@@ -16,7 +16,7 @@ double atLeastZero(double x) {
 }
 
 ArcTweenManager& global() {
-    if (!ArcTween::globalManager) throw Error("ArcTween.globalManager is null");
+    if (!ArcTween::globalManager) throw lang::Error("ArcTween.globalManager is null");
     return *ArcTween::globalManager;
 }
 
@@ -41,8 +41,8 @@ TweenOptions& ArcTween::resolveTweenOptions(TweenOptions& options) {
 
 // shortcuts
 
-std::shared_ptr<VarTween> ArcTween::tween(const std::shared_ptr<Object>& object, const Dynamic& values, double duration,
-                                          const TweenOptions& options) {
+std::shared_ptr<VarTween> ArcTween::tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& values,
+                                          double duration, const TweenOptions& options) {
     return global().tween(object, values, duration, options);
 }
 
@@ -302,9 +302,9 @@ double ArcTween::set_loopDelay(double value) {
     return _loopDelay = delay;
 }
 
-const PropertyTable& ArcTween::properties() {
-    static const PropertyTable table =
-        PropertyTable()
+const lang::PropertyTable& ArcTween::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable()
             .property<ArcTween>("manager", &ArcTween::get_manager)
             .property<ArcTween>("active", &ArcTween::get_active, &ArcTween::set_active)
             .field<ArcTween>("duration", &ArcTween::duration)

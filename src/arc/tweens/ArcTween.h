@@ -31,7 +31,7 @@ class VarTween;
 /// (PERSIST), leaves its manager (ONESHOT), runs again (LOOPING) or runs back (PINGPONG). Subclasses write the
 /// values that belong to `scale` into their targets after the base `update`. A tween can carry a chain: tweens
 /// that run one after another once it ends.
-class ArcTween : public Object, public IArcDestroyable {
+class ArcTween : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.tweens.ArcTween";
 
@@ -48,7 +48,7 @@ public:
     ArcTween() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// An inactive tween in no manager's list; null manager: the global manager of this moment.
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr);
 
@@ -56,7 +56,7 @@ public:
     // shortcuts: each makes its kind on the global manager, sets it up (which starts it) and adds it there
     /// Moves the named numeric properties of the object ("x", "alpha", "scale.x") to the values of a record
     /// (`Dynamic::makeRecord({{"x", 100.0}})`); start values are read when the first run begins.
-    static std::shared_ptr<VarTween> tween(const std::shared_ptr<Object>& object, const Dynamic& values,
+    static std::shared_ptr<VarTween> tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& values,
                                            double duration = 1, const TweenOptions& options = {});
     /// Runs a number from start to end and hands every value to the function (may be null).
     static std::shared_ptr<NumTween>   num(double fromValue, double toValue, double duration = 1,
@@ -147,8 +147,8 @@ public:
     int executions = 0;
 
     // by-name access
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     using Chain = std::vector<std::shared_ptr<ArcTween>>;

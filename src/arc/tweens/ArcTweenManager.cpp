@@ -109,30 +109,31 @@ void ArcTweenManager::destroy() {
 
 // shortcuts
 
-std::shared_ptr<VarTween> ArcTweenManager::tween(const std::shared_ptr<Object>& object, const Dynamic& values,
-                                                 double duration, const TweenOptions& options) {
-    auto tween = make<VarTween>(options, self<ArcTweenManager>());
+std::shared_ptr<VarTween> ArcTweenManager::tween(const std::shared_ptr<lang::Object>& object,
+                                                 const lang::Dynamic& values, double duration,
+                                                 const TweenOptions& options) {
+    auto tween = lang::make<VarTween>(options, self<ArcTweenManager>());
     tween->tween(object, values, duration);
     return add(tween);
 }
 
 std::shared_ptr<NumTween> ArcTweenManager::num(double fromValue, double toValue, double duration,
                                                const TweenOptions& options, const TweenFunction& tweenFunction) {
-    auto tween = make<NumTween>(options, self<ArcTweenManager>());
+    auto tween = lang::make<NumTween>(options, self<ArcTweenManager>());
     tween->tween(fromValue, toValue, duration, tweenFunction);
     return add(tween);
 }
 
 std::shared_ptr<AngleTween> ArcTweenManager::angle(const std::shared_ptr<ArcSprite>& sprite, double fromAngle,
                                                    double toAngle, double duration, const TweenOptions& options) {
-    auto tween = make<AngleTween>(options, self<ArcTweenManager>());
+    auto tween = lang::make<AngleTween>(options, self<ArcTweenManager>());
     tween->tween(fromAngle, toAngle, duration, sprite);
     return add(tween);
 }
 
 std::shared_ptr<ColorTween> ArcTweenManager::color(const std::shared_ptr<ArcSprite>& sprite, double duration,
                                                    uint32_t fromColor, uint32_t toColor, const TweenOptions& options) {
-    auto tween = make<ColorTween>(options, self<ArcTweenManager>());
+    auto tween = lang::make<ColorTween>(options, self<ArcTweenManager>());
     tween->tween(duration, fromColor, toColor, sprite);
     return add(tween);
 }
@@ -141,7 +142,7 @@ std::shared_ptr<LinearMotion> ArcTweenManager::linearMotion(const std::shared_pt
                                                             double fromY, double toX, double toY,
                                                             double durationOrSpeed, bool useDuration,
                                                             const TweenOptions& options) {
-    auto tween = make<LinearMotion>(options, self<ArcTweenManager>());
+    auto tween = lang::make<LinearMotion>(options, self<ArcTweenManager>());
     tween->setObject(object);
     tween->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
     return add(tween);
@@ -151,7 +152,7 @@ std::shared_ptr<QuadMotion> ArcTweenManager::quadMotion(const std::shared_ptr<Ar
                                                         double fromY, double controlX, double controlY, double toX,
                                                         double toY, double durationOrSpeed, bool useDuration,
                                                         const TweenOptions& options) {
-    auto tween = make<QuadMotion>(options, self<ArcTweenManager>());
+    auto tween = lang::make<QuadMotion>(options, self<ArcTweenManager>());
     tween->setObject(object);
     tween->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
     return add(tween);
@@ -161,7 +162,7 @@ std::shared_ptr<CubicMotion> ArcTweenManager::cubicMotion(const std::shared_ptr<
                                                           double fromY, double aX, double aY, double bX, double bY,
                                                           double toX, double toY, double duration,
                                                           const TweenOptions& options) {
-    auto tween = make<CubicMotion>(options, self<ArcTweenManager>());
+    auto tween = lang::make<CubicMotion>(options, self<ArcTweenManager>());
     tween->setObject(object);
     tween->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
     return add(tween);
@@ -171,7 +172,7 @@ std::shared_ptr<CircularMotion> ArcTweenManager::circularMotion(const std::share
                                                                 double centerX, double centerY, double radius,
                                                                 double angle, bool clockwise, double durationOrSpeed,
                                                                 bool useDuration, const TweenOptions& options) {
-    auto tween = make<CircularMotion>(options, self<ArcTweenManager>());
+    auto tween = lang::make<CircularMotion>(options, self<ArcTweenManager>());
     tween->setObject(object);
     tween->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
     return add(tween);
@@ -180,7 +181,7 @@ std::shared_ptr<CircularMotion> ArcTweenManager::circularMotion(const std::share
 std::shared_ptr<LinearPath> ArcTweenManager::linearPath(const std::shared_ptr<ArcObject>& object,
                                                         const std::vector<ArcPoint*>& points, double durationOrSpeed,
                                                         bool useDuration, const TweenOptions& options) {
-    auto tween = make<LinearPath>(options, self<ArcTweenManager>());
+    auto tween = lang::make<LinearPath>(options, self<ArcTweenManager>());
     addPoints(*tween, points);
     tween->setObject(object);
     tween->setMotion(durationOrSpeed, useDuration);
@@ -190,7 +191,7 @@ std::shared_ptr<LinearPath> ArcTweenManager::linearPath(const std::shared_ptr<Ar
 std::shared_ptr<QuadPath> ArcTweenManager::quadPath(const std::shared_ptr<ArcObject>& object,
                                                     const std::vector<ArcPoint*>& points, double durationOrSpeed,
                                                     bool useDuration, const TweenOptions& options) {
-    auto tween = make<QuadPath>(options, self<ArcTweenManager>());
+    auto tween = lang::make<QuadPath>(options, self<ArcTweenManager>());
     addPoints(*tween, points);
     tween->setObject(object);
     tween->setMotion(durationOrSpeed, useDuration);

@@ -38,7 +38,7 @@ public:
     ArcTweenManager() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Invisible (a plugin with nothing to draw); `clear` listens to `ArcG::signals->preStateSwitch` when the
     /// signal front end exists.
     void construct();
@@ -70,14 +70,14 @@ public:
     void destroy() override;
 
     // shortcuts: make the kind with this manager, set it up (which starts it) and add it
-    std::shared_ptr<VarTween>   tween(const std::shared_ptr<Object>& object, const Dynamic& values, double duration = 1,
-                                      const TweenOptions& options = {});
-    std::shared_ptr<NumTween>   num(double fromValue, double toValue, double duration = 1,
-                                    const TweenOptions& options = {}, const TweenFunction& tweenFunction = nullptr);
-    std::shared_ptr<AngleTween> angle(const std::shared_ptr<ArcSprite>& sprite, double fromAngle, double toAngle,
-                                      double duration = 1, const TweenOptions& options = {});
-    std::shared_ptr<ColorTween> color(const std::shared_ptr<ArcSprite>& sprite, double duration, uint32_t fromColor,
-                                      uint32_t toColor, const TweenOptions& options = {});
+    std::shared_ptr<VarTween>       tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& values,
+                                          double duration = 1, const TweenOptions& options = {});
+    std::shared_ptr<NumTween>       num(double fromValue, double toValue, double duration = 1,
+                                        const TweenOptions& options = {}, const TweenFunction& tweenFunction = nullptr);
+    std::shared_ptr<AngleTween>     angle(const std::shared_ptr<ArcSprite>& sprite, double fromAngle, double toAngle,
+                                          double duration = 1, const TweenOptions& options = {});
+    std::shared_ptr<ColorTween>     color(const std::shared_ptr<ArcSprite>& sprite, double duration, uint32_t fromColor,
+                                          uint32_t toColor, const TweenOptions& options = {});
     std::shared_ptr<LinearMotion>   linearMotion(const std::shared_ptr<ArcObject>& object, double fromX, double fromY,
                                                  double toX, double toY, double durationOrSpeed = 1,
                                                  bool useDuration = true, const TweenOptions& options = {});
@@ -104,7 +104,7 @@ private:
 
     std::vector<std::shared_ptr<ArcTween>> _tweens;
     /// Clears the tweens before each state switch; cut by destroy, or with a manager dropped without it.
-    Connection _preStateSwitch;
+    lang::Connection _preStateSwitch;
 };
 
 }  // namespace arc

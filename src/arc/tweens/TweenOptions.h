@@ -2,17 +2,17 @@
 
 #include <optional>
 
-#include "lang/Delegate.h"
 #include "arc/tweens/ArcEase.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 
 class ArcTween;
 
 /// What a tween calls when a run starts, on every step of a run but its last, and when a run ends.
-using TweenCallback = Delegate<void(ArcTween*)>;
+using TweenCallback = lang::Delegate<void(ArcTween*)>;
 /// Receives the current value of a number tween after every step.
-using TweenFunction = Delegate<void(double)>;
+using TweenFunction = lang::Delegate<void(double)>;
 
 /// The options every tween and shortcut takes; every field may be left out. Written with designated initialisers
 /// in declaration order: `TweenOptions{.ease = ArcEase::cubeOut, .onComplete = done, .startDelay = 0.5}`.

@@ -23,7 +23,7 @@ namespace arc {
 
 namespace {
 
-using num::toInt;
+using lang::num::toInt;
 
 constexpr uint32_t DEFAULT_EMPTY = 0xFF005100, DEFAULT_FILL = 0xFF00F400;
 
@@ -35,21 +35,21 @@ std::string borderKey(bool showBorder, uint32_t border) {
     return showBorder ? ",border: " + colorText(border) : "";
 }
 
-double numberOf(const Dynamic& member) {
+double numberOf(const lang::Dynamic& member) {
     return member.isNumber() ? member.asFloat() : 0;
 }
 
 int nearest(double value) {
-    return num::floorInt(value + 0.5);
+    return lang::num::floorInt(value + 0.5);
 }
 
 }  // namespace
 
 void ArcBar::construct(double x, double y, std::optional<ArcBarFillDirection> direction, int width, int height,
-                       const std::shared_ptr<Object>& parentRef, const std::string& variable, double min, double max,
-                       bool showBorder) {
+                       const std::shared_ptr<lang::Object>& parentRef, const std::string& variable, double min,
+                       double max, bool showBorder) {
     // The bar's images are made at its size; a size below 1 has no pixels to show a value in.
-    if (width < 1 || height < 1) throw Error("ArcBar: width and height must be at least 1");
+    if (width < 1 || height < 1) throw lang::Error("ArcBar: width and height must be at least 1");
     ArcSprite::construct(x, y);
     barWidth = width;
     barHeight = height;
@@ -88,13 +88,13 @@ void ArcBar::destroy() {
 
 void ArcBar::update(double elapsed) {
     if (parent) {
-        Dynamic current = PropertyTable::read(parent.get(), parentVariable);
+        lang::Dynamic current = lang::PropertyTable::read(parent.get(), parentVariable);
         if (!current.isNumber() || current.asFloat() != value) updateValueFromParent();
         if (!fixedPosition) {
             double offsetX = positionOffset ? positionOffset->get_x() : 0;
             double offsetY = positionOffset ? positionOffset->get_y() : 0;
-            set_x(numberOf(PropertyTable::read(parent.get(), "x")) + offsetX);
-            set_y(numberOf(PropertyTable::read(parent.get(), "y")) + offsetY);
+            set_x(numberOf(lang::PropertyTable::read(parent.get(), "x")) + offsetX);
+            set_y(numberOf(lang::PropertyTable::read(parent.get(), "y")) + offsetY);
         }
     }
     ArcSprite::update(elapsed);
@@ -124,8 +124,8 @@ void ArcBar::drawFilledPart(ArcCamera* camera) {
     }
     double pointX = _frontPoint->get_x() + origin->get_x(), pointY = _frontPoint->get_y() + origin->get_y();
     if (isPixelPerfectRender(camera)) {
-        pointX = num::floorInt(pointX);
-        pointY = num::floorInt(pointY);
+        pointX = lang::num::floorInt(pointX);
+        pointY = lang::num::floorInt(pointY);
     }
     _frontMatrix.translate(pointX, pointY);
     camera->drawPixels(_frontFrame, get_framePixels(), _frontMatrix, &get_colorTransform(), get_blend(),
@@ -151,7 +151,7 @@ std::string ArcBar::toString() const {
 // value
 
 void ArcBar::setRange(double newMin, double newMax) {
-    if (newMax <= newMin) throw Error("ArcBar: max cannot be less than or equal to min");
+    if (newMax <= newMin) throw lang::Error("ArcBar: max cannot be less than or equal to min");
     min = newMin;
     max = newMax;
     range = max - min;
@@ -176,7 +176,7 @@ double ArcBar::set_value(double newValue) {
 
 double ArcBar::get_percent() const {
     if (value > max) return _maxPercent;
-    return num::floorInt((value - min) / range * _maxPercent);
+    return lang::num::floorInt((value - min) / range * _maxPercent);
 }
 
 double ArcBar::set_percent(double percent) {
@@ -211,8 +211,8 @@ void ArcBar::updatePxPerPercent() {
 
 // parent
 
-void ArcBar::setParent(const std::shared_ptr<Object>& parentRef, const std::string& variable, bool track, int offsetX,
-                       int offsetY) {
+void ArcBar::setParent(const std::shared_ptr<lang::Object>& parentRef, const std::string& variable, bool track,
+                       int offsetX, int offsetY) {
     parent = parentRef;
     parentVariable = variable;
     if (track) trackParent(offsetX, offsetY);
@@ -223,8 +223,8 @@ void ArcBar::trackParent(int offsetX, int offsetY) {
     fixedPosition = false;
     if (positionOffset) positionOffset->put();
     positionOffset = ArcPoint::get(offsetX, offsetY);
-    Dynamic scrollX = PropertyTable::read(parent.get(), "scrollFactor.x");
-    Dynamic scrollY = PropertyTable::read(parent.get(), "scrollFactor.y");
+    lang::Dynamic scrollX = lang::PropertyTable::read(parent.get(), "scrollFactor.x");
+    lang::Dynamic scrollY = lang::PropertyTable::read(parent.get(), "scrollFactor.y");
     if (scrollX.isNumber() && scrollY.isNumber()) scrollFactor->set(scrollX.asFloat(), scrollY.asFloat());
 }
 
@@ -235,7 +235,7 @@ void ArcBar::stopTrackingParent(int posX, int posY) {
 }
 
 void ArcBar::updateValueFromParent() {
-    set_value(numberOf(PropertyTable::read(parent.get(), parentVariable)));
+    set_value(numberOf(lang::PropertyTable::read(parent.get(), parentVariable)));
 }
 
 // drawing the parts
@@ -341,7 +341,7 @@ std::string gradientKey(const std::string& size, const std::vector<uint32_t>& co
                         bool showBorder, uint32_t border) {
     std::string key = "Gradient:" + size + ",colors:[";
     for (uint32_t color : colors) key += colorText(color) + ",";
-    return key + "],chunkSize: " + num::formatInt(chunkSize) + ",rotation: " + num::formatInt(rotation) +
+    return key + "],chunkSize: " + lang::num::formatInt(chunkSize) + ",rotation: " + lang::num::formatInt(rotation) +
            borderKey(showBorder, border);
 }
 
@@ -427,7 +427,7 @@ std::shared_ptr<ArcImageFrame> ArcBar::cachedImage(const std::string& key, const
 }
 
 std::shared_ptr<dais::BitmapData> ArcBar::coloredImage(uint32_t color, bool showBorder, uint32_t border) const {
-    auto image = arc::make<dais::BitmapData>(barWidth, barHeight, true, showBorder ? border : color);
+    auto image = lang::make<dais::BitmapData>(barWidth, barHeight, true, showBorder ? border : color);
     if (showBorder) image->fillRect(dais::Rectangle(1, 1, barWidth - 2, barHeight - 2), color);
     return image;
 }
@@ -435,7 +435,7 @@ std::shared_ptr<dais::BitmapData> ArcBar::coloredImage(uint32_t color, bool show
 std::shared_ptr<dais::BitmapData> ArcBar::gradientImage(const std::vector<uint32_t>& colors, int chunkSize,
                                                         int rotation, bool showBorder, uint32_t border) const {
     if (!showBorder) return ArcGradient::createGradientBitmapData(barWidth, barHeight, colors, chunkSize, rotation);
-    auto image = arc::make<dais::BitmapData>(barWidth, barHeight, true, border);
+    auto image = lang::make<dais::BitmapData>(barWidth, barHeight, true, border);
     // A bar of 2 pixels or less across is all border: there is no inside to lay a gradient on.
     if (barWidth > 2 && barHeight > 2) {
         ArcGradient::overlayGradientOnBitmapData(*image, barWidth - 2, barHeight - 2, colors, 1, 1, chunkSize,
@@ -445,7 +445,7 @@ std::shared_ptr<dais::BitmapData> ArcBar::gradientImage(const std::vector<uint32
 }
 
 std::string ArcBar::sizeKey() const {
-    return num::formatInt(barWidth) + "x" + num::formatInt(barHeight);
+    return lang::num::formatInt(barWidth) + "x" + lang::num::formatInt(barHeight);
 }
 
 void ArcBar::ensureOwnGraphic() {

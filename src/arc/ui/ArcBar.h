@@ -34,11 +34,11 @@ public:
     ArcBar() = default;
 
 protected:
-    friend struct MakeAccess;
-    /// Throws arc::Error for a width or height below 1, and (after making the images) for max <= min.
+    friend struct lang::MakeAccess;
+    /// Throws lang::Error for a width or height below 1, and (after making the images) for max <= min.
     void construct(double x = 0, double y = 0,
                    std::optional<ArcBarFillDirection> direction = ArcBarFillDirection::LEFT_TO_RIGHT, int width = 100,
-                   int height = 10, const std::shared_ptr<Object>& parentRef = nullptr,
+                   int height = 10, const std::shared_ptr<lang::Object>& parentRef = nullptr,
                    const std::string& variable = "", double min = 0, double max = 100, bool showBorder = false);
 
 public:
@@ -54,7 +54,7 @@ public:
     std::string toString() const override;
 
     // value
-    /// Throws arc::Error "ArcBar: max cannot be less than or equal to min" and changes nothing when max <= min;
+    /// Throws lang::Error "ArcBar: max cannot be less than or equal to min" and changes nothing when max <= min;
     /// otherwise the value is clamped into the new range.
     void   setRange(double min, double max);
     double get_value() const { return value; }
@@ -75,7 +75,7 @@ public:
     void setCallbacks(const Callback& onEmpty, const Callback& onFilled, bool killOnEmpty = false);
 
     // parent
-    void setParent(const std::shared_ptr<Object>& parentRef, const std::string& variable, bool track = false,
+    void setParent(const std::shared_ptr<lang::Object>& parentRef, const std::string& variable, bool track = false,
                    int offsetX = 0, int offsetY = 0);
     /// Follows the parent's "x" and "y" at the offset, taking its scroll factor.
     void trackParent(int offsetX, int offsetY);
@@ -92,7 +92,7 @@ public:
     ArcBar* createFilledBar(uint32_t empty, uint32_t fill, bool showBorder = false, uint32_t border = 0xFFFFFFFF);
     ArcBar* createColoredEmptyBar(uint32_t empty, bool showBorder = false, uint32_t border = 0xFFFFFFFF);
     ArcBar* createColoredFilledBar(uint32_t fill, bool showBorder = false, uint32_t border = 0xFFFFFFFF);
-    /// Gradients through the colours (see ArcGradient); a chunk size below 1 is refused with arc::Error.
+    /// Gradients through the colours (see ArcGradient); a chunk size below 1 is refused with lang::Error.
     ArcBar* createGradientBar(const std::vector<uint32_t>& empty, const std::vector<uint32_t>& fill, int chunkSize = 1,
                               int rotation = 180, bool showBorder = false, uint32_t border = 0xFFFFFFFF);
     ArcBar* createGradientEmptyBar(const std::vector<uint32_t>& empty, int chunkSize = 1, int rotation = 180,
@@ -127,10 +127,10 @@ public:
     Callback emptyCallback;
     Callback filledCallback;
     /// The object whose member `parentVariable` is read as the value; null when none.
-    std::shared_ptr<Object> parent;
-    std::string             parentVariable;
-    int                     barWidth = 100;
-    int                     barHeight = 10;
+    std::shared_ptr<lang::Object> parent;
+    std::string                   parentVariable;
+    int                           barWidth = 100;
+    int                           barHeight = 10;
 
 protected:
     /// The image for a key: from the cache (tile path) or made now.

@@ -14,7 +14,7 @@ void ArcButton::construct(double x, double y, const std::optional<std::string>& 
 void ArcButton::initLabel(const std::optional<std::string>& text) {
     if (!text) return;
     ArcPoint* normal = labelOffsets[NORMAL];
-    auto      label = make<ArcText>(get_x() + normal->get_x(), get_y() + normal->get_y(), 80, *text);
+    auto      label = lang::make<ArcText>(get_x() + normal->get_x(), get_y() + normal->get_y(), 80, *text);
     set_label(label);
     label->setFormat(std::nullopt, 8, 0x333333, std::string("center"));
     label->set_alpha(labelAlphas[get_status()]);
@@ -25,7 +25,7 @@ void ArcButton::resetHelpers() {
     ArcSprite::resetHelpers();
     std::shared_ptr<ArcText> label = get_label();
     if (!label) return;
-    label->frameWidth = num::toInt(get_width());
+    label->frameWidth = lang::num::toInt(get_width());
     label->set_fieldWidth(label->frameWidth);
     label->set_size(label->get_size());
 }

@@ -18,7 +18,7 @@ public:
     ArcButton() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The label offsets are the typed button's moved 1 pixel left and 3 down.
     void construct(double x = 0, double y = 0, const std::optional<std::string>& text = std::nullopt,
                    std::function<void()> onClick = nullptr);

@@ -11,14 +11,14 @@ namespace arc {
 class ArcSound;
 
 /// What a button does when one of its events happens: a callback, then a sound from its beginning.
-class ArcButtonEvent : public Object, public IArcDestroyable {
+class ArcButtonEvent : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.ui._ArcButton.ArcButtonEvent";
 
     ArcButtonEvent() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(std::function<void()> callback = nullptr, std::shared_ptr<ArcSound> sound = nullptr);
 
 public:

@@ -30,22 +30,22 @@ void ArcTypedButtonBase::construct(double x, double y, std::function<void()> onC
     _pointerPoint = ArcPoint::get();
     ArcSprite::construct(x, y);
     loadDefaultGraphic();
-    onUp = make<ArcButtonEvent>(std::move(onClick));
-    onDown = make<ArcButtonEvent>();
-    onOver = make<ArcButtonEvent>();
-    onOut = make<ArcButtonEvent>();
+    onUp = lang::make<ArcButtonEvent>(std::move(onClick));
+    onDown = lang::make<ArcButtonEvent>();
+    onOver = lang::make<ArcButtonEvent>();
+    onOut = lang::make<ArcButtonEvent>();
     set_status(NORMAL);
     scrollFactor->set(0, 0);
     listenToStage();
-    input = make<ArcInput>(0);
+    input = lang::make<ArcInput>(0);
 }
 
 void ArcTypedButtonBase::initVars() {
     ArcSprite::initVars();
     // The label's scroll factor follows the button's through this point; the label's own point stays its own, so
     // the pool gets every point back exactly once whatever is destroyed first.
-    _scrollFactor =
-        make<ArcCallbackPoint>(ArcCallbackPoint::Callback::bind(this, &ArcTypedButtonBase::copyScrollFactorToLabel));
+    _scrollFactor = lang::make<ArcCallbackPoint>(
+        ArcCallbackPoint::Callback::bind(this, &ArcTypedButtonBase::copyScrollFactorToLabel));
     _scrollFactor->set(scrollFactor->get_x(), scrollFactor->get_y());
     scrollFactor->put();
     scrollFactor = _scrollFactor.get();

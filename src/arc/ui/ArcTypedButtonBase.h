@@ -42,7 +42,7 @@ public:
     ArcTypedButtonBase() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The click callback belongs to `onUp`. The button keeps its place on the screen when cameras scroll.
     void construct(double x = 0, double y = 0, std::function<void()> onClick = nullptr);
 
@@ -149,7 +149,7 @@ private:
     /// The pointer's world position, reused by every test.
     ArcPoint* _pointerPoint = nullptr;
     /// The stage's mouse-up listener; cut by destroy, or with a button dropped without it.
-    Connection _mouseUp;
+    lang::Connection _mouseUp;
 };
 
 }  // namespace arc

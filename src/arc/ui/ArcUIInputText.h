@@ -22,7 +22,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.ui.ArcUIInputText";
     enum class CaseMode { ALL_CASES, UPPER_CASE, LOWER_CASE };
     enum class FilterMode { NO_FILTER, ONLY_ALPHA, ONLY_NUMERIC, ONLY_ALPHANUMERIC };
-    using Callback = Delegate<void(const std::string&, const std::string&)>;
+    using Callback = lang::Delegate<void(const std::string&, const std::string&)>;
 
     static constexpr const char* INPUT_ACTION = "input";
     static constexpr const char* BACKSPACE_ACTION = "backspace";
@@ -30,7 +30,7 @@ public:
     static constexpr const char* ENTER_ACTION = "enter";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, double width = 150, const std::string& text = "", int size = 8,
                    uint32_t textColor = 0xFF000000, uint32_t backgroundColor = 0xFFFFFFFF);
 
@@ -62,7 +62,7 @@ private:
     bool     _listening = false;
     uint32_t _backgroundColor = 0;
     /// The stage's key and text listeners while focused; cut on losing focus, by destroy or with the field.
-    Connections _stageListeners;
+    lang::Connections _stageListeners;
 };
 
 }  // namespace arc

@@ -78,8 +78,8 @@ public:
 private:
     template <class T>
     static void clearEntry(T& entry) {
-        if constexpr (std::is_same_v<T, Dynamic>) {
-            if (entry.kind() == Dynamic::Kind::Array || entry.kind() == Dynamic::Kind::List) {
+        if constexpr (std::is_same_v<T, lang::Dynamic>) {
+            if (entry.kind() == lang::Dynamic::Kind::Array || entry.kind() == lang::Dynamic::Kind::List) {
                 clearArray(&entry.array(), true);
             }
         } else if constexpr (requires { clearArray(&*entry, true); }) {

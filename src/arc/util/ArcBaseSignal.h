@@ -20,9 +20,9 @@ namespace arc {
 /// effect at once, so a listener added during a dispatch is called later in that same dispatch. A removal never
 /// makes a running dispatch skip or repeat a listener that is still registered.
 template <class... A>
-class ArcBaseSignal : public Object, public IArcSignal<A...> {
+class ArcBaseSignal : public lang::Object, public IArcSignal<A...> {
 public:
-    using Listener = Delegate<void(A...)>;
+    using Listener = lang::Delegate<void(A...)>;
     using Handler = ArcSignalHandler<A...>;
 
     /// Null is ignored.
@@ -31,11 +31,11 @@ public:
     }
     /// add, held by the returned connection: cutting or destroying it removes the listener (after a running
     /// dispatch, like remove). Null gives an empty connection.
-    [[nodiscard]] Connection connect(const Listener& listener) {
+    [[nodiscard]] lang::Connection connect(const Listener& listener) {
         if (!listener) return {};
         std::weak_ptr<Handler> held = registerListener(listener, false);
         // Only the registration is cleared: the signal may be gone first, and a dispatch skips cleared handlers.
-        return Connection([held] {
+        return lang::Connection([held] {
             if (auto handler = held.lock()) handler->destroy();
         });
     }
@@ -98,7 +98,7 @@ public:
         add(Listener::bind(object, method));
     }
     template <class T>
-    [[nodiscard]] Connection connect(T* object, void (T::*method)(A...)) {
+    [[nodiscard]] lang::Connection connect(T* object, void (T::*method)(A...)) {
         return connect(Listener::bind(object, method));
     }
     template <class T>
@@ -129,7 +129,8 @@ protected:
             return handlers_.back();
         }
         if (existing->dispatchOnce != dispatchOnce) {
-            throw Error("You cannot addOnce() then add() the same listener without removing the relationship first.");
+            throw lang::Error(
+                "You cannot addOnce() then add() the same listener without removing the relationship first.");
         }
         return existing;
     }

@@ -17,7 +17,7 @@ std::shared_ptr<dais::BitmapData> ArcBitmapDataPool::get(int width, int height, 
         if (fillColor) bitmap->fillRect(dais::Rectangle(0, 0, width, height), *fillColor);
         return bitmap;
     }
-    return make<dais::BitmapData>(width, height, transparent, fillColor.value_or(0xFFFFFFFF));
+    return lang::make<dais::BitmapData>(width, height, transparent, fillColor.value_or(0xFFFFFFFF));
 }
 
 void ArcBitmapDataPool::put(const std::shared_ptr<dais::BitmapData>& bitmap) {

@@ -12,7 +12,7 @@
 
 namespace arc {
 
-using num::toInt;
+using lang::num::toInt;
 
 namespace {
 
@@ -65,7 +65,7 @@ bool clipMergeArea(const dais::BitmapData& source, dais::Rectangle& rect, const 
 }
 
 int nearest(double value) {
-    return num::floorInt(value + 0.5);
+    return lang::num::floorInt(value + 0.5);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ ArcBitmapDataUtil::Comparison ArcBitmapDataUtil::compare(const std::shared_ptr<d
     if (first == second) return 0;
     if (first->get_width() != second->get_width()) return -3;
     if (first->get_height() != second->get_height()) return -4;
-    auto result = make<dais::BitmapData>(first->get_width(), first->get_height(), true, 0u);
+    auto result = lang::make<dais::BitmapData>(first->get_width(), first->get_height(), true, 0u);
     bool differs = false;
     for (int x = 0; x < first->get_width(); ++x) {
         for (int y = 0; y < first->get_height(); ++y) {
@@ -170,7 +170,7 @@ std::shared_ptr<dais::BitmapData> ArcBitmapDataUtil::addSpacesAndBorders(
 
     int  width = toInt(regionWidth + (columns - 1) * sx + 2 * bx * columns);
     int  height = toInt(regionHeight + (rows - 1) * sy + 2 * by * rows);
-    auto result = make<dais::BitmapData>(width, height, true, 0u);
+    auto result = lang::make<dais::BitmapData>(width, height, true, 0u);
     result->lock();
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < rows; ++j) {
@@ -216,7 +216,7 @@ std::shared_ptr<dais::BitmapData> ArcBitmapDataUtil::generateRotations(const std
     if (autoBuffer) cell = toInt(cell * 1.5);
     int          rows = toInt(std::sqrt(static_cast<double>(frames)));
     int          columns = static_cast<int>(std::ceil(static_cast<double>(frames) / rows));
-    auto         result = make<dais::BitmapData>(columns * cell, rows * cell, true, 0u);
+    auto         result = lang::make<dais::BitmapData>(columns * cell, rows * cell, true, 0u);
     double       step = 360.0 / frames;
     int          centerX = toInt(brush->get_width() * 0.5), centerY = toInt(brush->get_height() * 0.5);
     int          cellCenter = toInt(cell * 0.5);

@@ -4,8 +4,8 @@
 
 namespace arc {
 
-const Enum& enumType(ArcHorizontalAlign) {
-    static const Enum& type = Enum::define("arc.util.ArcHorizontalAlign", {"LEFT", "CENTER", "RIGHT"});
+const lang::Enum& enumType(ArcHorizontalAlign) {
+    static const lang::Enum& type = lang::Enum::define("arc.util.ArcHorizontalAlign", {"LEFT", "CENTER", "RIGHT"});
     return type;
 }
 

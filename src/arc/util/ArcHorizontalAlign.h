@@ -3,18 +3,19 @@
 #include <optional>
 #include <string>
 
-namespace arc {
-
+namespace lang {
 class Enum;
+}  // namespace lang
+
+namespace arc {
 
 /// Where the game area sits in the window along one axis.
 enum class ArcHorizontalAlign { LEFT = 0, CENTER = 1, RIGHT = 2 };
 
 /// The enum as data, "arc.util.ArcHorizontalAlign".
-const Enum& enumType(ArcHorizontalAlign);
+const lang::Enum& enumType(ArcHorizontalAlign);
 /// "ArcHorizontalAlign.LEFT" and so on.
 std::string toString(ArcHorizontalAlign value);
 /// The value of a constructor name; nothing for any other name.
 std::optional<ArcHorizontalAlign> horizontalAlignFromName(const std::string& name);
-
 }  // namespace arc

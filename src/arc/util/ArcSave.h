@@ -18,13 +18,13 @@ namespace arc {
 
 /// A named save: bind a name, read and write the fields of `data`, then flush or close. The values live in the
 /// platform's storage object of that name for the whole run and in its file across runs.
-class ArcSave : public Object, public IArcDestroyable {
+class ArcSave : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcSave";
-    using Callback = Delegate<void(bool)>;
+    using Callback = lang::Delegate<void(bool)>;
 
     /// The bound record, the storage object's own, so writes to it are what the next flush stores. Null unbound.
-    Dynamic data;
+    lang::Dynamic data;
     /// Null while unbound.
     std::optional<std::string> name;
     std::optional<std::string> path;

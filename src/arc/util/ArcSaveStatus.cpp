@@ -4,8 +4,8 @@
 
 namespace arc {
 
-const Enum& enumType(ArcSaveStatus) {
-    static const Enum& type = Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
+const lang::Enum& enumType(ArcSaveStatus) {
+    static const lang::Enum& type = lang::Enum::define("arc.util.ArcSaveStatus", {"SUCCESS", "PENDING", "ERROR"});
     return type;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lang/Delegate.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 
@@ -9,13 +9,13 @@ namespace arc {
 template <class... A>
 class ArcSignalHandler : public IArcDestroyable {
 public:
-    ArcSignalHandler(Delegate<void(A...)> listener, bool dispatchOnce)
+    ArcSignalHandler(lang::Delegate<void(A...)> listener, bool dispatchOnce)
         : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
 
     void destroy() override { listener = nullptr; }
 
     /// Null once destroyed.
-    Delegate<void(A...)> listener;
+    lang::Delegate<void(A...)> listener;
     /// True for a listener added with addOnce.
     bool dispatchOnce = false;
 };

@@ -82,7 +82,7 @@ int parseInt(const std::string& piece) {
     return static_cast<int>(negative ? 0u - value : value);
 }
 
-using strings::split;
+using lang::strings::split;
 
 std::string joinRows(const std::vector<int>& values, int width, size_t rows) {
     std::string text;
@@ -91,7 +91,7 @@ std::string joinRows(const std::vector<int>& values, int width, size_t rows) {
             size_t index = row * static_cast<size_t>(width) + static_cast<size_t>(column);
             if (row > 0 && column == 0) text += "\n";
             if (column > 0) text += ", ";
-            text += num::formatInt(index < values.size() ? values[index] : 0);
+            text += lang::num::formatInt(index < values.size() ? values[index] : 0);
         }
     }
     return text;
@@ -101,31 +101,31 @@ std::string joinRows(const std::vector<int>& values, int width, size_t rows) {
 
 std::string ArcStringUtil::formatTicks(int startTicks, int endTicks) {
     double elapsed = std::abs(static_cast<double>(endTicks) - static_cast<double>(startTicks)) / 1000.0;
-    return num::formatFloat(elapsed) + "s";
+    return lang::num::formatFloat(elapsed) + "s";
 }
 
 std::string ArcStringUtil::formatTime(double seconds, bool showMS) {
-    std::string text = num::formatInt(num::toInt(seconds / 60)) + ":";
-    int         whole = num::toInt(seconds) % 60;
+    std::string text = lang::num::formatInt(lang::num::toInt(seconds / 60)) + ":";
+    int         whole = lang::num::toInt(seconds) % 60;
     if (whole < 10) text += "0";
-    text += num::formatInt(whole);
+    text += lang::num::formatInt(whole);
     if (showMS) {
         text += ".";
-        int hundredths = num::toInt((seconds - num::toInt(seconds)) * 100);
+        int hundredths = lang::num::toInt((seconds - lang::num::toInt(seconds)) * 100);
         if (hundredths < 10) text += "0";
-        text += num::formatInt(hundredths);
+        text += lang::num::formatInt(hundredths);
     }
     return text;
 }
 
-std::string ArcStringUtil::formatArray(const DynamicArray* array) {
+std::string ArcStringUtil::formatArray(const lang::DynamicArray* array) {
     if (!array || array->empty()) return "";
     std::string text;
     for (size_t i = 0; i < array->size(); ++i) text += (i ? ", " : "") + (*array)[i].toString();
     return text;
 }
 
-std::string ArcStringUtil::formatStringMap(const DynamicMap<std::string>& map) {
+std::string ArcStringUtil::formatStringMap(const lang::DynamicMap<std::string>& map) {
     std::string text;
     for (const auto& [key, value] : map) text += key + ", ";
     return text.substr(0, text.size() >= 2 ? text.size() - 2 : 0);
@@ -145,7 +145,7 @@ std::string ArcStringUtil::formatMoney(double amount, bool showDecimal, bool eng
             if (group < 100) zeros += "0";
             if (group < 10) zeros += "0";
         }
-        text = zeros + num::formatFloat(group) + separator + text;
+        text = zeros + lang::num::formatFloat(group) + separator + text;
         whole = rest;
     }
     if (text.empty()) text = "0";
@@ -153,7 +153,7 @@ std::string ArcStringUtil::formatMoney(double amount, bool showDecimal, bool eng
         double cents = std::floor(absolute * 100) - 100 * std::floor(absolute);
         text += englishStyle ? "." : ",";
         if (cents < 10) text += "0";
-        text += num::formatFloat(cents);
+        text += lang::num::formatFloat(cents);
     }
     return negative ? "-" + text : text;
 }
@@ -165,7 +165,7 @@ std::string ArcStringUtil::formatBytes(double bytes, int precision) {
         bytes *= 1.0 / 1024;
         ++unit;
     }
-    return num::formatFloat(ArcMath::roundDecimal(bytes, precision)) + units[unit];
+    return lang::num::formatFloat(ArcMath::roundDecimal(bytes, precision)) + units[unit];
 }
 
 std::string ArcStringUtil::filterDigits(const std::string& input) {
@@ -178,7 +178,7 @@ std::string ArcStringUtil::filterDigits(const std::string& input) {
 
 std::string ArcStringUtil::htmlFormat(const std::string& text, int size, const std::optional<std::string>& color,
                                       bool bold, bool italic, bool underlined) {
-    std::string prefix = "<font size='" + num::formatInt(size) + "' color='#" + color.value_or("FFFFFF") + "'>";
+    std::string prefix = "<font size='" + lang::num::formatInt(size) + "' color='#" + color.value_or("FFFFFF") + "'>";
     std::string suffix = "</font>";
     if (bold) prefix = "<b>" + prefix, suffix += "</b>";
     if (italic) prefix = "<i>" + prefix, suffix += "</i>";
@@ -204,27 +204,27 @@ std::optional<std::string> ArcStringUtil::formatPackage(const std::optional<std:
     return dotted;
 }
 
-std::optional<std::string> ArcStringUtil::getClassName(const Class* type, bool simple) {
+std::optional<std::string> ArcStringUtil::getClassName(const lang::Class* type, bool simple) {
     if (!type) return std::nullopt;
     return formatPackage(type->name(), simple);
 }
 
-std::optional<std::string> ArcStringUtil::getClassName(const Object* object, bool simple) {
-    return object ? getClassName(Class::ofInstance(*object), simple) : std::nullopt;
+std::optional<std::string> ArcStringUtil::getClassName(const lang::Object* object, bool simple) {
+    return object ? getClassName(lang::Class::ofInstance(*object), simple) : std::nullopt;
 }
 
-std::optional<std::string> ArcStringUtil::getEnumName(const Enum* type, bool simple) {
+std::optional<std::string> ArcStringUtil::getEnumName(const lang::Enum* type, bool simple) {
     if (!type) return std::nullopt;
     return formatPackage(type->name(), simple);
 }
 
-std::optional<std::string> ArcStringUtil::getEnumName(const Dynamic& value, bool simple) {
-    if (value.kind() == Dynamic::Kind::EnumValue) return getEnumName(value.enumValue().type, simple);
-    if (value.kind() == Dynamic::Kind::EnumType) return getEnumName(&value.enumType(), simple);
+std::optional<std::string> ArcStringUtil::getEnumName(const lang::Dynamic& value, bool simple) {
+    if (value.kind() == lang::Dynamic::Kind::EnumValue) return getEnumName(value.enumValue().type, simple);
+    if (value.kind() == lang::Dynamic::Kind::EnumType) return getEnumName(&value.enumType(), simple);
     return std::nullopt;
 }
 
-bool ArcStringUtil::sameClassName(const Object* first, const Object* second, bool simple) {
+bool ArcStringUtil::sameClassName(const lang::Object* first, const lang::Object* second, bool simple) {
     return getClassName(first, simple) == getClassName(second, simple);
 }
 
@@ -253,7 +253,7 @@ std::optional<std::vector<int>> ArcStringUtil::toIntArray(const std::optional<st
 std::optional<std::vector<double>> ArcStringUtil::toFloatArray(const std::optional<std::string>& data) {
     if (isNullOrEmpty(data)) return std::nullopt;
     std::vector<double> values;
-    for (const auto& piece : split(*data, ',')) values.push_back(num::parseFloat(piece));
+    for (const auto& piece : split(*data, ',')) values.push_back(lang::num::parseFloat(piece));
     return values;
 }
 
@@ -302,7 +302,8 @@ std::string ArcStringUtil::imageToCSV(const std::string& assetId, bool invert, i
     return bitmapToCSV(bitmap, invert, scale, colors);
 }
 
-std::string ArcStringUtil::imageToCSV(const Class& imageClass, bool invert, int scale, std::vector<uint32_t>* colors) {
+std::string ArcStringUtil::imageToCSV(const lang::Class& imageClass, bool invert, int scale,
+                                      std::vector<uint32_t>* colors) {
     auto image = imageClass.createAs<dais::Bitmap>();
     return bitmapToCSV(image ? image->get_bitmapData() : nullptr, invert, scale, colors);
 }
@@ -311,7 +312,7 @@ std::string ArcStringUtil::getDebugString(const std::vector<std::shared_ptr<Labe
     std::string text = "(";
     for (const auto& pair : pairs) {
         text += pair->label + ": ";
-        Dynamic value = pair->value;
+        lang::Dynamic value = pair->value;
         if (value.isNumber()) value = ArcMath::roundDecimal(value.asFloat(), ArcDebugText::get_precision());
         text += value.toString() + " | ";
         pair->put();

@@ -13,11 +13,14 @@ namespace dais {
 class BitmapData;
 }
 
-namespace arc {
-
+namespace lang {
 class Class;
 class Enum;
 class Object;
+}  // namespace lang
+
+namespace arc {
+
 class LabelValuePair;
 
 /// Text functions of the engine: debug texts, names, number and time formats, CSV, URL parts, small edits.
@@ -30,9 +33,9 @@ public:
     /// "m:ss", with hundredths "m:ss.hh" (truncated, not rounded).
     static std::string formatTime(double seconds, bool showMS = false);
     /// Elements joined by ", "; empty for null or empty.
-    static std::string formatArray(const DynamicArray* array);
+    static std::string formatArray(const lang::DynamicArray* array);
     /// The keys joined by ", " (values are not written).
-    static std::string formatStringMap(const DynamicMap<std::string>& map);
+    static std::string formatStringMap(const lang::DynamicMap<std::string>& map);
     /// "1,234,567.89"; other style "1.234.567,89".
     static std::string formatMoney(double amount, bool showDecimal = true, bool englishStyle = true);
     /// "1.5kB", "100Bytes"; units up to PB.
@@ -47,12 +50,12 @@ public:
     /// "::" becomes "."; simple keeps the part after the last dot.
     static std::optional<std::string> formatPackage(const std::optional<std::string>& name, bool simple = false);
     /// Null for null or an unregistered class.
-    static std::optional<std::string> getClassName(const Class* type, bool simple = false);
-    static std::optional<std::string> getClassName(const Object* object, bool simple = false);
-    static std::optional<std::string> getEnumName(const Enum* type, bool simple = false);
+    static std::optional<std::string> getClassName(const lang::Class* type, bool simple = false);
+    static std::optional<std::string> getClassName(const lang::Object* object, bool simple = false);
+    static std::optional<std::string> getEnumName(const lang::Enum* type, bool simple = false);
     /// An enum value or enum type; null for anything else.
-    static std::optional<std::string> getEnumName(const Dynamic& value, bool simple = false);
-    static bool                       sameClassName(const Object* first, const Object* second, bool simple = true);
+    static std::optional<std::string> getEnumName(const lang::Dynamic& value, bool simple = false);
+    static bool sameClassName(const lang::Object* first, const lang::Object* second, bool simple = true);
 
     // URLs
     /// The host of a URL, URL-decoded and lower-cased; empty when there is none.
@@ -78,7 +81,7 @@ public:
     static std::string imageToCSV(const std::string& assetId, bool invert = false, int scale = 1,
                                   std::vector<uint32_t>* colors = nullptr);
     /// `bitmapToCSV` of the bitmap shown by a new instance of an image class (a `dais::Bitmap`).
-    static std::string imageToCSV(const Class& imageClass, bool invert = false, int scale = 1,
+    static std::string imageToCSV(const lang::Class& imageClass, bool invert = false, int scale = 1,
                                   std::vector<uint32_t>* colors = nullptr);
 
     // debug text
@@ -94,5 +97,4 @@ public:
     static std::vector<std::string>& sortAlphabetically(std::vector<std::string>& list);
     static bool isNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 };
-
 }  // namespace arc

@@ -14,7 +14,7 @@ class ArcTypedSignal;
 template <class... A>
 class ArcTypedSignal<void(A...)> {
 public:
-    using Listener = Delegate<void(A...)>;
+    using Listener = lang::Delegate<void(A...)>;
 
     ArcTypedSignal() : signal_(makeSignal()) {}
 
@@ -32,15 +32,15 @@ private:
         constexpr size_t arity = sizeof...(A);
         static_assert(arity <= 4, "signals take at most four arguments");
         if constexpr (arity == 0)
-            return make<ArcSignal0>();
+            return lang::make<ArcSignal0>();
         else if constexpr (arity == 1)
-            return make<ArcSignal1<A...>>();
+            return lang::make<ArcSignal1<A...>>();
         else if constexpr (arity == 2)
-            return make<ArcSignal2<A...>>();
+            return lang::make<ArcSignal2<A...>>();
         else if constexpr (arity == 3)
-            return make<ArcSignal3<A...>>();
+            return lang::make<ArcSignal3<A...>>();
         else
-            return make<ArcSignal4<A...>>();
+            return lang::make<ArcSignal4<A...>>();
     }
 
     std::shared_ptr<IArcSignal<A...>> signal_;

@@ -4,8 +4,8 @@
 
 namespace arc {
 
-const Enum& enumType(ArcVerticalAlign) {
-    static const Enum& type = Enum::define("arc.util.ArcVerticalAlign", {"TOP", "CENTER", "BOTTOM"});
+const lang::Enum& enumType(ArcVerticalAlign) {
+    static const lang::Enum& type = lang::Enum::define("arc.util.ArcVerticalAlign", {"TOP", "CENTER", "BOTTOM"});
     return type;
 }
 

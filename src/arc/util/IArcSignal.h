@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lang/Delegate.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Delegate.h"
 
 namespace arc {
 
@@ -9,7 +9,7 @@ namespace arc {
 template <class... A>
 class IArcSignal : public IArcDestroyable {
 public:
-    using Listener = Delegate<void(A...)>;
+    using Listener = lang::Delegate<void(A...)>;
 
     virtual void add(const Listener& listener) = 0;
     virtual void addOnce(const Listener& listener) = 0;

@@ -12,13 +12,13 @@ ArcPool<LabelValuePair>& pool() {
 
 }  // namespace
 
-std::shared_ptr<LabelValuePair> LabelValuePair::weak(const std::string& label, Dynamic value) {
+std::shared_ptr<LabelValuePair> LabelValuePair::weak(const std::string& label, lang::Dynamic value) {
     auto pair = pool().get();
     pair->create(label, std::move(value));
     return pair;
 }
 
-LabelValuePair& LabelValuePair::create(const std::string& newLabel, Dynamic newValue) {
+LabelValuePair& LabelValuePair::create(const std::string& newLabel, lang::Dynamic newValue) {
     label = newLabel;
     value = std::move(newValue);
     return *this;

@@ -211,7 +211,7 @@ void BitmapData::setSize(int width, int height) {
 }
 
 void BitmapData::check() const {
-    if (disposed_) throw arc::Error("Invalid BitmapData.");
+    if (disposed_) throw lang::Error("Invalid BitmapData.");
     restorePixels();
 }
 
@@ -469,7 +469,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     check();
-    auto copy = arc::make<BitmapData>(width_, height_, std::vector<uint32_t>(pixels_));
+    auto copy = lang::make<BitmapData>(width_, height_, std::vector<uint32_t>(pixels_));
     copy->transparent_ = transparent_;
     return copy;
 }

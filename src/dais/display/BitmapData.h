@@ -23,8 +23,8 @@ struct PixelSpan;
 
 /// A CPU bitmap of 32-bit 0xAARRGGBB pixels (straight alpha), transparent or opaque (alpha always 0xFF). It is
 /// uploaded to a GL texture, with premultiplied alpha, when drawn and again only after it changed.
-/// After `dispose` every pixel operation throws arc::Error("Invalid BitmapData.") and drawing skips it.
-class BitmapData : public arc::Object {
+/// After `dispose` every pixel operation throws lang::Error("Invalid BitmapData.") and drawing skips it.
+class BitmapData : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.BitmapData";
 
@@ -79,12 +79,12 @@ public:
     /// Sprite, a Bitmap's bitmap, and the visible children of a container with their own transforms, alphas,
     /// colour transforms and blend modes. The source's own position and look do not apply. Bitmap-filled
     /// quads and triangles are drawn over the vector drawing of the same object; shader fills are GPU-only and
-    /// left out. Throws arc::Error for a bitmap without pixels (0 x 0).
+    /// left out. Throws lang::Error for a bitmap without pixels (0 x 0).
     void draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform = nullptr,
               std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
               bool smoothing = false);
     /// Lets `painter` draw into the pixels (straight-alpha 0xAARRGGBB); an opaque bitmap stays opaque. Throws
-    /// arc::Error for a bitmap without pixels (0 x 0).
+    /// lang::Error for a bitmap without pixels (0 x 0).
     void                        paint(const std::function<void(const PixelSpan&)>& painter);
     void                        colorTransform(const Rectangle& rect, const ColorTransform& transform);
     std::shared_ptr<BitmapData> clone() const;

@@ -53,7 +53,7 @@ struct Cairo {
     decltype(&::cairo_surface_mark_dirty)          surface_mark_dirty = nullptr;
 };
 
-/// The functions, loaded on the first call; throws arc::Error when the library or one of them is missing.
+/// The functions, loaded on the first call; throws lang::Error when the library or one of them is missing.
 const Cairo& cairo();
 
 }  // namespace dais

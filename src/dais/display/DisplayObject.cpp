@@ -191,8 +191,8 @@ void DisplayObject::set_height(double value) {
     if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxY > minY) scaleY_ = value / (maxY - minY);
 }
 
-const arc::PropertyTable& DisplayObject::properties() {
-    using arc::PropertyTable;
+const lang::PropertyTable& DisplayObject::properties() {
+    using lang::PropertyTable;
     static const PropertyTable table =
         PropertyTable()
             .property<DisplayObject>("x", &DisplayObject::get_x, &DisplayObject::set_x)

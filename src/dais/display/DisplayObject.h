@@ -111,8 +111,8 @@ public:
 
     // by-name access
     /// x, y, alpha, scaleX, scaleY, rotation, width, height, visible. Writes run the setters.
-    static const arc::PropertyTable& properties();
-    const arc::PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     friend class DisplayObjectContainer;

@@ -1,7 +1,7 @@
 #include "dais/display/DisplayObjectContainer.h"
 
-#include "lang/Error.h"
 #include "dais/display/Stage.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {
@@ -28,17 +28,17 @@ DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChild(const 
 }
 
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
-    if (!child) throw arc::Error("Parameter child must be non-null.");
-    if (child.get() == this) throw arc::Error("An object cannot be added as a child of itself.");
+    if (!child) throw lang::Error("Parameter child must be non-null.");
+    if (child.get() == this) throw lang::Error("An object cannot be added as a child of itself.");
     if (auto* self = dynamic_cast<DisplayObjectContainer*>(child.get()); self && self->contains(this)) {
-        throw arc::Error(
+        throw lang::Error(
             "An object cannot be added as a child to one of it's children (or children's children, etc.).");
     }
     if (child->parent_ == this) {
         setChildIndex(child, index);
         return child;
     }
-    if (index < 0 || index > get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    if (index < 0 || index > get_numChildren()) throw lang::Error(OUT_OF_BOUNDS);
     if (child->parent_ != nullptr) child->parent_->removeChild(child);
     if (index > get_numChildren()) index = get_numChildren();  // a listener of the removal may have changed us
     attach(child, index);
@@ -55,12 +55,12 @@ void DisplayObjectContainer::attach(const DisplayObjectPtr& child, int index) {
 
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObjectPtr& child) {
     int index = getChildIndex(child);
-    if (index < 0) throw arc::Error(NOT_A_CHILD);
+    if (index < 0) throw lang::Error(NOT_A_CHILD);
     return removeChildAt(index);
 }
 
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
-    if (index < 0 || index >= get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    if (index < 0 || index >= get_numChildren()) throw lang::Error(OUT_OF_BOUNDS);
     DisplayObjectPtr child = children_[index];
     Event            removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
@@ -89,8 +89,8 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 
 void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
     int current = getChildIndex(child);
-    if (current < 0) throw arc::Error(NOT_A_CHILD);
-    if (index < 0 || index >= get_numChildren()) throw arc::Error(OUT_OF_BOUNDS);
+    if (current < 0) throw lang::Error(NOT_A_CHILD);
+    if (index < 0 || index >= get_numChildren()) throw lang::Error(OUT_OF_BOUNDS);
     children_.erase(children_.begin() + current);
     children_.insert(children_.begin() + index, child);
 }

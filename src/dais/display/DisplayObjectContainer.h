@@ -13,21 +13,21 @@ public:
     static constexpr const char* CLASS_NAME = "dais.display.DisplayObjectContainer";
     using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
-    /// Adds on top; a child of another container moves here. Throws arc::Error for null, for the container itself
+    /// Adds on top; a child of another container moves here. Throws lang::Error for null, for the container itself
     /// and for one of its ancestors.
     DisplayObjectPtr addChild(const DisplayObjectPtr& child);
-    /// Throws arc::Error when `index` is outside 0..numChildren.
+    /// Throws lang::Error when `index` is outside 0..numChildren.
     DisplayObjectPtr addChildAt(const DisplayObjectPtr& child, int index);
-    /// Throws arc::Error when `child` is not a child of this container.
+    /// Throws lang::Error when `child` is not a child of this container.
     DisplayObjectPtr removeChild(const DisplayObjectPtr& child);
-    /// Throws arc::Error when `index` is outside 0..numChildren-1.
+    /// Throws lang::Error when `index` is outside 0..numChildren-1.
     DisplayObjectPtr removeChildAt(int index);
     /// Null when `index` is out of range.
     DisplayObjectPtr getChildAt(int index) const;
     /// -1 when `child` is not a child of this container.
     int getChildIndex(const DisplayObject* child) const;
     int getChildIndex(const DisplayObjectPtr& child) const { return getChildIndex(child.get()); }
-    /// Throws arc::Error when `child` is not a child or `index` is outside 0..numChildren-1.
+    /// Throws lang::Error when `child` is not a child or `index` is outside 0..numChildren-1.
     void setChildIndex(const DisplayObjectPtr& child, int index);
     int  get_numChildren() const { return static_cast<int>(children_.size()); }
     /// True for this container itself and for every object below it.

@@ -50,7 +50,7 @@ std::shared_ptr<GraphicsShader> sharedShader(std::weak_ptr<GraphicsShader>& kept
 std::shared_ptr<GraphicsShader> colorShader() {
     static std::weak_ptr<GraphicsShader> kept;
     return sharedShader(kept, [] {
-        std::shared_ptr<GraphicsShader> s(arc::make<GraphicsShader>());
+        std::shared_ptr<GraphicsShader> s(lang::make<GraphicsShader>());
         s->glVertexSource = COLOR_VERTEX;
         s->glFragmentSource = COLOR_FRAGMENT;
         s->construct();
@@ -60,7 +60,7 @@ std::shared_ptr<GraphicsShader> colorShader() {
 
 std::shared_ptr<GraphicsShader> bitmapShader() {
     static std::weak_ptr<GraphicsShader> kept;
-    return sharedShader(kept, [] { return arc::make<GraphicsShader>(); });
+    return sharedShader(kept, [] { return lang::make<GraphicsShader>(); });
 }
 
 template <class T>

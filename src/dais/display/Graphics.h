@@ -32,7 +32,7 @@ class GraphicsShader;
 ///
 /// A shader fill captures the shader's uniform values, inputs and attribute arrays when it begins, so one
 /// shader object can serve several batches in a frame.
-class Graphics : public arc::Object {
+class Graphics : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Graphics";
 

@@ -135,8 +135,8 @@ keel::gl::Shader compileStage(GLenum stage, const char* prefix, const std::strin
         KEEL_GL(glGetShaderiv(shader.get().id, GL_INFO_LOG_LENGTH, &length));
         std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
         KEEL_GL(glGetShaderInfoLog(shader.get().id, length, nullptr, log.data()));
-        throw arc::Error(std::string(stage == GL_VERTEX_SHADER ? "Vertex" : "Fragment") +
-                         " shader did not compile: " + log.c_str());
+        throw lang::Error(std::string(stage == GL_VERTEX_SHADER ? "Vertex" : "Fragment") +
+                          " shader did not compile: " + log.c_str());
     }
     return shader;
 }
@@ -277,7 +277,7 @@ void GraphicsShader::link(GLuint id) const {
         KEEL_GL(glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length));
         std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
         KEEL_GL(glGetProgramInfoLog(id, length, nullptr, log.data()));
-        throw arc::Error(std::string("Shader program did not link: ") + log.c_str());
+        throw lang::Error(std::string("Shader program did not link: ") + log.c_str());
     }
     KEEL_GL(glDetachShader(id, vertex.get().id));
     KEEL_GL(glDetachShader(id, fragment.get().id));

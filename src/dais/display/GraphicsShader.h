@@ -19,7 +19,7 @@ namespace dais {
 /// platform fills when drawing: attributes `dais_Position`, `dais_TextureCoord`, `dais_Alpha`,
 /// `dais_ColorMultiplier`, `dais_ColorOffset`; uniforms `dais_Matrix`, `dais_HasColorTransform`,
 /// `dais_TextureSize` (of the input `bitmap`). Every other attribute takes per-vertex values from its parameter.
-class GraphicsShader : public arc::Object {
+class GraphicsShader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.GraphicsShader";
 
@@ -49,7 +49,7 @@ public:
     bool setParameter(const std::string& name, std::vector<bool> value);
 
     // the GL program
-    /// Compiles and links on first call (needs the window's GL context); throws arc::Error carrying the
+    /// Compiles and links on first call (needs the window's GL context); throws lang::Error carrying the
     /// driver's log when a source does not compile or the program does not link. Shaders of the same sources share
     /// one GL program (every graphic has a shader of its own, nearly all with the default sources; a program each
     /// made the driver's memory grow for as long as they were drawn in turn); a program stays once linked, so a screen

@@ -170,8 +170,8 @@ uint32_t PixelCompositor::unpremultiply(uint32_t color) {
 
 void PixelCompositor::requireTarget(const PixelSpan& target) {
     if (!target.isValid()) {
-        throw arc::Error("Cannot draw into a pixel buffer of " + std::to_string(target.width) + " x " +
-                         std::to_string(target.height) + " pixels");
+        throw lang::Error("Cannot draw into a pixel buffer of " + std::to_string(target.width) + " x " +
+                          std::to_string(target.height) + " pixels");
     }
 }
 

@@ -28,7 +28,7 @@ public:
     static uint32_t premultiply(uint32_t color);
     static uint32_t unpremultiply(uint32_t color);
 
-    /// Throws arc::Error when the target has no pixels to draw into.
+    /// Throws lang::Error when the target has no pixels to draw into.
     static void requireTarget(const PixelSpan& target);
     /// The target pixels a draw may change: the target's bounds within the settings' clip rectangle.
     static Region drawRegion(const PixelSpan& target, const DrawSettings& settings);

@@ -14,7 +14,7 @@ class Event;
 
 /// Shows a loading screen until it is done: the screen hears "progress" and "complete"; it may cancel "complete"
 /// to stay up, and leaves by dispatching "unload", after which `onComplete` runs once.
-class Preloader : public arc::Object {
+class Preloader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Preloader";
 
@@ -28,8 +28,8 @@ public:
     void start();
 
     /// Runs once, when the screen has left after loading was done.
-    arc::Delegate<void()> onComplete;
-    bool                  get_ready() const { return ready_; }
+    lang::Delegate<void()> onComplete;
+    bool                   get_ready() const { return ready_; }
     /// Null once the screen has left.
     const std::shared_ptr<DisplayObject>& get_display() const { return display_; }
 
@@ -43,7 +43,7 @@ private:
     bool                                    unloaded_ = false;
     bool                                    completed_ = false;
     /// The screen's "unload", cut when it has left or with the preloader.
-    arc::Connection unload_;
+    lang::Connection unload_;
 };
 
 }  // namespace dais

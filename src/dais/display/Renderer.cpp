@@ -147,7 +147,7 @@ void main(void) {
 )";
 
 std::shared_ptr<GraphicsShader> makeShader(const char* fragment) {
-    auto shader = arc::make<GraphicsShader>();
+    auto shader = lang::make<GraphicsShader>();
     shader->glVertexSource = GraphicsShader::defaultVertexSource();
     shader->glFragmentSource = fragment;
     shader->construct();
@@ -165,7 +165,7 @@ const std::shared_ptr<GraphicsShader>& Renderer::blendShader() {
     return blendShader_;
 }
 const std::shared_ptr<GraphicsShader>& Renderer::copyShader() {
-    if (!copyShader_) copyShader_ = arc::make<GraphicsShader>();
+    if (!copyShader_) copyShader_ = lang::make<GraphicsShader>();
     return copyShader_;
 }
 
@@ -482,7 +482,7 @@ void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
                  cache.ty != ty;
     if (stale) {
         if (!cache.bitmap || cache.width != w || cache.height != h) {
-            cache.bitmap = arc::make<BitmapData>(w, h, true, 0);
+            cache.bitmap = lang::make<BitmapData>(w, h, true, 0);
         } else {
             cache.bitmap->fillRect(cache.bitmap->get_rect(), 0);
         }

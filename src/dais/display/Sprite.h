@@ -17,7 +17,7 @@ public:
     Rectangle                        contentBounds() override { return graphics_->bounds(); }
 
 private:
-    std::shared_ptr<Graphics> graphics_ = arc::make<Graphics>();
+    std::shared_ptr<Graphics> graphics_ = lang::make<Graphics>();
 };
 
 }  // namespace dais

@@ -29,7 +29,7 @@ Stage::Stage() = default;
 Stage::~Stage() = default;
 
 void Stage::makeRoot() {
-    root_ = arc::make<Sprite>();
+    root_ = lang::make<Sprite>();
     addChild(root_);
 }
 

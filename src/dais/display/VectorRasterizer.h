@@ -51,7 +51,7 @@ public:
     Rectangle bounds() const;
 
     // output
-    /// Replays the commands into the target through the settings. Throws arc::Error when the target has no pixels.
+    /// Replays the commands into the target through the settings. Throws lang::Error when the target has no pixels.
     void render(const PixelSpan& target, const DrawSettings& settings = {}) const;
 
     // recorded form

@@ -16,8 +16,8 @@ void EventDispatcher::addEventListener(const std::string& type, const EventListe
     entries.insert(at, std::make_shared<Entry>(Entry{listener.held(), useCapture, priority}));
 }
 
-arc::Connection EventDispatcher::connect(const std::string& type, const EventListener& listener, bool useCapture,
-                                         int priority) {
+lang::Connection EventDispatcher::connect(const std::string& type, const EventListener& listener, bool useCapture,
+                                          int priority) {
     addEventListener(type, listener, useCapture, priority);
     std::weak_ptr<Entry> held;
     auto                 found = listeners_.find(type);
@@ -27,7 +27,7 @@ arc::Connection EventDispatcher::connect(const std::string& type, const EventLis
         }
     }
     // Only the entry is marked: the dispatcher may be gone first, and a dispatch in progress checks the flag.
-    return arc::Connection([held] {
+    return lang::Connection([held] {
         if (auto entry = held.lock()) {
             entry->removed = true;
             entry->listener = nullptr;

@@ -12,7 +12,7 @@
 
 namespace dais {
 
-using EventListener = arc::Delegate<void(Event&)>;
+using EventListener = lang::Delegate<void(Event&)>;
 
 /// A listener bound to a method that takes its own event type, e.g. `listener(this, &Keys::onKeyDown)` for
 /// `void onKeyDown(KeyboardEvent&)`. Two bindings of the same method to the same object are the same listener.
@@ -23,7 +23,7 @@ EventListener listener(T* object, void (T::*method)(E&)) {
 
 /// Holds listeners by event type and calls them. Higher priority first; equal priority in the order added.
 /// A listener added during a dispatch is not called by it; one removed during a dispatch is not called after.
-class EventDispatcher : public arc::Object {
+class EventDispatcher : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.events.EventDispatcher";
 
@@ -32,8 +32,8 @@ public:
                                   int priority = 0);
     /// addEventListener, held by the returned connection: the listener stays until the connection is cut or
     /// destroyed (or removeEventListener removes it).
-    [[nodiscard]] arc::Connection connect(const std::string& type, const EventListener& listener,
-                                          bool useCapture = false, int priority = 0);
+    [[nodiscard]] lang::Connection connect(const std::string& type, const EventListener& listener,
+                                           bool useCapture = false, int priority = 0);
     void removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
     /// Sends the event to this object's listeners; returns false when a listener prevented its default.

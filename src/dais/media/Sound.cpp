@@ -54,7 +54,7 @@ std::string localPath(const std::string& url) {
 }  // namespace
 
 std::shared_ptr<Sound> Sound::fromBytes(std::string_view bytes, bool lasting) {
-    auto sound = arc::make<Sound>();
+    auto sound = lang::make<Sound>();
     if (!sound->takeData(bytes, lasting)) return nullptr;
     return sound;
 }
@@ -101,7 +101,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops,
     double pan = transform ? transform->pan : 0;
     auto   voice = keel::AudioDevice::shared()->play(buffer_, startTime, loops, volume, pan);
     if (!voice) return nullptr;
-    auto channel = arc::make<SoundChannel>(std::move(voice), volume, pan);
+    auto channel = lang::make<SoundChannel>(std::move(voice), volume, pan);
     SoundMixer::addPlaying(channel);
     return channel;
 }

@@ -25,7 +25,7 @@ double SoundChannel::get_rightPeak() {
 }
 
 std::shared_ptr<SoundTransform> SoundChannel::get_soundTransform() const {
-    return arc::make<SoundTransform>(volume_, pan_);
+    return lang::make<SoundTransform>(volume_, pan_);
 }
 
 void SoundChannel::set_soundTransform(const std::shared_ptr<SoundTransform>& transform) {

@@ -6,7 +6,7 @@ namespace dais {
 
 /// Volume and pan of a playback. A channel takes the values when the transform is handed to it; later changes
 /// to the same transform reach the channel only when it is handed over again.
-class SoundTransform : public arc::Object {
+class SoundTransform : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.media.SoundTransform";
 

@@ -255,9 +255,9 @@ std::string problemReadingBack(const std::string& text) {
         return "it would be larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
     }
     try {
-        if (tamsk::Unserializer::run(text).kind() == arc::Dynamic::Kind::Record) return "";
+        if (tamsk::Unserializer::run(text).kind() == lang::Dynamic::Kind::Record) return "";
         return "it would not read back as a record";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         return "it would not read back (" + shown(error.what()) + ")";
     }
 }
@@ -285,7 +285,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string&         
     std::shared_ptr<SharedObject> object(new SharedObject());
     object->_name = name;
     object->_localPath = localPath.value_or("");
-    object->data = arc::Dynamic::makeRecord();
+    object->data = lang::Dynamic::makeRecord();
     object->load();
     objects.byKey.emplace(key, object);
     objects.inOrder.push_back(object);
@@ -297,7 +297,7 @@ void SharedObject::flushAll() {
         // One record the writer refuses must not keep the others from being written.
         try {
             object->flush();
-        } catch (const arc::Error& error) {
+        } catch (const lang::Error& error) {
             keel::log("saves", "cannot write save \"" + object->_name + "\": " + shown(error.what()));
         }
     }
@@ -338,11 +338,11 @@ void SharedObject::load() {
         try {
             // No class lookup for saves: the reader refuses every class name, so there is nothing to look up, and a
             // file that names a class is set aside like any other that does not read.
-            arc::Dynamic value = tamsk::Unserializer::run(read.text);
-            if (value.kind() != arc::Dynamic::Kind::Record) throw arc::Error("not a record");
+            lang::Dynamic value = tamsk::Unserializer::run(read.text);
+            if (value.kind() != lang::Dynamic::Kind::Record) throw lang::Error("not a record");
             data = value;
             return;
-        } catch (const arc::Error& error) {
+        } catch (const lang::Error& error) {
             problem = error.what();
         }
     }
@@ -351,7 +351,7 @@ void SharedObject::load() {
 
 SharedObjectFlushStatus SharedObject::flush() {
     // Only a record reads back as a record; anything else put into data cannot be stored.
-    if (_keepsUnusableFile || data.kind() != arc::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
+    if (_keepsUnusableFile || data.kind() != lang::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
     if (data.stringMap().empty()) return SharedObjectFlushStatus::FLUSHED;
     std::string text = tamsk::Serializer::run(data);
     std::string problem = problemReadingBack(text);
@@ -363,14 +363,14 @@ SharedObjectFlushStatus SharedObject::flush() {
 }
 
 void SharedObject::setAsideFile() {
-    data = arc::Dynamic::makeRecord();
+    data = lang::Dynamic::makeRecord();
     struct stat existing {};
     if (::lstat(filePath().c_str(), &existing) != 0) return;
     _keepsUnusableFile = !setAside(filePath(), "its contents cannot be used");
 }
 
 void SharedObject::clear() {
-    data = arc::Dynamic::makeRecord();
+    data = lang::Dynamic::makeRecord();
     std::error_code ignored;
     fs::remove(filePath(), ignored);
 }

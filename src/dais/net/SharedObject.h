@@ -12,9 +12,9 @@
 namespace dais {
 
 /// A refused save name or local path.
-class SharedObjectError : public arc::Error {
+class SharedObjectError : public lang::Error {
 public:
-    using arc::Error::Error;
+    using lang::Error::Error;
 };
 
 enum class SharedObjectFlushStatus { FLUSHED = 0, PENDING = 1 };
@@ -22,7 +22,7 @@ enum class SharedObjectFlushStatus { FLUSHED = 0, PENDING = 1 };
 /// A named record of values kept for the whole run and stored in one ".sol" file per name in the application
 /// storage directory, as save-data text. One object per (local path, name) for the process; its file is read once,
 /// when the object is made.
-class SharedObject : public arc::Object {
+class SharedObject : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.net.SharedObject";
     /// The largest save file read; a larger one is set aside like a damaged one.
@@ -46,7 +46,7 @@ public:
     static void unloadAll();
 
     /// The record; fields are read and written by name. Always a record.
-    arc::Dynamic data;
+    lang::Dynamic data;
 
     /// Writes the record when it has fields (an empty record writes nothing and reports FLUSHED). The file is
     /// replaced atomically through a new temporary file, and only by text that reads back as a record within

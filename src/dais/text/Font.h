@@ -17,7 +17,7 @@ enum class FontStyle { REGULAR, BOLD, ITALIC, BOLD_ITALIC };
 
 /// A font registered with the platform's font list: TrueType data under a family name. Registration and look-up
 /// are static; every text field draws with the fonts registered here.
-class Font : public arc::Object {
+class Font : public lang::Object {
 public:
     /// Family name of the font texts use when they name none or an unknown one.
     static constexpr const char* DEFAULT_FONT_NAME = "Nokia Cellphone FC Small";

@@ -79,16 +79,16 @@ TextEngine::TextEngine() : defaultFormat_(completeDefault()) {}
 TextEngine::~TextEngine() = default;
 
 void TextEngine::set_text(const std::string& text) {
-    chars_ = arc::strings::toCodePoints(text);
-    text_ = arc::strings::fromCodePoints(chars_);
+    chars_ = lang::strings::toCodePoints(text);
+    text_ = lang::strings::fromCodePoints(chars_);
     formats_.assign(chars_.size(), defaultFormat_);
     changed();
 }
 
 void TextEngine::appendText(const std::string& text) {
-    std::u32string added = arc::strings::toCodePoints(text);
+    std::u32string added = lang::strings::toCodePoints(text);
     chars_ += added;
-    text_ = arc::strings::fromCodePoints(chars_);
+    text_ = lang::strings::fromCodePoints(chars_);
     formats_.resize(chars_.size(), defaultFormat_);
     changed();
 }
@@ -179,7 +179,7 @@ int TextEngine::get_numLines() {
 TextLineMetrics TextEngine::getLineMetrics(int lineIndex) {
     const Layout& l = layout();
     if (lineIndex < 0 || lineIndex >= static_cast<int>(l.lines.size())) {
-        throw arc::Error("The supplied index is out of bounds.");
+        throw lang::Error("The supplied index is out of bounds.");
     }
     return l.lines[lineIndex].metrics;
 }
@@ -187,7 +187,7 @@ TextLineMetrics TextEngine::getLineMetrics(int lineIndex) {
 int TextEngine::getLineOffset(int lineIndex) {
     const Layout& l = layout();
     if (lineIndex < 0 || lineIndex >= static_cast<int>(l.lines.size())) {
-        throw arc::Error("The supplied index is out of bounds.");
+        throw lang::Error("The supplied index is out of bounds.");
     }
     return l.lines[lineIndex].begin;
 }

@@ -80,14 +80,14 @@ public:
     /// Lines' heights with the leading between them; 0 for an empty text.
     double get_textHeight();
     int    get_numLines();
-    /// Throws arc::Error for a line index outside 0..numLines-1.
+    /// Throws lang::Error for a line index outside 0..numLines-1.
     TextLineMetrics getLineMetrics(int lineIndex);
     /// The first code point of a line.
     int getLineOffset(int lineIndex);
 
     // output
     /// Draws the field's text, clipped to its box, into the target through the settings (the matrix maps field
-    /// pixels to target pixels). Throws arc::Error when the target has no pixels.
+    /// pixels to target pixels). Throws lang::Error when the target has no pixels.
     void render(const PixelSpan& target, const DrawSettings& settings = {});
 
 private:

@@ -160,7 +160,7 @@ const std::shared_ptr<BitmapData>& TextField::picture() {
     paint(pixels, width, height);
     // The texture is kept while the size stays.
     if (!picture_ || picture_->get_width() != width || picture_->get_height() != height) {
-        picture_ = arc::make<BitmapData>(width, height, true, 0);
+        picture_ = lang::make<BitmapData>(width, height, true, 0);
     }
     picture_->setVector(picture_->get_rect(), pixels);
     return picture_;

@@ -75,7 +75,7 @@ public:
     std::string antiAliasType = "normal";
 
     /// Draws the field (background, text, border) into the target through the settings: the matrix maps the
-    /// field's own space (its position and look are not applied). Throws arc::Error when the target has no pixels.
+    /// field's own space (its position and look are not applied). Throws lang::Error when the target has no pixels.
     void drawInto(const PixelSpan& target, const DrawSettings& settings);
     void renderContent(Renderer& renderer, const RenderState& state) override;
 

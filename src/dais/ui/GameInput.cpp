@@ -23,12 +23,13 @@ public:
         if (started_) return;
         started_ = true;
         keel::GameInputDevices::init();
-        for (const auto& native : keel::GameInputDevices::list()) devices.push_back(arc::make<GameInputDevice>(native));
+        for (const auto& native : keel::GameInputDevices::list())
+            devices.push_back(lang::make<GameInputDevice>(native));
         keel::GameInputDevices::setListener(this);
     }
 
     void onDeviceAdded(const std::shared_ptr<keel::GameInputDevice>& native) override {
-        auto device = arc::make<GameInputDevice>(native);
+        auto device = lang::make<GameInputDevice>(native);
         devices.push_back(device);
         tellAll(GameInputEvent::DEVICE_ADDED, device);
     }

@@ -9,7 +9,7 @@ namespace dais {
 class GameInputDevice;
 
 /// One control of a game-input device: a stick axis, a trigger or a button, at a fixed place in the device's list.
-class GameInputControl : public arc::Object {
+class GameInputControl : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.ui.GameInputControl";
 

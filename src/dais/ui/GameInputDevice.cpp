@@ -13,7 +13,7 @@ void GameInputDevice::construct(std::shared_ptr<keel::GameInputDevice> device) {
 void GameInputDevice::makeControls() {
     // Made once per layout, so reading the controls every frame allocates nothing.
     controls_.clear();
-    for (int i = 0; i < device_->numControls(); ++i) controls_.push_back(arc::make<GameInputControl>(this, i));
+    for (int i = 0; i < device_->numControls(); ++i) controls_.push_back(lang::make<GameInputControl>(this, i));
 }
 
 bool GameInputDevice::setControlOrder(std::vector<keel::StandardControl> order) {

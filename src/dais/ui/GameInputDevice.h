@@ -19,7 +19,7 @@ class GameInputControl;
 /// A game controller or joystick in the game-input service's list, with its controls in the platform's fixed
 /// order (for a game controller: six axes, then fifteen buttons, unless its reader asks for another order with
 /// `setControlOrder`; see keel::GameInputDevice).
-class GameInputDevice : public arc::Object {
+class GameInputDevice : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.ui.GameInputDevice";
 

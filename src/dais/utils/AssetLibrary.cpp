@@ -1,13 +1,13 @@
 #include "dais/utils/AssetLibrary.h"
 
-#include "lang/Error.h"
 #include "dais/utils/AssetManifest.h"
 #include "dais/utils/EmbeddedResources.h"
+#include "lang/Error.h"
 
 namespace dais {
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromEmbedded() {
-    auto library = arc::make<AssetLibrary>();
+    auto library = lang::make<AssetLibrary>();
     for (uint64_t i = 0; i < EmbeddedResources::count(); ++i) {
         std::string id = EmbeddedResources::at(i).id;
         library->addAsset(id, assetTypeOf(id));
@@ -16,10 +16,10 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromEmbedded() {
 }
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& manifest) {
-    auto library = arc::make<AssetLibrary>();
+    auto library = lang::make<AssetLibrary>();
     for (const auto& record : manifest.assets) {
         auto type = assetTypeNamed(record.type);
-        if (!type) throw arc::Error("Unknown asset type " + record.type + " of " + record.id);
+        if (!type) throw lang::Error("Unknown asset type " + record.type + " of " + record.id);
         library->addAsset(record.id, *type);
         library->manifestEntries_[record.id] = {record.className, record.size};
     }

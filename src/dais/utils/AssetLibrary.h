@@ -6,21 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "lang/Object.h"
 #include "dais/utils/AssetType.h"
+#include "lang/Object.h"
 
 namespace dais {
 
 /// A set of assets by id, served from the files built into the executable.
 class AssetManifest;
 
-class AssetLibrary : public arc::Object {
+class AssetLibrary : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.utils.AssetLibrary";
 
     /// A library of every built-in file, typed by extension.
     static std::shared_ptr<AssetLibrary> fromEmbedded();
-    /// A library of the manifest's records, served from the built-in files of the same ids. Throws arc::Error for
+    /// A library of the manifest's records, served from the built-in files of the same ids. Throws lang::Error for
     /// a record of an unknown type.
     static std::shared_ptr<AssetLibrary> fromManifest(const AssetManifest& manifest);
 

@@ -10,7 +10,7 @@
 namespace dais {
 
 /// A parsed asset manifest: JSON whose "assets" member lists the asset records in save-data text.
-class AssetManifest : public arc::Object {
+class AssetManifest : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.utils.AssetManifest";
 
@@ -21,7 +21,7 @@ public:
         std::string id;
     };
 
-    /// Throws arc::Error when the text is not a manifest (bad JSON, or records that are not records).
+    /// Throws lang::Error when the text is not a manifest (bad JSON, or records that are not records).
     /// The manifest's own "rootPath" wins over `rootPath` when it is set.
     static std::shared_ptr<AssetManifest> parse(const std::string& text, const std::string& rootPath);
 

@@ -13,7 +13,7 @@ class AssetLibrary;
 
 /// Makes asset libraries ready before the application starts. The built-in libraries need no reading, so `load`
 /// reports each one as loaded and then completes, at once.
-class AssetPreloader : public arc::Object {
+class AssetPreloader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.utils.AssetPreloader";
 
@@ -24,8 +24,8 @@ public:
     void load();
     bool complete() const { return complete_; }
 
-    arc::Delegate<void(int, int)> onProgress;
-    arc::Delegate<void()>         onComplete;
+    lang::Delegate<void(int, int)> onProgress;
+    lang::Delegate<void()>         onComplete;
 
 private:
     std::vector<std::shared_ptr<AssetLibrary>> libraries_;

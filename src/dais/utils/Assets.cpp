@@ -18,7 +18,7 @@ namespace {
 
 struct Registry {
     std::map<std::string, std::shared_ptr<AssetLibrary>> libraries;
-    std::shared_ptr<EventDispatcher>                     events = arc::make<EventDispatcher>();
+    std::shared_ptr<EventDispatcher>                     events = lang::make<EventDispatcher>();
 };
 
 Registry& registry() {
@@ -38,7 +38,7 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> resolve(const std::string&
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes) {
     auto image = PngDecoder::decode(bytes);
     if (!image) return nullptr;
-    return arc::make<BitmapData>(image->width, image->height, std::move(image->pixels));
+    return lang::make<BitmapData>(image->width, image->height, std::move(image->pixels));
 }
 
 /// Whether the bytes are those of a file built into the program, which live as long as the program.
@@ -91,8 +91,9 @@ std::shared_ptr<BitmapData> decodeBuiltInPng(std::string_view bytes) {
     auto size = PngDecoder::size(bytes);
     if (!size) return nullptr;
     if (!restorable(*size)) return decodePng(bytes);
-    return arc::make<BitmapData>(size->first, size->second,
-                                 std::function<std::vector<uint32_t>()>([bytes] { return takeOrDecodePixels(bytes); }));
+    return lang::make<BitmapData>(size->first, size->second, std::function<std::vector<uint32_t>()>([bytes] {
+                                      return takeOrDecodePixels(bytes);
+                                  }));
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ std::shared_ptr<ByteArray> Assets::getBytes(const std::string& id) {
     if (!library) return nullptr;
     auto bytes = library->getBytes(path);
     if (!bytes) return nullptr;
-    return arc::make<ByteArray>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+    return lang::make<ByteArray>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id) {
@@ -222,7 +223,7 @@ void Assets::removeEventListener(const std::string& type, const EventListener& l
     registry().events->removeEventListener(type, listener);
 }
 
-arc::Connection Assets::connect(const std::string& type, const EventListener& listener) {
+lang::Connection Assets::connect(const std::string& type, const EventListener& listener) {
     return registry().events->connect(type, listener);
 }
 

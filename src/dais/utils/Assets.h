@@ -63,7 +63,7 @@ public:
     static void addEventListener(const std::string& type, const EventListener& listener);
     static void removeEventListener(const std::string& type, const EventListener& listener);
     /// addEventListener, held by the returned connection.
-    [[nodiscard]] static arc::Connection connect(const std::string& type, const EventListener& listener);
+    [[nodiscard]] static lang::Connection connect(const std::string& type, const EventListener& listener);
 };
 
 }  // namespace dais

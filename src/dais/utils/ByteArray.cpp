@@ -14,7 +14,7 @@ void ByteArray::set_length(uint32_t length) {
 }
 
 const uint8_t* ByteArray::take(uint32_t count) {
-    if (position > data.size() || data.size() - position < count) throw arc::Error("End of file was encountered.");
+    if (position > data.size() || data.size() - position < count) throw lang::Error("End of file was encountered.");
     const uint8_t* at = data.data() + position;
     position += count;
     return at;
@@ -106,7 +106,7 @@ void ByteArray::writeUTFBytes(const std::string& text) {
 
 void ByteArray::uncompress(uint32_t maxLength) {
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) throw arc::Error("There was an error decompressing the data.");
+    if (inflateInit(&stream) != Z_OK) throw lang::Error("There was an error decompressing the data.");
     std::vector<uint8_t> out;
     uint8_t              chunk[16384];
     stream.next_in = data.data();
@@ -122,7 +122,7 @@ void ByteArray::uncompress(uint32_t maxLength) {
     }
     inflateEnd(&stream);
     if (status != Z_STREAM_END || out.size() > maxLength)
-        throw arc::Error("There was an error decompressing the data.");
+        throw lang::Error("There was an error decompressing the data.");
     data = std::move(out);
     position = 0;
 }

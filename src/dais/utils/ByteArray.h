@@ -11,8 +11,8 @@ namespace dais {
 enum class Endian { LITTLE_ENDIAN_, BIG_ENDIAN_ };
 
 /// Bytes with a read position. Numbers are read little-endian unless `endian` says otherwise; reading past the
-/// end throws arc::Error("End of file was encountered.") and leaves the position where it was.
-class ByteArray : public arc::Object {
+/// end throws lang::Error("End of file was encountered.") and leaves the position where it was.
+class ByteArray : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.utils.ByteArray";
 
@@ -49,7 +49,7 @@ public:
     void writeUTFBytes(const std::string& text);
     void writeBytes(const uint8_t* bytes, size_t length);
 
-    /// Replaces the bytes with their zlib inflation and rewinds; throws arc::Error("There was an error
+    /// Replaces the bytes with their zlib inflation and rewinds; throws lang::Error("There was an error
     /// decompressing the data.") and leaves the bytes unchanged when they are not a valid zlib stream or would
     /// inflate to more than `maxLength` bytes.
     void uncompress(uint32_t maxLength = UINT32_MAX);

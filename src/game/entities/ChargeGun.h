@@ -25,7 +25,7 @@ public:
     double charge = 0;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// A clip of 3.
     void construct(virtual_::QuvSprite* owner, int offsetX = 0, int offsetY = 0);
 

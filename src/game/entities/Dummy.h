@@ -18,7 +18,7 @@ public:
     PlayerTypes type = PlayerTypes::Health;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// No kind shows the default character.
     void construct(double x = 0, double y = 0, std::optional<PlayerTypes> kind = PlayerTypes::Health);
 };

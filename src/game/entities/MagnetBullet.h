@@ -16,7 +16,7 @@ public:
     double charge = 0;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Always at (0, 0), whatever x and y say: every shot places its bullet anew.
     void construct(double x = 0, double y = 0, virtual_::Gun* gun = nullptr);
 };

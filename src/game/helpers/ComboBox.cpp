@@ -20,7 +20,7 @@ namespace {
 constexpr int POOL_SIZE = 3;
 
 std::shared_ptr<text::FlashingColorText> makeComboText() {
-    auto made = arc::make<text::FlashingColorText>(0, 0, 0, std::string(), 16, true, 0xFFFFC0CB);
+    auto made = lang::make<text::FlashingColorText>(0, 0, 0, std::string(), 16, true, 0xFFFFC0CB);
     made->setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 16, 0xFFFFFFFF, std::string("center"),
                     arc::ArcTextBorderStyle::SHADOW, 0xFF808080);
     made->set_alpha(0.6);
@@ -32,7 +32,7 @@ std::shared_ptr<text::FlashingColorText> makeComboText() {
 
 void ComboBox::construct() {
     ArcBasic::construct();
-    textPool = arc::make<TextPool>(POOL_SIZE);
+    textPool = lang::make<TextPool>(POOL_SIZE);
     for (int i = 0; i < POOL_SIZE; ++i) textPool->add(makeComboText());
 }
 
@@ -90,7 +90,7 @@ void ComboBox::hideText() {
     if (!_currentText) return;
     auto flying = _currentText;
     _currentTween = arc::ArcTween::tween(
-        flying, arc::Dynamic::makeRecord({{"y", 0.0}}), 0.3,
+        flying, lang::Dynamic::makeRecord({{"y", 0.0}}), 0.3,
         {.ease = arc::ArcEase::cubeOut, .onComplete = [flying](arc::ArcTween*) { flying->kill(); }});
 }
 

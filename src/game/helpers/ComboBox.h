@@ -56,7 +56,7 @@ public:
     const std::shared_ptr<text::FlashingColorText>& get_currentText() const { return _currentText; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Idle, with the three texts made, dead, in `textPool`.
     void construct();
 

@@ -41,7 +41,7 @@ bool ControlBox::isRequired(const std::string& entry) {
 }
 
 std::shared_ptr<ControlBox> ControlBox::get_instance() {
-    if (!_instance) _instance = arc::make<ControlBox>();
+    if (!_instance) _instance = lang::make<ControlBox>();
     return _instance;
 }
 
@@ -52,14 +52,14 @@ void ControlBox::staticInit() {
 
 void ControlBox::setupManager() {
     if (_manager) return;
-    _manager = arc::make<arc::ArcActionManager>();
+    _manager = lang::make<arc::ArcActionManager>();
     get_instance()->loadControls();
     arc::ArcG::inputs->add(_manager);
 }
 
 void ControlBox::construct() {
     for (const std::string& entry : entryNames()) actionMap.emplace_back(entry, InputList());
-    sigActionMapChanged = arc::make<arc::ArcSignal1<std::string>>();
+    sigActionMapChanged = lang::make<arc::ArcSignal1<std::string>>();
     restoreDefaultControls();
 }
 
@@ -162,16 +162,16 @@ void ControlBox::addToManager(const Action& action) {
     _manager->addAction(action);
 }
 
-arc::Dynamic ControlBox::actionMapToDynamic() const {
+lang::Dynamic ControlBox::actionMapToDynamic() const {
     return SavedControls::toDynamic(actionMap);
 }
 
-std::optional<ControlBox::ActionMap> ControlBox::actionMapFromDynamic(const arc::Dynamic& value) {
+std::optional<ControlBox::ActionMap> ControlBox::actionMapFromDynamic(const lang::Dynamic& value) {
     return SavedControls::fromDynamic(value);
 }
 
 ControlBox::Action ControlBox::makeAction(const std::string& name, const std::string& entry, int trigger) {
-    auto action = arc::make<arc::ArcActionDigital>(name);
+    auto action = lang::make<arc::ArcActionDigital>(name);
     if (const InputList* list = inputsOf(entry)) {
         for (const InputThing& record : *list) addInputThingToAction(record, action, trigger);
     }
@@ -179,7 +179,7 @@ ControlBox::Action ControlBox::makeAction(const std::string& name, const std::st
 }
 
 void ControlBox::registerSet(const std::string& name, const std::vector<Action>& actions, bool activate) {
-    auto set = arc::make<arc::ArcActionSet>(name, std::optional<arc::ArcActionSet::DigitalList>(actions));
+    auto set = lang::make<arc::ArcActionSet>(name, std::optional<arc::ArcActionSet::DigitalList>(actions));
     // Every screen, level and pause builds its sets anew. The new set takes the place of the one of its name, so
     // the manager holds one set of each name however long the game runs, and the indices that select sets for the
     // devices keep naming the same places. The set replaced is dropped, not destroyed: the other set may still

@@ -23,7 +23,7 @@ namespace game::helpers {
 /// entries), kept in the save slot "controls", and the two action sets built from it: "gameplay" for the player
 /// and the play state, "menu" for every menu. Readers use an action's `triggered`, refreshed once per update step
 /// while its set is active.
-class ControlBox : public arc::Object {
+class ControlBox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.ControlBox";
     /// The entries in their order; up, down, jump (confirm) and shoot (cancel) must always keep an input, or no
@@ -80,11 +80,11 @@ public:
     void addToManager(const Action& action);
 
     /// The map in its saved form, and back (see `SavedControls`).
-    arc::Dynamic                    actionMapToDynamic() const;
-    static std::optional<ActionMap> actionMapFromDynamic(const arc::Dynamic& value);
+    lang::Dynamic                   actionMapToDynamic() const;
+    static std::optional<ActionMap> actionMapFromDynamic(const lang::Dynamic& value);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The seven entries with the default keys.
     void construct();
 

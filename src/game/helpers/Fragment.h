@@ -22,7 +22,7 @@ public:
     double get__timer() const { return _timer; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
 
 private:

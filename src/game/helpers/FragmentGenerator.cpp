@@ -12,20 +12,20 @@ void FragmentGenerator::generateFragments(arc::ArcSprite& sprite, std::vector<st
                                           int columns, int rows) {
     // Zero counts would divide by zero, and a picture smaller than the grid would make empty pieces.
     if (columns < 1 || rows < 1 || !sprite.get_frame()) return;
-    int width = arc::num::floorInt(sprite.get_width());
-    int height = arc::num::floorInt(sprite.get_height());
+    int width = lang::num::floorInt(sprite.get_width());
+    int height = lang::num::floorInt(sprite.get_height());
     int w = width / columns;
     int h = height / rows;
     if (w < 1 || h < 1) return;
-    auto picture = arc::make<dais::BitmapData>(width, height, true, 0);
+    auto picture = lang::make<dais::BitmapData>(width, height, true, 0);
     sprite.get_frame()->paint(picture);
     double x0 = sprite.get_x(), y0 = sprite.get_y();
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
-            auto piece = arc::make<dais::BitmapData>(w, h, false);
+            auto piece = lang::make<dais::BitmapData>(w, h, false);
             piece->copyPixels(*picture, dais::Rectangle{double(i * w), double(j * h), double(w), double(h)},
                               dais::Point{0, 0});
-            fragments.push_back(arc::make<Fragment>(x0 + i * w, y0 + j * h, piece));
+            fragments.push_back(lang::make<Fragment>(x0 + i * w, y0 + j * h, piece));
         }
     }
 }
@@ -33,8 +33,8 @@ void FragmentGenerator::generateFragments(arc::ArcSprite& sprite, std::vector<st
 void FragmentGenerator::generateSquareFragments(arc::ArcSprite&                         sprite,
                                                 std::vector<std::shared_ptr<Fragment>>& fragments, int size) {
     if (size < 1) return;
-    generateFragments(sprite, fragments, arc::num::floorInt(sprite.get_width() / size),
-                      arc::num::floorInt(sprite.get_height() / size));
+    generateFragments(sprite, fragments, lang::num::floorInt(sprite.get_width() / size),
+                      lang::num::floorInt(sprite.get_height() / size));
 }
 
 }  // namespace game::helpers

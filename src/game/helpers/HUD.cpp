@@ -12,7 +12,7 @@ namespace game::helpers {
 void HUD::construct(arc::ArcState* owner, bool initNow) {
     ArcTypedGroup<HUDItem>::construct(0);
     state = owner;
-    _hideTimer = arc::make<arc::ArcTimer>();
+    _hideTimer = lang::make<arc::ArcTimer>();
     if (initNow) init();
 }
 
@@ -33,7 +33,7 @@ void HUD::init(bool autoHideValue) {
 
 void HUD::addHUDItem(const std::string& name, double x, double y, const std::string& label, int value,
                      bool alwaysOnScreen, int paddingNum, const std::string& paddingChar) {
-    add(arc::make<HUDItem>(this, name, x, y, label, value, alwaysOnScreen, paddingNum, paddingChar));
+    add(lang::make<HUDItem>(this, name, x, y, label, value, alwaysOnScreen, paddingNum, paddingChar));
 }
 
 void HUD::updateHUDItem(const std::string& name, int value) {
@@ -66,7 +66,7 @@ void HUD::hideCB(arc::ArcTimer*) {
 }
 
 void HUD::slide(HUDItem& item, double y) {
-    arc::ArcTween::tween(item.self<HUDItem>(), arc::Dynamic::makeRecord({{"y", y}}), 0.6,
+    arc::ArcTween::tween(item.self<HUDItem>(), lang::Dynamic::makeRecord({{"y", y}}), 0.6,
                          {.ease = arc::ArcEase::cubeInOut});
 }
 

@@ -41,7 +41,7 @@ public:
     arc::ArcState* state = nullptr;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The state updates the items' flashers. With `initNow`, `init` runs at once with its default.
     void construct(arc::ArcState* owner, bool initNow = true);
 

@@ -25,7 +25,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     alwaysOnScreen = onScreen;
     _paddingNum = paddingNum;
     _paddingChar = paddingChar;
-    _flasher = arc::make<effects::Flasher>(this, FLASH_COLOUR);
+    _flasher = lang::make<effects::Flasher>(this, FLASH_COLOUR);
     if (hud && hud->state) hud->state->add(_flasher);
     scrollFactor->set(0, 0);
     setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 8, 0xFFFFFFFF, std::nullopt, arc::ArcTextBorderStyle::SHADOW,
@@ -77,7 +77,7 @@ void HUDItem::dip() {
     _dipStartY = get_y();
     // Down to 5 px below the HUD position and back, then stop: a ping-pong cut after its second leg.
     _dip = arc::ArcTween::tween(
-        self<arc::ArcText>(), arc::Dynamic::makeRecord({{"y", positionInHUD->get_y() + 5}}), 0.04,
+        self<arc::ArcText>(), lang::Dynamic::makeRecord({{"y", positionInHUD->get_y() + 5}}), 0.04,
         {.type = arc::ArcTween::PINGPONG, .ease = arc::ArcEase::cubeInOut, .onComplete = [](arc::ArcTween* tween) {
              if (tween->executions == 2) tween->cancel();
          }});

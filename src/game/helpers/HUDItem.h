@@ -43,7 +43,7 @@ public:
     bool           alwaysOnScreen = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The flasher joins the HUD's state, which updates it. `paddingNum` is the least length of the number, made up
     /// with copies of `paddingChar` in front (0: no fill).
     void construct(HUD* hud, const std::string& name = "HUDItem", double x = 0, double y = 0,

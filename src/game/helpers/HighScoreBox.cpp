@@ -15,7 +15,7 @@ const char* const KEY = "scorelist";
 }  // namespace
 
 std::shared_ptr<HighScoreBox> HighScoreBox::get_instance() {
-    if (!_instance) _instance = arc::make<HighScoreBox>();
+    if (!_instance) _instance = lang::make<HighScoreBox>();
     return _instance;
 }
 
@@ -25,13 +25,13 @@ void HighScoreBox::destroyInstance() {
 
 HighScoreBox::HighScoreBox() : _saveBox(SaveBox::get_instance()) {}
 
-arc::Dynamic HighScoreBox::loadList(bool reload) {
+lang::Dynamic HighScoreBox::loadList(bool reload) {
     if (reload) {
         _saveBox->setSaveSlot(SaveSlots::game);
         _saveBox->load();
     }
-    arc::Dynamic list = _saveBox->getSaveObject(KEY);
-    if (list.kind() == arc::Dynamic::Kind::Array && ScoreTable::repair(list)) {
+    lang::Dynamic list = _saveBox->getSaveObject(KEY);
+    if (list.kind() == lang::Dynamic::Kind::Array && ScoreTable::repair(list)) {
         // The repaired list takes the stored one's place in memory, so a later save of the slot writes it.
         _saveBox->addSaveObject(KEY, list);
         _list = list;
@@ -43,12 +43,12 @@ arc::Dynamic HighScoreBox::loadList(bool reload) {
     return list;
 }
 
-arc::Dynamic HighScoreBox::get_highScoreArray() {
+lang::Dynamic HighScoreBox::get_highScoreArray() {
     return currentList();
 }
 
 int HighScoreBox::getTopScoreValue() {
-    return arc::num::toInt(ScoreTable::scoreOf(currentList().array().front()));
+    return lang::num::toInt(ScoreTable::scoreOf(currentList().array().front()));
 }
 
 bool HighScoreBox::isScoreViable(int score) {
@@ -56,23 +56,23 @@ bool HighScoreBox::isScoreViable(int score) {
 }
 
 bool HighScoreBox::submitScore(int score, const std::optional<std::string>& name, int stage, int combo) {
-    arc::Dynamic       list = currentList();
-    arc::DynamicArray& records = list.array();
+    lang::Dynamic       list = currentList();
+    lang::DynamicArray& records = list.array();
     if (!(score > ScoreTable::scoreOf(records.back()))) return false;
     auto place = std::find_if(records.begin(), records.end(),
-                              [score](const arc::Dynamic& record) { return ScoreTable::scoreOf(record) < score; });
+                              [score](const lang::Dynamic& record) { return ScoreTable::scoreOf(record) < score; });
     records.insert(place, ScoreTable::makeRecord(score, name.value_or("Harlo"), stage, combo));
     records.pop_back();
     store(list);
     return true;
 }
 
-arc::Dynamic HighScoreBox::currentList() {
+lang::Dynamic HighScoreBox::currentList() {
     if (_list.isNull()) loadList();
     return _list;
 }
 
-void HighScoreBox::store(const arc::Dynamic& list) {
+void HighScoreBox::store(const lang::Dynamic& list) {
     _saveBox->setSaveSlot(SaveSlots::game);
     _saveBox->addSaveObject(KEY, list);
     _saveBox->save();

@@ -17,7 +17,7 @@ class SaveBox;
 /// The list is read from the slot once and then kept in memory: only this box changes it, so the queries made
 /// during play never read the slot again, and the slot is written only when a record is entered (or, on a first
 /// start, when the default list is made).
-class HighScoreBox : public arc::Object {
+class HighScoreBox : public lang::Object {
 public:
     static constexpr const char*         CLASS_NAME = "helpers.HighScoreBox";
     static std::shared_ptr<HighScoreBox> get_instance();
@@ -31,9 +31,9 @@ public:
     /// name or a numeric stage are dropped, names are cut to what the initials entry accepts, short lists are filled
     /// with default records and the ten best are kept. Without a usable list the default list is written and
     /// returned.
-    arc::Dynamic loadList(bool reload = true);
+    lang::Dynamic loadList(bool reload = true);
     /// The list kept in memory, loaded on first use; a submission shows in it at once.
-    arc::Dynamic get_highScoreArray();
+    lang::Dynamic get_highScoreArray();
     /// The best score of the list kept in memory.
     int getTopScoreValue();
     /// Whether the score beats the last record of the list kept in memory.
@@ -44,10 +44,10 @@ public:
 
 private:
     static inline std::shared_ptr<HighScoreBox> _instance;
-    arc::Dynamic                                currentList();
-    void                                        store(const arc::Dynamic& list);
+    lang::Dynamic                               currentList();
+    void                                        store(const lang::Dynamic& list);
 
-    arc::Dynamic             _list;  ///< the list kept in memory; null until first read
+    lang::Dynamic            _list;  ///< the list kept in memory; null until first read
     std::shared_ptr<SaveBox> _saveBox;
 };
 

@@ -7,8 +7,8 @@
 
 namespace game::helpers {
 
-arc::Dynamic InputThing::toDynamic() const {
-    return arc::Dynamic::makeRecord({{"action", action}, {"inputID", inputID}, {"isGamepad", isGamepad}});
+lang::Dynamic InputThing::toDynamic() const {
+    return lang::Dynamic::makeRecord({{"action", action}, {"inputID", inputID}, {"isGamepad", isGamepad}});
 }
 
 bool InputThing::canBePressed() const {
@@ -18,11 +18,11 @@ bool InputThing::canBePressed() const {
                      : arc::ArcKey::toString(inputID).has_value();
 }
 
-std::optional<InputThing> InputThing::fromDynamic(const arc::Dynamic& value, const std::string& action) {
+std::optional<InputThing> InputThing::fromDynamic(const lang::Dynamic& value, const std::string& action) {
     if (!value.hasNamedEntries()) return std::nullopt;
-    arc::Dynamic id = value.get("inputID");
-    arc::Dynamic gamepad = value.get("isGamepad");
-    if (!id.isNumber() || gamepad.kind() != arc::Dynamic::Kind::Bool) return std::nullopt;
+    lang::Dynamic id = value.get("inputID");
+    lang::Dynamic gamepad = value.get("isGamepad");
+    if (!id.isNumber() || gamepad.kind() != lang::Dynamic::Kind::Bool) return std::nullopt;
     double number = id.asFloat();
     if (number != std::trunc(number) || std::abs(number) > 2147483647.0) return std::nullopt;
     return InputThing{action, static_cast<int>(number), gamepad.asBool()};

@@ -19,9 +19,9 @@ struct InputThing {
     /// Whether a key or gamepad input can send it: a named key of the keyboard, or a named gamepad input.
     bool canBePressed() const;
     /// The saved form: a record with the fields `action`, `inputID` and `isGamepad`.
-    arc::Dynamic toDynamic() const;
+    lang::Dynamic toDynamic() const;
     /// None unless the value has an integral `inputID` and a boolean `isGamepad`; `action` is not read.
-    static std::optional<InputThing> fromDynamic(const arc::Dynamic& value, const std::string& action);
+    static std::optional<InputThing> fromDynamic(const lang::Dynamic& value, const std::string& action);
 };
 
 }  // namespace game::helpers

@@ -4,9 +4,9 @@
 
 namespace game::helpers {
 
-const arc::Enum& enumType(Modes) {
-    static const arc::Enum& type =
-        arc::Enum::define("helpers.Modes", {"single", "normal", "shuffle", "loop", "loopAll"});
+const lang::Enum& enumType(Modes) {
+    static const lang::Enum& type =
+        lang::Enum::define("helpers.Modes", {"single", "normal", "shuffle", "loop", "loopAll"});
     return type;
 }
 

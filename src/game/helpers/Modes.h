@@ -1,8 +1,8 @@
 #pragma once
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace game::helpers {
 
@@ -11,6 +11,6 @@ namespace game::helpers {
 enum class Modes { single = 0, normal = 1, shuffle = 2, loop = 3, loopAll = 4 };
 
 /// The enum as data, "helpers.Modes".
-const arc::Enum& enumType(Modes);
+const lang::Enum& enumType(Modes);
 
 }  // namespace game::helpers

@@ -21,7 +21,7 @@ const char* const TRACKS[] = {
 }  // namespace
 
 std::shared_ptr<MusicBox> MusicBox::get_instance() {
-    if (!_instance) _instance = arc::make<MusicBox>();
+    if (!_instance) _instance = lang::make<MusicBox>();
     return _instance;
 }
 
@@ -62,7 +62,7 @@ void MusicBox::play(const std::string& track) {
     // The engine's music outlives this box (a fresh start forgets the box, not the music): once the box is gone,
     // the end of its track calls nothing.
     if (music && !music->onComplete)
-        music->onComplete = arc::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).held();
+        music->onComplete = lang::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).held();
 }
 
 void MusicBox::playTrack(const std::string& track, bool force) {

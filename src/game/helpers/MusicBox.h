@@ -12,7 +12,7 @@ namespace game::helpers {
 
 /// The game's music player: a play list of the embedded tracks and a mode, playing one track at a time on the
 /// engine's music slot. Nothing plays while the game's sound option is off.
-class MusicBox : public arc::Object {
+class MusicBox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.MusicBox";
 

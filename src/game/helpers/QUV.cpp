@@ -26,12 +26,12 @@ namespace game::helpers {
 namespace {
 
 int nearest(double value) {
-    return arc::num::floorInt(value + 0.5);
+    return lang::num::floorInt(value + 0.5);
 }
 
 /// The integer a part starts with; 0 when it starts with none.
 int leadingInt(const std::string& part) {
-    return arc::num::parseInt(part).value_or(0);
+    return lang::num::parseInt(part).value_or(0);
 }
 
 double bottom(arc::ArcObject& box) {
@@ -50,7 +50,7 @@ bool withImmovable(arc::ArcObject& b, bool immovable, F separate) {
 
 /// A new bitmap of the size, opaque white where no tile will cover it.
 std::shared_ptr<dais::BitmapData> whiteBitmap(int width, int height) {
-    return arc::make<dais::BitmapData>(width, height, true, 0xFFFFFFFF);
+    return lang::make<dais::BitmapData>(width, height, true, 0xFFFFFFFF);
 }
 
 /// Replaces the target pixels (alpha included) with the source region.
@@ -89,7 +89,7 @@ arc::ArcPoint* QUV::normalize(arc::ArcPoint* point) {
 }
 
 int QUV::roundTo(int value, int step) {
-    return arc::num::mulWrap(step, nearest(double(value) / step));
+    return lang::num::mulWrap(step, nearest(double(value) / step));
 }
 
 double QUV::roundFloatTo(double value, double step) {
@@ -106,21 +106,21 @@ int QUV::sign(double value) {
 }
 
 double QUV::timestringToFloat(const std::string& text) {
-    std::vector<std::string> parts = arc::strings::split(text, ':');
+    std::vector<std::string> parts = lang::strings::split(text, ':');
     auto                     part = [&parts](size_t i) { return i < parts.size() ? leadingInt(parts[i]) : 0; };
     if (parts.size() >= 4) return part(0) * 3600.0 + part(1) * 60.0 + part(2);
     return part(0) * 60.0 + part(1);
 }
 
-arc::Dynamic QUV::getRandomFromArray(const arc::DynamicArray& array) {
+lang::Dynamic QUV::getRandomFromArray(const lang::DynamicArray& array) {
     if (array.empty()) return nullptr;
     return array[static_cast<size_t>(arc::ArcG::random->int_(0, static_cast<int>(array.size()) - 1))];
 }
 
-arc::Dynamic QUV::getRandomEnum(const arc::Enum* type) {
+lang::Dynamic QUV::getRandomEnum(const lang::Enum* type) {
     if (!type || type->constructors().empty()) return nullptr;
     int index = arc::ArcG::random->int_(0, static_cast<int>(type->constructors().size()) - 1);
-    return arc::Dynamic::makeEnumValue(*type, index);
+    return lang::Dynamic::makeEnumValue(*type, index);
 }
 
 bool QUV::isWithinX(arc::ArcObject& a, arc::ArcObject& b) {
@@ -144,8 +144,8 @@ bool QUV::isOver(arc::ArcObject& a, arc::ArcObject& b, double) {
 }
 
 bool QUV::isCenterWithinSprite(arc::ArcSprite& sprite, arc::ArcObject& b, double toleranceX, double toleranceY) {
-    int cx = arc::num::toInt(sprite.get_x() + sprite.origin->get_x());
-    int cy = arc::num::toInt(sprite.get_y() + sprite.origin->get_y());
+    int cx = lang::num::toInt(sprite.get_x() + sprite.origin->get_x());
+    int cy = lang::num::toInt(sprite.get_y() + sprite.origin->get_y());
     return b.get_x() - toleranceX < cx && cx < b.get_x() + b.get_width() + toleranceX && b.get_y() - toleranceY <= cy &&
            cy <= bottom(b) + toleranceY;
 }
@@ -171,7 +171,7 @@ std::shared_ptr<dais::BitmapData> QUV::createAnimatedTiledGraphicWithEndpoints(c
     auto source = dais::Assets::getBitmapData(path);
     auto result = whiteBitmap(width * frames, height);
     if (!source) return result;
-    int tiles = arc::num::floorInt(double(width) / tileWidth);
+    int tiles = lang::num::floorInt(double(width) / tileWidth);
     // The game's strips always have two frames, whatever `frames` says.
     for (int frame = 0; frame < 2; ++frame) {
         endpointStrip(*result, *source, 3 * tileWidth * frame, frame * width, tiles, tileWidth, height);
@@ -184,7 +184,7 @@ std::shared_ptr<dais::BitmapData> QUV::createTiledGraphicWithEndpoints(const std
     auto source = dais::Assets::getBitmapData(path);
     auto result = whiteBitmap(width, height);
     if (!source) return result;
-    int tiles = arc::num::floorInt(double(width) / tileWidth);
+    int tiles = lang::num::floorInt(double(width) / tileWidth);
     endpointStrip(*result, *source, 0, 0, tiles, tileWidth, source->get_height());
     return result;
 }
@@ -262,31 +262,31 @@ void QUV::openLink(const std::string& url, const std::string& target) {
     dais::Lib::getURL(dais::URLRequest(url), target);
 }
 
-std::string QUV::getClassName(const arc::Object* value) {
+std::string QUV::getClassName(const lang::Object* value) {
     if (!value) return "null";
-    const arc::Class* type = arc::Class::ofInstance(*value);
+    const lang::Class* type = lang::Class::ofInstance(*value);
     return type ? type->name() : "null";
 }
 
 std::vector<std::shared_ptr<Fragment>> QUV::createFragments(arc::ArcSprite& sprite, const std::string& path,
                                                             int count) {
-    if (count % 2 != 0) throw arc::Error("Uneven number of fragments!");
+    if (count % 2 != 0) throw lang::Error("Uneven number of fragments!");
     std::vector<std::shared_ptr<Fragment>> result;
     auto                                   source = dais::Assets::getBitmapData(path);
     if (!source) return result;
     int frames = sprite.animation ? sprite.get_numFrames() : 1;
     int half = count / 2;
-    int width = arc::num::floorInt(double(source->get_width()) / frames / half);
-    int height = arc::num::floorInt(double(source->get_height()) / half);
+    int width = lang::num::floorInt(double(source->get_width()) / frames / half);
+    int height = lang::num::floorInt(double(source->get_height()) / half);
     if (width < 1 || height < 1) return result;
     for (int column = 0; column < half; ++column) {
         for (int row = 0; row < half; ++row) {
-            auto piece = arc::make<dais::BitmapData>(width, height, true, 0);
+            auto piece = lang::make<dais::BitmapData>(width, height, true, 0);
             piece->copyPixels(
                 *source, dais::Rectangle{double(column * width), double(row * height), double(width), double(height)},
                 dais::Point{0, 0});
             result.push_back(
-                arc::make<Fragment>(sprite.get_x() + column * width, sprite.get_y() + row * height, piece));
+                lang::make<Fragment>(sprite.get_x() + column * width, sprite.get_y() + row * height, piece));
         }
     }
     return result;

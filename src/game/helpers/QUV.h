@@ -7,12 +7,15 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "lang/Dynamic.h"
 
+namespace lang {
+class Enum;
+class Object;
+}  // namespace lang
+
 namespace arc {
 class ArcObject;
 class ArcPoint;
 class ArcSprite;
-class Enum;
-class Object;
 }  // namespace arc
 namespace dais {
 class BitmapData;
@@ -84,9 +87,9 @@ public:
         source.clear();
     }
     /// Null for an empty array.
-    static arc::Dynamic getRandomFromArray(const arc::DynamicArray& array);
+    static lang::Dynamic getRandomFromArray(const lang::DynamicArray& array);
     /// One of the enum's values, picked at random; null for a null enum.
-    static arc::Dynamic getRandomEnum(const arc::Enum* type);
+    static lang::Dynamic getRandomEnum(const lang::Enum* type);
 
     // position tests between two boxes
     /// a's left or right edge strictly inside b's horizontal span.
@@ -145,7 +148,7 @@ public:
     /// Opens the address in the user's browser: http and https only; what cannot be opened is a logged line.
     static void openLink(const std::string& url, const std::string& target = "_blank");
     /// "null" for null, else the dotted class name ("helpers.MusicBox").
-    static std::string getClassName(const arc::Object* value);
+    static std::string getClassName(const lang::Object* value);
     /// Cuts the first frame of the image at `path` into (count / 2) x (count / 2) fragments placed over the sprite,
     /// column by column; they join no group. An odd count throws "Uneven number of fragments!"; no image, none.
     static std::vector<std::shared_ptr<Fragment>> createFragments(arc::ArcSprite& sprite, const std::string& path,

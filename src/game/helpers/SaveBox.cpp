@@ -9,7 +9,7 @@
 namespace game::helpers {
 
 std::shared_ptr<SaveBox> SaveBox::get_instance() {
-    if (!_instance) _instance = arc::make<SaveBox>();
+    if (!_instance) _instance = lang::make<SaveBox>();
     return _instance;
 }
 
@@ -17,23 +17,23 @@ void SaveBox::destroyInstance() {
     _instance = nullptr;
 }
 
-SaveBox::SaveBox() : _saveMap(arc::Dynamic::makeStringMap()) {}
+SaveBox::SaveBox() : _saveMap(lang::Dynamic::makeStringMap()) {}
 
 void SaveBox::setSaveSlot(SaveSlots slot) {
     _slot = slot;
 }
 
-void SaveBox::addSaveObject(const std::string& key, arc::Dynamic value) {
+void SaveBox::addSaveObject(const std::string& key, lang::Dynamic value) {
     _saveMap.set(key, std::move(value));
 }
 
-arc::Dynamic SaveBox::getSaveObject(const std::string& key) const {
+lang::Dynamic SaveBox::getSaveObject(const std::string& key) const {
     return _saveMap.get(key);
 }
 
 bool SaveBox::load() {
     if (!initSave()) return false;
-    std::optional<arc::Dynamic> stored = readStoredMap();
+    std::optional<lang::Dynamic> stored = readStoredMap();
     // Unbound without a flush: reading a slot never writes it.
     _saveGame->destroy();
     if (!stored) return false;
@@ -45,10 +45,10 @@ bool SaveBox::load() {
 }
 
 bool SaveBox::save() {
-    if (_slot == SaveSlots::NONE) throw arc::Error("No Save Slot specified!");
+    if (_slot == SaveSlots::NONE) throw lang::Error("No Save Slot specified!");
     bool written = false;
     if (initSave()) {
-        arc::Dynamic entries = arc::Dynamic::makeStringMap();
+        lang::Dynamic entries = lang::Dynamic::makeStringMap();
         for (const auto& [key, value] : _saveMap.stringMap()) {
             if (belongsHere(key)) entries.set(key, value);
         }
@@ -73,7 +73,7 @@ std::optional<SaveSlots> SaveBox::slotOf(const std::string& key) {
 }
 
 bool SaveBox::initSave() {
-    _saveGame = arc::make<arc::ArcSave>();
+    _saveGame = lang::make<arc::ArcSave>();
     return _slot != SaveSlots::NONE && _saveGame->bind(saveName(_slot));
 }
 
@@ -83,21 +83,21 @@ bool SaveBox::belongsHere(const std::string& key) const {
 
 bool SaveBox::readsBack(const std::string& text) {
     try {
-        return tamsk::Unserializer::run(text).kind() == arc::Dynamic::Kind::StringMap;
-    } catch (const arc::Error&) {
+        return tamsk::Unserializer::run(text).kind() == lang::Dynamic::Kind::StringMap;
+    } catch (const lang::Error&) {
         return false;
     }
 }
 
-std::optional<arc::Dynamic> SaveBox::readStoredMap() {
-    arc::Dynamic text = _saveGame->data.get("s");
+std::optional<lang::Dynamic> SaveBox::readStoredMap() {
+    lang::Dynamic text = _saveGame->data.get("s");
     if (text.isNull()) return std::nullopt;
     try {
-        if (text.kind() == arc::Dynamic::Kind::String) {
-            arc::Dynamic stored = tamsk::Unserializer::run(text.asString());
-            if (stored.kind() == arc::Dynamic::Kind::StringMap) return stored;
+        if (text.kind() == lang::Dynamic::Kind::String) {
+            lang::Dynamic stored = tamsk::Unserializer::run(text.asString());
+            if (stored.kind() == lang::Dynamic::Kind::StringMap) return stored;
         }
-    } catch (const arc::Error&) {
+    } catch (const lang::Error&) {
         // Unreadable text is treated below like any other unusable slot.
     }
     _saveGame->setAside();

@@ -22,7 +22,7 @@ namespace game::helpers {
 /// a slot writes and reads only its own keys, so a slot's file never carries a copy of the other slot's data, and
 /// keys the game does not know (a damaged or foreign file's) are neither kept nor carried into the other slot.
 /// Loading reads only; files are written by `save` alone.
-class SaveBox : public arc::Object {
+class SaveBox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.SaveBox";
 
@@ -37,9 +37,9 @@ public:
     void      setSaveSlot(SaveSlots slot);
     SaveSlots get_slot() const { return _slot; }
     /// Stores the value itself, not a copy, so later changes to a stored container are written by the next save.
-    void addSaveObject(const std::string& key, arc::Dynamic value);
+    void addSaveObject(const std::string& key, lang::Dynamic value);
     /// Null when the map has no such key.
-    arc::Dynamic getSaveObject(const std::string& key) const;
+    lang::Dynamic getSaveObject(const std::string& key) const;
 
     /// Copies the selected slot's stored entries into the map; true when the slot held data. Writes nothing. A slot
     /// whose text cannot be read, or is not a key/value map, is set aside (its file kept under a ".corrupt" name)
@@ -60,13 +60,13 @@ private:
     /// Whether the key may be written to or read from the selected slot.
     bool belongsHere(const std::string& key) const;
     /// The stored map of a bound slot; none when the slot holds nothing usable (a bad one is set aside).
-    std::optional<arc::Dynamic> readStoredMap();
+    std::optional<lang::Dynamic> readStoredMap();
     /// Whether the text reads back as a key/value map, as `load` will read it.
     static bool readsBack(const std::string& text);
 
     std::shared_ptr<arc::ArcSave> _saveGame;
     SaveSlots                     _slot = SaveSlots::NONE;
-    arc::Dynamic                  _saveMap;
+    lang::Dynamic                 _saveMap;
 };
 
 }  // namespace game::helpers

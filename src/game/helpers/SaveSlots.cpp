@@ -4,8 +4,8 @@
 
 namespace game::helpers {
 
-const arc::Enum& enumType(SaveSlots) {
-    static const arc::Enum& type = arc::Enum::define("helpers.SaveSlots", {"game", "controls", "NONE"});
+const lang::Enum& enumType(SaveSlots) {
+    static const lang::Enum& type = lang::Enum::define("helpers.SaveSlots", {"game", "controls", "NONE"});
     return type;
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace game::helpers {
 
@@ -13,7 +13,7 @@ namespace game::helpers {
 enum class SaveSlots { game = 0, controls = 1, NONE = 2 };
 
 /// The enum as data, "helpers.SaveSlots".
-const arc::Enum& enumType(SaveSlots);
+const lang::Enum& enumType(SaveSlots);
 /// "game", "controls" or "NONE".
 std::string saveName(SaveSlots slot);
 

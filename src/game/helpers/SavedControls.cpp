@@ -34,26 +34,26 @@ bool SavedControls::isRequired(const std::string& entry) {
     return entry == "up" || entry == "down" || entry == "jump" || entry == "shoot";
 }
 
-arc::Dynamic SavedControls::toDynamic(const ActionMap& actionMap) {
-    arc::Dynamic map = arc::Dynamic::makeStringMap();
+lang::Dynamic SavedControls::toDynamic(const ActionMap& actionMap) {
+    lang::Dynamic map = lang::Dynamic::makeStringMap();
     for (const auto& [entry, list] : actionMap) {
-        arc::Dynamic records = arc::Dynamic::makeArray();
+        lang::Dynamic records = lang::Dynamic::makeArray();
         for (const InputThing& record : list) records.array().push_back(record.toDynamic());
         map.set(entry, records);
     }
     return map;
 }
 
-std::optional<SavedControls::ActionMap> SavedControls::fromDynamic(const arc::Dynamic& value) {
-    if (value.kind() != arc::Dynamic::Kind::StringMap) return std::nullopt;
+std::optional<SavedControls::ActionMap> SavedControls::fromDynamic(const lang::Dynamic& value) {
+    if (value.kind() != lang::Dynamic::Kind::StringMap) return std::nullopt;
     ActionMap map;
     InputList bound;  // every input taken so far: an input drives one entry only
     for (const auto& [entry, key] : defaultKeys()) {
-        InputList    list;
-        arc::Dynamic stored = value.get(entry);
-        if (stored.kind() == arc::Dynamic::Kind::Array) {
+        InputList     list;
+        lang::Dynamic stored = value.get(entry);
+        if (stored.kind() == lang::Dynamic::Kind::Array) {
             // A binding nothing can press is dropped; an input bound twice stays with the first entry.
-            for (const arc::Dynamic& item : stored.array()) {
+            for (const lang::Dynamic& item : stored.array()) {
                 std::optional<InputThing> record = InputThing::fromDynamic(item, entry);
                 if (record && record->canBePressed() && !holds(bound, *record)) {
                     list.push_back(*record);

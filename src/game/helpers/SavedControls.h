@@ -25,12 +25,12 @@ public:
     static bool holds(const InputList& list, const InputThing& record);
 
     /// The saved form: a string map from entry to the array of its records.
-    static arc::Dynamic toDynamic(const ActionMap& map);
+    static lang::Dynamic toDynamic(const ActionMap& map);
     /// The map of a saved form; none when the value is no string-keyed map. Every binding that can be pressed is
     /// kept and only what is broken is mended: an input bound to several entries stays with the first, an entry
     /// the value lacks gets its default key when that is free, and a required entry left without an input gets its
     /// own default key back, taken from whichever entry held it.
-    static std::optional<ActionMap> fromDynamic(const arc::Dynamic& value);
+    static std::optional<ActionMap> fromDynamic(const lang::Dynamic& value);
 
 private:
     static void giveRequiredEntriesAnInput(ActionMap& map);

@@ -16,31 +16,31 @@ double nowMs() {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-bool isUsable(const arc::Dynamic& record) {
+bool isUsable(const lang::Dynamic& record) {
     if (!record.hasNamedEntries()) return false;
-    arc::Dynamic score = record.get("score");
-    arc::Dynamic stage = record.get("stage");
+    lang::Dynamic score = record.get("score");
+    lang::Dynamic stage = record.get("stage");
     return score.isNumber() && std::isfinite(score.asFloat()) && stage.isNumber() &&
-           record.get("name").kind() == arc::Dynamic::Kind::String;
+           record.get("name").kind() == lang::Dynamic::Kind::String;
 }
 
 }  // namespace
 
-arc::Dynamic ScoreTable::makeRecord(int score, const std::string& name, int stage, int combo) {
-    return arc::Dynamic::makeRecord({{"score", score},
-                                     {"combo", combo},
-                                     {"name", name},
-                                     {"date", arc::Dynamic::makeDate(nowMs())},
-                                     {"stage", stage}});
+lang::Dynamic ScoreTable::makeRecord(int score, const std::string& name, int stage, int combo) {
+    return lang::Dynamic::makeRecord({{"score", score},
+                                      {"combo", combo},
+                                      {"name", name},
+                                      {"date", lang::Dynamic::makeDate(nowMs())},
+                                      {"stage", stage}});
 }
 
-arc::Dynamic ScoreTable::defaultList() {
-    arc::Dynamic list = arc::Dynamic::makeArray();
+lang::Dynamic ScoreTable::defaultList() {
+    lang::Dynamic list = lang::Dynamic::makeArray();
     for (int i = 0; i < LENGTH; ++i) list.array().push_back(makeRecord(0, "...", 0));
     return list;
 }
 
-double ScoreTable::scoreOf(const arc::Dynamic& record) {
+double ScoreTable::scoreOf(const lang::Dynamic& record) {
     return record.get("score").asFloat();
 }
 
@@ -56,9 +56,9 @@ std::string ScoreTable::storedName(const std::string& name) {
     return kept.empty() ? "..." : kept;
 }
 
-bool ScoreTable::repair(arc::Dynamic& list) {
-    arc::DynamicArray& records = list.array();
-    std::erase_if(records, [](const arc::Dynamic& record) { return !isUsable(record); });
+bool ScoreTable::repair(lang::Dynamic& list) {
+    lang::DynamicArray& records = list.array();
+    std::erase_if(records, [](const lang::Dynamic& record) { return !isUsable(record); });
     if (records.empty()) return false;
     // Filled before sorting, so a stored negative score ranks below the empty places, as it would have when entered.
     while (records.size() < LENGTH) records.push_back(makeRecord(0, "...", 0));
@@ -69,9 +69,9 @@ bool ScoreTable::repair(arc::Dynamic& list) {
     std::partial_sort(order.begin(), order.begin() + LENGTH, order.end(), [](const auto& a, const auto& b) {
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     });
-    arc::Dynamic best = arc::Dynamic::makeArray();
+    lang::Dynamic best = lang::Dynamic::makeArray();
     for (int i = 0; i < LENGTH; ++i) {
-        const arc::Dynamic& record = records[order[i].second];
+        const lang::Dynamic& record = records[order[i].second];
         record.set("name", storedName(record.get("name").asString()));
         best.array().push_back(record);
     }

@@ -14,10 +14,10 @@ public:
     static constexpr int LENGTH = 10;
 
     /// A record {score, combo, name, date now, stage}.
-    static arc::Dynamic makeRecord(int score, const std::string& name, int stage, int combo = 0);
+    static lang::Dynamic makeRecord(int score, const std::string& name, int stage, int combo = 0);
     /// Ten records {0, 0, "...", now, 0}.
-    static arc::Dynamic defaultList();
-    static double       scoreOf(const arc::Dynamic& record);
+    static lang::Dynamic defaultList();
+    static double        scoreOf(const lang::Dynamic& record);
     /// A stored name as the initials entry could have made it: its letters and digits, upper case, at most four;
     /// the game's own "..." and "Harlo" stay, and a name with nothing of that becomes "...".
     static std::string storedName(const std::string& name);
@@ -25,7 +25,7 @@ public:
     /// dropped, names are cut as `storedName` says, a short list is filled with default records (below its
     /// negative scores) and the ten best are kept, best first, equal scores in their stored order. `list` becomes
     /// a new array; false (and `list` unchanged but for dropped records) when no record was usable.
-    static bool repair(arc::Dynamic& list);
+    static bool repair(lang::Dynamic& list);
 };
 
 }  // namespace game::helpers

@@ -7,7 +7,7 @@
 namespace game::helpers {
 
 std::shared_ptr<SheetBox> SheetBox::get_instance() {
-    if (!_instance) _instance = arc::make<SheetBox>();
+    if (!_instance) _instance = lang::make<SheetBox>();
     return _instance;
 }
 
@@ -33,7 +33,7 @@ void SheetBox::addSheet(const std::string& name) {
 
 std::shared_ptr<arc::ArcAtlasFrames> SheetBox::getSheet(const std::string& name) const {
     auto found = _sheets.find(name);
-    if (found == _sheets.end()) throw arc::Error("No Sheet by that name!");
+    if (found == _sheets.end()) throw lang::Error("No Sheet by that name!");
     return found->second;
 }
 

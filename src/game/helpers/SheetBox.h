@@ -14,7 +14,7 @@ namespace game::helpers {
 
 /// The game's texture-atlas sheets, loaded once and handed out by name; their images are kept across state
 /// switches. The one sheet is "powerups".
-class SheetBox : public arc::Object {
+class SheetBox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.SheetBox";
     /// The asset folder of the sheets: name + ".png" and name + ".xml" (a Sparrow description).

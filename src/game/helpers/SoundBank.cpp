@@ -26,7 +26,7 @@ void SoundBank::loadSounds() {
         std::string name = entry;
         auto        colon = entry.find(':');
         if (colon != std::string::npos) {
-            volume *= std::min(arc::num::parseFloat(std::string_view(entry).substr(colon + 1)), 1.0);
+            volume *= std::min(lang::num::parseFloat(std::string_view(entry).substr(colon + 1)), 1.0);
             name = entry.substr(0, colon);
         }
         auto sound = arc::ArcG::sound->load(_pathToSounds + name + _soundFormat, volume);

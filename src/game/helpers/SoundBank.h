@@ -19,7 +19,7 @@ namespace game::helpers {
 /// The game's sound effects by short name ("jump", "zap" ...): loaded ahead of use through the engine's sound
 /// front end, each at its own volume, and played or stopped by name while the game's sound option is on. One bank
 /// for the whole run, in `Reg::soundBank`.
-class SoundBank : public arc::Object {
+class SoundBank : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.SoundBank";
 

@@ -3,7 +3,7 @@
 namespace game::helpers {
 
 std::shared_ptr<Statbox> Statbox::get_instance() {
-    if (!_instance) _instance = arc::make<Statbox>();
+    if (!_instance) _instance = lang::make<Statbox>();
     return _instance;
 }
 

@@ -10,7 +10,7 @@ namespace game::helpers {
 
 /// The counts of the game in progress: robots defeated ("totalKilled"), combos of two or more ("totalCombos") and
 /// stages finished ("stagesCompleted"). In memory only; cleared when a new game starts.
-class Statbox : public arc::Object {
+class Statbox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.Statbox";
 

@@ -23,7 +23,7 @@ public:
     static std::vector<double> channels(uint32_t colour);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Opaque white when no colour is given.
     void construct(std::optional<uint32_t> colour = std::nullopt);
 };

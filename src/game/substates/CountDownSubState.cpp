@@ -21,7 +21,7 @@ void CountDownSubState::construct() {
 
 void CountDownSubState::create() {
     ArcSubState::create();
-    _numText = arc::make<arc::ArcText>(0, 0, 0, std::string("X"), 16, true);
+    _numText = lang::make<arc::ArcText>(0, 0, 0, std::string("X"), 16, true);
     _numText->setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 16);
     _numText->scrollFactor->set(0, 0);
     centreHorizontally();
@@ -71,7 +71,7 @@ void CountDownSubState::centreHorizontally() {
 }
 
 std::shared_ptr<arc::ArcTween> CountDownSubState::moveTo(double y, void (CountDownSubState::*done)(arc::ArcTween*)) {
-    return arc::ArcTween::tween(_numText, arc::Dynamic::makeRecord({{"y", y}}), MOVE_DURATION,
+    return arc::ArcTween::tween(_numText, lang::Dynamic::makeRecord({{"y", y}}), MOVE_DURATION,
                                 {.ease = arc::ArcEase::quintOut, .onComplete = arc::TweenCallback::bind(this, done)});
 }
 

@@ -43,7 +43,7 @@ public:
     double yCenter = 0;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Black at alpha 0xAA over the stage; nothing visible until the first opening.
     void construct();
 

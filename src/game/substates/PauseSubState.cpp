@@ -20,20 +20,20 @@ namespace game::substates {
 void PauseSubState::construct(arc::ArcState* parent) {
     ArcSubState::construct(0);
     _parent = parent;
-    sigPickedExit = arc::make<arc::ArcSignal0>();
+    sigPickedExit = lang::make<arc::ArcSignal0>();
 }
 
 void PauseSubState::create() {
     ArcSubState::create();
     useMenuControls();
-    if (!openCallback) openCallback = arc::Delegate<void()>::bind(this, &PauseSubState::onOpen);
+    if (!openCallback) openCallback = lang::Delegate<void()>::bind(this, &PauseSubState::onOpen);
 
-    _bg = arc::make<arc::ArcSprite>(0, 0);
+    _bg = lang::make<arc::ArcSprite>(0, 0);
     _bg->loadGraphic(std::string("assets/images/gui/pausebg.png"));
     _bg->scrollFactor->set(0, 0);
     _bg->screenCenter();
 
-    _title = arc::make<arc::ArcText>(0, 0, 0, std::string("Pause"), 16, true);
+    _title = lang::make<arc::ArcText>(0, 0, 0, std::string("Pause"), 16, true);
     _title->setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 16);
     _title->screenCenter();
     _title->set_y(_bg->get_y() + 8);
@@ -41,7 +41,7 @@ void PauseSubState::create() {
     add(_bg);
     add(_title);
 
-    _menu = arc::make<helpers::gui::MenuBox>(this);
+    _menu = lang::make<helpers::gui::MenuBox>(this);
     auto* controls = _controlBox.get();
     _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
                        [controls] { return controls->confirm->triggered; },
@@ -91,11 +91,11 @@ void PauseSubState::hideThings() {
     if (_title) _title->set_visible(false);
 }
 
-void PauseSubState::resumeGame(const arc::Dynamic&) {
+void PauseSubState::resumeGame(const lang::Dynamic&) {
     close();
 }
 
-void PauseSubState::quitGame(const arc::Dynamic&) {
+void PauseSubState::quitGame(const lang::Dynamic&) {
     sigPickedExit->dispatch();
 }
 

@@ -37,8 +37,8 @@ public:
     void showThings();
     /// Panel and title only; the menu stays.
     void hideThings();
-    void resumeGame(const arc::Dynamic& label);
-    void quitGame(const arc::Dynamic& label);
+    void resumeGame(const lang::Dynamic& label);
+    void quitGame(const lang::Dynamic& label);
     /// Stops the music and empties its slot, so the rebuilt stage starts its track from the beginning, then has a
     /// play-state parent build its stage anew. No menu entry offers it.
     void restartStage();
@@ -51,7 +51,7 @@ public:
     const std::shared_ptr<helpers::gui::MenuBox>& get_menu() const { return _menu; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Nothing visible is built before the first opening.
     void construct(arc::ArcState* parent);
 

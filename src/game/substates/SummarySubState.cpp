@@ -21,12 +21,12 @@ constexpr const char* FONT = "assets/fonts/ARCADE_N.TTF";
 constexpr double OFFSCREEN = 1000;
 
 std::shared_ptr<arc::ArcTween> moveY(const std::shared_ptr<arc::ArcText>& text, double y, double delay) {
-    return arc::ArcTween::tween(text, arc::Dynamic::makeRecord({{"y", y}}), 0.6,
+    return arc::ArcTween::tween(text, lang::Dynamic::makeRecord({{"y", y}}), 0.6,
                                 {.ease = arc::ArcEase::quintOut, .startDelay = delay});
 }
 
 std::shared_ptr<arc::ArcTween> fadeOut(const std::shared_ptr<arc::ArcText>& text, double delay) {
-    return arc::ArcTween::tween(text, arc::Dynamic::makeRecord({{"alpha", 0.0}}), 0.3, {.startDelay = delay});
+    return arc::ArcTween::tween(text, lang::Dynamic::makeRecord({{"alpha", 0.0}}), 0.3, {.startDelay = delay});
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void SummarySubState::finishUp(arc::ArcTween*) {
 }
 
 std::shared_ptr<arc::ArcText> SummarySubState::makeText(const std::string& text) const {
-    auto made = arc::make<arc::ArcText>(0, 0, 0, text, 16, true);
+    auto made = lang::make<arc::ArcText>(0, 0, 0, text, 16, true);
     made->setFormat(std::string(FONT), 16, 0xFFFFFFFF);
     made->scrollFactor->set(0, 0);
     return made;

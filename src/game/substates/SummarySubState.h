@@ -40,7 +40,7 @@ public:
     std::string resultText() const;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The parent is kept only as a reference; a null follow-up is skipped.
     void construct(const std::shared_ptr<arc::ArcState>& parent, std::function<void()> cb, int score, int maxCombo);
 

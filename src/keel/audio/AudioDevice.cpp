@@ -43,7 +43,7 @@ void AudioDevice::openSharedSoon() {
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
-    return arc::make<AudioDevice>(output);
+    return lang::make<AudioDevice>(output);
 }
 
 void AudioDevice::construct(Output output) {
@@ -57,7 +57,7 @@ void AudioDevice::construct(Output output) {
 void AudioDevice::openOpenAL() {
     try {
         openAL();
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         // As without a sound card: the game plays on, silent.
         log("audio", std::string(error.what()) + "; sound stays silent");
         return;

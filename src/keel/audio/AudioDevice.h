@@ -19,7 +19,7 @@ class StreamedSound;
 /// The sound output: OpenAL's default device, or a silent device when there is none (or the environment asks
 /// for no output, as the tests do). The silent device plays by the installed `Clock`: positions advance and
 /// playbacks end exactly as they would be heard, so a test steps sound time with a `ManualClock`.
-class AudioDevice : public arc::Object {
+class AudioDevice : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "keel.AudioDevice";
     enum class Output { Automatic, OpenAL, Silent };

@@ -33,7 +33,7 @@ struct OpenAL {
     decltype(&::alcOpenDevice)          alcOpenDevice = nullptr;
 };
 
-/// The functions, loaded on the first call; throws arc::Error when the library or one of them is missing.
+/// The functions, loaded on the first call; throws lang::Error when the library or one of them is missing.
 const OpenAL& openAL();
 
 }  // namespace keel

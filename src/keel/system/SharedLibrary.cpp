@@ -12,11 +12,11 @@ void* SharedLibrary::function(const char* name) {
         handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* reason = dlerror();
-            throw arc::Error("The library " + file_ + " could not be loaded: " + (reason ? reason : "unknown reason"));
+            throw lang::Error("The library " + file_ + " could not be loaded: " + (reason ? reason : "unknown reason"));
         }
     }
     void* address = dlsym(handle_, name);
-    if (!address) throw arc::Error("The library " + file_ + " has no function " + name);
+    if (!address) throw lang::Error("The library " + file_ + " has no function " + name);
     return address;
 }
 

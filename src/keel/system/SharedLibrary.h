@@ -14,7 +14,7 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    /// The address of the function `name`, opening the library first when needed. Throws arc::Error naming the
+    /// The address of the function `name`, opening the library first when needed. Throws lang::Error naming the
     /// library when it cannot be opened, or the function when the library has none of that name.
     void* function(const char* name);
     /// Stores the function `name` in `pointer`, typed as the pointer is.

@@ -3,7 +3,7 @@
 #include "lang/Num.h"
 #include "lang/script/ScriptError.h"
 
-namespace arc {
+namespace lang {
 
 void ScriptBudget::reset() {
     values_ = 0;
@@ -26,4 +26,4 @@ void ScriptBudget::countBytes(size_t bytes) {
     bytes_ += bytes;
 }
 
-}  // namespace arc
+}  // namespace lang

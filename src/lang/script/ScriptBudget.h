@@ -4,7 +4,7 @@
 
 #include "lang/Dynamic.h"
 
-namespace arc {
+namespace lang {
 
 /// What one command may build. A command has no loops, yet a short one could copy a long string into many places
 /// or join texts step by step, and a long one could make a huge literal: each value that a part of the command
@@ -33,4 +33,4 @@ private:
     size_t bytes_ = 0;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -4,7 +4,7 @@
 
 #include "lang/Error.h"
 
-namespace arc {
+namespace lang {
 
 /// A failure of a script: bad text found by the parser, or a bad operation found while evaluating.
 class ScriptError : public Error {
@@ -21,4 +21,4 @@ public:
     std::string field;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -7,7 +7,7 @@
 #include "lang/Dynamic.h"
 #include "lang/script/ScriptSymbols.h"
 
-namespace arc {
+namespace lang {
 
 struct ScriptExpr;
 using ScriptExprPtr = std::shared_ptr<const ScriptExpr>;
@@ -44,4 +44,4 @@ struct ScriptExpr {
     std::vector<ScriptExprPtr> children;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -8,7 +8,7 @@
 #include "lang/script/ScriptError.h"
 #include "lang/script/ScriptOperators.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 using Type = ScriptExpr::Type;
@@ -348,4 +348,4 @@ void ScriptInterp::writeIndex(const Dynamic& target, const Dynamic& index, const
     throw ScriptError("Cannot index " + scriptops::kindText(target) + " with " + scriptops::kindText(index));
 }
 
-}  // namespace arc
+}  // namespace lang

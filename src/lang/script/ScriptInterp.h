@@ -7,13 +7,13 @@
 #include "lang/script/ScriptBudget.h"
 #include "lang/script/ScriptExpr.h"
 
-namespace arc {
+namespace lang {
 
 /// Evaluates parsed scripts against the names it holds. A script reaches nothing but those names and what their
 /// values lead to: it cannot open files, start processes, read the environment or load code. Every field read and
 /// write goes through `get` and `set`, which a subclass overrides to bind the engine's reflection. Values are the
 /// engine's own dynamic values: literals make arrays and records, numbers keep Int and Float apart with the
-/// engine's wrapping Int arithmetic. Every failure throws arc::Error: ScriptError for the script's own faults,
+/// engine's wrapping Int arithmetic. Every failure throws lang::Error: ScriptError for the script's own faults,
 /// whatever a called function throws for its own. Each command runs within a ScriptBudget.
 class ScriptInterp {
 public:
@@ -67,4 +67,4 @@ private:
     ScriptBudget        budget_;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -9,7 +9,7 @@
 #include "lang/Strings.h"
 #include "lang/script/ScriptError.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 bool isIdentifierStart(char c) {
@@ -232,4 +232,4 @@ void ScriptLexer::fail(const std::string& message, size_t at) const {
     throw ScriptError(message + " at " + num::formatInt(static_cast<int>(at)));
 }
 
-}  // namespace arc
+}  // namespace lang

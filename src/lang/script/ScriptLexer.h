@@ -8,7 +8,7 @@
 #include "lang/Dynamic.h"
 #include "lang/script/ScriptSymbols.h"
 
-namespace arc {
+namespace lang {
 
 /// One token of script text.
 struct ScriptToken {
@@ -49,4 +49,4 @@ private:
     size_t             at_ = 0;
 };
 
-}  // namespace arc
+}  // namespace lang

@@ -7,7 +7,7 @@
 #include "lang/Num.h"
 #include "lang/script/ScriptError.h"
 
-namespace arc::scriptops {
+namespace lang::scriptops {
 namespace {
 
 using Kind = Dynamic::Kind;
@@ -250,4 +250,4 @@ std::string kindText(const Dynamic& value) {
     }
 }
 
-}  // namespace arc::scriptops
+}  // namespace lang::scriptops

@@ -8,7 +8,7 @@
 /// The operators of the console's script language on the engine's dynamic values. Int arithmetic wraps in 32 bits,
 /// "/" always gives a Float, "+" with a string on either side joins texts, bit operators take Ints only, "==" compares
 /// numbers by value and containers by identity. A wrong kind of operand throws ScriptError.
-namespace arc::scriptops {
+namespace lang::scriptops {
 
 /// A string that a script builds may not grow beyond this many bytes.
 inline constexpr size_t MAX_STRING_LENGTH = 1 << 20;
@@ -25,4 +25,4 @@ std::string text(const Dynamic& value);
 /// "Int", "String", "null", ... for error texts.
 std::string kindText(const Dynamic& value);
 
-}  // namespace arc::scriptops
+}  // namespace lang::scriptops

@@ -5,7 +5,7 @@
 #include "lang/Num.h"
 #include "lang/script/ScriptError.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 using Type = ScriptExpr::Type;
@@ -313,4 +313,4 @@ ScriptExprPtr ScriptParser::finish(std::shared_ptr<ScriptExpr> made) const {
     return made;
 }
 
-}  // namespace arc
+}  // namespace lang

@@ -6,7 +6,7 @@
 #include "lang/script/ScriptExpr.h"
 #include "lang/script/ScriptLexer.h"
 
-namespace arc {
+namespace lang {
 
 /// Parses the console's command language: expressions with C-like operators, field and index access, calls,
 /// assignment (which gives the assigned value), array literals, object literals `{a: 1}`, `var` declarations and
@@ -76,4 +76,4 @@ private:
     std::string              origin_;
 };
 
-}  // namespace arc
+}  // namespace lang

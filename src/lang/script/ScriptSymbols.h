@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace arc {
+namespace lang {
 
 /// What an operator computes. The parser fixes it in the parse tree, so evaluation never reads operator text.
 enum class ScriptOp : uint8_t {
@@ -158,4 +158,4 @@ static_assert(
     "every operator has a symbol");
 
 }  // namespace scriptsymbols
-}  // namespace arc
+}  // namespace lang

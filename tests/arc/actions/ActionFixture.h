@@ -26,7 +26,7 @@ struct ActionFixture : testing::Test {
 
     void SetUp() override {
         arc::ArcG::staticInit();
-        game = arc::make<arc::ArcGame>(416, 240, nullptr, 1.0, 60, 60, true);
+        game = lang::make<arc::ArcGame>(416, 240, nullptr, 1.0, 60, 60, true);
         window.stage->get_root()->addChild(game);
     }
     void TearDown() override {

@@ -16,7 +16,7 @@ namespace {
 
 using arc::ArcActionAnalog;
 using arc::ArcActionInputAnalog;
-using arc::make;
+using lang::make;
 
 /// An analog input whose values the test sets, in the movement states two updates leave.
 std::shared_ptr<ArcActionInputAnalog> moved(int trigger, int axis, double x0, double y0, double x1, double y1) {

@@ -20,7 +20,7 @@
 namespace {
 
 using arc::ArcActionDigital;
-using arc::make;
+using lang::make;
 using ID = arc::ArcGamepadInputID;
 
 /// The engine's gamepad manager following virtual pads; `padStep` lets SDL deliver the pads' new values first.

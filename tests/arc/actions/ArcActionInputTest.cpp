@@ -20,7 +20,7 @@ namespace {
 using arc::ArcActionDigital;
 using arc::ArcActionInput;
 using arc::ArcKey;
-using arc::make;
+using lang::make;
 
 TEST(ArcActionInputMatch, ATriggerMatchesItsOwnStateAndThePressedOrReleasedOneWidely) {
     // Rows: trigger; columns: actual state -1, 0, 1, 2.

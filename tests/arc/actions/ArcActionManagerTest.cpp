@@ -24,7 +24,7 @@ using arc::ArcActionManager;
 using arc::ArcActionSet;
 using arc::ArcInputDevice;
 using arc::ArcInputDeviceID;
-using arc::make;
+using lang::make;
 using Json = nlohmann::ordered_json;
 
 /// A manager made after start-up, with sets added by name.
@@ -239,10 +239,10 @@ TEST_F(ManagerFixture, ASteamSetChangeToASetThatDoesNotExistIsRefused) {
     try {
         manager->register_->changeSteamControllerActionSet(0, 3, &manager->sets);
         FAIL() << "no error";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         EXPECT_STREQ(error.what(), "Action set index 3 is out of range: there are 1 action sets");
     }
-    EXPECT_THROW(manager->register_->changeSteamControllerActionSet(0, -2, &manager->sets), arc::Error);
+    EXPECT_THROW(manager->register_->changeSteamControllerActionSet(0, -2, &manager->sets), lang::Error);
     EXPECT_NO_THROW(manager->register_->changeSteamControllerActionSet(0, -1, &manager->sets));
     EXPECT_NO_THROW(manager->register_->changeSteamControllerActionSet(0, 0, &manager->sets));
 }

@@ -16,7 +16,7 @@ namespace {
 using arc::ArcActionAnalog;
 using arc::ArcActionDigital;
 using arc::ArcActionSet;
-using arc::make;
+using lang::make;
 using Json = nlohmann::ordered_json;
 
 TEST(ArcActionSet, ActionsGoToTheListOfTheirKindOnce) {

@@ -13,7 +13,7 @@ namespace {
 
 using arc::ArcActionDigital;
 using arc::ArcKey;
-using arc::make;
+using lang::make;
 
 /// An input that counts its evaluations and answers as told.
 class CountingInput : public arc::ArcActionInput {

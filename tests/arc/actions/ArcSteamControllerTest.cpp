@@ -23,7 +23,7 @@ TEST(ArcSteamController, EveryQueryGivesAnEmptyAnswer) {
     auto second = ArcSteamController::getDigitalActionData(0, 0);
     EXPECT_NE(first, second);
     EXPECT_FALSE(first->bActive || first->bState);
-    auto metadata = arc::make<arc::ArcSteamControllerMetadata>();
+    auto metadata = lang::make<arc::ArcSteamControllerMetadata>();
     EXPECT_EQ(metadata->handle, -1);
     EXPECT_EQ(metadata->connected->ID, 0);
 }
@@ -33,8 +33,8 @@ using SteamSteps = ActionFixture;
 TEST_F(SteamSteps, ADigitalSteamInputIsReleasedInEveryStep) {
     EXPECT_FALSE(ArcSteamController::onControllerConnect) << "no manager yet";
     for (int trigger : {0, 2}) {
-        auto action = arc::make<arc::ArcActionDigital>("fire");
-        action->add(arc::make<arc::ArcActionInputDigitalSteam>(5, trigger));
+        auto action = lang::make<arc::ArcActionDigital>("fire");
+        action->add(lang::make<arc::ArcActionInputDigitalSteam>(5, trigger));
         int matched = 0;
         for (int i = 0; i < 3; ++i) {
             step();
@@ -42,7 +42,7 @@ TEST_F(SteamSteps, ADigitalSteamInputIsReleasedInEveryStep) {
         }
         EXPECT_EQ(matched, trigger == 0 ? 3 : 0) << trigger;
     }
-    EXPECT_FALSE(arc::make<arc::ArcActionInputDigitalSteam>(5, 0)->getSteamControllerData(2));
+    EXPECT_FALSE(lang::make<arc::ArcActionInputDigitalSteam>(5, 0)->getSteamControllerData(2));
 }
 
 }  // namespace

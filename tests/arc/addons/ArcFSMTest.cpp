@@ -12,15 +12,15 @@ using namespace arc;
 
 namespace {
 
-struct Owner : Object {
+struct Owner : lang::Object {
     std::vector<std::string> log;
     bool                     goT = false, goS = false, goU = false;
-    bool                     toT(Object*) { return goT; }
-    bool                     toS(Object*) { return goS; }
-    bool                     toU(Object*) { return goU; }
+    bool                     toT(lang::Object*) { return goT; }
+    bool                     toS(lang::Object*) { return goS; }
+    bool                     toU(lang::Object*) { return goU; }
 };
 
-Owner& of(Object* owner) {
+Owner& of(lang::Object* owner) {
     return *static_cast<Owner*>(owner);
 }
 
@@ -28,11 +28,13 @@ Owner& of(Object* owner) {
 template <char Letter>
 struct Logged : ArcFSMState {
     std::string tag = std::string(1, Letter);
-    void enter(Object* owner, ArcFSM& fsm) override { of(owner).log.push_back("enter " + tag + " " + num(fsm.age)); }
-    void update(double, Object* owner, ArcFSM& fsm) override {
+    void        enter(lang::Object* owner, ArcFSM& fsm) override {
+        of(owner).log.push_back("enter " + tag + " " + num(fsm.age));
+    }
+    void update(double, lang::Object* owner, ArcFSM& fsm) override {
         of(owner).log.push_back("update " + tag + " " + num(fsm.age));
     }
-    void               exit(Object* owner) override { of(owner).log.push_back("exit " + tag); }
+    void               exit(lang::Object* owner) override { of(owner).log.push_back("exit " + tag); }
     void               destroy() override { ++destroyed; }
     int                destroyed = 0;
     static std::string num(double v) { return std::to_string(static_cast<int>(v * 1000)); }
@@ -52,7 +54,7 @@ using Condition = ArcFSMTransition::Condition;
 
 struct Machines : testing::Test {
     Owner                   owner;
-    std::shared_ptr<ArcFSM> fsm = make<ArcFSM>(&owner);
+    std::shared_ptr<ArcFSM> fsm = lang::make<ArcFSM>(&owner);
     Condition               toT = Condition::bind(&owner, &Owner::toT);
     Condition               toS = Condition::bind(&owner, &Owner::toS);
     Condition               toU = Condition::bind(&owner, &Owner::toU);
@@ -73,7 +75,7 @@ TEST_F(Machines, TheFirstFiringTransitionInTableOrderWins) {
     fsm->update(0);
     owner.goT = owner.goU = true;
     fsm->update(0);
-    EXPECT_EQ(fsm->stateClass, &Class::of<U>());
+    EXPECT_EQ(fsm->stateClass, &lang::Class::of<U>());
     owner.log.clear();
     owner.goU = false;
     fsm->update(0.1);  // U runs, then the global transition to T fires
@@ -97,7 +99,7 @@ TEST_F(Machines, SameClassStatesAndSelfTransitionsChangeNothing) {
     fsm->transitions->add<S, S>(toS).start<S>();
     fsm->update(0);
     auto first = fsm->get_state();
-    EXPECT_NE(fsm->set_state(make<S>()), nullptr);
+    EXPECT_NE(fsm->set_state(lang::make<S>()), nullptr);
     EXPECT_EQ(fsm->get_state(), first);
     owner.goS = true;
     owner.log.clear();
@@ -109,11 +111,11 @@ TEST_F(Machines, SameClassStatesAndSelfTransitionsChangeNothing) {
 TEST_F(Machines, RemovedTransitionsFromTheCurrentStateWaitUntilItIsLeft) {
     fsm->transitions->add<S, T>(toT).add<S, U>(toU).addGlobal<S>(toS).start<S>();
     fsm->update(0);
-    fsm->transitions->remove(&Class::of<S>(), nullptr, Condition());
-    EXPECT_FALSE(fsm->transitions->hasTransition(&Class::of<S>(), nullptr, Condition()));
+    fsm->transitions->remove(&lang::Class::of<S>(), nullptr, Condition());
+    EXPECT_FALSE(fsm->transitions->hasTransition(&lang::Class::of<S>(), nullptr, Condition()));
     owner.goT = true;
     fsm->update(0);  // still fires
-    EXPECT_EQ(fsm->stateClass, &Class::of<T>());
+    EXPECT_EQ(fsm->stateClass, &lang::Class::of<T>());
     owner.goT = false;
     fsm->update(0);  // polled in T: the marked ones go
     EXPECT_EQ(fsm->transitions->size(), 1u);
@@ -124,20 +126,20 @@ TEST_F(Machines, RemovedTransitionsFromTheCurrentStateWaitUntilItIsLeft) {
 TEST_F(Machines, ReplaceRewiresBothEnds) {
     auto& table = *fsm->transitions;
     table.add<S, U>(toU).add<U, S>(toS).start<S>();
-    table.replace(&Class::of<S>(), &Class::of<T>());
-    EXPECT_TRUE(table.hasTransition(&Class::of<T>(), &Class::of<U>(), toU));
-    EXPECT_TRUE(table.hasTransition(&Class::of<U>(), &Class::of<T>(), toS));
-    EXPECT_FALSE(table.hasTransition(&Class::of<S>(), &Class::of<U>(), toU));
-    table.replace(&Class::of<T>(), &Class::of<T>());  // returns at once instead of looping
-    fsm->update(0);                                   // enters the start state S
-    fsm->update(0);                                   // drops the old U to S; the old S to U waits while S is current
+    table.replace(&lang::Class::of<S>(), &lang::Class::of<T>());
+    EXPECT_TRUE(table.hasTransition(&lang::Class::of<T>(), &lang::Class::of<U>(), toU));
+    EXPECT_TRUE(table.hasTransition(&lang::Class::of<U>(), &lang::Class::of<T>(), toS));
+    EXPECT_FALSE(table.hasTransition(&lang::Class::of<S>(), &lang::Class::of<U>(), toU));
+    table.replace(&lang::Class::of<T>(), &lang::Class::of<T>());  // returns at once instead of looping
+    fsm->update(0);                                               // enters the start state S
+    fsm->update(0);  // drops the old U to S; the old S to U waits while S is current
     EXPECT_EQ(table.size(), 3u);
 }
 
 TEST_F(Machines, TransitionsWithoutTargetOrConditionAreRefused) {
-    EXPECT_THROW(fsm->transitions->add(&Class::of<S>(), nullptr, toT), Error);
-    EXPECT_THROW(fsm->transitions->addGlobal(&Class::of<T>(), Condition()), Error);
-    EXPECT_THROW(fsm->transitions->replace(&Class::of<S>(), nullptr), Error);
+    EXPECT_THROW(fsm->transitions->add(&lang::Class::of<S>(), nullptr, toT), lang::Error);
+    EXPECT_THROW(fsm->transitions->addGlobal(&lang::Class::of<T>(), Condition()), lang::Error);
+    EXPECT_THROW(fsm->transitions->replace(&lang::Class::of<S>(), nullptr), lang::Error);
     EXPECT_EQ(fsm->transitions->size(), 0u);
 }
 
@@ -169,10 +171,10 @@ struct Run : ArcFSMState {
 /// A machine that logs its name when it runs.
 std::shared_ptr<ArcFSM> named(const std::string& name, int type, std::vector<std::string>& log,
                               std::function<void()> also = nullptr) {
-    auto fsm = make<ArcFSM>();
+    auto fsm = lang::make<ArcFSM>();
     fsm->name = name;
     fsm->type = type;
-    fsm->transitions->addGlobal<Run>(Condition([&log, name, also](Object*) {
+    fsm->transitions->addGlobal<Run>(Condition([&log, name, also](lang::Object*) {
         log.push_back(name);
         if (also) also();
         return false;
@@ -184,7 +186,7 @@ std::shared_ptr<ArcFSM> named(const std::string& name, int type, std::vector<std
 
 TEST(ArcFSMStack, ChangesApplyAtTheNextUpdateAndLocksLastOnePass) {
     std::vector<std::string> log;
-    auto                     stack = make<ArcFSMStack>();
+    auto                     stack = lang::make<ArcFSMStack>();
     stack->push(named("A", 1, log, [&] { stack->lock("B"); }));
     stack->push(named("B", 2, log));
     stack->push(named("C", 3, log));
@@ -205,7 +207,7 @@ TEST(ArcFSMStack, ChangesApplyAtTheNextUpdateAndLocksLastOnePass) {
 
 TEST(ArcFSMStack, PopLocksTheNameAndDestroysTheMachine) {
     std::vector<std::string> log;
-    auto                     stack = make<ArcFSMStack>();
+    auto                     stack = lang::make<ArcFSMStack>();
     auto                     first = named("A", 0, log);
     stack->push(first);
     stack->push(named("A", 0, log));
@@ -217,14 +219,14 @@ TEST(ArcFSMStack, PopLocksTheNameAndDestroysTheMachine) {
     EXPECT_EQ(log, (std::vector<std::string>{}));  // the other "A" is skipped for that pass
     stack->update(0);
     EXPECT_EQ(log, (std::vector<std::string>{"A"}));
-    EXPECT_EQ(make<ArcFSMStack>()->pop(), nullptr);
+    EXPECT_EQ(lang::make<ArcFSMStack>()->pop(), nullptr);
     stack->destroy();
 }
 
 TEST(ArcFSMStack, ADroppedStackLeavesNoListenerBehind) {
     std::vector<std::string> log;
     {
-        auto stack = make<ArcFSMStack>();
+        auto stack = lang::make<ArcFSMStack>();
         stack->push(named("A", 1, log));
     }
     // Would reach the freed stack (an AddressSanitizer failure) if it were still listening.

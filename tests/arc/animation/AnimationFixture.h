@@ -19,7 +19,7 @@ public:
     bool                                         dirty = false;
     double                                       angle = 0;
     double                                       baked = 0;
-    std::shared_ptr<arc::ArcAnimationController> animation = arc::make<arc::ArcAnimationController>(this);
+    std::shared_ptr<arc::ArcAnimationController> animation = lang::make<arc::ArcAnimationController>(this);
 
     ~TestSprite() override { animation->destroy(); }
 
@@ -41,7 +41,7 @@ class AnimationTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        arc::ArcG::random = arc::make<arc::ArcRandom>(1);
+        arc::ArcG::random = lang::make<arc::ArcRandom>(1);
     }
     void TearDown() override {
         arc::ArcG::random = nullptr;
@@ -51,7 +51,7 @@ protected:
     /// One 1 x 1 frame per name (null names make unnamed frames), in order.
     void giveFrames(TestSprite& sprite, const std::vector<std::optional<std::string>>& names) {
         auto graphic = numbered(int(names.size()), 1, "frames");
-        auto atlas = arc::make<arc::ArcAtlasFrames>(graphic);
+        auto atlas = lang::make<arc::ArcAtlasFrames>(graphic);
         for (size_t i = 0; i < names.size(); ++i) {
             atlas->addAtlasFrame(arc::ArcRect::get(double(i), 0, 1, 1), arc::ArcPoint::get(1, 1),
                                  arc::ArcPoint::get(0, 0), names[i]);

@@ -190,7 +190,7 @@ TEST_F(ArcPrerotatedAnimationTest, AnglesMapToTheNearestBakedStep) {
         EXPECT_EQ(prerotated->get_curIndex(), c.step) << c.angle;
     }
     EXPECT_EQ(calls, 3);  // 4.9 and 710 map to the step already shown
-    EXPECT_THROW(prerotated->set_angle(std::nan("")), Error);
+    EXPECT_THROW(prerotated->set_angle(std::nan("")), lang::Error);
     EXPECT_EQ(prerotated->get_curIndex(), 35);
 
     // A named animation takes over from the angle.
@@ -203,10 +203,10 @@ TEST_F(ArcPrerotatedAnimationTest, AnglesMapToTheNearestBakedStep) {
 
 TEST_F(ArcPrerotatedAnimationTest, AStepWithNoWholeTurnIsRefusedAtOnce) {
     for (double baked : {0.0, -0.0, 721.0, std::nan("")}) {
-        EXPECT_THROW(make<ArcPrerotatedAnimation>(nullptr, baked), Error) << baked;
+        EXPECT_THROW(lang::make<ArcPrerotatedAnimation>(nullptr, baked), lang::Error) << baked;
     }
-    EXPECT_EQ(make<ArcPrerotatedAnimation>(nullptr, 720)->rotations, 1);
-    auto sixteen = make<ArcPrerotatedAnimation>(nullptr, 22.5);
+    EXPECT_EQ(lang::make<ArcPrerotatedAnimation>(nullptr, 720)->rotations, 1);
+    auto sixteen = lang::make<ArcPrerotatedAnimation>(nullptr, 22.5);
     sixteen->set_angle(-90);
     EXPECT_EQ(sixteen->get_curIndex(), 12);
     sixteen->set_angle(355);

@@ -23,7 +23,7 @@ class ArcCollisionTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
         ArcBitmapDataPool::clear();
     }
     void TearDown() override {
@@ -34,7 +34,7 @@ protected:
         EngineFixture::TearDown();
     }
     ArcSprite* sprite(double x, double y, int width = 16, int height = 16, uint32_t color = OPAQUE) {
-        auto s = make<ArcSprite>(x, y);
+        auto s = lang::make<ArcSprite>(x, y);
         s->makeGraphic(width, height, color, true);
         sprites.push_back(s);
         return s.get();
@@ -89,7 +89,7 @@ TEST_F(ArcCollisionTest, TheCameraScrollMovesSpritesByTheirScrollFactor) {
     EXPECT_FALSE(ArcCollision::pixelPerfectCheck(world, hud)) << "world at 0, hud at 20";
     hud->set_x(15);
     EXPECT_TRUE(ArcCollision::pixelPerfectCheck(world, hud));
-    auto other = make<ArcCamera>(0, 0, 100, 100);
+    auto other = lang::make<ArcCamera>(0, 0, 100, 100);
     EXPECT_FALSE(ArcCollision::pixelPerfectCheck(world, hud, 1, other.get())) << "unscrolled: 100 against 15";
     other->destroy();
 }
@@ -139,7 +139,7 @@ TEST_F(ArcCollisionTest, CameraWallsRingTheCameraOutsideOrInside) {
         {true, {{-10, 0, 10, 240}, {416, 0, 10, 240}, {-10, -10, 436, 10}, {-10, 240, 436, 10}}, {-10, -10, 436, 260}},
         {false, {{0, 10, 10, 220}, {406, 10, 10, 220}, {0, 0, 416, 10}, {0, 230, 416, 10}}, {0, 0, 416, 240}},
     };
-    auto view = make<ArcCamera>(0, 0, 416, 240, 1);
+    auto view = lang::make<ArcCamera>(0, 0, 416, 240, 1);
     for (const Case& c : cases) {
         ArcG::worldBounds->set(1, 2, 3, 4);
         auto group = ArcCollision::createCameraWall(view.get(), c.outside, 10);

@@ -161,12 +161,12 @@ struct Scene {
     Scene(unsigned seed, int count, double motion) {
         std::mt19937                           random(seed);
         std::uniform_real_distribution<double> unit(0, 1);
-        auto                                   nested = make<ArcGroup>();
+        auto                                   nested = lang::make<ArcGroup>();
         for (int i = 0; i < count; ++i) {
             double w = i % 37 == 0 ? 60 + 140 * unit(random) : 4 + 28 * unit(random);
             double h = i % 41 == 0 ? 50 + 90 * unit(random) : 4 + 28 * unit(random);
             double x = -40 + 490 * unit(random), y = -40 + 310 * unit(random);
-            auto   object = make<ArcObject>(x, y, w, h);
+            auto   object = lang::make<ArcObject>(x, y, w, h);
             object->last->set(x - motion + 2 * motion * unit(random), y - motion + 2 * motion * unit(random));
             object->velocity->set(-60 + 120 * unit(random), -60 + 120 * unit(random));
             object->set_immovable(i % 23 == 0);
@@ -190,8 +190,8 @@ struct Scene {
         return -1;
     }
     std::vector<std::shared_ptr<ArcObject>> objects;
-    std::shared_ptr<ArcGroup>               first = make<ArcGroup>();
-    std::shared_ptr<ArcGroup>               second = make<ArcGroup>();
+    std::shared_ptr<ArcGroup>               first = lang::make<ArcGroup>();
+    std::shared_ptr<ArcGroup>               second = lang::make<ArcGroup>();
 };
 
 struct Outcome {
@@ -335,9 +335,9 @@ struct Body {
 /// A pair through `ArcG::collide`, or straight through `separate` when their swept hulls meet.
 Outcome collidePair(const Body& first, const Body& second, bool direct) {
     std::vector<std::shared_ptr<ArcObject>> objects;
-    auto                                    group = make<ArcGroup>();
+    auto                                    group = lang::make<ArcGroup>();
     for (const Body& body : {first, second}) {
-        auto object = make<ArcObject>(body.x, body.y, body.w, body.h);
+        auto object = lang::make<ArcObject>(body.x, body.y, body.w, body.h);
         object->last->set(body.lastX, body.lastY);
         object->velocity->set(body.x - body.lastX, body.y - body.lastY);
         object->set_allowCollisions(body.allow);

@@ -26,7 +26,7 @@ protected:
     }
     std::shared_ptr<ArcObject> add(ArcGroup& group, const std::string& name, double x, double y, double w = 10,
                                    double h = 10) {
-        auto object = make<ArcObject>(x, y, w, h);
+        auto object = lang::make<ArcObject>(x, y, w, h);
         object->last->set(x, y);
         group.add(object);
         names[object.get()] = name;
@@ -35,8 +35,8 @@ protected:
     ArcG::OverlapNotify recorder() {
         return [this](ArcObject* first, ArcObject* second) { pairs.push_back(names[first] + names[second]); };
     }
-    std::shared_ptr<ArcGroup>         a = make<ArcGroup>();
-    std::shared_ptr<ArcGroup>         b = make<ArcGroup>();
+    std::shared_ptr<ArcGroup>         a = lang::make<ArcGroup>();
+    std::shared_ptr<ArcGroup>         b = lang::make<ArcGroup>();
     std::map<ArcObject*, std::string> names;
     std::vector<std::string>          pairs;
 };
@@ -85,7 +85,7 @@ TEST_F(QuadTreeTest, ObjectsThatTakeNoPartAreNeverFiled) {
     auto sideless = add(*a, "s", 14, 14);
     auto outside = add(*a, "o", 500, 10);
     add(*b, "X", 11, 11);
-    auto nested = make<ArcGroup>();
+    auto nested = lang::make<ArcGroup>();
     add(*nested, "n", 13, 13);
     a->add(nested);
     ghost->set_exists(false);
@@ -129,7 +129,7 @@ TEST_F(QuadTreeTest, ACallbackMayRunAnotherQueryWithoutDisturbingTheOuterOne) {
         // A two-list query inside a one-list one, with a callback of its own and a different world division.
         ArcG::worldDivisions = 2;
         auto z = std::find_if(names.begin(), names.end(), [](const auto& entry) { return entry.second == "Z"; });
-        auto lone = make<ArcGroup>();
+        auto lone = lang::make<ArcGroup>();
         lone->add(z->first->self<ArcObject>());
         ArcG::overlap(b.get(), lone.get(),
                       [&](ArcObject* one, ArcObject* two) { inner.push_back(names[one] + names[two]); });

@@ -21,8 +21,8 @@ class ArcEmitterTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
-        ArcG::random = make<ArcRandom>(SEED);
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
+        ArcG::random = lang::make<ArcRandom>(SEED);
     }
     void TearDown() override {
         for (auto& e : made) e->destroy();
@@ -31,7 +31,7 @@ protected:
         EngineFixture::TearDown();
     }
     std::shared_ptr<ArcEmitter> emitter(int particles, double x = 0, double y = 0) {
-        auto e = make<ArcEmitter>(x, y);
+        auto e = lang::make<ArcEmitter>(x, y);
         e->makeParticles(4, 4, 0xFFFFFFFF, particles);
         made.push_back(e);
         return e;
@@ -56,7 +56,7 @@ TEST_F(ArcEmitterTest, BurstDrawsLifespanThenAngleForEachParticle) {
     ASSERT_EQ(living(*e), 6);
 
     // The same draws on a generator of the same seed: lifespan, then launch angle, per particle; nothing else.
-    auto reference = make<ArcRandom>(SEED);
+    auto reference = lang::make<ArcRandom>(SEED);
     for (int i = 0; i < 6; ++i) {
         auto   p = e->at(i);
         double lifespan = reference->float_(0.1, 0.2);
@@ -166,7 +166,7 @@ TEST_F(ArcEmitterTest, SquareModeDrawsFourVelocityCoordinatesInOrder) {
     e->setSize(100, 0);
     auto p = e->emitParticle();
     ASSERT_NE(p, nullptr);
-    auto   reference = make<ArcRandom>(SEED);
+    auto   reference = lang::make<ArcRandom>(SEED);
     double startX = reference->float_(-100, 100), startY = reference->float_(-100, 100);
     double endX = reference->float_(-100, 100), endY = reference->float_(-100, 100);
     double x = reference->float_(10, 110);
@@ -235,7 +235,7 @@ TEST_F(ArcEmitterTest, LaunchThatFindsNoParticleIsSkipped) {
     EXPECT_EQ(e->emitParticle(), nullptr);
 
     // A full capped group whose slot in turn is empty.
-    auto capped = make<ArcEmitter>(0, 0, 2);
+    auto capped = lang::make<ArcEmitter>(0, 0, 2);
     made.push_back(capped);
     capped->makeParticles(2, 2, 0xFFFFFFFF, 2);
     capped->remove(capped->at(0));
@@ -256,7 +256,7 @@ TEST_F(ArcEmitterTest, UncappedEmitterMakesAParticleWhenAllAreAlive) {
 
 TEST_F(ArcEmitterTest, FocusOnCentresTheLaunchArea) {
     auto e = emitter(0);
-    auto target = make<ArcObject>(100, 50, 10, 10);
+    auto target = lang::make<ArcObject>(100, 50, 10, 10);
     e->setSize(5, 3);
     e->focusOn(target.get());
     EXPECT_DOUBLE_EQ(e->x, 103);

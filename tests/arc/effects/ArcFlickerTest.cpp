@@ -16,10 +16,10 @@ constexpr double FLICKER_STEP = 1.0 / 60;
 class ArcFlickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ArcG::signals = make<SignalFrontEnd>();
-        ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals->preStateSwitch);
+        ArcG::signals = lang::make<SignalFrontEnd>();
+        ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals->preStateSwitch);
         ArcG::elapsed = FLICKER_STEP;
-        object = make<ArcObject>(0, 0, 8, 8);
+        object = lang::make<ArcObject>(0, 0, 8, 8);
     }
     void TearDown() override {
         ArcFlicker::clearAll();
@@ -120,7 +120,7 @@ TEST_F(ArcFlickerTest, CompletionMayStartANewFlickerOnTheSameObject) {
 }
 
 TEST_F(ArcFlickerTest, StateSwitchStopsEveryFlicker) {
-    auto other = make<ArcObject>();
+    auto other = lang::make<ArcObject>();
     ArcFlicker::flicker(object, 0, 0.04, false);
     ArcFlicker::flicker(other, 5, 0.04, false);
     run(3);

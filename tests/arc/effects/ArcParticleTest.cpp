@@ -15,7 +15,7 @@ class ArcParticleTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         for (auto& p : made) p->destroy();
@@ -25,7 +25,7 @@ protected:
     }
     /// A launched particle (reset at the origin) with a lifespan.
     std::shared_ptr<ArcParticle> particle(double lifespan) {
-        auto p = make<ArcParticle>();
+        auto p = lang::make<ArcParticle>();
         made.push_back(p);
         p->reset(0, 0);
         p->lifespan = lifespan;
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ArcParticleTest, NewParticleIsDeadWithNeutralRanges) {
-    auto p = make<ArcParticle>();
+    auto p = lang::make<ArcParticle>();
     made.push_back(p);
     EXPECT_FALSE(p->get_exists());
     EXPECT_EQ(p->scaleRange.start->get_x(), 1);
@@ -106,7 +106,7 @@ TEST_F(ArcParticleTest, ResetRevivesAndClearsTheAgeOnly) {
 }
 
 TEST_F(ArcParticleTest, DestroyReturnsTheRangePoints) {
-    auto p = make<ArcParticle>();
+    auto p = lang::make<ArcParticle>();
     int  pooled = ArcPoint::get_pool().get_length();
     p->destroy();
     EXPECT_EQ(p->velocityRange.start, nullptr);

@@ -26,9 +26,9 @@ class ArcSpriteUtilTest : public test::CameraRenderFixture {
 protected:
     void SetUp() override {
         CameraRenderFixture::SetUp();
-        ArcG::signals = make<SignalFrontEnd>();
-        ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals->preStateSwitch);
-        ArcTween::globalManager = make<ArcTweenManager>();
+        ArcG::signals = lang::make<SignalFrontEnd>();
+        ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals->preStateSwitch);
+        ArcTween::globalManager = lang::make<ArcTweenManager>();
     }
     void TearDown() override {
         ArcFlicker::clearAll();
@@ -41,7 +41,7 @@ protected:
         CameraRenderFixture::TearDown();
     }
     std::shared_ptr<ArcSprite> sprite(int width, int height, uint32_t color = BLACK, double x = 0, double y = 0) {
-        auto s = make<ArcSprite>(x, y);
+        auto s = lang::make<ArcSprite>(x, y);
         s->makeGraphic(width, height, color, true);
         sprites.push_back(s);
         return s;
@@ -198,10 +198,10 @@ TEST_F(ArcSpriteUtilTest, ACircleAndAPolygonDrawnOnASpriteShowOnTheCamera) {
 TEST_F(ArcSpriteUtilTest, AMaskThatIsNoBitmapLeavesTheOutputAlone) {
     auto output = sprite(2, 2);
     auto before = output->get_graphic();
-    auto source = make<dais::BitmapData>(2, 2, true, WHITE);
+    auto source = lang::make<dais::BitmapData>(2, 2, true, WHITE);
     EXPECT_EQ(ArcSpriteUtil::alphaMask(output.get(), source, nullptr), nullptr);
     EXPECT_EQ(output->get_graphic(), before);
-    auto mask = make<dais::BitmapData>(2, 2, true, 0);
+    auto mask = lang::make<dais::BitmapData>(2, 2, true, 0);
     mask->setPixel32(1, 0, 0x80000000);
     EXPECT_EQ(ArcSpriteUtil::alphaMask(output.get(), source, mask), output.get());
     EXPECT_EQ(pixel(output, 0, 0), 0x00FFFFFFu);
@@ -249,7 +249,7 @@ TEST_F(ArcSpriteUtilTest, SpaceLaysObjectsOutFromEdgeOrFromBounds) {
     std::vector<std::shared_ptr<ArcObject>> owned;
     std::vector<ArcObject*>                 objects;
     for (int i = 0; i < 3; ++i) {
-        owned.push_back(make<ArcObject>(100 + i, 7 * i, 10, 10));
+        owned.push_back(lang::make<ArcObject>(100 + i, 7 * i, 10, 10));
         objects.push_back(owned.back().get());
     }
     auto xs = [&] {

@@ -9,8 +9,8 @@ namespace arc {
 namespace {
 
 TEST(PostProcessTest, EffectIsInertAndRegistersNothing) {
-    auto effect = make<PostProcess>("void main() {}");
-    auto next = make<PostProcess>("");
+    auto effect = lang::make<PostProcess>("void main() {}");
+    auto next = lang::make<PostProcess>("");
     effect->enable(next);
     effect->capture();
     effect->rebuild();

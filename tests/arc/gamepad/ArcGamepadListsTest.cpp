@@ -22,7 +22,7 @@ constexpr int JUST_RELEASED = -1, RELEASED = 0, PRESSED = 1, JUST_PRESSED = 2;
 
 /// A gamepad without a device whose button states a test sets directly.
 struct ListsTest : testing::Test {
-    std::shared_ptr<ArcGamepad> gamepad = make<ArcGamepad>(0, nullptr);
+    std::shared_ptr<ArcGamepad> gamepad = lang::make<ArcGamepad>(0, nullptr);
     void                        set(int rawID, int state) { gamepad->getButton(rawID)->current = state; }
     const ArcGamepadButtonList* lists[4] = {gamepad->justReleased.get(), gamepad->released.get(),
                                             gamepad->pressed.get(), gamepad->justPressed.get()};
@@ -87,7 +87,7 @@ TEST_F(ListsTest, CheckOfAnyAndNoneAsksTheListsOwnState) {
     EXPECT_TRUE(gamepad->pressed->check(ID::ANY));
     EXPECT_FALSE(gamepad->pressed->check(ID::NONE));
     EXPECT_TRUE(gamepad->justPressed->check(ID::NONE));
-    auto odd = make<ArcGamepadButtonList>(5, gamepad.get());
+    auto odd = lang::make<ArcGamepadButtonList>(5, gamepad.get());
     EXPECT_FALSE(odd->check(ID::ANY));
     EXPECT_FALSE(odd->check(ID::NONE));
     EXPECT_TRUE(odd->get_NONE());
@@ -162,7 +162,7 @@ TEST_F(ValueListsTest, ValuesComeThroughTheDeadZoneAndOnlyWhatTheModelHas) {
 }
 
 TEST_F(ValueListsTest, MotionAndPointerReadOnlyWhatTheModelSupports) {
-    auto mapping = make<CapableMapping>();
+    auto mapping = lang::make<CapableMapping>();
     gamepad->mapping = mapping;
     pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.9);
     step();

@@ -69,7 +69,7 @@ protected:
         return *pads.back();
     }
     void makeManager() {
-        manager = make<ArcGamepadManager>();
+        manager = lang::make<ArcGamepadManager>();
         manager->deviceConnected->add([this](std::shared_ptr<ArcGamepad> g) { note("+", g); });
         manager->deviceDisconnected->add([this](std::shared_ptr<ArcGamepad> g) {
             note("-", g);
@@ -98,7 +98,7 @@ protected:
         return names;
     }
 
-    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> app = lang::make<keel::Application>();
     std::shared_ptr<ArcGamepadManager> manager;
     std::vector<Pad>                   pads;
     std::vector<std::string>           heard;

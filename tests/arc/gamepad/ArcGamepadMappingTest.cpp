@@ -53,17 +53,17 @@ const char* const COLUMN_NAMES[COLUMNS] = {"XInput", "PS4", "PS Vita", "Logitech
 std::shared_ptr<ArcGamepadMapping> makeColumn(int column) {
     switch (column) {
         case XINPUT:
-            return make<XInputMapping>();
+            return lang::make<XInputMapping>();
         case PS4:
-            return make<PS4Mapping>();
+            return lang::make<PS4Mapping>();
         case VITA:
-            return make<PSVitaMapping>();
+            return lang::make<PSVitaMapping>();
         case LOGITECH:
-            return make<LogitechMapping>();
+            return lang::make<LogitechMapping>();
         case MFI:
-            return make<MFiMapping>();
+            return lang::make<MFiMapping>();
         default:
-            return make<OUYAMapping>();
+            return lang::make<OUYAMapping>();
     }
 }
 
@@ -175,7 +175,7 @@ TEST(GamepadMappingTables, CapabilitiesAndFlippedAxesByModel) {
 }
 
 TEST(GamepadMappingTables, TheBaseAnswersNeutrally) {
-    auto base = make<ArcGamepadMapping>();
+    auto base = lang::make<ArcGamepadMapping>();
     for (int input : allInputs()) EXPECT_EQ(base->getRawID(input), N) << nameOf(input);
     for (int raw : {-1, 0, 6, 21}) EXPECT_EQ(base->getID(raw), ID::NONE);
     EXPECT_FALSE(base->isAxisFlipped(1));
@@ -183,7 +183,7 @@ TEST(GamepadMappingTables, TheBaseAnswersNeutrally) {
     EXPECT_EQ(base->getAnalogStick(ID::LEFT_ANALOG_STICK), nullptr);
     EXPECT_EQ(base->get_attachment(), ArcGamepadAttachment::NONE);
     EXPECT_FALSE(base->manufacturer);
-    auto attached = make<ArcGamepadMapping>(ArcGamepadAttachment::WII_NUNCHUCK);
+    auto attached = lang::make<ArcGamepadMapping>(ArcGamepadAttachment::WII_NUNCHUCK);
     EXPECT_EQ(attached->get_attachment(), ArcGamepadAttachment::WII_NUNCHUCK);
 }
 
@@ -207,8 +207,8 @@ const char* const WII_NAMES[WII_COLUMNS] = {"Wii",      "Wii + nunchuk",      "W
 std::shared_ptr<ArcGamepadMapping> makeWii(int column) {
     const ArcGamepadAttachment attachments[] = {ArcGamepadAttachment::NONE, ArcGamepadAttachment::WII_NUNCHUCK,
                                                 ArcGamepadAttachment::WII_CLASSIC_CONTROLLER};
-    if (column < MAY_NONE) return make<WiiRemoteMapping>(attachments[column]);
-    return make<MayflashWiiRemoteMapping>(attachments[column - MAY_NONE]);
+    if (column < MAY_NONE) return lang::make<WiiRemoteMapping>(attachments[column]);
+    return lang::make<MayflashWiiRemoteMapping>(attachments[column - MAY_NONE]);
 }
 
 struct WiiRow {
@@ -268,11 +268,11 @@ TEST(GamepadMappingTables, WiiRemotesTranslateByTheirAttachment) {
 }
 
 TEST(GamepadMappingTables, TheTablesOfEveryAttachmentStayCallable) {
-    auto wii = make<WiiRemoteMapping>(ArcGamepadAttachment::NONE);
+    auto wii = lang::make<WiiRemoteMapping>(ArcGamepadAttachment::NONE);
     EXPECT_EQ(wii->getIDNunchuk(11), ID::LEFT_SHOULDER);
     EXPECT_EQ(wii->getRawClassicController(ID::EXTRA_0), 20);
     EXPECT_EQ(wii->getRawDefault(ID::LEFT_STICK_DIGITAL_UP), N) << "the remote's d-pad is no stick direction";
-    auto adapter = make<MayflashWiiRemoteMapping>(ArcGamepadAttachment::NONE);
+    auto adapter = lang::make<MayflashWiiRemoteMapping>(ArcGamepadAttachment::NONE);
     EXPECT_EQ(adapter->getIDClassicController(8), ID::X);
     EXPECT_EQ(adapter->getRawNunchuk(ID::POINTER_Y), 3);
     EXPECT_EQ(adapter->getIDDefault(19), ID::GUIDE);
@@ -311,7 +311,7 @@ TEST(GamepadMappingTables, WiiSticksMotionAndFlipsFollowTheAttachment) {
 }
 
 TEST(GamepadMappingTables, AWiiMappingWithoutAttachmentHasNoSticksUntilOneIsSet) {
-    auto mapping = make<WiiRemoteMapping>();
+    auto mapping = lang::make<WiiRemoteMapping>();
     EXPECT_EQ(mapping->get_attachment(), ArcGamepadAttachment::NONE);
     EXPECT_EQ(mapping->getAnalogStick(ID::LEFT_ANALOG_STICK), nullptr);
     EXPECT_EQ(mapping->getID(22), ID::DPAD_UP);
@@ -324,14 +324,14 @@ TEST(GamepadMappingTables, AWiiMappingWithoutAttachmentHasNoSticksUntilOneIsSet)
 }
 
 TEST(GamepadStick, SettingsLeftOutTakeTheirDefaults) {
-    auto plain = make<ArcGamepadAnalogStick>(0, 1);
+    auto plain = lang::make<ArcGamepadAnalogStick>(0, 1);
     EXPECT_EQ(
         plain->toString(),
         "(x: 0 | y: 1 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: BOTH)");
     EXPECT_EQ(
         XInputID::LEFT_ANALOG_STICK()->toString(),
         "(x: 0 | y: 1 | rawUp: 21 | rawDown: 22 | rawLeft: 23 | rawRight: 24 | digitalThreshold: 0.5 | mode: BOTH)");
-    auto tuned = make<ArcGamepadAnalogStick>(
+    auto tuned = lang::make<ArcGamepadAnalogStick>(
         2, 3,
         ArcGamepadAnalogStick::Settings{.right = 9, .threshold = 0.25, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
     EXPECT_EQ(tuned->toString(),
@@ -345,18 +345,20 @@ TEST(ArcGamepadMappingByName, TheSixFieldsAnswerByNameAndAttachmentGoesThroughIt
     EXPECT_EQ(ArcGamepadMapping::properties().names(),
               (std::vector<std::string>{"supportsMotion", "supportsPointer", "leftStick", "rightStick", "attachment",
                                         "manufacturer"}));
-    auto mapping = make<XInputMapping>();
-    EXPECT_EQ(PropertyTable::read(mapping.get(), "supportsMotion"), Dynamic(false));
-    EXPECT_TRUE(PropertyTable::read(mapping.get(), "leftStick").same(PropertyTable::ref(mapping->leftStick.get())));
-    EXPECT_TRUE(PropertyTable::read(mapping.get(), "manufacturer").isNull());
-    EXPECT_EQ(PropertyTable::read(mapping.get(), "attachment"), Dynamic(static_cast<int>(ArcGamepadAttachment::NONE)));
+    auto mapping = lang::make<XInputMapping>();
+    EXPECT_EQ(lang::PropertyTable::read(mapping.get(), "supportsMotion"), lang::Dynamic(false));
+    EXPECT_TRUE(
+        lang::PropertyTable::read(mapping.get(), "leftStick").same(lang::PropertyTable::ref(mapping->leftStick.get())));
+    EXPECT_TRUE(lang::PropertyTable::read(mapping.get(), "manufacturer").isNull());
+    EXPECT_EQ(lang::PropertyTable::read(mapping.get(), "attachment"),
+              lang::Dynamic(static_cast<int>(ArcGamepadAttachment::NONE)));
 
     // The Wii Remote's setter changes its sticks with the attachment.
-    auto wii = make<WiiRemoteMapping>();
+    auto wii = lang::make<WiiRemoteMapping>();
     auto before = wii->leftStick;
-    EXPECT_TRUE(
-        PropertyTable::write(wii.get(), "attachment", Dynamic(static_cast<int>(ArcGamepadAttachment::WII_NUNCHUCK))));
+    EXPECT_TRUE(lang::PropertyTable::write(wii.get(), "attachment",
+                                           lang::Dynamic(static_cast<int>(ArcGamepadAttachment::WII_NUNCHUCK))));
     EXPECT_EQ(wii->get_attachment(), ArcGamepadAttachment::WII_NUNCHUCK);
     EXPECT_NE(wii->leftStick, before);
-    EXPECT_FALSE(PropertyTable::write(wii.get(), "leftStick", Dynamic())) << "the sticks are read-only";
+    EXPECT_FALSE(lang::PropertyTable::write(wii.get(), "leftStick", lang::Dynamic())) << "the sticks are read-only";
 }

@@ -25,12 +25,12 @@ using ID = arc::ArcGamepadInputID;
 /// A pad of each supported model, as SDL presents a real one: its standard controller layout under the model's
 /// product name. Read through logical inputs, every model must give the control the player pressed.
 struct GamepadModels : testing::Test {
-    std::shared_ptr<keel::Application>      app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application>      app = lang::make<keel::Application>();
     std::shared_ptr<arc::ArcGamepadManager> manager;
 
     void SetUp() override {
         app->pumpEvents();
-        manager = arc::make<arc::ArcGamepadManager>();
+        manager = lang::make<arc::ArcGamepadManager>();
     }
     void TearDown() override {
         manager->destroy();
@@ -135,10 +135,10 @@ TEST_F(GamepadModels, TheDPadAndTheStartButtonReachTheirLogicalInputsOnEveryMode
 }
 
 TEST(ArcGamepadLayout, TablesThatFitTheStandardLayoutKeepItAndTablesWithSharedIndicesFitNone) {
-    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*arc::make<arc::XInputMapping>()),
+    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*lang::make<arc::XInputMapping>()),
               std::vector<keel::StandardControl>{});
-    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*arc::make<arc::LogitechMapping>()), std::nullopt);
-    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*arc::make<arc::OUYAMapping>()), std::nullopt);
+    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*lang::make<arc::LogitechMapping>()), std::nullopt);
+    EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*lang::make<arc::OUYAMapping>()), std::nullopt);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
         {0, 0.5, 0.5, 24, -99},
     };
     for (const Case& c : cases) {
-        auto fresh = make<ArcGamepad>(0, nullptr);
+        auto fresh = lang::make<ArcGamepad>(0, nullptr);
         fresh->handleAxisMove(c.axis, c.to, c.from);
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
         auto* button =
@@ -188,7 +188,7 @@ TEST_F(GamepadTest, StickDirectionsPressOnlyWhenCrossingTheThreshold) {
         EXPECT_EQ(button ? button->current : -99, c.after);
     }
     // Coming back to exactly the threshold releases; the opposite direction was never involved.
-    auto held = make<ArcGamepad>(0, nullptr);
+    auto held = lang::make<ArcGamepad>(0, nullptr);
     held->handleAxisMove(0, 0.6, 0.4);
     held->handleAxisMove(0, 0.5, 0.6);
     EXPECT_EQ(held->buttons[24]->current, KEY_JUST_RELEASED);
@@ -232,9 +232,9 @@ TEST_F(GamepadTest, AFlippedAxisSwapsUpAndDown) {
 }
 
 TEST_F(GamepadTest, AStickWithoutDirectionsOrOnlyAnalogPressesNothing) {
-    auto mapping = make<ArcGamepadMapping>();
-    mapping->leftStick = make<ArcGamepadAnalogStick>(0, 1);
-    mapping->rightStick = make<ArcGamepadAnalogStick>(
+    auto mapping = lang::make<ArcGamepadMapping>();
+    mapping->leftStick = lang::make<ArcGamepadAnalogStick>(0, 1);
+    mapping->rightStick = lang::make<ArcGamepadAnalogStick>(
         2, 3,
         ArcGamepadAnalogStick::Settings{
             .up = 25, .down = 26, .left = 27, .right = 28, .mode = ArcAnalogToDigitalMode::ONLY_ANALOG});
@@ -354,7 +354,7 @@ TEST_F(GamepadTest, AnAxisEntryCountsAsInput) {
 }
 
 TEST(GamepadWithoutDevice, UpdateChangesNothingAndEveryValueReadsZero) {
-    auto gamepad = make<ArcGamepad>(3, nullptr);
+    auto gamepad = lang::make<ArcGamepad>(3, nullptr);
     EXPECT_FALSE(gamepad->get_name());
     auto button = gamepad->getButton(6);
     button->press();
@@ -369,7 +369,7 @@ TEST(GamepadWithoutDevice, UpdateChangesNothingAndEveryValueReadsZero) {
 }
 
 TEST(GamepadWithoutDevice, StatusQueriesByInputGoThroughTheMappingAndCompareExactly) {
-    auto gamepad = make<ArcGamepad>(0, nullptr);
+    auto gamepad = lang::make<ArcGamepad>(0, nullptr);
     gamepad->getButton(XInputID::START)->press();
     struct Case {
         int  input, state;
@@ -393,8 +393,8 @@ TEST(GamepadWithoutDevice, StatusQueriesByInputGoThroughTheMappingAndCompareExac
 }
 
 TEST(GamepadWithoutDevice, DestroyDisconnectsAndDropsButtonsAxesAndManager) {
-    auto manager = make<ArcGamepadManager>();
-    auto gamepad = make<ArcGamepad>(0, manager.get());
+    auto manager = lang::make<ArcGamepadManager>();
+    auto gamepad = lang::make<ArcGamepad>(0, manager.get());
     gamepad->getButton(6)->press();
     gamepad->destroy();
     EXPECT_FALSE(gamepad->connected);

@@ -16,7 +16,7 @@ class GamepadFixture : public testing::Test {
 protected:
     void SetUp() override {
         app->pumpEvents();
-        manager = arc::make<arc::ArcGamepadManager>();
+        manager = lang::make<arc::ArcGamepadManager>();
         pad = std::make_unique<VirtualGamepad>();
         app->pumpEvents();
         gamepad = manager->lastActive;
@@ -39,7 +39,7 @@ protected:
         return button ? button->current : -99;
     }
 
-    std::shared_ptr<keel::Application>      app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application>      app = lang::make<keel::Application>();
     std::shared_ptr<arc::ArcGamepadManager> manager;
     std::unique_ptr<VirtualGamepad>         pad;
     std::shared_ptr<arc::ArcGamepad>        gamepad;

@@ -16,19 +16,19 @@ namespace arc {
 namespace {
 
 TEST(ArcAssets, KeysOfGraphicSources) {
-    auto              bitmap = make<dais::BitmapData>(2, 2);
+    auto              bitmap = lang::make<dais::BitmapData>(2, 2);
     const std::string given = "given";
     EXPECT_EQ(ArcAssets::resolveKey(bitmap, given), given);
-    EXPECT_EQ(ArcAssets::resolveKey(&Class::of<GraphicLogo>(), given), given);
+    EXPECT_EQ(ArcAssets::resolveKey(&lang::Class::of<GraphicLogo>(), given), given);
     EXPECT_EQ(ArcAssets::resolveKey(bitmap), std::nullopt) << "the cache makes a unique key itself";
     EXPECT_EQ(ArcAssets::resolveKey("assets/images/logo.png"), "assets/images/logo.png");
-    EXPECT_EQ(ArcAssets::resolveKey(&Class::of<GraphicLogo>()), "arc.system.GraphicLogo");
+    EXPECT_EQ(ArcAssets::resolveKey(&lang::Class::of<GraphicLogo>()), "arc.system.GraphicLogo");
 }
 
 TEST(ArcAssets, BitmapsOfGraphicSources) {
-    auto bitmap = make<dais::BitmapData>(2, 2);
+    auto bitmap = lang::make<dais::BitmapData>(2, 2);
     EXPECT_EQ(ArcAssets::resolveBitmapData(bitmap), bitmap);
-    auto logo = ArcAssets::resolveBitmapData(&Class::of<GraphicLogo>());
+    auto logo = ArcAssets::resolveBitmapData(&lang::Class::of<GraphicLogo>());
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->get_width(), 100);
     auto bg = ArcAssets::resolveBitmapData("assets/images/bg.png");

@@ -173,7 +173,7 @@ TEST_F(ArcAtlasFramesFailures, AFailedReadFilesNothing) {
         try {
             c.read();
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const Error& error) {
+        } catch (const lang::Error& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
         }
         EXPECT_EQ(sheet->get_atlasFrames(), nullptr) << c.message;
@@ -244,7 +244,7 @@ TEST_F(ArcAtlasFramesFailures, FramesThatAreNoNumbersNegativeOrTooLargeAreRefuse
         try {
             c.read();
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const Error& error) {
+        } catch (const lang::Error& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
         EXPECT_EQ(sheet->get_atlasFrames(), nullptr) << c.message;

@@ -16,14 +16,14 @@ using ArcAtlasBatches = GraphicsTest;
 namespace {
 
 std::shared_ptr<dais::BitmapData> box(int width, int height, uint32_t color = 0xFF336699u) {
-    return make<dais::BitmapData>(width, height, true, color);
+    return lang::make<dais::BitmapData>(width, height, true, color);
 }
 
 /// An atlas that is destroyed with the test.
 struct Atlas {
     std::shared_ptr<ArcAtlas> atlas;
     template <class... A>
-    explicit Atlas(A&&... args) : atlas(make<ArcAtlas>(std::forward<A>(args)...)) {}
+    explicit Atlas(A&&... args) : atlas(lang::make<ArcAtlas>(std::forward<A>(args)...)) {}
     ~Atlas() { atlas->destroy(); }
     ArcAtlas* operator->() const { return atlas.get(); }
 };
@@ -107,7 +107,7 @@ TEST_F(ArcAtlasPacking, ABitmapTurnsIntoTheOnlyRoomLeft) {
     size.set(40, 40);
     Atlas atlas("atlas", false, 1, true, &size, &size);
     atlas->addNode(box(28, 39), "tall");
-    auto source = make<dais::BitmapData>(30, 10, true, 0u);
+    auto source = lang::make<dais::BitmapData>(30, 10, true, 0u);
     for (int x = 0; x < 30; ++x) source->setPixel32(x, 0, pixel(x, 0));
     source->setPixel32(0, 9, pixel(0, 9));
     auto node = atlas->addNode(source, "wide");

@@ -19,7 +19,7 @@ using ArcDrawQuadsItemRendering = GraphicsTest;
 namespace {
 
 std::shared_ptr<ArcDrawQuadsItem> itemFor(const std::shared_ptr<ArcGraphic>& graphic, bool colored) {
-    auto item = make<ArcDrawQuadsItem>();
+    auto item = lang::make<ArcDrawQuadsItem>();
     item->graphics = graphic;
     item->colored = colored;
     return item;
@@ -90,7 +90,7 @@ TEST_F(ArcDrawQuadsItemBatching, PlainQuadsWriteWhatTheirMatrixWould) {
 
 TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsPremultiplied) {
     HeadlessStage headless(32, 32);
-    auto          texture = make<dais::BitmapData>(2, 2, true, 0u);
+    auto          texture = lang::make<dais::BitmapData>(2, 2, true, 0u);
     texture->setPixel32(0, 0, 0xFFFF0000);
     texture->setPixel32(1, 0, 0xFF00FF00);
     texture->setPixel32(0, 1, 0xFF0000FF);
@@ -100,7 +100,7 @@ TEST_F(ArcDrawQuadsItemRendering, ShaderAppliesAlphaColourMultipliersAndOffsetsP
     EXPECT_EQ(std::string(ArcGraphicsShader::FRAGMENT_SOURCE), SPRITE_FRAGMENT_SOURCE);
     EXPECT_EQ(std::string(ArcGraphicsShader::VERTEX_SOURCE), SPRITE_VERTEX_SOURCE);
 
-    auto shape = make<dais::Shape>();
+    auto shape = lang::make<dais::Shape>();
     headless.stage->addChild(shape);
     dais::Graphics& canvas = *shape->get_graphics();
     auto            at = [](double x, double y) { return ArcMatrix(8, 0, 0, 8, x, y); };
@@ -151,7 +151,7 @@ TEST_F(ArcDrawQuadsItemRendering, ADestroyedGraphicIsNeverDrawn) {
     auto          frame = graphic->get_imageFrame()->get_frame();
     auto          item = itemFor(graphic, false);
     item->addQuad(frame, ArcMatrix(4, 0, 0, 4, 0, 0), nullptr);
-    auto shape = make<dais::Shape>();
+    auto shape = lang::make<dais::Shape>();
     headless.stage->addChild(shape);
 
     ArcG::bitmap->remove(graphic);
@@ -165,9 +165,9 @@ TEST_F(ArcDrawQuadsItemRendering, BatchShaderAndSmoothingOverrideTheGraphicsOwn)
     HeadlessStage headless(8, 8);
     auto          graphic = ArcGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
     auto          item = itemFor(graphic, false);
-    item->shader = make<ArcGraphicsShader>();
+    item->shader = lang::make<ArcGraphicsShader>();
     item->addQuad(graphic->get_imageFrame()->get_frame(), ArcMatrix(1, 0, 0, 1, 0, 0), nullptr);
-    auto shape = make<dais::Shape>();
+    auto shape = lang::make<dais::Shape>();
     headless.stage->addChild(shape);
     item->render(*shape->get_graphics(), true);
     EXPECT_EQ(item->shader->bitmap->input, graphic->get_bitmap());

@@ -14,7 +14,7 @@ using ArcDrawTrianglesItemTest = GraphicsTest;
 namespace {
 
 std::shared_ptr<ArcDrawTrianglesItem> trianglesFor(const std::shared_ptr<ArcGraphic>& graphic, bool colored = false) {
-    auto item = make<ArcDrawTrianglesItem>();
+    auto item = lang::make<ArcDrawTrianglesItem>();
     item->graphics = graphic;
     item->colored = colored;
     return item;
@@ -76,7 +76,7 @@ TEST_F(ArcDrawTrianglesItemTest, FramesBecomeTwoTrianglesWithTextureCoordinatesA
 TEST_F(ArcDrawTrianglesItemTest, RendersWholeTrianglesOnly) {
     HeadlessStage headless(16, 16);
     auto          graphic = ArcGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
-    auto          shape = make<dais::Shape>();
+    auto          shape = lang::make<dais::Shape>();
     headless.stage->addChild(shape);
     auto empty = trianglesFor(graphic);
     empty->indices = {0, 1};

@@ -14,7 +14,7 @@ namespace {
 std::shared_ptr<ArcFrame> frameOf(const std::shared_ptr<ArcGraphic>& graphic, ArcRect* region, double sourceW,
                                   double sourceH, double offsetX = 0, double offsetY = 0, int angle = 0,
                                   bool flipX = false) {
-    auto frame = make<ArcFrame>(graphic, angle, flipX);
+    auto frame = lang::make<ArcFrame>(graphic, angle, flipX);
     frame->sourceSize->set(sourceW, sourceH);
     frame->offset->set(offsetX, offsetY);
     frame->set_frame(region);
@@ -82,7 +82,7 @@ TEST_F(ArcFrameMatrices, RequestedFlipsCancelStoredFlipsAndTurnsUseTheStoredSize
 
 TEST_F(ArcFrameMatrices, UvHoldsEdgesAndANullRegionKeepsIt) {
     auto graphic = numbered(64, 32, "sheet");
-    auto frame = make<ArcFrame>(graphic);
+    auto frame = lang::make<ArcFrame>(graphic);
     frame->set_frame(ArcRect::get(16, 0, 16, 16));
     expectRect(frame->uv, 0.25, 0, 0.5, 0.5);
     ArcRect* region = frame->get_frame();
@@ -141,7 +141,7 @@ TEST_F(ArcFramePainting, TargetsAreClearedReplacedOrMade) {
     EXPECT_EQ(made->get_width(), 3);
     EXPECT_EQ(made->pixels(), std::vector<uint32_t>(6, 0u));
 
-    auto        target = make<dais::BitmapData>(4, 4, true, 0xFFFFFFFFu);
+    auto        target = lang::make<dais::BitmapData>(4, 4, true, 0xFFFFFFFFu);
     dais::Point at(1, 1);
     EXPECT_EQ(empty->paint(target, &at), target);
     EXPECT_EQ(target->getPixel32(0, 0), 0xFFFFFFFFu);
@@ -149,7 +149,7 @@ TEST_F(ArcFramePainting, TargetsAreClearedReplacedOrMade) {
     EXPECT_EQ(target->getPixel32(3, 2), 0u);
     EXPECT_EQ(target->getPixel32(3, 3), 0xFFFFFFFFu);
 
-    auto wrong = make<dais::BitmapData>(5, 5);
+    auto wrong = lang::make<dais::BitmapData>(5, 5);
     auto fresh = empty->paint(wrong, nullptr, false, true);
     EXPECT_NE(fresh, wrong);
     EXPECT_TRUE(wrong->isDisposed());
@@ -229,7 +229,7 @@ TEST_F(ArcFrameDerived, NamesSortByTheirNumberStably) {
     auto                                   graphic = numbered(4, 4, "sheet");
     std::vector<std::shared_ptr<ArcFrame>> frames;
     for (const char* name : {"walk10.png", "walk2.png", "walkX.png", "walk2.png", "walk0x1.png"}) {
-        frames.push_back(make<ArcFrame>(graphic));
+        frames.push_back(lang::make<ArcFrame>(graphic));
         frames.back()->name = name;
     }
     auto second2 = frames[3];

@@ -9,29 +9,29 @@ using ArcFramesCollectionTest = GraphicsTest;
 
 TEST_F(ArcFramesCollectionTest, FilesItselfOnlyWithAGraphicAndAKind) {
     auto graphic = numbered(32, 16, "sheet");
-    auto untyped = make<ArcFramesCollection>(graphic, std::nullopt);
-    auto orphan = make<ArcFramesCollection>(nullptr, ArcFrameCollectionType::USER("mine"));
+    auto untyped = lang::make<ArcFramesCollection>(graphic, std::nullopt);
+    auto orphan = lang::make<ArcFramesCollection>(nullptr, ArcFrameCollectionType::USER("mine"));
     EXPECT_TRUE(graphic->frameCollections.empty());
-    auto user = make<ArcFramesCollection>(graphic, ArcFrameCollectionType::USER("mine"));
+    auto user = lang::make<ArcFramesCollection>(graphic, ArcFrameCollectionType::USER("mine"));
     EXPECT_EQ(graphic->getFramesCollections(ArcFrameCollectionType::USER("mine")).size(), 1u);
     EXPECT_TRUE(graphic->getFramesCollections(ArcFrameCollectionType::USER("other")).empty());
     EXPECT_THROW(
         {
             try {
                 user->addBorder(ArcPoint::weak(1, 1));
-            } catch (const Error& error) {
+            } catch (const lang::Error& error) {
                 EXPECT_STREQ(error.what(), "To be overriden in subclasses");
                 throw;
             }
         },
-        Error);
+        lang::Error);
     untyped->destroy();
     orphan->destroy();
 }
 
 TEST_F(ArcFramesCollectionTest, AddsClampedSheetFramesEmptyFramesAndNamedAtlasFrames) {
     auto     graphic = numbered(32, 16, "sheet");
-    auto     collection = make<ArcFramesCollection>(graphic, ArcFrameCollectionType::USER("test"));
+    auto     collection = lang::make<ArcFramesCollection>(graphic, ArcFrameCollectionType::USER("test"));
     ArcRect* region = ArcRect::get(-4, 0, 20, 16);
     auto     sheet = collection->addSpriteSheetFrame(region);
     EXPECT_EQ(sheet->get_frame(), region);

@@ -56,15 +56,15 @@ TEST_F(GradientTest, ZeroSizesBecomeOnePixel) {
 }
 
 TEST_F(GradientTest, NegativeSizesAndChunkSizesBelowOneAreRefused) {
-    EXPECT_THROW(ArcGradient::createGradientBitmapData(-1, 10, {BLACK}), Error);
-    EXPECT_THROW(ArcGradient::createGradientBitmapData(10, -1, {BLACK}), Error);
+    EXPECT_THROW(ArcGradient::createGradientBitmapData(-1, 10, {BLACK}), lang::Error);
+    EXPECT_THROW(ArcGradient::createGradientBitmapData(10, -1, {BLACK}), lang::Error);
     try {
         ArcGradient::createGradientBitmapData(10, 10, {BLACK, WHITE}, 0);
         FAIL() << "chunk size 0 accepted";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "ArcGradient: chunk size must be at least 1");
     }
-    EXPECT_THROW(ArcGradient::createGradientArray(10, 10, {BLACK, WHITE}, -3), Error);
+    EXPECT_THROW(ArcGradient::createGradientArray(10, 10, {BLACK, WHITE}, -3), lang::Error);
 }
 
 TEST_F(GradientTest, ChunksBandTheRowsAndLeaveTheRemainderTransparent) {
@@ -79,7 +79,7 @@ TEST_F(GradientTest, ChunksBandTheRowsAndLeaveTheRemainderTransparent) {
 }
 
 TEST_F(GradientTest, AnOverlayIsCutToTheBitmapAndKeepsWhatShowsThrough) {
-    auto dest = make<dais::BitmapData>(6, 4, true, 0xFF00FF00);
+    auto dest = lang::make<dais::BitmapData>(6, 4, true, 0xFF00FF00);
     ArcGradient::overlayGradientOnBitmapData(*dest, 20, 2, {0x00000000, 0x00000000}, 0, 1);
     EXPECT_EQ(dest->getPixel32(5, 2), 0xFF00FF00u);
     ArcGradient::overlayGradientOnBitmapData(*dest, 20, 2, {0xFFFF0000, 0xFFFF0000}, 0, 1);
@@ -90,7 +90,7 @@ TEST_F(GradientTest, AnOverlayIsCutToTheBitmapAndKeepsWhatShowsThrough) {
 }
 
 TEST_F(GradientTest, AnOverlayOnASpriteStampsIntoItsGraphic) {
-    auto sprite = make<ArcSprite>();
+    auto sprite = lang::make<ArcSprite>();
     sprite->makeGraphic(8, 8, 0xFF0000FF, true);
     ArcGradient::overlayGradientOnArcSprite(sprite.get(), 4, 4, {0xFFFFFF00, 0xFFFFFF00}, 2, 2);
     EXPECT_EQ(sprite->get_pixels()->getPixel32(1, 1), 0xFF0000FFu);

@@ -5,8 +5,8 @@
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
 #include "arc/graphics/tile/ArcGraphicsShader.h"
-#include "lang/Class.h"
 #include "dais/utils/Assets.h"
+#include "lang/Class.h"
 
 using namespace arc;
 
@@ -20,7 +20,7 @@ public:
 };
 
 /// A class whose instance is no bitmap.
-class NotABitmap : public Object {
+class NotABitmap : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "test.NotABitmap";
 };
@@ -59,10 +59,10 @@ TEST_F(ArcGraphicFactories, RectangleIsKeyedBySizeAndSignedColourAndSharedByKey)
 }
 
 TEST_F(ArcGraphicFactories, GraphicIsSharedOrCopiedWithItsSource) {
-    auto source = ArcGraphic::fromClass(&Class::of<GreenSheet>());
+    auto source = ArcGraphic::fromClass(&lang::Class::of<GreenSheet>());
     ASSERT_TRUE(source);
     EXPECT_EQ(source->key, "test.GreenSheet");
-    EXPECT_EQ(source->assetsClass, &Class::of<GreenSheet>());
+    EXPECT_EQ(source->assetsClass, &lang::Class::of<GreenSheet>());
     EXPECT_EQ(ArcGraphic::fromGraphic(source), source);
 
     auto copy = ArcGraphic::fromGraphic(source, true);
@@ -97,7 +97,7 @@ TEST_F(ArcGraphicFactories, AssetKeysLoadPastThePlatformCacheOrGiveNull) {
 }
 
 TEST_F(ArcGraphicFactories, SameBitmapFindsItsGraphicUnderPixels) {
-    auto bitmap = make<dais::BitmapData>(2, 2, true, 0u);
+    auto bitmap = lang::make<dais::BitmapData>(2, 2, true, 0u);
     auto graphic = ArcGraphic::fromBitmapData(bitmap);
     EXPECT_EQ(graphic->key, "pixels");
     EXPECT_EQ(ArcGraphic::fromBitmapData(bitmap), graphic);
@@ -110,7 +110,7 @@ TEST_F(ArcGraphicFactories, SameBitmapFindsItsGraphicUnderPixels) {
 
 TEST_F(ArcGraphicFactories, AMissingBitmapIsRefusedInsteadOfFiled) {
     EXPECT_EQ(ArcGraphic::fromBitmapData(nullptr), nullptr);
-    EXPECT_EQ(ArcGraphic::fromClass(&Class::of<NotABitmap>()), nullptr);
+    EXPECT_EQ(ArcGraphic::fromClass(&lang::Class::of<NotABitmap>()), nullptr);
     EXPECT_FALSE(ArcG::bitmap->checkCache("pixels"));
     EXPECT_FALSE(ArcG::bitmap->checkCache("test.NotABitmap"));
     EXPECT_EQ(ArcG::bitmap->add(nullptr), nullptr);
@@ -161,7 +161,7 @@ TEST_F(ArcGraphicUseCount, LastUserFreesByDefaultButNotPersistentOrKeptGraphics)
 }
 
 TEST_F(ArcGraphicUseCount, UncachedGraphicFreesOnCountButNotOnFlag) {
-    auto loose = ArcGraphic::fromBitmapData(make<dais::BitmapData>(2, 2), false, std::nullopt, false);
+    auto loose = ArcGraphic::fromBitmapData(lang::make<dais::BitmapData>(2, 2), false, std::nullopt, false);
     loose->set_destroyOnNoUse(true);
     EXPECT_FALSE(loose->isDestroyed());
     loose->set_useCount(1);
@@ -206,7 +206,7 @@ TEST_F(ArcGraphicFrames, EmptyFrameAndAtlasLookup) {
     empty->destroy();
 
     EXPECT_EQ(graphic->get_atlasFrames(), nullptr);
-    auto atlas = make<ArcAtlasFrames>(graphic);
+    auto atlas = lang::make<ArcAtlasFrames>(graphic);
     EXPECT_EQ(graphic->get_atlasFrames(), atlas);
 }
 

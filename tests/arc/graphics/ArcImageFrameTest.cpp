@@ -48,7 +48,7 @@ TEST_F(ArcImageFrameTest, FromFrameGivesThePlainStoredRegion) {
     auto whole = ArcImageFrame::fromGraphic(graphic);
     EXPECT_EQ(ArcImageFrame::fromFrame(whole->get_frame()), whole);
 
-    auto atlas = make<ArcFramesCollection>(graphic, ArcFrameCollectionType::ATLAS);
+    auto atlas = lang::make<ArcFramesCollection>(graphic, ArcFrameCollectionType::ATLAS);
     auto turned =
         atlas->addAtlasFrame(ArcRect::get(0, 0, 8, 16), ArcPoint::get(20, 10), ArcPoint::get(1, 1), "turned", 90);
     auto plain = ArcImageFrame::fromFrame(turned)->get_frame();

@@ -50,7 +50,7 @@ TEST_F(ArcTileFramesCutting, OpenRegionsFractionalAndZeroTileSizes) {
 
 TEST_F(ArcTileFramesCutting, FramesAreCutInTheirSourceSpace) {
     auto graphic = numbered(64, 64, "sheet");
-    auto atlas = make<ArcAtlasFrames>(graphic);
+    auto atlas = lang::make<ArcAtlasFrames>(graphic);
     auto trimmed = atlas->addAtlasFrame(ArcRect::get(0, 0, 12, 16), ArcPoint::get(16, 16), ArcPoint::get(4, 0), "t");
     auto tiles = ArcTileFrames::fromFrame(trimmed, ArcPoint::get(8, 8));
     EXPECT_EQ(tiles->get_numFrames(), 4);
@@ -68,7 +68,7 @@ TEST_F(ArcTileFramesCutting, ASetFoundAgainPutsBackThePointsAndRegionPassedIn) {
     ArcPoint::get_pool().preAllocate(64);
     ArcRect::get_pool().preAllocate(64);
     auto graphic = numbered(100, 50, "sheet");
-    auto atlas = make<ArcAtlasFrames>(graphic);
+    auto atlas = lang::make<ArcAtlasFrames>(graphic);
     auto frame = atlas->addAtlasFrame(ArcRect::get(0, 0, 32, 32), ArcPoint::get(32, 32), ArcPoint::get(0, 0), "f");
     auto tiles =
         ArcTileFrames::fromGraphic(graphic, ArcPoint::get(16, 16), ArcRect::get(0, 0, 64, 32), ArcPoint::get(2, 2));
@@ -88,7 +88,7 @@ TEST_F(ArcTileFramesCutting, ASetFoundAgainPutsBackThePointsAndRegionPassedIn) {
 TEST_F(ArcTileFramesSets, FramesByListAndByNumberedPrefix) {
     auto graphic = numbered(64, 64, "sheet");
     auto other = numbered(16, 16, "other");
-    auto atlas = make<ArcAtlasFrames>(graphic);
+    auto atlas = lang::make<ArcAtlasFrames>(graphic);
     for (const char* name : {"run10.png", "run2.png", "run1.png", "jump0.png"}) {
         atlas->addAtlasFrame(ArcRect::get(0, 0, 16, 16), ArcPoint::get(16, 16), ArcPoint::get(0, 0), name);
     }

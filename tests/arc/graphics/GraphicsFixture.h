@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         arc::ArcG::renderTile = true;
         arc::ArcG::renderBlit = false;
-        arc::ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
+        arc::ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
     }
     void TearDown() override {
         arc::ArcG::bitmap->reset();
@@ -29,7 +29,7 @@ protected:
 
     /// A cached graphic of a new transparent bitmap, pixel (x, y) = 0xFF000000 | (x << 8) | y for telling pixels apart.
     static std::shared_ptr<arc::ArcGraphic> numbered(int width, int height, const char* key) {
-        auto bitmap = arc::make<dais::BitmapData>(width, height, true, 0u);
+        auto bitmap = lang::make<dais::BitmapData>(width, height, true, 0u);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) bitmap->setPixel32(x, y, pixel(x, y));
         }

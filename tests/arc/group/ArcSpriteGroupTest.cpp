@@ -21,7 +21,7 @@ class ArcSpriteGroupTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         for (auto& g : groups) g->destroy();
@@ -31,13 +31,13 @@ protected:
         EngineFixture::TearDown();
     }
     std::shared_ptr<ArcSpriteGroup> group(double x = 0, double y = 0, int maxSize = 0) {
-        auto g = make<ArcSpriteGroup>(x, y, maxSize);
+        auto g = lang::make<ArcSpriteGroup>(x, y, maxSize);
         groups.push_back(g);
         return g;
     }
     /// A 10 x 10 sprite; not owned by any group yet.
     std::shared_ptr<ArcSprite> sprite(double x = 0, double y = 0) {
-        auto s = make<ArcSprite>(x, y);
+        auto s = lang::make<ArcSprite>(x, y);
         s->makeGraphic(10, 10);
         return s;
     }
@@ -271,7 +271,7 @@ TEST_F(ArcSpriteGroupTest, AGroupHasAnObjectsSetUpAndCanBeSeparated) {
     EXPECT_EQ(g->last->get_x(), 3);
     EXPECT_EQ(g->last->get_y(), 4);
     EXPECT_EQ(g->pixelPerfectPosition, ArcObject::defaultPixelPerfectPosition);
-    auto wall = make<ArcObject>(0, 0, 20, 20);
+    auto wall = lang::make<ArcObject>(0, 0, 20, 20);
     EXPECT_FALSE(ArcObject::separate(g.get(), wall.get())) << "an empty group has no size to separate";
     wall->destroy();
 }
@@ -285,7 +285,7 @@ TEST_F(ArcSpriteGroupTest, AnUpdateKeepsLastAndTheTouchingFlagsForSeparation) {
     g->update(1);
     EXPECT_EQ(g->last->get_x(), 50) << "where the group was when this update began";
     // A group at rest beside a wall it did not move into is left where it is.
-    auto wall = make<ArcObject>(55, 0, 20, 10);
+    auto wall = lang::make<ArcObject>(55, 0, 20, 10);
     wall->set_immovable(true);
     EXPECT_FALSE(ArcObject::separate(g.get(), wall.get()));
     EXPECT_DOUBLE_EQ(g->get_x(), 50);
@@ -331,7 +331,7 @@ TEST_F(ArcSpriteGroupTest, CloneAddsMemberClonesAtTheNewGroupsPosition) {
 
 TEST_F(ArcSpriteGroupTest, NestedGroupsPassChangesOn) {
     auto outer = group();
-    auto inner = make<ArcSpriteGroup>(0, 0);
+    auto inner = lang::make<ArcSpriteGroup>(0, 0);
     auto leaf = inner->add(sprite(1, 0));
     outer->add(inner);
     outer->set_x(10);
@@ -366,7 +366,7 @@ TEST_F(ArcSpriteGroupTest, NullTransformThrowsAtTheFirstMember) {
     try {
         g->transformChildren<double>(nullptr, 1);
         FAIL() << "no error";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Null Function Pointer");
     }
     g->multiTransformChildren(

@@ -41,13 +41,13 @@ public:
 class ArcTypedGroupTest : public ::testing::Test {
 protected:
     std::shared_ptr<Member> member(const std::string& name) {
-        auto m = make<Member>();
+        auto m = lang::make<Member>();
         m->name = name;
         m->log = log;
         return m;
     }
     std::shared_ptr<ArcTypedGroup<Member>> group(int maxSize, std::initializer_list<const char*> names) {
-        auto g = make<ArcTypedGroup<Member>>(maxSize);
+        auto g = lang::make<ArcTypedGroup<Member>>(maxSize);
         for (const char* name : names) g->add(member(name));
         return g;
     }
@@ -206,19 +206,19 @@ TEST_F(ArcTypedGroupTest, UncappedGroupRecyclesDeadMembersThenMakesNew) {
     EXPECT_TRUE(g->at(1)->get_exists());
     EXPECT_EQ(g->recycle()->name, "c");
     EXPECT_EQ(g->recycle(), nullptr);
-    auto made = g->recycle(&Class::of<Member>());
+    auto made = g->recycle(&lang::Class::of<Member>());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(g->length, 4);
 }
 
 TEST_F(ArcTypedGroupTest, ForcedRecyclePassesOverDerivedClasses) {
-    auto g = make<ArcTypedGroup<Member>>();
-    auto derived = make<DerivedMember>();
+    auto g = lang::make<ArcTypedGroup<Member>>();
+    auto derived = lang::make<DerivedMember>();
     g->add(derived);
     derived->kill();
-    EXPECT_EQ(g->recycle(&Class::of<Member>()), derived);
+    EXPECT_EQ(g->recycle(&lang::Class::of<Member>()), derived);
     derived->kill();
-    auto fresh = g->recycle(&Class::of<Member>(), nullptr, true);
+    auto fresh = g->recycle(&lang::Class::of<Member>(), nullptr, true);
     EXPECT_NE(fresh, derived);
     EXPECT_EQ(g->length, 2);
     int calls = 0;
@@ -301,7 +301,7 @@ TEST_F(ArcTypedGroupTest, AMemberMayDestroyItsGroupDuringItsUpdate) {
 }
 
 TEST_F(ArcTypedGroupTest, AVisitedMemberStaysInTheFunctionsHandWhenTheFunctionTakesItOut) {
-    auto plain = make<ArcGroup>();
+    auto plain = lang::make<ArcGroup>();
     plain->add(member("a"));
     plain->add(member("b"));
     std::string seen;
@@ -361,19 +361,19 @@ TEST_F(ArcTypedGroupTest, FirstInAGivenState) {
 }
 
 TEST_F(ArcTypedGroupTest, RandomPickStaysInItsRange) {
-    ArcG::random = make<ArcRandom>(7);
+    ArcG::random = lang::make<ArcRandom>(7);
     auto g = group(0, {"a", "b", "c", "d", "e"});
     for (int i = 0; i < 50; ++i) {
         std::string name = g->getRandom(1, 2)->name;
         EXPECT_TRUE(name == "b" || name == "c") << name;
     }
-    EXPECT_EQ(make<ArcTypedGroup<Member>>()->getRandom(), nullptr);
+    EXPECT_EQ(lang::make<ArcTypedGroup<Member>>()->getRandom(), nullptr);
     ArcG::random = nullptr;
 }
 
 TEST_F(ArcTypedGroupTest, ForEachRecursesIntoNestedGroupsFirst) {
-    auto outer = make<ArcGroup>();
-    auto inner = make<ArcGroup>();
+    auto outer = lang::make<ArcGroup>();
+    auto inner = lang::make<ArcGroup>();
     auto a = member("a"), b = member("b"), c = member("c");
     inner->add(a);
     inner->add(b);
@@ -395,8 +395,8 @@ TEST_F(ArcTypedGroupTest, ForEachRecursesIntoNestedGroupsFirst) {
 }
 
 TEST_F(ArcTypedGroupTest, ForEachByReferenceVisitsWhatTheSharedFormVisits) {
-    auto outer = make<ArcGroup>();
-    auto inner = make<ArcGroup>();
+    auto outer = lang::make<ArcGroup>();
+    auto inner = lang::make<ArcGroup>();
     auto a = member("a"), b = member("b"), c = member("c"), d = member("d");
     inner->add(a);
     inner->add(b);
@@ -439,9 +439,9 @@ TEST_F(ArcTypedGroupTest, ForEachByReferenceTakesNoCountAndKeepsWhatTheFunctionT
 }
 
 TEST_F(ArcTypedGroupTest, NullFunctionFailsOnlyWhenThereIsAMember) {
-    EXPECT_NO_THROW(make<ArcGroup>()->forEach(nullptr));
+    EXPECT_NO_THROW(lang::make<ArcGroup>()->forEach(nullptr));
     auto g = group(0, {"a"});
-    EXPECT_THROW(g->forEach(nullptr), Error);
+    EXPECT_THROW(g->forEach(nullptr), lang::Error);
 }
 
 TEST_F(ArcTypedGroupTest, IteratorSkipsEmptySlotsAndLaterMembers) {
@@ -459,8 +459,8 @@ TEST_F(ArcTypedGroupTest, IteratorSkipsEmptySlotsAndLaterMembers) {
 }
 
 TEST_F(ArcTypedGroupTest, SortOrdersByTheComparison) {
-    auto g = make<ArcTypedGroup<ArcObject>>();
-    for (double y : {30.0, 10.0, 20.0}) g->add(make<ArcObject>(0, y));
+    auto g = lang::make<ArcTypedGroup<ArcObject>>();
+    for (double y : {30.0, 10.0, 20.0}) g->add(lang::make<ArcObject>(0, y));
     g->sort([](int order, const std::shared_ptr<ArcObject>& p, const std::shared_ptr<ArcObject>& q) {
         return ArcSort::byY(order, p, q);
     });
@@ -471,11 +471,11 @@ TEST_F(ArcTypedGroupTest, SortOrdersByTheComparison) {
 
 TEST_F(ArcTypedGroupTest, SortKeepsEmptySlotsLastAndPutsNaNPositionsAfterTheNumbers) {
     // Enough members that the sort partitions rather than only inserting.
-    auto                                    g = make<ArcTypedGroup<ArcObject>>();
+    auto                                    g = lang::make<ArcTypedGroup<ArcObject>>();
     std::vector<std::shared_ptr<ArcObject>> removed;
     const double                            nan = std::nan("");
     for (int i = 0; i < 60; ++i) {
-        auto object = g->add(make<ArcObject>(0, i % 3 == 0 ? nan : (i * 37) % 61));
+        auto object = g->add(lang::make<ArcObject>(0, i % 3 == 0 ? nan : (i * 37) % 61));
         if (i % 7 == 0) removed.push_back(object);
     }
     for (const auto& object : removed) g->remove(object);

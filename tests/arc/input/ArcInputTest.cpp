@@ -8,7 +8,7 @@
 namespace {
 
 using arc::ArcInput;
-using arc::make;
+using lang::make;
 
 // Each step is an edge (p = press, r = release) or u = update; the expected pair is (current, last) afterwards.
 struct Walk {

@@ -14,8 +14,8 @@ namespace {
 using arc::ArcKey;
 using arc::ArcKeyboard;
 using arc::ArcKeyList;
-using arc::make;
 using dais::KeyboardEvent;
+using lang::make;
 
 struct KeyboardFixture : testing::Test {
     std::shared_ptr<dais::Stage> stage = make<dais::Stage>(64, 64);
@@ -223,8 +223,8 @@ TEST_F(KeyboardFixture, RecordAndPlayback) {
 
     auto other = make<ArcKeyboard>(stage);
     other->getKey(ArcKey::A)->last = -1;
-    other->playback({arc::make<arc::CodeValuePair>(ArcKey::A, 1), arc::make<arc::CodeValuePair>(300, 2),
-                     arc::make<arc::CodeValuePair>(ArcKey::B, 2)});
+    other->playback({lang::make<arc::CodeValuePair>(ArcKey::A, 1), lang::make<arc::CodeValuePair>(300, 2),
+                     lang::make<arc::CodeValuePair>(ArcKey::B, 2)});
     EXPECT_EQ(other->getKey(ArcKey::A)->current, 1);
     EXPECT_EQ(other->getKey(ArcKey::A)->last, -1);
     EXPECT_EQ(other->getKey(ArcKey::B)->current, 2);

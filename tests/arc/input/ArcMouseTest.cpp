@@ -14,9 +14,9 @@ namespace {
 using arc::ArcG;
 using arc::ArcMouse;
 using arc::ArcMouseButton;
-using arc::make;
 using keel::MouseAction;
 using keel::MouseButton;
+using lang::make;
 
 using MouseTest = InputFixture;
 
@@ -288,11 +288,11 @@ TEST_F(MouseTest, RecordAndPlayback) {
 
     int ups = 0;
     stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { ++ups; }));
-    mouse->playback(*arc::make<arc::MouseRecord>(50, 60, 1, 0));
+    mouse->playback(*lang::make<arc::MouseRecord>(50, 60, 1, 0));
     EXPECT_EQ(ups, 0);
     EXPECT_EQ(mouse->leftButton()->current, 1);
     EXPECT_EQ(mouse->screenX, 50);
-    mouse->playback(*arc::make<arc::MouseRecord>(55, 65, 0, 4));
+    mouse->playback(*lang::make<arc::MouseRecord>(55, 65, 0, 4));
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(mouse->leftButton()->current, 0);
     EXPECT_EQ(mouse->wheel, 4);

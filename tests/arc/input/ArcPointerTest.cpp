@@ -13,7 +13,7 @@ using arc::ArcGroup;
 using arc::ArcObject;
 using arc::ArcPoint;
 using arc::ArcPointer;
-using arc::make;
+using lang::make;
 
 /// A pointer under the running game's default camera (416 x 240 at (0, 0), zoom 1).
 struct PointerTest : InputFixture {

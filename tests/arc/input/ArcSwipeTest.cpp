@@ -10,7 +10,7 @@ namespace {
 
 using arc::ArcPoint;
 using arc::ArcSwipe;
-using arc::make;
+using lang::make;
 
 std::shared_ptr<ArcSwipe> swipe(double x0, double y0, double x1, double y1, int startTicks = 0) {
     ArcPoint* start = ArcPoint::get(x0, y0);

@@ -32,7 +32,7 @@ struct InputFixture : testing::Test {
 
     void SetUp() override {
         arc::ArcG::staticInit();
-        game = arc::make<arc::ArcGame>(416, 240, nullptr, 1.0, 60, 60, true);
+        game = lang::make<arc::ArcGame>(416, 240, nullptr, 1.0, 60, 60, true);
         stage->get_root()->addChild(game);
         mouse = arc::ArcG::mouse;
         container = game->get_inputContainer();

@@ -75,10 +75,10 @@ TEST(ArcMath, WrapOfAnEmptyRangeFailsWithModByZero) {
     try {
         ArcMath::wrap(7, 3, 2);
         FAIL() << "no error";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Mod by 0 Error.");
     }
-    EXPECT_THROW(ArcMath::wrap(INT_MIN, 3, 2), Error);
+    EXPECT_THROW(ArcMath::wrap(INT_MIN, 3, 2), lang::Error);
 }
 
 TEST(ArcMath, MaxAddLimitsUpperFirst) {
@@ -148,7 +148,7 @@ TEST(ArcMath, SmallFormulas) {
 }
 
 TEST(ArcMath, PointInRectangleTestsIncludeEveryEdge) {
-    auto            arcRect = make<ArcRect>(0, 0, 10, 10);
+    auto            arcRect = lang::make<ArcRect>(0, 0, 10, 10);
     dais::Rectangle rect(0, 0, 10, 10);
     struct Case {
         double px, py;
@@ -167,7 +167,7 @@ TEST(ArcMath, PointInRectangleTestsIncludeEveryEdge) {
 
 TEST(ArcMath, MouseInArcRect) {
     ArcPointerPosition mouse{5, 5, 50, 50};
-    auto               rect = make<ArcRect>(0, 0, 10, 10);
+    auto               rect = lang::make<ArcRect>(0, 0, 10, 10);
     EXPECT_TRUE(ArcMath::mouseInArcRect(mouse, true, nullptr));
     EXPECT_TRUE(ArcMath::mouseInArcRect(mouse, true, rect.get()));
     EXPECT_FALSE(ArcMath::mouseInArcRect(mouse, false, rect.get()));

@@ -79,8 +79,8 @@ TEST(ArcPointPool, WeakMarksAndRelease) {
 
 // The pool keeps only the points it made: one owned by a shared_ptr could be freed while the pool still held it.
 TEST(ArcPointPool, PointsOwnedOutsideThePoolNeverEnterIt) {
-    auto made = make<ArcPoint>(1, 2);
-    auto callback = make<ArcCallbackPoint>([](ArcPoint*) {});
+    auto made = lang::make<ArcPoint>(1, 2);
+    auto callback = lang::make<ArcCallbackPoint>([](ArcPoint*) {});
     int  before = poolLength();
     for (ArcPoint* owned : {made.get(), static_cast<ArcPoint*>(callback.get())}) {
         owned->put();
@@ -152,7 +152,7 @@ TEST(ArcPointWeakArguments, WeakPointAddedToItselfDoublesThenGoesBack) {
 }
 
 TEST(ArcPoint, ArithmeticChainsOnTheSamePoint) {
-    auto p = make<ArcPoint>(1, 2);
+    auto p = lang::make<ArcPoint>(1, 2);
     EXPECT_EQ(p->add(1, 1)->scale(2), p.get());
     EXPECT_EQ(p->get_x(), 4);
     EXPECT_EQ(p->get_y(), 6);
@@ -173,7 +173,7 @@ TEST(ArcPoint, RoundingPassesThroughA32BitInteger) {
         {std::numeric_limits<double>::quiet_NaN(), -2147483648.0, -2147483648.0, -2147483648.0},
     };
     for (const auto& c : cases) {
-        auto p = make<ArcPoint>(c.value, c.value);
+        auto p = lang::make<ArcPoint>(c.value, c.value);
         EXPECT_EQ(p->floor()->get_x(), c.floor) << c.value;
         p->set(c.value, c.value);
         EXPECT_EQ(p->ceil()->get_y(), c.ceil) << c.value;
@@ -188,14 +188,14 @@ TEST(ArcPoint, AngleBetweenIsTheApproximateClockwiseBearing) {
     } cases[] = {
         {0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, -90}, {1, -1, 45}, {-1, -1, -45}, {0, 0, 0}, {3, -4, 270.0 / 7},
     };
-    auto origin = make<ArcPoint>();
+    auto origin = lang::make<ArcPoint>();
     for (const auto& c : cases) {
         EXPECT_NEAR(origin->angleBetween(ArcPoint::weak(c.x, c.y)), c.expected, 1e-12) << c.x << "," << c.y;
     }
 }
 
 TEST(ArcPoint, EqualsWithinEpsilonInclusive) {
-    auto origin = make<ArcPoint>();
+    auto origin = lang::make<ArcPoint>();
     EXPECT_TRUE(origin->equals(ArcPoint::weak(0.0000001, -0.0000001)));
     EXPECT_FALSE(origin->equals(ArcPoint::weak(0.0000002, 0)));
     EXPECT_FALSE(origin->equals(ArcPoint::weak(std::nan(""), 0)));
@@ -210,19 +210,19 @@ TEST(ArcPoint, RotateUsesTheFastSineAndCosine) {
         {0, 1, 0, 0},
     };
     for (const auto& c : cases) {
-        auto p = make<ArcPoint>(1, 0);
+        auto p = lang::make<ArcPoint>(1, 0);
         p->rotate(ArcPoint::weak(0, 0), c.degrees);
         EXPECT_NEAR(p->get_x(), c.x, c.tolerance) << c.degrees;
         EXPECT_NEAR(p->get_y(), c.y, c.tolerance) << c.degrees;
     }
-    auto p = make<ArcPoint>(1, 0);
+    auto p = lang::make<ArcPoint>(1, 0);
     p->rotate(ArcPoint::weak(0, 0), 0);
     EXPECT_EQ(p->get_x(), 1);  // exactly
     EXPECT_EQ(p->get_y(), 0);
 }
 
 TEST(ArcPoint, DistanceAndRectangleTests) {
-    auto p = make<ArcPoint>(10, 10);
+    auto p = lang::make<ArcPoint>(10, 10);
     EXPECT_EQ(p->distanceTo(ArcPoint::weak(13, 14)), 5);
     EXPECT_TRUE(p->inCoords(0, 0, 10, 10));
     EXPECT_FALSE(p->inCoords(0, 0, 9.9, 10));
@@ -233,7 +233,7 @@ TEST(ArcPoint, DistanceAndRectangleTests) {
 }
 
 TEST(ArcPoint, TransformReadsTheOldCoordinatesForEachResult) {
-    auto         p = make<ArcPoint>(1, 2);
+    auto         p = lang::make<ArcPoint>(1, 2);
     dais::Matrix m(2, 3, 4, 5, 10, 20);
     p->transform(m);
     EXPECT_EQ(p->get_x(), 1 * 2 + 2 * 4 + 10);
@@ -241,7 +241,7 @@ TEST(ArcPoint, TransformReadsTheOldCoordinatesForEachResult) {
 }
 
 TEST(ArcPoint, PlatformPointConversions) {
-    auto        p = make<ArcPoint>(1, 2);
+    auto        p = lang::make<ArcPoint>(1, 2);
     dais::Point flash(10, 20);
     p->addToFlash(flash);
     EXPECT_EQ(flash, dais::Point(11, 22));
@@ -253,7 +253,7 @@ TEST(ArcPoint, PlatformPointConversions) {
 }
 
 TEST(ArcPoint, CopyToWithoutDestinationTakesAPooledPoint) {
-    auto      p = make<ArcPoint>(1, 2);
+    auto      p = lang::make<ArcPoint>(1, 2);
     ArcPoint* copy = p->copyTo();
     EXPECT_NE(copy, p.get());
     EXPECT_EQ(copy->get_y(), 2);
@@ -262,7 +262,7 @@ TEST(ArcPoint, CopyToWithoutDestinationTakesAPooledPoint) {
 }
 
 TEST(ArcPoint, ToVectorIsANewPooledPoint) {
-    auto      p = make<ArcPoint>(3, 4);
+    auto      p = lang::make<ArcPoint>(3, 4);
     ArcVector v = p->toVector();
     EXPECT_NE(v.point(), p.get());
     EXPECT_EQ(v.get_length(), 5);
@@ -279,13 +279,13 @@ TEST(ArcPoint, TextForm) {
         {1, 2, "(x: 1 | y: 2)"},
         {0.0005, 1e20, "(x: 0.001 | y: 1e+20)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(make<ArcPoint>(c.x, c.y)->toString(), c.text);
-    EXPECT_EQ(std::string(make<ArcPoint>(1.23456, -2)->toString()).size(), 18u);
+    for (const auto& c : cases) EXPECT_EQ(lang::make<ArcPoint>(c.x, c.y)->toString(), c.text);
+    EXPECT_EQ(std::string(lang::make<ArcPoint>(1.23456, -2)->toString()).size(), 18u);
 }
 
 TEST(ArcCallbackPoint, OneCallbackServesAllThree) {
     int  calls = 0;
-    auto p = make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    auto p = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
     EXPECT_EQ(calls, 0);  // building calls nothing
     p->set(1, 2);
     EXPECT_EQ(calls, 3);  // x, y, both
@@ -297,9 +297,9 @@ TEST(ArcCallbackPoint, OneCallbackServesAllThree) {
 
 TEST(ArcCallbackPoint, ReportsEachChangeToItsOwnCallbackInOrder) {
     std::vector<std::string> log;
-    auto p = make<ArcCallbackPoint>([&log](ArcPoint* q) { log.push_back("x" + std::to_string(int(q->get_x()))); },
-                                    [&log](ArcPoint* q) { log.push_back("y" + std::to_string(int(q->get_y()))); },
-                                    [&log](ArcPoint*) { log.push_back("xy"); });
+    auto p = lang::make<ArcCallbackPoint>([&log](ArcPoint* q) { log.push_back("x" + std::to_string(int(q->get_x()))); },
+                                          [&log](ArcPoint* q) { log.push_back("y" + std::to_string(int(q->get_y()))); },
+                                          [&log](ArcPoint*) { log.push_back("xy"); });
     p->set_y(5);
     EXPECT_EQ(log, (std::vector<std::string>{"y5"}));
     log.clear();
@@ -312,7 +312,7 @@ TEST(ArcCallbackPoint, ReportsEachChangeToItsOwnCallbackInOrder) {
 
 TEST(ArcCallbackPoint, DestroyEmptiesTheCallbacks) {
     int  calls = 0;
-    auto p = make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    auto p = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
     p->destroy();
     p->set(1, 1);
     EXPECT_EQ(calls, 0);
@@ -320,22 +320,22 @@ TEST(ArcCallbackPoint, DestroyEmptiesTheCallbacks) {
 }
 
 TEST(ArcPointByName, APooledPointIsNamedWithoutAnOwner) {
-    ArcPoint* pooled = ArcPoint::get(1, 2);
-    Dynamic   named = PropertyTable::ref(pooled);
+    ArcPoint*     pooled = ArcPoint::get(1, 2);
+    lang::Dynamic named = lang::PropertyTable::ref(pooled);
     EXPECT_EQ(named.instance().get(), pooled);
     EXPECT_EQ(named.instance().use_count(), 0);
-    EXPECT_TRUE(PropertyTable::write(named, "x", Dynamic(5.0)));
+    EXPECT_TRUE(lang::PropertyTable::write(named, "x", lang::Dynamic(5.0)));
     EXPECT_EQ(pooled->get_x(), 5);
     pooled->put();
 }
 
 // A tween that resolved a group's "scale" holds the callback point; the group letting go must not free it.
 TEST(ArcPointByName, ACallbackPointNamedByNameOutlivesItsOwnersReference) {
-    int     calls = 0;
-    auto    callback = make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
-    Dynamic named = PropertyTable::ref(callback.get());
+    int           calls = 0;
+    auto          callback = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    lang::Dynamic named = lang::PropertyTable::ref(callback.get());
     callback.reset();
-    EXPECT_TRUE(PropertyTable::write(named, "x", Dynamic(3.0)));
-    EXPECT_EQ(PropertyTable::read(named, "x").asFloat(), 3);
+    EXPECT_TRUE(lang::PropertyTable::write(named, "x", lang::Dynamic(3.0)));
+    EXPECT_EQ(lang::PropertyTable::read(named, "x").asFloat(), 3);
     EXPECT_EQ(calls, 1);
 }

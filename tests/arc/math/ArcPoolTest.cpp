@@ -9,7 +9,7 @@ using namespace arc;
 namespace {
 
 /// A pooled element that counts how often the pool destroyed it.
-struct Counted : Object {
+struct Counted : lang::Object {
     int  destroyed = 0;
     void destroy() { ++destroyed; }
 };
@@ -148,7 +148,7 @@ TEST(ArcPool, PlainPoolDropsWhatItNoLongerHolds) {
 namespace {
 
 /// A pooled element that carries the retaining pool's mark itself.
-struct Marked : Object {
+struct Marked : lang::Object {
     bool _retained = false;
     void destroy() {}
 };

@@ -12,7 +12,7 @@ using namespace arc;
 namespace {
 
 std::shared_ptr<ArcRandom> seeded(int seed) {
-    return make<ArcRandom>(seed);
+    return lang::make<ArcRandom>(seed);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST(ArcRandom, SeedsAreBroughtIntoRange) {
 }
 
 TEST(ArcRandom, UnseededGeneratorsStartFromAValidSeed) {
-    auto random = make<ArcRandom>();
+    auto random = lang::make<ArcRandom>();
     EXPECT_GE(random->get_initialSeed(), 1);
     EXPECT_LE(random->get_initialSeed(), 2147483646);
 }

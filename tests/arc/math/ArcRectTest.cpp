@@ -38,7 +38,7 @@ TEST(ArcRectPool, ARectangleHeldInPlaceNeverEntersThePool) {
 
 // Every object holds one in place: its pool marks share the padding after the edges, with no second vtable.
 TEST(ArcRectPool, ARectangleIsAnObjectItsEdgesAndItsMarks) {
-    EXPECT_EQ(sizeof(ArcRect), sizeof(Object) + 4 * sizeof(double) + 8);
+    EXPECT_EQ(sizeof(ArcRect), sizeof(lang::Object) + 4 * sizeof(double) + 8);
 }
 
 TEST(ArcRectPool, GetPutLastInFirstOutAndPutTwiceStoresOnce) {
@@ -107,19 +107,19 @@ TEST(ArcRect, OverlapIsStrict) {
         {10, 0, 10, 10, false}, {9.9, 0, 10, 10, true}, {5, 5, 0, 0, true},
         {10, 5, 0, 0, false},   {0, 10, 10, 10, false}, {std::nan(""), 0, 10, 10, false},
     };
-    auto base = make<ArcRect>(0, 0, 10, 10);
+    auto base = lang::make<ArcRect>(0, 0, 10, 10);
     for (const auto& c : cases) {
         EXPECT_EQ(base->overlaps(ArcRect::weak(c.x, c.y, c.w, c.h)), c.overlaps) << c.x << "," << c.y;
     }
 }
 
 TEST(ArcRect, IntersectionKeepsAGivenResultWhenThereIsNoOverlap) {
-    auto     base = make<ArcRect>(0, 0, 10, 10);
+    auto     base = lang::make<ArcRect>(0, 0, 10, 10);
     ArcRect* overlap = base->intersection(ArcRect::weak(5, 5, 10, 10));
     expectRect(overlap, 5, 5, 5, 5);
     overlap->put();
 
-    auto given = make<ArcRect>(7, 7, 7, 7);
+    auto given = lang::make<ArcRect>(7, 7, 7, 7);
     EXPECT_EQ(base->intersection(ArcRect::weak(10, 0, 5, 5), given.get()), given.get());
     expectRect(given.get(), 7, 7, 7, 7);
 
@@ -130,21 +130,21 @@ TEST(ArcRect, IntersectionKeepsAGivenResultWhenThereIsNoOverlap) {
 }
 
 TEST(ArcRect, ContainsPointIncludesEveryEdge) {
-    auto r = make<ArcRect>(0, 0, 10, 10);
+    auto r = lang::make<ArcRect>(0, 0, 10, 10);
     EXPECT_TRUE(r->containsPoint(ArcPoint::weak(10, 10)));
     EXPECT_TRUE(r->containsPoint(ArcPoint::weak(0, 0)));
     EXPECT_FALSE(r->containsPoint(ArcPoint::weak(10.001, 5)));
 }
 
 TEST(ArcRect, EqualsWithinEpsilon) {
-    auto r = make<ArcRect>();
+    auto r = lang::make<ArcRect>();
     EXPECT_TRUE(r->equals(ArcRect::weak(1e-07, 0, 0, 0)));
     EXPECT_FALSE(r->equals(ArcRect::weak(2e-07, 0, 0, 0)));
     EXPECT_FALSE(r->equals(ArcRect::weak(0, 0, std::nan(""), 0)));
 }
 
 TEST(ArcRect, EdgesMoveOneSideOnly) {
-    auto r = make<ArcRect>(0, 0, 10, 10);
+    auto r = lang::make<ArcRect>(0, 0, 10, 10);
     EXPECT_EQ(r->set_left(15), 15);
     expectRect(r.get(), 15, 0, -5, 10);
     r->set(0, 0, 10, 10);
@@ -159,13 +159,13 @@ TEST(ArcRect, EdgesMoveOneSideOnly) {
 }
 
 TEST(ArcRect, IsEmptyOnlyForAZeroSide) {
-    EXPECT_TRUE(make<ArcRect>(0, 0, 0, 5)->get_isEmpty());
-    EXPECT_TRUE(make<ArcRect>(0, 0, 5, 0)->get_isEmpty());
-    EXPECT_FALSE(make<ArcRect>(0, 0, -5, 3)->get_isEmpty());
+    EXPECT_TRUE(lang::make<ArcRect>(0, 0, 0, 5)->get_isEmpty());
+    EXPECT_TRUE(lang::make<ArcRect>(0, 0, 5, 0)->get_isEmpty());
+    EXPECT_FALSE(lang::make<ArcRect>(0, 0, -5, 3)->get_isEmpty());
 }
 
 TEST(ArcRect, RoundingTakesHalvesUpAndWrapsThrough32Bits) {
-    auto r = make<ArcRect>(2.5, -2.5, -0.5, 3000000000.0);
+    auto r = lang::make<ArcRect>(2.5, -2.5, -0.5, 3000000000.0);
     r->round();
     expectRect(r.get(), 3, -2, 0, -1294967296);
     r->set(2.5, -2.5, -0.5, 0.2);
@@ -177,7 +177,7 @@ TEST(ArcRect, RoundingTakesHalvesUpAndWrapsThrough32Bits) {
 }
 
 TEST(ArcRect, FromTwoPointsIgnoresTheirOrder) {
-    auto a = make<ArcRect>(), b = make<ArcRect>();
+    auto a = lang::make<ArcRect>(), b = lang::make<ArcRect>();
     a->fromTwoPoints(ArcPoint::weak(5, 1), ArcPoint::weak(2, 7));
     b->fromTwoPoints(ArcPoint::weak(2, 7), ArcPoint::weak(5, 1));
     expectRect(a.get(), 2, 1, 3, 6);
@@ -185,7 +185,7 @@ TEST(ArcRect, FromTwoPointsIgnoresTheirOrder) {
 }
 
 TEST(ArcRect, UnionsGrowAndKeepNaN) {
-    auto r = make<ArcRect>(0, 0, 10, 10);
+    auto r = lang::make<ArcRect>(0, 0, 10, 10);
     r->union_(ArcRect::weak(5, -5, 10, 10));
     expectRect(r.get(), 0, -5, 15, 15);
     r->unionWithPoint(ArcPoint::weak(-3, 20));
@@ -195,13 +195,13 @@ TEST(ArcRect, UnionsGrowAndKeepNaN) {
 }
 
 TEST(ArcRect, PlatformRectangleAndOffset) {
-    auto r = make<ArcRect>(1, 2, 3, 4);
+    auto r = lang::make<ArcRect>(1, 2, 3, 4);
     EXPECT_EQ(r->copyToFlash(), dais::Rectangle(1, 2, 3, 4));
     r->copyFromFlash(dais::Rectangle(5, 6, 7, 8))->offset(1, -1);
     expectRect(r.get(), 6, 5, 7, 8);
 }
 
 TEST(ArcRect, TextForm) {
-    EXPECT_EQ(make<ArcRect>(1, 2, 3.14159, 4)->toString(), "(x: 1 | y: 2 | w: 3.142 | h: 4)");
-    EXPECT_EQ(make<ArcRect>()->toString(), "(x: 0 | y: 0 | w: 0 | h: 0)");
+    EXPECT_EQ(lang::make<ArcRect>(1, 2, 3.14159, 4)->toString(), "(x: 1 | y: 2 | w: 3.142 | h: 4)");
+    EXPECT_EQ(lang::make<ArcRect>()->toString(), "(x: 0 | y: 0 | w: 0 | h: 0)");
 }

@@ -19,7 +19,7 @@ const double PI = std::numbers::pi;
 /// A vector on a point owned by the test, so nothing leaks into the pool.
 struct Owned {
     std::shared_ptr<ArcPoint> point;
-    Owned(double x, double y) : point(make<ArcPoint>(x, y)) {}
+    Owned(double x, double y) : point(lang::make<ArcPoint>(x, y)) {}
     ArcVector operator*() const { return point.get(); }
 };
 
@@ -161,10 +161,10 @@ TEST(ArcVector, NewResultsComeFromThePoolAndLeaveTheOperand) {
 
 TEST(ArcVector, CallbackPointSeesEveryChangeInOrder) {
     std::vector<std::string> log;
-    auto                     p =
-        make<ArcCallbackPoint>([&log](ArcPoint*) { log.push_back("x"); }, [&log](ArcPoint*) { log.push_back("y"); },
-                               [&log](ArcPoint*) { log.push_back("xy"); });
-    ArcVector v = p.get();
+    auto                     p = lang::make<ArcCallbackPoint>([&log](ArcPoint*) { log.push_back("x"); },
+                                          [&log](ArcPoint*) { log.push_back("y"); },
+                                          [&log](ArcPoint*) { log.push_back("xy"); });
+    ArcVector                v = p.get();
     v.zero();
     EXPECT_EQ(log, (std::vector<std::string>{"y", "x"}));
     log.clear();

@@ -14,8 +14,8 @@ struct FakeSprite : IArcSteerable, IArcScreenPositioned {
     int    facing = 0;
     double screenX = 0, screenY = 0;
 
-    std::shared_ptr<ArcPoint> velocity = make<ArcPoint>(), acceleration = make<ArcPoint>(),
-                              maxVelocity = make<ArcPoint>();
+    std::shared_ptr<ArcPoint> velocity = lang::make<ArcPoint>(), acceleration = lang::make<ArcPoint>(),
+                              maxVelocity = lang::make<ArcPoint>();
 
     FakeSprite(double x = 0, double y = 0, double originX = 0, double originY = 0)
         : x(x), y(y), originX(originX), originY(originY) {}

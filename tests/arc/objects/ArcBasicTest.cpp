@@ -25,7 +25,7 @@ public:
 };
 
 TEST_F(ArcBasicTest, NewBasicHasDefaultsAndUsesTheDefaultCameraList) {
-    auto basic = make<ArcBasic>();
+    auto basic = lang::make<ArcBasic>();
     EXPECT_EQ(basic->ID, -1);
     EXPECT_EQ(basic->arcType, ArcType::NONE);
     EXPECT_TRUE(basic->get_active() && basic->get_visible() && basic->get_alive() && basic->get_exists());
@@ -36,12 +36,13 @@ TEST_F(ArcBasicTest, NewBasicHasDefaultsAndUsesTheDefaultCameraList) {
 
 TEST_F(ArcBasicTest, NoCameraAtAllGivesNull) {
     ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
-    EXPECT_EQ(make<ArcBasic>()->get_camera(), nullptr);
+    EXPECT_EQ(lang::make<ArcBasic>()->get_camera(), nullptr);
 }
 
 TEST_F(ArcBasicTest, SetCameraReplacesOnlyTheFirstOfAnOwnList) {
-    auto a = make<ArcCamera>(), b = make<ArcCamera>(), c = make<ArcCamera>(), d = make<ArcCamera>();
-    auto basic = make<ArcBasic>();
+    auto a = lang::make<ArcCamera>(), b = lang::make<ArcCamera>(), c = lang::make<ArcCamera>(),
+         d = lang::make<ArcCamera>();
+    auto basic = lang::make<ArcBasic>();
     auto own = std::make_shared<ArcCameraList>(ArcCameraList{a, b, c});
     basic->set_cameras(own);
     basic->set_camera(d);
@@ -51,7 +52,7 @@ TEST_F(ArcBasicTest, SetCameraReplacesOnlyTheFirstOfAnOwnList) {
 }
 
 TEST_F(ArcBasicTest, EmptyOwnListDrawsNowhereButCameraFallsBackToTheDefault) {
-    auto basic = make<ArcBasic>();
+    auto basic = lang::make<ArcBasic>();
     auto empty = std::make_shared<ArcCameraList>();
     basic->set_cameras(empty);
     EXPECT_EQ(basic->get_cameras(), empty);
@@ -61,7 +62,7 @@ TEST_F(ArcBasicTest, EmptyOwnListDrawsNowhereButCameraFallsBackToTheDefault) {
 }
 
 TEST_F(ArcBasicTest, KillReviveAndDestroyGoThroughTheSetters) {
-    auto basic = make<RecordingBasic>();
+    auto basic = lang::make<RecordingBasic>();
     basic->set_active(false);
     basic->kill();
     EXPECT_EQ(basic->toString(), "(active: false | visible: true | alive: false | exists: false)");

@@ -30,7 +30,7 @@ protected:
     void run(int steps) {
         for (int i = 0; i < steps; ++i) camera->update(1.0 / 60);
     }
-    std::shared_ptr<ArcObject> target = make<ArcObject>(0, 0, 16, 16);
+    std::shared_ptr<ArcObject> target = lang::make<ArcObject>(0, 0, 16, 16);
 };
 
 TEST_F(ArcCameraTest, DefaultCameraShowsTheWholeGameAtTheDefaultZoom) {
@@ -154,7 +154,7 @@ TEST_F(ArcCameraTest, PlainObjectTargetGetsNoLead) {
 TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
     int  resized = 0;
     auto saved = ArcG::cameras;
-    ArcG::cameras = make<CameraFrontEnd>();
+    ArcG::cameras = lang::make<CameraFrontEnd>();
     ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
     ArcG::cameras->cameraResized->add([&](std::shared_ptr<ArcCamera> which) {
         EXPECT_EQ(which, camera);
@@ -173,7 +173,7 @@ TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
 
 TEST_F(ArcCameraTest, FlashAndFadeEndOnTheSixtiethUpdate) {
     int  flashed = 0, fadedOut = 0, fadedIn = 0;
-    auto second = make<ArcCamera>();
+    auto second = lang::make<ArcCamera>();
     camera->flash(0xFFFFFFFF, 1, [&] { ++flashed; });
     camera->fade(0xFF000000, 1, false, [&] { ++fadedOut; });
     second->fade(0xFF000000, 1, true, [&] { ++fadedIn; });
@@ -320,10 +320,10 @@ TEST_F(ArcCameraTest, DestroyReturnsEveryPooledPoint) {
     // Spare values in the pools, so everything taken below comes from them.
     ArcPoint::get_pool().preAllocate(64);
     ArcRect::get_pool().preAllocate(8);
-    auto sprite = make<ArcObject>();
+    auto sprite = lang::make<ArcObject>();
     int  points = ArcPoint::get_pool().get_length();
     int  rects = ArcRect::get_pool().get_length();
-    auto extra = make<ArcCamera>();
+    auto extra = lang::make<ArcCamera>();
     extra->follow(target);
     extra->follow(target, ArcCameraFollowStyle::PLATFORMER);
     extra->update(0.1);
@@ -335,15 +335,16 @@ TEST_F(ArcCameraTest, DestroyReturnsEveryPooledPoint) {
 
 TEST_F(ArcCameraTest, ResetRemovesAndDestroysEveryCameraOnceInOrder) {
     auto saved = ArcG::cameras;
-    ArcG::cameras = make<CameraFrontEnd>();
-    std::vector<std::shared_ptr<ArcCamera>> cameras{make<ArcCamera>(), make<ArcCamera>(), make<ArcCamera>()};
+    ArcG::cameras = lang::make<CameraFrontEnd>();
+    std::vector<std::shared_ptr<ArcCamera>> cameras{lang::make<ArcCamera>(), lang::make<ArcCamera>(),
+                                                    lang::make<ArcCamera>()};
     for (const auto& each : cameras) ArcG::cameras->add(each);
     std::vector<std::shared_ptr<ArcCamera>> removed;
     ArcG::cameras->cameraRemoved->add([&](std::shared_ptr<ArcCamera> which) {
         EXPECT_FALSE(which->flashSprite) << "destroyed before it is announced";
         removed.push_back(which);
     });
-    auto next = make<ArcCamera>();
+    auto next = lang::make<ArcCamera>();
     ArcG::cameras->reset(next);
     EXPECT_EQ(removed, cameras);
     ASSERT_EQ(ArcG::cameras->list->size(), 1u);

@@ -23,7 +23,7 @@ public:
 };
 
 TEST_F(ArcObjectTest, NewObjectDefaults) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     EXPECT_EQ(object->get_x(), 0);
     EXPECT_EQ(object->get_width(), 0);
     EXPECT_EQ(object->last->get_x(), 0);
@@ -51,7 +51,7 @@ TEST_F(ArcObjectTest, MotionMovesByTheMeanOfOldAndNewVelocity) {
         {20000, 0, 0, 1, 15000, 10000},  // over the limit: mean of 20000 and 10000
     };
     for (const auto& c : cases) {
-        auto object = make<ArcObject>();
+        auto object = lang::make<ArcObject>();
         object->velocity->set_x(c.velocity);
         object->acceleration->set_x(c.acceleration);
         object->drag->set_x(c.drag);
@@ -63,7 +63,7 @@ TEST_F(ArcObjectTest, MotionMovesByTheMeanOfOldAndNewVelocity) {
 }
 
 TEST_F(ArcObjectTest, AngleIntegratesTheSameWay) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     object->angularAcceleration = 90;
     object->update(1);
     EXPECT_DOUBLE_EQ(object->get_angle(), 45);
@@ -85,7 +85,7 @@ TEST_F(ArcObjectTest, OnlyAnObjectAtRestWithoutTurnKeepsItsAngle) {
         {"accelerating", 0, 20, 0, 40, 20},
     };
     for (const Case& c : cases) {
-        auto object = make<ArcObject>();
+        auto object = lang::make<ArcObject>();
         object->set_angle(30);
         object->angularVelocity = c.velocity;
         object->angularAcceleration = c.acceleration;
@@ -98,7 +98,7 @@ TEST_F(ArcObjectTest, OnlyAnObjectAtRestWithoutTurnKeepsItsAngle) {
 }
 
 TEST_F(ArcObjectTest, ObjectThatDoesNotMoveStillRefreshesLastAndTouching) {
-    auto object = make<ArcObject>(5, 6);
+    auto object = lang::make<ArcObject>(5, 6);
     object->set_moves(false);
     object->velocity->set(100, 100);
     object->touching = ArcObject::FLOOR;
@@ -112,7 +112,7 @@ TEST_F(ArcObjectTest, ObjectThatDoesNotMoveStillRefreshesLastAndTouching) {
 }
 
 TEST_F(ArcObjectTest, JustTouchedOnlyInTheFirstFrame) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     object->touching = ArcObject::FLOOR;
     EXPECT_TRUE(object->justTouched(ArcObject::FLOOR));
     object->update(0);
@@ -123,7 +123,7 @@ TEST_F(ArcObjectTest, JustTouchedOnlyInTheFirstFrame) {
 }
 
 TEST_F(ArcObjectTest, HurtKillsAtZeroAndNegativeDamageHeals) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     object->hurt(-5);
     EXPECT_EQ(object->health, 6);
     object->hurt(6);
@@ -133,7 +133,7 @@ TEST_F(ArcObjectTest, HurtKillsAtZeroAndNegativeDamageHeals) {
 }
 
 TEST_F(ArcObjectTest, SolidFollowsAllowCollisions) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     object->set_solid(false);
     EXPECT_EQ(object->get_allowCollisions(), 0);
     EXPECT_FALSE(object->get_solid());
@@ -143,7 +143,7 @@ TEST_F(ArcObjectTest, SolidFollowsAllowCollisions) {
 }
 
 TEST_F(ArcObjectTest, ScreenPositionFloorsBeforeTheScroll) {
-    auto object = make<ArcObject>(-0.5, 10.25);
+    auto object = lang::make<ArcObject>(-0.5, 10.25);
     object->pixelPerfectPosition = true;
     object->scrollFactor->set(0, 0.5);
     camera->scroll->set(100, 0.5);
@@ -155,7 +155,7 @@ TEST_F(ArcObjectTest, ScreenPositionFloorsBeforeTheScroll) {
 }
 
 TEST_F(ArcObjectTest, OnScreenIsStrictAtTheViewEdges) {
-    auto object = make<ArcObject>(-16, 0, 16, 16);
+    auto object = lang::make<ArcObject>(-16, 0, 16, 16);
     EXPECT_FALSE(object->isOnScreen());
     object->set_x(-15.5);
     EXPECT_TRUE(object->isOnScreen());
@@ -165,7 +165,7 @@ TEST_F(ArcObjectTest, OnScreenIsStrictAtTheViewEdges) {
 }
 
 TEST_F(ArcObjectTest, InWorldBoundsIsStrict) {
-    auto object = make<ArcObject>(416, 0, 10, 10);
+    auto object = lang::make<ArcObject>(416, 0, 10, 10);
     EXPECT_FALSE(object->inWorldBounds());
     object->set_x(415);
     EXPECT_TRUE(object->inWorldBounds());
@@ -173,7 +173,7 @@ TEST_F(ArcObjectTest, InWorldBoundsIsStrict) {
 }
 
 TEST_F(ArcObjectTest, ScreenCenterOnOneAxis) {
-    auto object = make<ArcObject>(3, 4, 16, 16);
+    auto object = lang::make<ArcObject>(3, 4, 16, 16);
     EXPECT_EQ(object->screenCenter(ArcAxes::X), object.get());
     EXPECT_EQ(object->get_x(), 200);
     EXPECT_EQ(object->get_y(), 4);
@@ -183,7 +183,7 @@ TEST_F(ArcObjectTest, ScreenCenterOnOneAxis) {
 }
 
 TEST_F(ArcObjectTest, PathSteersBeforeTheMotionStepAndDetachesOnReplace) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     auto first = std::make_shared<FakePath>();
     auto second = std::make_shared<FakePath>();
     object->set_path(first);
@@ -200,7 +200,7 @@ TEST_F(ArcObjectTest, PathSteersBeforeTheMotionStepAndDetachesOnReplace) {
 }
 
 TEST_F(ArcObjectTest, ResetRevivesAtThePlaceAndKeepsAcceleration) {
-    auto object = make<ArcObject>();
+    auto object = lang::make<ArcObject>();
     object->velocity->set(5, 5);
     object->acceleration->set(1, 2);
     object->touching = ArcObject::ANY;
@@ -224,7 +224,7 @@ TEST_F(ArcObjectTest, DestroyReturnsItsPointsAndRectangle) {
     struct OpenObject : ArcObject {
         ArcRect* boxScratch() const { return coldIfMade() ? coldIfMade()->rect : nullptr; }
     };
-    auto object = make<OpenObject>();
+    auto object = lang::make<OpenObject>();
     object->getBoundingBox(nullptr);
     ASSERT_NE(object->boxScratch(), nullptr);
     object->destroy();
@@ -237,7 +237,7 @@ TEST_F(ArcObjectTest, DestroyReturnsItsPointsAndRectangle) {
 }
 
 TEST_F(ArcObjectTest, OverlapsPointIncludesLeftAndTopEdgesOnly) {
-    auto object = make<ArcObject>(10, 10, 10, 10);
+    auto object = lang::make<ArcObject>(10, 10, 10, 10);
     EXPECT_TRUE(object->overlapsPoint(ArcPoint::weak(10, 10)));
     EXPECT_FALSE(object->overlapsPoint(ArcPoint::weak(20, 15)));
     EXPECT_FALSE(object->overlapsPoint(ArcPoint::weak(15, 20)));
@@ -247,8 +247,8 @@ TEST_F(ArcObjectTest, OverlapsPointIncludesLeftAndTopEdgesOnly) {
 }
 
 TEST_F(ArcObjectTest, OverlapsObjectsAndGroupsStrictly) {
-    auto a = make<ArcObject>(0, 0, 10, 10);
-    auto b = make<ArcObject>(10, 0, 10, 10);
+    auto a = lang::make<ArcObject>(0, 0, 10, 10);
+    auto b = lang::make<ArcObject>(10, 0, 10, 10);
     EXPECT_FALSE(a->overlaps(b.get()));
     EXPECT_TRUE(a->overlapsAt(1, 0, b.get()));
     b->set_x(9.5);

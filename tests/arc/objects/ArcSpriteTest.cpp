@@ -35,7 +35,7 @@ class ArcSpriteTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         for (auto& s : made) s->destroy();
@@ -45,10 +45,10 @@ protected:
         EngineFixture::TearDown();
     }
     std::shared_ptr<dais::BitmapData> bitmap(int w, int h, uint32_t color = 0xFFFFFFFF) {
-        return make<dais::BitmapData>(w, h, true, color);
+        return lang::make<dais::BitmapData>(w, h, true, color);
     }
     std::shared_ptr<OpenSprite> sprite(double x = 0, double y = 0) {
-        auto s = make<OpenSprite>(x, y);
+        auto s = lang::make<OpenSprite>(x, y);
         made.push_back(s);
         return s;
     }
@@ -377,11 +377,11 @@ TEST_F(ArcSpriteTest, BackdropCopiesAndPatternStart) {
         int  expected;
     };
     for (Case c : {Case{0, true, 4}, Case{4, true, 2 * 2}, Case{0, false, 2}}) {
-        auto backdrop = make<ArcBackdrop>(bitmap(416, 240), 0, 0, true, c.repeatY, c.space);
+        auto backdrop = lang::make<ArcBackdrop>(bitmap(416, 240), 0, 0, true, c.repeatY, c.space);
         EXPECT_EQ(backdrop->get_numTiles(), c.expected) << c.space << c.repeatY;
         backdrop->destroy();
     }
-    auto backdrop = make<ArcBackdrop>(bitmap(416, 240), 0, 0);
+    auto backdrop = lang::make<ArcBackdrop>(bitmap(416, 240), 0, 0);
     for (auto [x, start] : {std::pair{10.0, -406.0}, {-10.0, -10.0}, {416.0, 0.0}, {-426.0, -10.0}}) {
         backdrop->set_x(x);
         backdrop->draw();
@@ -391,7 +391,7 @@ TEST_F(ArcSpriteTest, BackdropCopiesAndPatternStart) {
 }
 
 TEST_F(ArcSpriteTest, BackdropWithNoStepBuildsNoCopies) {
-    auto backdrop = make<ArcBackdrop>(bitmap(16, 16), 0, 0);
+    auto backdrop = lang::make<ArcBackdrop>(bitmap(16, 16), 0, 0);
     EXPECT_EQ(backdrop->get_numTiles(), 27 * 16);
     backdrop->scale->set_x(0);
     EXPECT_EQ(backdrop->get_numTiles(), 0);

@@ -19,13 +19,13 @@ protected:
         EngineFixture::SetUp();
         ArcG::renderBlit = true;
         ArcG::renderTile = false;
-        view = make<ArcCamera>(0, 0, 32, 32, 1);
-        auto bitmap = make<dais::BitmapData>(2, 2, true, 0);
+        view = lang::make<ArcCamera>(0, 0, 32, 32, 1);
+        auto bitmap = lang::make<dais::BitmapData>(2, 2, true, 0);
         bitmap->setPixel32(0, 0, RED);
         bitmap->setPixel32(1, 0, GREEN);
         bitmap->setPixel32(0, 1, BLUE);
         bitmap->setPixel32(1, 1, WHITE);
-        quarters = make<ArcGraphic>(std::string("quarters"), bitmap);
+        quarters = lang::make<ArcGraphic>(std::string("quarters"), bitmap);
     }
     void TearDown() override {
         view->destroy();

@@ -34,7 +34,7 @@ TEST_F(ScaleModeTest, RatioModeFitsTheGameAreaIntoTheWindow) {
         {100, 0, false, 0, 0, 0, 0, 50, 0},  // no height: infinite window ratio, the height 0 is taken
     };
     for (const auto& c : cases) {
-        auto mode = make<RatioScaleMode>(c.fillScreen);
+        auto mode = lang::make<RatioScaleMode>(c.fillScreen);
         mode->onMeasure(c.windowWidth, c.windowHeight);
         SCOPED_TRACE(testing::Message() << c.windowWidth << " x " << c.windowHeight << " fill " << c.fillScreen);
         EXPECT_EQ(mode->gameSize->get_x(), c.gameWidth);
@@ -48,7 +48,7 @@ TEST_F(ScaleModeTest, RatioModeFitsTheGameAreaIntoTheWindow) {
 }
 
 TEST_F(ScaleModeTest, AlignmentPlacesTheAreaAtOnce) {
-    auto mode = make<RatioScaleMode>();
+    auto mode = lang::make<RatioScaleMode>();
     mode->set_horizontalAlign(ArcHorizontalAlign::LEFT);
     EXPECT_EQ(mode->offset->get_x(), 0) << "before any measurement the sizes are 0";
     mode->onMeasure(1000, 480);
@@ -65,7 +65,7 @@ TEST_F(ScaleModeTest, AlignmentPlacesTheAreaAtOnce) {
 TEST_F(ScaleModeTest, MeasuringRestoresTheLogicalGameSize) {
     ArcG::width = 100;
     ArcG::height = 50;
-    auto mode = make<RatioScaleMode>();
+    auto mode = lang::make<RatioScaleMode>();
     mode->onMeasure(832, 480);
     EXPECT_EQ(ArcG::width, 416);
     EXPECT_EQ(ArcG::height, 240);
@@ -73,7 +73,7 @@ TEST_F(ScaleModeTest, MeasuringRestoresTheLogicalGameSize) {
 }
 
 TEST_F(ScaleModeTest, BaseModeFillsTheWholeWindow) {
-    auto mode = make<BaseScaleMode>();
+    auto mode = lang::make<BaseScaleMode>();
     mode->onMeasure(1000, 600);
     EXPECT_EQ(mode->gameSize->get_x(), 1000);
     EXPECT_EQ(mode->gameSize->get_y(), 600);

@@ -19,7 +19,7 @@ protected:
     }
     /// A box that moved from (lastX, lastY) to (x, y) in this frame.
     std::shared_ptr<ArcObject> box(double lastX, double lastY, double x, double y, double size = 10) {
-        auto object = make<ArcObject>(x, y, size, size);
+        auto object = lang::make<ArcObject>(x, y, size, size);
         object->last->set(lastX, lastY);
         made.push_back(object);
         return object;
@@ -175,7 +175,7 @@ public:
         ArcObject::initVars();
         arcType = ArcType::TILEMAP;
         set_immovable(true);
-        for (int i = 0; i < 2; ++i) tiles.push_back(make<ArcObject>(i * 16.0, 20, 16, 16));
+        for (int i = 0; i < 2; ++i) tiles.push_back(lang::make<ArcObject>(i * 16.0, 20, 16, 16));
         for (auto& tile : tiles) tile->set_immovable(true);
     }
     bool overlapsWithCallback(ArcObject* object, const PairCallback& callback, bool flip, ArcPoint*) override {
@@ -193,7 +193,7 @@ public:
 };
 
 TEST_F(SeparationTest, TilemapSeparatesTileByTile) {
-    auto map = make<FakeTilemap>();
+    auto map = lang::make<FakeTilemap>();
     auto faller = box(10, 8, 10, 12);
     EXPECT_TRUE(ArcObject::separate(faller.get(), map.get()));
     EXPECT_EQ(faller->get_y(), 10);

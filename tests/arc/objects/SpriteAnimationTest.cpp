@@ -23,7 +23,7 @@ class SpriteAnimationTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         for (auto& s : made) s->destroy();
@@ -32,11 +32,11 @@ protected:
         EngineFixture::TearDown();
     }
     std::shared_ptr<dais::BitmapData> bitmap(int w, int h, uint32_t color = 0xFFFFFFFF) {
-        return make<dais::BitmapData>(w, h, true, color);
+        return lang::make<dais::BitmapData>(w, h, true, color);
     }
     /// A sprite showing a strip of `frames` square 16-pixel frames.
     std::shared_ptr<ArcSprite> strip(int frames = 4) {
-        auto s = make<ArcSprite>();
+        auto s = lang::make<ArcSprite>();
         made.push_back(s);
         s->loadGraphic(bitmap(16 * frames, 16), true);
         return s;
@@ -174,7 +174,7 @@ TEST_F(SpriteAnimationTest, RotatedGraphicWithBufferAndCells) {
     try {
         strip()->loadRotatedGraphic(tall, 16, 1);
         FAIL() << "no error";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Mod by 0 Error.");
     }
 }

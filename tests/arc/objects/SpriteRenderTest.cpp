@@ -38,8 +38,8 @@ class SpriteRenderTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
-        view = make<ArcCamera>(0, 0, 32, 32, 2);
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
+        view = lang::make<ArcCamera>(0, 0, 32, 32, 2);
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
@@ -53,13 +53,13 @@ protected:
     }
     /// A 4 x 2 picture: top row red, green, blue, white; bottom row yellow.
     std::shared_ptr<ArcGraphic> strip() {
-        auto     bitmap = make<dais::BitmapData>(4, 2, true, YELLOW);
+        auto     bitmap = lang::make<dais::BitmapData>(4, 2, true, YELLOW);
         uint32_t top[] = {RED, GREEN, BLUE, WHITE};
         for (int x = 0; x < 4; ++x) bitmap->setPixel32(x, 0, top[x]);
         return ArcGraphic::fromBitmapData(bitmap, false, std::string("strip"));
     }
     std::shared_ptr<ArcSprite> sprite(const ArcGraphicSource& source, double x, double y) {
-        auto s = make<ArcSprite>(x, y, source);
+        auto s = lang::make<ArcSprite>(x, y, source);
         sprites.push_back(s);
         return s;
     }
@@ -109,7 +109,7 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
     // (1 once it is a float) sends a sprite down the general path and the coloured shader instead, with the same
     // pixels expected: mirrored or not, translucent, at fractional positions, with an offset, showing a frame cut
     // from inside a sheet. Alone, together, and mixed in one scene with the batches they split into.
-    auto sheet = make<dais::BitmapData>(8, 4, true, YELLOW);
+    auto sheet = lang::make<dais::BitmapData>(8, 4, true, YELLOW);
     for (int x = 0; x < 8; ++x) sheet->setPixel32(x, 0, (x % 2 ? GREEN : BLUE));
     sheet->setPixel32(5, 1, RED);
     auto sheetGraphic = ArcGraphic::fromBitmapData(sheet, false, std::string("sheet"));
@@ -153,7 +153,7 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
     EXPECT_EQ(scene([](size_t i) { return i % 2 == 1; }), fast) << "odd sprites on the general path";
     EXPECT_EQ(scene([](size_t i) { return i % 2 == 0; }), fast) << "even sprites on the general path";
     // A shader of other sources than the standard one takes the full vertex layout even without colour.
-    auto own = make<OwnSourceShader>();
+    auto own = lang::make<OwnSourceShader>();
     ASSERT_FALSE(own->isStandard());
     EXPECT_EQ(scene([](size_t) { return false; }, own), fast) << "a shader of its own";
 }
@@ -191,7 +191,7 @@ TEST_F(SpriteRenderTest, ClippingOrRepaintingOneSpriteLeavesTheOthersOfItsGraphi
 }
 
 TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {
-    auto bitmap = make<dais::BitmapData>(4, 4, true, WHITE);
+    auto bitmap = lang::make<dais::BitmapData>(4, 4, true, WHITE);
     auto s = sprite(bitmap, 4, 4);
     s->set_color(0x00FF00);
     s->set_alpha(0.5);
@@ -200,15 +200,15 @@ TEST_F(SpriteRenderTest, AlphaAndColourTintThePixels) {
 }
 
 TEST_F(SpriteRenderTest, TintOutlastsFramesAndANewGraphicWhileAnUntintedNeighbourKeepsItsColours) {
-    auto plain = sprite(make<dais::BitmapData>(4, 4, true, WHITE), 0, 0);
-    auto tinted = sprite(make<dais::BitmapData>(4, 4, true, WHITE), 16, 0);
+    auto plain = sprite(lang::make<dais::BitmapData>(4, 4, true, WHITE), 0, 0);
+    auto tinted = sprite(lang::make<dais::BitmapData>(4, 4, true, WHITE), 16, 0);
     tinted->set_color(0x00FF00);
     for (int frame = 0; frame < 2; ++frame) {
         auto px = show({plain.get(), tinted.get()});
         EXPECT_EQ(window.at(px, 2, 2), WHITE) << "frame " << frame;
         EXPECT_EQ(window.at(px, 34, 2), GREEN) << "frame " << frame;
     }
-    tinted->loadGraphic(make<dais::BitmapData>(4, 4, true, YELLOW));
+    tinted->loadGraphic(lang::make<dais::BitmapData>(4, 4, true, YELLOW));
     auto px = show({plain.get(), tinted.get()});
     EXPECT_EQ(window.at(px, 2, 2), WHITE);
     EXPECT_EQ(window.at(px, 34, 2), GREEN) << "yellow through a green tint";
@@ -228,9 +228,9 @@ TEST_F(SpriteRenderTest, CameraFlashAndFadePaintOverEverything) {
 }
 
 TEST_F(SpriteRenderTest, RepeatingBackdropCoversTheView) {
-    auto bitmap = make<dais::BitmapData>(8, 8, true, RED);
+    auto bitmap = lang::make<dais::BitmapData>(8, 8, true, RED);
     bitmap->fillRect(dais::Rectangle(0, 0, 4, 8), GREEN);
-    auto backdrop = make<ArcBackdrop>(bitmap, 0, 0);
+    auto backdrop = lang::make<ArcBackdrop>(bitmap, 0, 0);
     backdrop->useScaleHack = false;
     backdrop->set_x(2);
     auto px = show({backdrop.get()});

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "arc/ArcObject.h"
-#include "lang/Class.h"
 #include "arc/sound/SoundFixture.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "dais/utils/Assets.h"
+#include "lang/Class.h"
 
 using arc::ArcG;
 using arc::ArcSound;
 using arc::ArcSoundGroup;
-using arc::make;
+using lang::make;
 using soundtest::flatSound;
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(ArcSoundTest, LoadingTakesSoundDataAnAssetIdOrAClass) {
     // Ids of no sound and classes of no sound data load a sound without data: it exists and plays nothing.
     for (arc::ArcSoundAsset asset :
          {arc::ArcSoundAsset("assets/sounds/none.wav"), arc::ArcSoundAsset("assets/images/bg.png"),
-          arc::ArcSoundAsset(&arc::Class::of<ArcSoundGroup>())}) {
+          arc::ArcSoundAsset(&lang::Class::of<ArcSoundGroup>())}) {
         sound->loadEmbedded(asset);
         EXPECT_TRUE(sound->get_exists());
         EXPECT_EQ(sound->get_length(), 0);

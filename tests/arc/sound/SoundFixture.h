@@ -54,16 +54,16 @@ inline std::shared_ptr<dais::Sound> flatSound(int ms, int16_t level = 16384) {
 inline void startSound(const std::shared_ptr<keel::ManualClock>& clock) {
     keel::Clock::install(clock);
     dais::SoundMixer::stopAll();
-    arc::ArcG::save = arc::make<arc::ArcSave>();
+    arc::ArcG::save = lang::make<arc::ArcSave>();
     arc::ArcG::save->bind("arc");
-    arc::ArcG::sound = arc::make<arc::SoundFrontEnd>();
+    arc::ArcG::sound = lang::make<arc::SoundFrontEnd>();
 }
 
 /// Undoes `startSound`: every sound stopped, no front end, an unbound save, the platform's clock.
 inline void stopSound() {
     arc::ArcG::sound->destroy(true);
     arc::ArcG::sound = nullptr;
-    arc::ArcG::save = arc::make<arc::ArcSave>();
+    arc::ArcG::save = lang::make<arc::ArcSave>();
     dais::SoundMixer::stopAll();
     dais::SoundMixer::dispatchEvents();
     keel::Clock::install(nullptr);

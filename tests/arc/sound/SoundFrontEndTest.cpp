@@ -16,8 +16,8 @@ using arc::ArcG;
 using arc::ArcKey;
 using arc::ArcSound;
 using arc::ArcSoundGroup;
-using arc::make;
 using arc::SoundFrontEnd;
+using lang::make;
 using soundtest::flatSound;
 
 namespace {
@@ -73,13 +73,13 @@ TEST_F(SoundFrontEndTest, StartsAtFullVolumeWithTheDefaultKeysAndGroups) {
 
 TEST_F(SoundFrontEndTest, StartsWithTheSavedVolumeAndMute) {
     struct Case {
-        arc::Dynamic volume, mute;
-        double       expectedVolume;
-        bool         expectedMute;
+        lang::Dynamic volume, mute;
+        double        expectedVolume;
+        bool          expectedMute;
     };
     for (Case c :
-         {Case{0.4, true, 0.4, true}, Case{1.7, false, 1, false}, Case{arc::Dynamic(), arc::Dynamic(), 1, false},
-          Case{0, arc::Dynamic(), 0, false}, Case{"loud", "yes", 1, false}}) {
+         {Case{0.4, true, 0.4, true}, Case{1.7, false, 1, false}, Case{lang::Dynamic(), lang::Dynamic(), 1, false},
+          Case{0, lang::Dynamic(), 0, false}, Case{"loud", "yes", 1, false}}) {
         ArcG::save->data.set("volume", c.volume);
         ArcG::save->data.set("mute", c.mute);
         auto fresh = make<SoundFrontEnd>();

@@ -177,7 +177,7 @@ TEST_F(SoundTray, VolumeKeysChangeTheVolumeAndTheSettingsSurviveARestart) {
     // A new run: the storage forgets what it held and the front end reads the file.
     dais::SharedObject::unloadAll();
     ArcG::save->bind("arc");
-    auto restarted = arc::make<arc::SoundFrontEnd>();
+    auto restarted = lang::make<arc::SoundFrontEnd>();
     EXPECT_DOUBLE_EQ(restarted->get_volume(), 0.9);
     EXPECT_TRUE(restarted->muted);
 }

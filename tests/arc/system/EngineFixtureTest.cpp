@@ -26,7 +26,7 @@ TEST(EngineFixture, PutsBackEveryStaticItSetsEvenWhenATestChangedIt) {
     ArcG::renderBlit = true;
     ArcG::worldDivisions = 4;
     ArcCamera::defaultZoom = 3;
-    auto random = make<ArcRandom>(7);
+    auto random = lang::make<ArcRandom>(7);
     ArcG::random = random;
     auto cameras = std::make_shared<ArcCameraList>();
     ArcCamera::defaultCameras = cameras;

@@ -26,7 +26,7 @@ using namespace arc;
 namespace {
 
 /// An input manager that writes what it is told into a shared journal.
-class RecordingManager : public Object, public IArcInputManager {
+class RecordingManager : public lang::Object, public IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "test.input.RecordingManager";
     void                         construct(std::vector<std::string>* journal, std::string name) {
@@ -56,13 +56,13 @@ public:
 
 template <class T>
 std::shared_ptr<T> manager(std::vector<std::string>* journal, const std::string& name) {
-    Class::of<T>();
-    return make<T>(journal, name);
+    lang::Class::of<T>();
+    return lang::make<T>(journal, name);
 }
 
 TEST(InputFrontEnd, RunsManagersInRegistrationOrderAndRefusesASecondOfTheSameName) {
     std::vector<std::string> journal;
-    auto                     inputs = make<InputFrontEnd>();
+    auto                     inputs = lang::make<InputFrontEnd>();
     auto                     first = manager<RecordingManager>(&journal, "first");
     auto                     second = manager<SecondManager>(&journal, "second");
     EXPECT_EQ(inputs->add(first), first);
@@ -82,7 +82,7 @@ TEST(InputFrontEnd, RunsManagersInRegistrationOrderAndRefusesASecondOfTheSameNam
 
 TEST(InputFrontEnd, ReplaceSwapsInPlaceOnlyARegisteredManager) {
     std::vector<std::string> journal;
-    auto                     inputs = make<InputFrontEnd>();
+    auto                     inputs = lang::make<InputFrontEnd>();
     auto                     first = manager<RecordingManager>(&journal, "first");
     auto                     second = manager<SecondManager>(&journal, "second");
     inputs->add(first);
@@ -100,7 +100,7 @@ TEST(InputFrontEnd, ReplaceSwapsInPlaceOnlyARegisteredManager) {
 }
 
 TEST(SignalFrontEnd, AliasesAreTheSameSignals) {
-    auto signals = make<SignalFrontEnd>();
+    auto signals = lang::make<SignalFrontEnd>();
     EXPECT_EQ(signals->get_stateSwitched(), signals->preStateSwitch);
     EXPECT_EQ(signals->get_gameStarted(), signals->postGameStart);
     int resized = 0;
@@ -110,7 +110,7 @@ TEST(SignalFrontEnd, AliasesAreTheSameSignals) {
 }
 
 TEST(DebuggerFrontEnd, StartsWithItsSettingsAndStoresWithoutSignalling) {
-    auto debugger = make<DebuggerFrontEnd>();
+    auto debugger = lang::make<DebuggerFrontEnd>();
     EXPECT_EQ(debugger->get_precision(), 3);
     EXPECT_EQ(debugger->toggleKeys, (std::vector<int>{113, 192, 220}));
     EXPECT_FALSE(debugger->get_drawDebug());
@@ -122,12 +122,12 @@ TEST(DebuggerFrontEnd, StartsWithItsSettingsAndStoresWithoutSignalling) {
     EXPECT_TRUE(debugger->set_drawDebug(true));
     EXPECT_TRUE(debugger->set_visible(true));
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(debugger->track(Dynamic(1)), nullptr);
+    EXPECT_EQ(debugger->track(lang::Dynamic(1)), nullptr);
     EXPECT_EQ(debugger->addButton(0, nullptr, nullptr), nullptr);
 }
 
 TEST(DebuggerFrontEnd, PrecisionRulesTheDebugStrings) {
-    auto debugger = make<DebuggerFrontEnd>();
+    auto debugger = lang::make<DebuggerFrontEnd>();
     debugger->set_precision(1);
     EXPECT_EQ(ArcStringUtil::getDebugString({LabelValuePair::weak("x", 1.26)}), "(x: 1.3)");
     debugger->set_precision(3);
@@ -135,12 +135,12 @@ TEST(DebuggerFrontEnd, PrecisionRulesTheDebugStrings) {
 }
 
 TEST(DebuggerFrontEnd, PrecisionRulesTheTextOfEveryValueType) {
-    auto debugger = make<DebuggerFrontEnd>();
+    auto debugger = lang::make<DebuggerFrontEnd>();
     debugger->set_precision(1);
     ArcPoint*           point = ArcPoint::get(1.26, -2.04);
     ArcRect*            rect = ArcRect::get(0.04, 1.26, 2.55, 3);
     ArcPointRangeBounds pointRange(1.26);
-    auto                swipe = make<ArcSwipe>(1, ArcPoint::get(0, 0), ArcPoint::get(0, 1.26), 0);
+    auto                swipe = lang::make<ArcSwipe>(1, ArcPoint::get(0, 0), ArcPoint::get(0, 1.26), 0);
     struct Case {
         std::string text, expected;
     };
@@ -170,23 +170,25 @@ TEST(DebuggerFrontEnd, PrecisionRulesTheTextOfEveryValueType) {
 TEST(LogFrontEnd, RedirectingSilencesTracesAndRestoresTheHookOfItsCreation) {
     std::vector<std::string>   seen;
     LogFrontEnd::TraceFunction saved = LogFrontEnd::trace;
-    LogFrontEnd::trace = [&](const Dynamic& value, const LogFrontEnd::PosInfos*) { seen.push_back(value.toString()); };
-    auto log = make<LogFrontEnd>();
-    LogFrontEnd::trace(Dynamic("before"), nullptr);
+    LogFrontEnd::trace = [&](const lang::Dynamic& value, const LogFrontEnd::PosInfos*) {
+        seen.push_back(value.toString());
+    };
+    auto log = lang::make<LogFrontEnd>();
+    LogFrontEnd::trace(lang::Dynamic("before"), nullptr);
     EXPECT_TRUE(log->set_redirectTraces(true));
     EXPECT_TRUE(log->get_redirectTraces());
-    LogFrontEnd::trace(Dynamic("dropped"), nullptr);
-    log->warn(Dynamic("also dropped"));
+    LogFrontEnd::trace(lang::Dynamic("dropped"), nullptr);
+    log->warn(lang::Dynamic("also dropped"));
     log->error(nullptr);
-    LogFrontEnd::trace = [](const Dynamic&, const LogFrontEnd::PosInfos*) {};  // someone else's hook
+    LogFrontEnd::trace = [](const lang::Dynamic&, const LogFrontEnd::PosInfos*) {};  // someone else's hook
     EXPECT_FALSE(log->set_redirectTraces(false));
-    LogFrontEnd::trace(Dynamic("after"), nullptr);
+    LogFrontEnd::trace(lang::Dynamic("after"), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"before", "after"}));
     LogFrontEnd::trace = saved;
 }
 
 TEST(ArcVersion, PrintsTheEngineNameNumberAndShortRevision) {
-    auto version = make<ArcVersion>(4, 6, 2);
+    auto version = lang::make<ArcVersion>(4, 6, 2);
     EXPECT_EQ(version->toString(), "Ostrel 4.6.2");
     ArcVersion::sha = "0123456789";
     EXPECT_EQ(version->toString(), "Ostrel 4.6.2@0123456");
@@ -201,14 +203,14 @@ TEST(ArcRenderMethod, TextNamesTheCase) {
 }
 
 TEST(ReplayRecords, MadeByNameWithoutArgumentsHoldZeros) {
-    auto record = Class::of<MouseRecord>().createAs<MouseRecord>();
+    auto record = lang::Class::of<MouseRecord>().createAs<MouseRecord>();
     EXPECT_EQ(record->x + record->y + record->button + record->wheel, 0);
-    auto full = make<MouseRecord>(10, 20, 2, -1);
+    auto full = lang::make<MouseRecord>(10, 20, 2, -1);
     EXPECT_EQ(full->button, 2);
     EXPECT_EQ(full->wheel, -1);
-    auto pair = make<CodeValuePair>(65, 1);
+    auto pair = lang::make<CodeValuePair>(65, 1);
     EXPECT_EQ(pair->code, 65);
-    EXPECT_EQ(Class::of<CodeValuePair>().createAs<CodeValuePair>()->value, 0);
+    EXPECT_EQ(lang::Class::of<CodeValuePair>().createAs<CodeValuePair>()->value, 0);
 }
 
 }  // namespace

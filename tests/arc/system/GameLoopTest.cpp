@@ -93,7 +93,7 @@ TEST_F(GameLoop, ElapsedIsOneStepScaledOrMeasuredTimeCapped) {
 
 TEST_F(GameLoop, TheDrawCallCounterCountsOneFrame) {
     for (double x : {10.0, 200.0}) {
-        auto sprite = arc::make<arc::ArcSprite>(x, 10);
+        auto sprite = lang::make<arc::ArcSprite>(x, 10);
         sprite->makeGraphic(4, 4, x < 100 ? 0xFFFF0000 : 0xFF00FF00);
         state()->add(sprite);
     }
@@ -104,8 +104,8 @@ TEST_F(GameLoop, TheDrawCallCounterCountsOneFrame) {
 }
 
 TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
-    ArcG::inputs->add(arc::make<JournalInput>());
-    ArcG::plugins->add(arc::make<JournalPlugin>());
+    ArcG::inputs->add(lang::make<JournalInput>());
+    ArcG::plugins->add(lang::make<JournalPlugin>());
     playJournalSound();
     journal.clear();
     frame(17);
@@ -115,11 +115,11 @@ TEST_F(GameLoop, OneUpdateAndOneDrawRunInTheirOrder) {
 
 TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
     frame(17);
-    auto next = arc::make<JournalState>();
+    auto next = lang::make<JournalState>();
     next->name = "next";
-    auto ignored = arc::make<JournalState>();
+    auto ignored = lang::make<JournalState>();
     ignored->name = "ignored";
-    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::inputs->add(lang::make<JournalInput>());
     auto effect = playJournalSound();
     ArcG::sound->playMusic(soundtest::flatSound(60000));
     std::shared_ptr<arc::ArcCamera> cameraSeenBySwitch;
@@ -143,10 +143,10 @@ TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
 
 TEST_F(GameLoop, ASwitchClearsTheTimersAndKeepsTheBackgroundColour) {
     ArcG::cameras->set_bgColor(0xFF123456);
-    auto timer = arc::make<arc::ArcTimer>();
+    auto timer = lang::make<arc::ArcTimer>();
     timer->start(10);
     EXPECT_EQ(arc::ArcTimer::globalManager->numTimers(), 1u);
-    ArcG::switchState(arc::make<JournalState>());
+    ArcG::switchState(lang::make<JournalState>());
     frame(17);
     EXPECT_EQ(arc::ArcTimer::globalManager->numTimers(), 0u);
     EXPECT_EQ(ArcG::cameras->get_bgColor(), 0xFF123456u);
@@ -155,7 +155,7 @@ TEST_F(GameLoop, ASwitchClearsTheTimersAndKeepsTheBackgroundColour) {
 
 TEST_F(GameLoop, ASwitchFreesTheOldState) {
     std::weak_ptr<JournalState> old = state();
-    ArcG::switchState(arc::make<JournalState>());
+    ArcG::switchState(lang::make<JournalState>());
     frame(17);
     EXPECT_TRUE(old.expired());
 }
@@ -165,16 +165,16 @@ TEST_F(GameLoop, ARefusedSwitchKeepsTheCurrentState) {
     public:
         bool switchTo(const std::shared_ptr<arc::ArcState>&) override { return false; }
     };
-    ArcG::switchState(arc::make<Stubborn>());
+    ArcG::switchState(lang::make<Stubborn>());
     frame(17);
-    ArcG::switchState(arc::make<JournalState>());
+    ArcG::switchState(lang::make<JournalState>());
     frame(17);
     EXPECT_NE(std::dynamic_pointer_cast<Stubborn>(ArcG::get_state()), nullptr);
 }
 
 TEST_F(GameLoop, AnInactiveStateHoldsItsUpdateAndAnyPendingSwitchButStillDraws) {
     state()->set_active(false);
-    auto next = arc::make<JournalState>();
+    auto next = lang::make<JournalState>();
     ArcG::switchState(next);
     frame(17);
     frame(17);
@@ -216,13 +216,13 @@ TEST_F(GameLoop, ResetStateMakesANewInstanceOfTheCurrentClass) {
 }
 
 TEST_F(GameLoop, ResetStateOfAnUnregisteredClassFailsNamingItAndKeepsTheState) {
-    ArcG::switchState(arc::make<UnregisteredState>());
+    ArcG::switchState(lang::make<UnregisteredState>());
     frame(17);
     auto current = state();
     try {
         ArcG::resetState();
         ADD_FAILURE() << "no error";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         EXPECT_NE(std::string(error.what()).find("UnregisteredState"), std::string::npos) << error.what();
     }
     frame(17);
@@ -230,7 +230,7 @@ TEST_F(GameLoop, ResetStateOfAnUnregisteredClassFailsNamingItAndKeepsTheState) {
 }
 
 TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
-    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::inputs->add(lang::make<JournalInput>());
     frame(17);
     auto sound = playJournalSound();
     journal.clear();
@@ -256,7 +256,7 @@ TEST_F(GameLoop, LosingFocusPausesUpdateAndDrawAndDropsTheFrameRate) {
 
 TEST_F(GameLoop, WithoutAutoPauseFocusLossOnlyTellsTheListeners) {
     ArcG::autoPause = false;
-    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::inputs->add(lang::make<JournalInput>());
     playJournalSound();
     journal.clear();
     window->stage->onFocus(false);
@@ -275,7 +275,7 @@ TEST_F(GameLoop, APausedReplayFreezesFramesUnlessAStepIsRequestedOrASwitchPendin
     frame(17);
     EXPECT_EQ(state()->draws, 1);
     EXPECT_FALSE(ArcG::vcr->stepRequested);
-    auto next = arc::make<JournalState>();
+    auto next = lang::make<JournalState>();
     ArcG::switchState(next);
     frame(17);
     EXPECT_EQ(ArcG::get_state(), next);
@@ -308,7 +308,7 @@ TEST_F(GameLoop, InitSetsTheGameSizeZoomAndServices) {
     EXPECT_TRUE(ArcG::renderTile) << "the window draws through OpenGL";
     EXPECT_TRUE(ArcG::save->isBound());
     EXPECT_EQ(ArcG::plugins->list.at(0), arc::ArcTimer::globalManager);
-    EXPECT_EQ(ArcG::plugins->get(arc::Class::of<arc::ArcBasic>()), arc::ArcTimer::globalManager);
+    EXPECT_EQ(ArcG::plugins->get(lang::Class::of<arc::ArcBasic>()), arc::ArcTimer::globalManager);
     EXPECT_EQ(ArcG::get_scaleMode()->scale->get_x(), 1);
     ASSERT_NE(ArcG::sound, nullptr);
     EXPECT_EQ(ArcG::sound->get_volume(), 1) << "nothing saved yet";

@@ -42,30 +42,30 @@ ListenerCount countOf(const std::shared_ptr<Signal>& signal) {
 TEST_F(Lifetime, AnEngineObjectDroppedWithoutDestroyLeavesNoHandlerOnTheSignalsItListenedTo) {
     auto& signals = *ArcG::signals;
     struct Case {
-        const char*                                   what;
-        ListenerCount                                 count;
-        std::function<std::shared_ptr<arc::Object>()> make;
-        std::function<void()>                         dispatch;
+        const char*                                    what;
+        ListenerCount                                  count;
+        std::function<std::shared_ptr<lang::Object>()> make;
+        std::function<void()>                          dispatch;
     };
     const std::vector<Case> cases = {
         {"timer manager", countOf(signals.preStateSwitch),
-         [&] { return arc::make<arc::ArcTimerManager>(signals.preStateSwitch); },
+         [&] { return lang::make<arc::ArcTimerManager>(signals.preStateSwitch); },
          [&] { signals.preStateSwitch->dispatch(); }},
-        {"tween manager", countOf(signals.preStateSwitch), [] { return arc::make<arc::ArcTweenManager>(); },
+        {"tween manager", countOf(signals.preStateSwitch), [] { return lang::make<arc::ArcTweenManager>(); },
          [&] { signals.preStateSwitch->dispatch(); }},
-        {"atlas", countOf(signals.preStateCreate), [] { return arc::make<arc::ArcAtlas>("lifetime atlas"); },
+        {"atlas", countOf(signals.preStateCreate), [] { return lang::make<arc::ArcAtlas>("lifetime atlas"); },
          [&] { signals.preStateCreate->dispatch(nullptr); }},
-        {"backdrop", countOf(signals.gameResized), [] { return arc::make<arc::ArcBackdrop>(); },
+        {"backdrop", countOf(signals.gameResized), [] { return lang::make<arc::ArcBackdrop>(); },
          [&] { signals.gameResized->dispatch(10, 10); }},
-        {"mouse", countOf(signals.postGameStart), [] { return arc::make<arc::ArcMouse>(arc::make<dais::Sprite>()); },
+        {"mouse", countOf(signals.postGameStart), [] { return lang::make<arc::ArcMouse>(lang::make<dais::Sprite>()); },
          [&] { signals.postGameStart->dispatch(); }},
-        {"state-machine stack", nullptr, [] { return arc::make<arc::ArcFSMStack>(); },
+        {"state-machine stack", nullptr, [] { return lang::make<arc::ArcFSMStack>(); },
          [] { arc::ArcFSMStackSignal::globalLock(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t               before = c.count ? c.count() : 0;
-        std::weak_ptr<arc::Object> gone;
+        const size_t                before = c.count ? c.count() : 0;
+        std::weak_ptr<lang::Object> gone;
         {
             auto owner = c.make();
             gone = owner;
@@ -86,7 +86,7 @@ TEST_F(Lifetime, AFocusedTextFieldDroppedWithoutDestroyStopsListeningToTheStage)
     ASSERT_FALSE(stage.hasEventListener(dais::TextEvent::TEXT_INPUT));
     std::weak_ptr<arc::ArcUIInputText> gone;
     {
-        auto field = arc::make<arc::ArcUIInputText>();
+        auto field = lang::make<arc::ArcUIInputText>();
         field->set_hasFocus(true);
         ASSERT_TRUE(stage.hasEventListener(dais::TextEvent::TEXT_INPUT)) << "a focused field hears typed text";
         gone = field;
@@ -103,7 +103,7 @@ class SelfEndingSprite : public arc::ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "test.SelfEndingSprite";
     int*                         ends = nullptr;
-    arc::Connection              postUpdate;
+    lang::Connection             postUpdate;
 
     void onSignal() { end(); }
     void onTimer(arc::ArcTimer*) { end(); }
@@ -130,8 +130,8 @@ TEST_F(Lifetime, ASpriteMayDestroyItselfAndBeDroppedByItsStateFromInsideItsOwnCa
          }},
         {"timer callback",
          [](const auto& sprite) {
-             arc::make<arc::ArcTimer>()->start(0.02,
-                                               arc::ArcTimer::Callback::bind(sprite.get(), &SelfEndingSprite::onTimer));
+             lang::make<arc::ArcTimer>()->start(
+                 0.02, arc::ArcTimer::Callback::bind(sprite.get(), &SelfEndingSprite::onTimer));
          }},
         {"completion of a tween that does not hold the sprite",
          [](const auto& sprite) {
@@ -140,7 +140,7 @@ TEST_F(Lifetime, ASpriteMayDestroyItselfAndBeDroppedByItsStateFromInsideItsOwnCa
          }},
         {"completion of a tween of the sprite itself",
          [](const auto& sprite) {
-             arc::ArcTween::tween(sprite, arc::Dynamic::makeRecord({{"x", 40.0}}), 0.02,
+             arc::ArcTween::tween(sprite, lang::Dynamic::makeRecord({{"x", 40.0}}), 0.02,
                                   {.onComplete = arc::TweenCallback::bind(sprite.get(), &SelfEndingSprite::onTween)});
          }},
     };
@@ -150,7 +150,7 @@ TEST_F(Lifetime, ASpriteMayDestroyItselfAndBeDroppedByItsStateFromInsideItsOwnCa
         std::weak_ptr<SelfEndingSprite> gone;
         const int                       members = state()->length;
         {
-            auto sprite = arc::make<SelfEndingSprite>();
+            auto sprite = lang::make<SelfEndingSprite>();
             sprite->ends = &ends;
             state()->add(sprite);
             c.subscribe(sprite);

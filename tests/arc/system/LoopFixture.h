@@ -80,7 +80,7 @@ public:
 };
 
 /// An input manager that records its calls.
-class JournalInput : public arc::Object, public arc::IArcInputManager {
+class JournalInput : public lang::Object, public arc::IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "test.JournalInput";
     void                         reset() override { note("input.reset"); }
@@ -126,7 +126,7 @@ protected:
         journal.clear();
         arc::ArcG::staticInit();
         window = std::make_unique<HeadlessStage>(832, 480);
-        game = arc::make<arc::ArcGame>(416, 240, &arc::Class::of<JournalState>(), 2.0, 60, 60, skipSplash);
+        game = lang::make<arc::ArcGame>(416, 240, &lang::Class::of<JournalState>(), 2.0, 60, 60, skipSplash);
         game->getTimer = [this] { return now; };
         watchSignals();
         if (beforeStart) beforeStart();
@@ -174,7 +174,7 @@ protected:
 
     /// A minute-long sound playing in the sound front end's list, recording from now on.
     std::shared_ptr<JournalSound> playJournalSound() {
-        auto sound = arc::make<JournalSound>();
+        auto sound = lang::make<JournalSound>();
         sound->loadEmbedded(soundtest::flatSound(60000));
         sound->play();
         arc::ArcG::sound->list->add(sound);

@@ -28,7 +28,7 @@ protected:
     }
 
     void show(double minDisplayTime) {
-        screen = arc::make<arc::ArcPreloader>(minDisplayTime);
+        screen = lang::make<arc::ArcPreloader>(minDisplayTime);
         screen->addEventListener(dais::Event::UNLOAD, dais::listener(this, &LoadingScreen::onUnload));
         window.stage->get_root()->addChild(screen);
     }
@@ -84,7 +84,7 @@ TEST_F(LoadingScreen, IsHiddenOnceFadedOutCompletely) {
 TEST(PreloaderPictures, CreateBitmapHandsTheNewBitmapOfTheImageClassToItsCallbackBeforeReturningIt) {
     std::shared_ptr<dais::Bitmap> seen;
     int                           calls = 0;
-    auto                          bitmap = arc::ArcBasePreloader::createBitmap(arc::Class::of<arc::GraphicLogoLight>(),
+    auto                          bitmap = arc::ArcBasePreloader::createBitmap(lang::Class::of<arc::GraphicLogoLight>(),
                                                                                [&](const std::shared_ptr<dais::Bitmap>& loaded) {
                                                           ++calls;
                                                           seen = loaded;
@@ -104,7 +104,7 @@ TEST(PreloaderPictures, CreateBitmapHandsTheNewBitmapOfTheImageClassToItsCallbac
 TEST(PreloaderPictures, LoadBitmapDataHandsTheNewImageToItsCallbackBeforeReturningIt) {
     std::shared_ptr<dais::BitmapData> seen;
     auto                              data =
-        arc::ArcBasePreloader::loadBitmapData(arc::Class::of<arc::GraphicLogoCorners>(),
+        arc::ArcBasePreloader::loadBitmapData(lang::Class::of<arc::GraphicLogoCorners>(),
                                               [&](const std::shared_ptr<dais::BitmapData>& loaded) { seen = loaded; });
     ASSERT_EQ(seen, data);
     ASSERT_NE(data, nullptr);
@@ -116,20 +116,20 @@ TEST(PreloaderPictures, LoadBitmapDataHandsTheNewImageToItsCallbackBeforeReturni
 TEST(PreloaderPictures, AClassThatMakesNoBitmapDataOrANullCallbackIsRefused) {
     auto        ignoreBitmap = [](const std::shared_ptr<dais::Bitmap>&) {};
     auto        ignoreData = [](const std::shared_ptr<dais::BitmapData>&) {};
-    const auto& notAnImage = arc::Class::of<dais::Sprite>();
-    EXPECT_THROW(arc::ArcBasePreloader::createBitmap(notAnImage, ignoreBitmap), arc::Error);
-    EXPECT_THROW(arc::ArcBasePreloader::loadBitmapData(notAnImage, ignoreData), arc::Error);
-    const auto& image = arc::Class::of<arc::GraphicLogoLight>();
+    const auto& notAnImage = lang::Class::of<dais::Sprite>();
+    EXPECT_THROW(arc::ArcBasePreloader::createBitmap(notAnImage, ignoreBitmap), lang::Error);
+    EXPECT_THROW(arc::ArcBasePreloader::loadBitmapData(notAnImage, ignoreData), lang::Error);
+    const auto& image = lang::Class::of<arc::GraphicLogoLight>();
     try {
         arc::ArcBasePreloader::createBitmap(image, nullptr);
         ADD_FAILURE() << "a null callback was called";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         EXPECT_STREQ(error.what(), "Null Function Pointer");
     }
     try {
         arc::ArcBasePreloader::loadBitmapData(image, nullptr);
         ADD_FAILURE() << "a null callback was called";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         EXPECT_STREQ(error.what(), "Null Function Pointer");
     }
 }

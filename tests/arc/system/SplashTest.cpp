@@ -52,7 +52,7 @@ TEST_F(Splash, SkippingItNeverMakesTheSplash) {
 
 TEST_F(Splash, ComesFirstAndTakesOverTheSettingsWhileItRuns) {
     ASSERT_NE(splash(), nullptr);
-    EXPECT_EQ(arc::ArcSplash::nextState, &arc::Class::of<JournalState>());
+    EXPECT_EQ(arc::ArcSplash::nextState, &lang::Class::of<JournalState>());
     EXPECT_EQ(arc::ArcG::cameras->get_bgColor(), 0xFF000000u);
     EXPECT_FALSE(arc::ArcG::fixedTimestep);
     EXPECT_FALSE(arc::ArcG::autoPause);

@@ -13,7 +13,7 @@ namespace {
 class SubStates : public LoopFixture {
 protected:
     std::shared_ptr<JournalSubState> makeSub(const std::string& name) {
-        auto sub = arc::make<JournalSubState>();
+        auto sub = lang::make<JournalSubState>();
         sub->name = name;
         sub->openCallback = [name] { note(name + ".open"); };
         sub->closeCallback = [name] { note(name + ".close"); };
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(SubStates, ANewStateHasTheDefaultFlags) {
-    auto s = arc::make<arc::ArcState>();
+    auto s = lang::make<arc::ArcState>();
     EXPECT_FALSE(s->persistentUpdate);
     EXPECT_TRUE(s->persistentDraw);
     EXPECT_TRUE(s->destroySubStates);
@@ -45,7 +45,7 @@ TEST_F(SubStates, OpenedFromTheParentsUpdateItOpensInTheSameStep) {
         state()->openSubState(a);
         state()->onUpdate = nullptr;
     };
-    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::inputs->add(lang::make<JournalInput>());
     EXPECT_EQ(step(),
               (Journal{"input.update", "state.update", "input.reset", "a.create", "a.open", "a.update", "state.draw"}));
     EXPECT_EQ(step(), (Journal{"input.update", "a.update", "state.draw"})) << "the parent no longer updates";
@@ -88,7 +88,7 @@ TEST_F(SubStates, ACloseAfterAnOpenRequestDoesNotCancelIt) {
 TEST_F(SubStates, AKeptSubstateIsCreatedOnceAndOpenedEachTime) {
     state()->destroySubStates = false;
     auto a = makeSub("a");
-    auto member = arc::make<arc::ArcBasic>();
+    auto member = lang::make<arc::ArcBasic>();
     a->add(member);
     state()->openSubState(a);
     step();
@@ -113,7 +113,7 @@ TEST_F(SubStates, SubstatesNestAndOnlyTheInnermostUpdates) {
 }
 
 TEST_F(SubStates, PersistentUpdateKeepsTheInputsWhenASubstateOpens) {
-    ArcG::inputs->add(arc::make<JournalInput>());
+    ArcG::inputs->add(lang::make<JournalInput>());
     state()->persistentUpdate = true;
     state()->openSubState(makeSub("a"));
     Journal seen = step();
@@ -132,7 +132,7 @@ TEST_F(SubStates, DestroyingTheParentDestroysItsOpenSubstateWhateverTheFlag) {
 }
 
 TEST_F(SubStates, ASubstatesColourIsItsOwnAndTheStatesIsTheCameras) {
-    auto a = arc::make<arc::ArcSubState>(0x80000000);
+    auto a = lang::make<arc::ArcSubState>(0x80000000);
     EXPECT_EQ(a->get_bgColor(), 0x80000000u);
     auto before = ArcG::cameras->get_bgColor();
     a->set_bgColor(0xFF00FF00);
@@ -148,7 +148,7 @@ TEST_F(SubStates, AHalfTransparentBlackBackgroundDarkensEverythingBelowToHalf) {
     frame(17);
     auto before = window->frame();
     EXPECT_EQ(window->at(before, 400, 200) & 0xFFFFFF, 0xFFFFFFu);
-    auto sub = arc::make<arc::ArcSubState>(0x80000000);
+    auto sub = lang::make<arc::ArcSubState>(0x80000000);
     state()->openSubState(sub);
     frame(17);
     auto     after = window->frame();
@@ -175,7 +175,7 @@ TEST_F(SubStates, ADestroyedSubstateTakesItsBackgroundGraphicOutOfTheCache) {
 
 TEST_F(SubStates, ASubstateWithoutColourLeavesThePictureAlone) {
     state()->set_bgColor(0xFF3366CC);
-    state()->openSubState(arc::make<arc::ArcSubState>());
+    state()->openSubState(lang::make<arc::ArcSubState>());
     frame(17);
     auto pixels = window->frame();
     EXPECT_EQ(window->at(pixels, 400, 200) & 0xFFFFFF, 0x3366CCu);

@@ -13,7 +13,7 @@
 
 using namespace looptest;
 using arc::ArcG;
-using arc::make;
+using lang::make;
 
 namespace {
 

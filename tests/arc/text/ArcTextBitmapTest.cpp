@@ -130,7 +130,7 @@ TEST_F(ArcTextBitmapTest, AFullyTransparentBorderColourHidesTheBorder) {
 TEST_F(ArcTextBitmapTest, ASpanWithoutBorderColourGetsABlackBorder) {
     auto t = arcade("AB");
     t->setBorderStyle(ArcTextBorderStyle::OUTLINE, RED);
-    t->addFormat(make<ArcTextFormat>(0x00FF00), 1, 2);
+    t->addFormat(lang::make<ArcTextFormat>(0x00FF00), 1, 2);
     Picture p = picture(*t);
     // Each copy draws both letters, the first with a red border and the second with a black one.
     int leftmostBlack = p.width, rightmostRed = p.rightmost(RED);
@@ -185,9 +185,9 @@ TEST_F(ArcTextBitmapTest, WidthReadRightAfterATextChangeIsTheNewWidth) {
 
 TEST_F(ArcTextBitmapTest, RangesPastTheEndOfTheTextAreLeftOut) {
     auto t = arcade("AB");
-    t->addFormat(make<ArcTextFormat>(0x00FF00), 0, 1);
-    t->addFormat(make<ArcTextFormat>(0xFF0000), 2, 4);
-    t->addFormat(make<ArcTextFormat>(0x0000FF), 7, 9);
+    t->addFormat(lang::make<ArcTextFormat>(0x00FF00), 0, 1);
+    t->addFormat(lang::make<ArcTextFormat>(0xFF0000), 2, 4);
+    t->addFormat(lang::make<ArcTextFormat>(0x0000FF), 7, 9);
     Picture               p = picture(*t);
     std::vector<uint32_t> colours;
     for (uint32_t pixel : p.pixels) {
@@ -218,13 +218,13 @@ TEST_F(ArcTextBitmapTest, StampOnAtlasMovesTheBitmapIntoTheAtlas) {
     auto t = arcade("AB");
     t->set_text("ABC");
     auto small = ArcPoint::get(16, 16), large = ArcPoint::get(64, 64);
-    auto atlas = make<ArcAtlas>("texts", false, 1, false, small, large);
+    auto atlas = lang::make<ArcAtlas>("texts", false, 1, false, small, large);
     ASSERT_TRUE(t->stampOnAtlas(*atlas));
     EXPECT_FALSE(t->isMarked());
     EXPECT_EQ(t->get_graphic(), atlas->get_graphic());
     EXPECT_EQ(t->frameWidth, 3 * 8 + 4);
 
-    auto tiny = make<ArcAtlas>("tiny", false, 1, false, small, small);
+    auto tiny = lang::make<ArcAtlas>("tiny", false, 1, false, small, small);
     auto before = t->get_frames();
     EXPECT_FALSE(t->stampOnAtlas(*tiny));
     EXPECT_EQ(t->get_frames(), before);

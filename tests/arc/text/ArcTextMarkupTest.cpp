@@ -14,7 +14,7 @@ using Span = std::pair<int, int>;
 
 class ArcTextMarkupTest : public TextFixture {
 protected:
-    static std::shared_ptr<ArcTextFormat> colour(uint32_t color) { return make<ArcTextFormat>(color); }
+    static std::shared_ptr<ArcTextFormat> colour(uint32_t color) { return lang::make<ArcTextFormat>(color); }
     static std::vector<Span>              spans(const ArcText& t) {
                      std::vector<Span> out;
                      for (const auto& r : t.get_formatRanges()) out.emplace_back(r.range.start, r.range.end);
@@ -144,7 +144,7 @@ TEST_F(ArcTextMarkupTest, AColourOnlyFormatKeepsTheWholeTextsOtherAttributes) {
 
 TEST_F(ArcTextMarkupTest, ARemovedBoldSpanIsNoLongerBold) {
     auto t = text(0, 0, 0, std::string("abc"));
-    auto bold = make<ArcTextFormat>(std::nullopt, true);
+    auto bold = lang::make<ArcTextFormat>(std::nullopt, true);
     t->addFormat(bold, 0, 1);
     t->regenGraphic();
     ASSERT_EQ(t->textField->getTextFormat(0, 1).bold, true);

@@ -21,7 +21,7 @@ class ArcTextRenderTest : public TextFixture {
 protected:
     void SetUp() override {
         TextFixture::SetUp();
-        view = make<ArcCamera>(0, 0, 208, 120, 2);
+        view = lang::make<ArcCamera>(0, 0, 208, 120, 2);
         view->bgColor = BACKGROUND;
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
         ArcG::camera = view;
@@ -44,8 +44,8 @@ protected:
     std::shared_ptr<ArcText> scoreText(int size, ArcTextBorderStyle style, double x, double y) {
         auto t = arcade("SC$OR$E", size);
         t->setBorderStyle(style, RENDER_RED);
-        t->applyMarkup("SC$OR$E",
-                       {ArcTextFormatMarkerPair(make<ArcTextFormat>(YELLOW, std::nullopt, std::nullopt, BLUE), "$")});
+        t->applyMarkup("SC$OR$E", {ArcTextFormatMarkerPair(
+                                      lang::make<ArcTextFormat>(YELLOW, std::nullopt, std::nullopt, BLUE), "$")});
         t->setPosition(x, y);
         return t;
     }

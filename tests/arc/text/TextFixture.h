@@ -25,7 +25,7 @@ class TextFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
         dais::Font::clearRegistry();
         ASSERT_EQ(dais::EmbeddedFonts::registerAll(), 3);
     }
@@ -40,7 +40,7 @@ protected:
 
     template <class... A>
     std::shared_ptr<ArcText> text(A&&... args) {
-        auto t = make<ArcText>(std::forward<A>(args)...);
+        auto t = lang::make<ArcText>(std::forward<A>(args)...);
         texts.push_back(t);
         return t;
     }

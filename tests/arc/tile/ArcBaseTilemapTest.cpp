@@ -24,7 +24,7 @@ public:
     void initTileObjects() override {
         calls.push_back("initTileObjects");
         tileObjects().clear();
-        for (int i = 0; i < 20; ++i) tileObjects().push_back(make<ArcTile>(nullptr, i, 1, 1, true, 0));
+        for (int i = 0; i < 20; ++i) tileObjects().push_back(lang::make<ArcTile>(nullptr, i, 1, 1, true, 0));
     }
     void computeDimensions() override { calls.push_back("computeDimensions"); }
     void updateMap() override { calls.push_back("updateMap"); }
@@ -43,7 +43,7 @@ protected:
         map->destroy();
         EngineFixture::TearDown();
     }
-    std::shared_ptr<RecordingMap> map = make<RecordingMap>();
+    std::shared_ptr<RecordingMap> map = lang::make<RecordingMap>();
 };
 
 TEST_F(ArcBaseTilemapTest, NewMapIsAnEmptyImmovableTileMap) {
@@ -110,25 +110,25 @@ TEST_F(ArcBaseTilemapTest, SecondLoadReplacesAllButTheRemapping) {
 TEST_F(ArcBaseTilemapTest, ValuesThatDoNotFillTheMapAreRefused) {
     map->loadMapFromArray({1, 2, 3, 4}, 2, 2, nullptr);
     map->calls.clear();
-    EXPECT_THROW(map->loadMapFromArray({1, 2, 3}, 2, 2, nullptr), Error);
-    EXPECT_THROW(map->loadMapFrom2DArray({{1, 2}, {3}}, nullptr), Error);
+    EXPECT_THROW(map->loadMapFromArray({1, 2, 3}, 2, 2, nullptr), lang::Error);
+    EXPECT_THROW(map->loadMapFrom2DArray({{1, 2}, {3}}, nullptr), lang::Error);
     EXPECT_TRUE(map->calls.empty());
     EXPECT_EQ(*map->getData(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(ArcBaseTilemapTest, UnimplementedOperationsThrowTheirName) {
-    auto bare = make<ArcBaseTilemap>();
+    auto bare = lang::make<ArcBaseTilemap>();
     try {
         bare->loadMapFromArray({1}, 1, 1, nullptr);
         FAIL() << "no throw";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "cacheGraphics must be implemented");
     }
-    EXPECT_THROW(bare->updateTile(0), Error);
-    EXPECT_THROW(bare->setDirty(), Error);
+    EXPECT_THROW(bare->updateTile(0), lang::Error);
+    EXPECT_THROW(bare->setDirty(), lang::Error);
     try {
         bare->ray(ArcPoint::weak(), ArcPoint::weak());
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "ray must be implemented");
     }
     bare->destroy();

@@ -16,7 +16,7 @@ protected:
         TileFixture::TearDown();
     }
     std::shared_ptr<ArcTileblock> block(int w, int h, int x = 0, int y = 0) {
-        auto b = make<ArcTileblock>(x, y, w, h);
+        auto b = lang::make<ArcTileblock>(x, y, w, h);
         blocks.push_back(b);
         return b;
     }
@@ -101,7 +101,7 @@ TEST_F(ArcTileblockTest, NullOrUnknownSheetLeavesTheBlockAsItWas) {
 
 TEST_F(ArcTileblockTest, CollideMovesTheOtherObjectOnly) {
     auto b = block(32, 32, 0, 40);
-    auto crate = make<ArcObject>(4, 20, 8, 8);
+    auto crate = lang::make<ArcObject>(4, 20, 8, 8);
     crate->acceleration->set_y(600);
     for (int i = 0; i < 60; ++i) {
         crate->update(1.0 / 60);

@@ -51,7 +51,7 @@ TEST_F(ArcTilemapTest, MissingTileSheetIsAnError) {
     try {
         m->loadMapFromArray({1}, 1, 1, "no/such/sheet.png", 16, 16);
         FAIL() << "no throw";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Tile sheet \"no/such/sheet.png\" could not be loaded");
     }
     EXPECT_TRUE(ArcTilemapTestAccess::tileObjects(*m).empty());
@@ -59,11 +59,11 @@ TEST_F(ArcTilemapTest, MissingTileSheetIsAnError) {
 
 TEST_F(ArcTilemapTest, BuiltInAutoTileSheetsHaveTheirLayout) {
     struct Case {
-        const Class* type;
-        int          tile, frames;
+        const lang::Class* type;
+        int                tile, frames;
     };
-    for (Case c : {Case{&Class::of<GraphicAuto>(), 8, 16}, Case{&Class::of<GraphicAutoAlt>(), 8, 16},
-                   Case{&Class::of<GraphicAutoFull>(), 16, 48}}) {
+    for (Case c : {Case{&lang::Class::of<GraphicAuto>(), 8, 16}, Case{&lang::Class::of<GraphicAutoAlt>(), 8, 16},
+                   Case{&lang::Class::of<GraphicAutoFull>(), 16, 48}}) {
         auto m = blank();
         m->loadMapFromArray({1, 1, 0, 1}, 2, 2, c.type, c.tile, c.tile, ArcTilemapAutoTiling::FULL);
         EXPECT_EQ(m->get_frames()->get_numFrames(), c.frames) << c.type->name();
@@ -141,8 +141,8 @@ TEST_F(ArcTilemapTest, MapCollisionSidesChangeOnlySolidTypes) {
 }
 
 TEST_F(ArcTilemapTest, CameraAndGameChangesMarkTheBuffersAndDestroyStopsListening) {
-    ArcG::signals = make<SignalFrontEnd>();
-    ArcG::cameras = make<CameraFrontEnd>();
+    ArcG::signals = lang::make<SignalFrontEnd>();
+    ArcG::cameras = lang::make<CameraFrontEnd>();
     auto m = map({1}, 1, 1);
     EXPECT_FALSE(ArcTilemapTestAccess::checkBufferChanges(*m));
     ArcG::cameras->cameraAdded->dispatch(camera);

@@ -14,7 +14,7 @@ protected:
     std::string csvError(const std::string& text) {
         try {
             blank()->loadMapFromCSV(text, sheet(8), 16, 16);
-        } catch (const Error& e) {
+        } catch (const lang::Error& e) {
             return e.what();
         }
         return "no error";
@@ -59,7 +59,7 @@ TEST_F(OtherLoadersTest, RowsOfArrays) {
 }
 
 TEST_F(OtherLoadersTest, MapImagePixelsBecomeCells) {
-    auto picture = make<dais::BitmapData>(3, 1, true, 0xFFFFFFFFu);
+    auto picture = lang::make<dais::BitmapData>(3, 1, true, 0xFFFFFFFFu);
     picture->setPixel32(1, 0, 0xFF000000u);
     auto m = blank();
     m->loadMapFromGraphic(picture, false, 1, std::nullopt, sheet(8), 16, 16);
@@ -94,7 +94,8 @@ TEST_F(OtherLoadersTest, RandomChoicesFollowTheSource) {
 
 TEST_F(OtherLoadersTest, RandomIndicesNeedChoices) {
     auto m = blank();
-    EXPECT_THROW(m->setCustomTileMappings(std::nullopt, std::vector<int>{2}, std::vector<std::vector<int>>{}), Error);
+    EXPECT_THROW(m->setCustomTileMappings(std::nullopt, std::vector<int>{2}, std::vector<std::vector<int>>{}),
+                 lang::Error);
     m->setCustomTileMappings(std::nullopt, std::nullopt, std::nullopt, nullptr);
     m->loadMapFromArray({2}, 1, 1, sheet(8), 16, 16);
     EXPECT_EQ(m->getTileByIndex(0), 2);

@@ -56,7 +56,7 @@ TEST_F(TileAccessTest, TilePropertiesCoverARangeOfTypes) {
     try {
         m->setTileProperties(8, ArcObject::ANY, nullptr, nullptr, 3);
         FAIL() << "no throw";
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(),
                      "Index 11 exceeds the maximum tile index of 10. Please verify the Tile (8) and Range (3) "
                      "parameters.");
@@ -103,9 +103,9 @@ TEST_F(TileAccessTest, OverlapsPointInScreenSpaceMovesThePointByTheScroll) {
 
 TEST_F(TileAccessTest, OverlapsObjectsAndGroupMembers) {
     auto m = map({0, 1, 0, 0}, 4, 1);
-    auto inside = make<ArcObject>(18, 2, 4, 4);
-    auto outside = make<ArcObject>(40, 2, 4, 4);
-    auto group = make<ArcGroup>();
+    auto inside = lang::make<ArcObject>(18, 2, 4, 4);
+    auto outside = lang::make<ArcObject>(40, 2, 4, 4);
+    auto group = lang::make<ArcGroup>();
     group->add(outside);
     EXPECT_TRUE(m->overlaps(inside.get()));
     EXPECT_FALSE(m->overlaps(group.get()));

@@ -29,7 +29,7 @@ protected:
     }
     template <class T = ArcObject>
     std::shared_ptr<T> body(double x, double y, double w = 8, double h = 8) {
-        auto object = make<T>(x, y, w, h);
+        auto object = lang::make<T>(x, y, w, h);
         objects.push_back(object);
         return object;
     }
@@ -97,7 +97,7 @@ TEST_F(TileCollisionTest, TileCallbacksFireOnOverlapAndHonourTheFilter) {
     };
     // Type 3 does not collide but reports; type 4 collides and reports only crates.
     m->setTileProperties(3, ArcObject::NONE, record);
-    m->setTileProperties(4, ArcObject::ANY, record, &Class::of<Crate>());
+    m->setTileProperties(4, ArcObject::ANY, record, &lang::Class::of<Crate>());
     auto plain = body(18, 2, 4, 4);
     EXPECT_FALSE(m->overlapsWithCallback(plain.get()));
     EXPECT_EQ(calls, (std::vector<std::pair<int, ArcObject*>>{{1, plain.get()}}));
@@ -161,8 +161,8 @@ TEST_F(TileCollisionTest, CellIndexAndPositionQueries) {
     EXPECT_EQ((*coords)[0]->get_y(), 16);
     for (ArcPoint* p : *coords) p->put();
     EXPECT_EQ(m->getTileCoords(6), std::nullopt);
-    auto empty = make<ArcTilemap>();
-    EXPECT_THROW(empty->getTileCoordsByIndex(0), Error);
+    auto empty = lang::make<ArcTilemap>();
+    EXPECT_THROW(empty->getTileCoordsByIndex(0), lang::Error);
     empty->destroy();
 }
 

@@ -26,7 +26,7 @@ class TileDrawTest : public test::TileFixture {
 protected:
     void SetUp() override {
         TileFixture::SetUp();
-        view = make<ArcCamera>(0, 0, 32, 32, 2);
+        view = lang::make<ArcCamera>(0, 0, 32, 32, 2);
         ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
@@ -131,7 +131,7 @@ TEST_F(TileDrawTest, BufferWindowFollowsTheView) {
         int viewTiles, mapTiles, columns;
     };
     for (Case c : {Case{26, 26, 26}, Case{20, 26, 21}, Case{26, 10, 10}}) {
-        auto             wide = make<ArcCamera>(0, 0, c.viewTiles * 16, 16, 2);
+        auto             wide = lang::make<ArcCamera>(0, 0, c.viewTiles * 16, 16, 2);
         ArcTilemapBuffer buffer(16, 16, c.mapTiles, 1, wide.get());
         EXPECT_EQ(buffer.columns, c.columns) << c.viewTiles << " over " << c.mapTiles;
         EXPECT_EQ(buffer.width, c.columns * 16);
@@ -191,11 +191,11 @@ TEST_F(TileDrawTest, BuffersAreRebuiltForAMapOfAnotherSize) {
 }
 
 TEST_F(TileDrawTest, NewCameraGetsABufferAtTheNextDraw) {
-    ArcG::cameras = make<CameraFrontEnd>();
+    ArcG::cameras = lang::make<CameraFrontEnd>();
     ArcG::cameras->add(view);
     auto m = small({1}, 1, 1);
     show(*m);
-    auto second = make<ArcCamera>(0, 0, 32, 32, 2);
+    auto second = lang::make<ArcCamera>(0, 0, 32, 32, 2);
     ArcG::cameras->add(second);
     EXPECT_TRUE(ArcTilemapTestAccess::checkBufferChanges(*m));
     show(*m);

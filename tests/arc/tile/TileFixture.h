@@ -20,7 +20,7 @@ class TileFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         for (auto& map : maps) map->destroy();
@@ -37,14 +37,14 @@ protected:
     static std::shared_ptr<ArcGraphic> sheet(int frames, int size = 16) {
         std::string key = "sheet" + std::to_string(frames) + "x" + std::to_string(size);
         if (auto cached = ArcG::bitmap->get(key)) return cached;
-        auto bitmap = make<dais::BitmapData>(frames * size, size, true, 0u);
+        auto bitmap = lang::make<dais::BitmapData>(frames * size, size, true, 0u);
         for (int k = 0; k < frames; ++k) bitmap->fillRect(dais::Rectangle(k * size, 0, size, size), frameColor(k));
         return ArcGraphic::fromBitmapData(bitmap, false, key);
     }
 
     /// An empty map, destroyed after the test.
     std::shared_ptr<ArcTilemap> blank() {
-        auto m = make<ArcTilemap>();
+        auto m = lang::make<ArcTilemap>();
         maps.push_back(m);
         return m;
     }

@@ -19,13 +19,13 @@ struct Paths : testing::Test {
         for (auto& object : objects) object->destroy();
     }
     std::shared_ptr<ArcObject> object(double x, double y, double w, double h) {
-        auto o = make<ArcObject>(x, y, w, h);
+        auto o = lang::make<ArcObject>(x, y, w, h);
         objects.push_back(o);
         return o;
     }
     /// A path over pooled copies of the points, attached to the object.
     std::shared_ptr<ArcPath> path(ArcObject& target, std::initializer_list<std::pair<double, double>> points) {
-        auto p = make<ArcPath>();
+        auto p = lang::make<ArcPath>();
         for (auto [x, y] : points) p->add(x, y);
         target.set_path(p);
         paths.push_back(p);
@@ -95,7 +95,7 @@ TEST_F(Paths, ModesWalkTheIndicesAndReportEachEnd) {
           Case{ArcPath::LOOP_BACKWARD, 3, {2, 1, 0, 2, 1}, 1},
           Case{ArcPath::YOYO | ArcPath::LOOP_FORWARD, 3, {0, 1, 2, 0}, 1}}) {
         auto o = object(0, 0, 0, 0);
-        auto p = make<ArcPath>();
+        auto p = lang::make<ArcPath>();
         paths.push_back(p);
         for (int i = 0; i < c.points; ++i) p->add(i * 10, 0);
         o->set_path(p);
@@ -168,7 +168,7 @@ TEST_F(Paths, RestartWhileRunningKeepsTheObjectImmovable) {
 
 TEST_F(Paths, StartCopiesTheListButSharesThePoints) {
     auto o = object(0, 0, 0, 0);
-    auto p = make<ArcPath>();
+    auto p = lang::make<ArcPath>();
     paths.push_back(p);
     o->set_path(p);
     auto mine = std::make_shared<std::vector<ArcPoint*>>(
@@ -207,7 +207,7 @@ TEST_F(Paths, ListOperations) {
     EXPECT_DOUBLE_EQ(p->tail()->get_x(), 7);
     EXPECT_EQ(p->get_nodes()->size(), 3u);
 
-    auto empty = make<ArcPath>();
+    auto empty = lang::make<ArcPath>();
     paths.push_back(empty);
     EXPECT_EQ(empty->removeAt(0), nullptr);
     EXPECT_EQ(empty->head(), nullptr);

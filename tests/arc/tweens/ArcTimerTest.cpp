@@ -12,10 +12,10 @@ using namespace arc;
 namespace {
 
 struct Timers : testing::Test {
-    std::shared_ptr<ArcSignal0>      preStateSwitch = make<ArcSignal0>();
-    std::shared_ptr<ArcTimerManager> manager = make<ArcTimerManager>(preStateSwitch);
+    std::shared_ptr<ArcSignal0>      preStateSwitch = lang::make<ArcSignal0>();
+    std::shared_ptr<ArcTimerManager> manager = lang::make<ArcTimerManager>(preStateSwitch);
 
-    std::shared_ptr<ArcTimer> timer() { return make<ArcTimer>(manager.get()); }
+    std::shared_ptr<ArcTimer> timer() { return lang::make<ArcTimer>(manager.get()); }
     void                      steps(int count, double elapsed) {
                              while (count-- > 0) manager->update(elapsed);
     }
@@ -198,14 +198,14 @@ TEST_F(Timers, ADestroyedManagerStopsListeningAndAdvancesNothing) {
     manager->destroy();
     EXPECT_EQ(manager->numTimers(), 0u);
     EXPECT_EQ(preStateSwitch->numListeners(), 0u);
-    auto dropped = make<ArcTimerManager>(preStateSwitch);
+    auto dropped = lang::make<ArcTimerManager>(preStateSwitch);
     dropped.reset();
     EXPECT_EQ(preStateSwitch->numListeners(), 0u);
 }
 
 TEST(ArcTimerGlobal, TimersWithoutAManagerJoinTheGlobalOne) {
-    ArcTimer::globalManager = make<ArcTimerManager>();
-    auto t = make<ArcTimer>();
+    ArcTimer::globalManager = lang::make<ArcTimerManager>();
+    auto t = lang::make<ArcTimer>();
     t->start();
     EXPECT_EQ(ArcTimer::globalManager->numTimers(), 1u);
     ArcTimer::globalManager->destroy();

@@ -100,7 +100,7 @@ TEST_F(ArcTweenManagerTest, RemoveWithoutDestroyKeepsTheTweenReadyToRunAgain) {
 }
 
 TEST_F(ArcTweenManagerTest, RemoveDeactivatesAndDestroysEvenATweenNotListed) {
-    auto t = make<NumTween>(TweenOptions{.onComplete = note("c")});
+    auto t = lang::make<NumTween>(TweenOptions{.onComplete = note("c")});
     t->tween(0, 1, 1);
     ASSERT_TRUE(t->get_active());
     manager->remove(t);
@@ -156,10 +156,10 @@ TEST_F(ArcTweenManagerTest, ForEachVisitsTheListInOrder) {
 }
 
 TEST_F(ArcTweenManagerTest, TheStateSwitchSignalClearsItUntilItIsDestroyed) {
-    auto signals = make<SignalFrontEnd>();
+    auto signals = lang::make<SignalFrontEnd>();
     auto saved = ArcG::signals;
     ArcG::signals = signals;
-    auto own = make<ArcTweenManager>();
+    auto own = lang::make<ArcTweenManager>();
     ArcG::signals = saved;
     auto a = own->num(0, 1, 1);
     signals->preStateSwitch->dispatch();
@@ -173,7 +173,7 @@ TEST_F(ArcTweenManagerTest, TheStateSwitchSignalClearsItUntilItIsDestroyed) {
 }
 
 TEST_F(ArcTweenManagerTest, ShortcutsOfAManagerPutTheirTweensThere) {
-    auto own = make<ArcTweenManager>();
+    auto own = lang::make<ArcTweenManager>();
     auto t = own->num(0, 1, 1);
     EXPECT_EQ(t->get_manager(), own);
     EXPECT_TRUE(manager->get_tweens().empty());
@@ -187,7 +187,7 @@ TEST_F(ArcTweenManagerTest, APathFromNoPointsCannotStart) {
     try {
         ArcTween::linearPath(object, {});
         FAIL();
-    } catch (const Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "A LinearPath must have at least 2 points to operate.");
     }
     EXPECT_TRUE(manager->get_tweens().empty());
@@ -195,7 +195,7 @@ TEST_F(ArcTweenManagerTest, APathFromNoPointsCannotStart) {
 
 TEST_F(ArcTweenManagerTest, StaticShortcutsNeedTheGlobalManager) {
     ArcTween::globalManager = nullptr;
-    EXPECT_THROW(ArcTween::num(0, 1), Error);
+    EXPECT_THROW(ArcTween::num(0, 1), lang::Error);
     ArcTween::globalManager = manager;
 }
 

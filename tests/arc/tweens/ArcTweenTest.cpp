@@ -16,7 +16,7 @@ class ArcTweenTest : public test::TweenFixture {
 protected:
     /// A callback that records its name and the tween's scale.
     TweenCallback noteScale(const std::string& name) {
-        return [this, name](ArcTween* t) { journal.push_back(name + " " + num::formatFloat(t->scale)); };
+        return [this, name](ArcTween* t) { journal.push_back(name + " " + lang::num::formatFloat(t->scale)); };
     }
     /// A number tween from 0 to 10 whose values are recorded in `values`.
     std::shared_ptr<NumTween> recorded(double duration, TweenOptions options = {}) {
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(ArcTweenTest, DefaultOptionsGiveAOneShotLinearTweenOnTheGlobalManager) {
-    auto t = make<ArcTween>();
+    auto t = lang::make<ArcTween>();
     EXPECT_EQ(t->get_type(), ArcTween::ONESHOT);
     EXPECT_FALSE(t->backward);
     EXPECT_FALSE(t->ease);
@@ -45,7 +45,7 @@ TEST_F(ArcTweenTest, TypeValuesAreNormalisedAndSetBackward) {
     };
     for (const Case& c : {Case{0, 8, false}, Case{16, 17, true}, Case{24, 24, true}, Case{4, 4, false},
                           Case{20, 20, true}, Case{1, 1, false}}) {
-        auto t = make<ArcTween>(TweenOptions{.type = c.given});
+        auto t = lang::make<ArcTween>(TweenOptions{.type = c.given});
         EXPECT_EQ(t->get_type(), c.stored) << c.given;
         EXPECT_EQ(t->backward, c.backward) << c.given;
         t->set_type(ArcTween::LOOPING);
@@ -54,7 +54,7 @@ TEST_F(ArcTweenTest, TypeValuesAreNormalisedAndSetBackward) {
 }
 
 TEST_F(ArcTweenTest, NegativeDelaysAreStoredAsTheirAbsoluteValues) {
-    auto t = make<ArcTween>(TweenOptions{.startDelay = -0.5, .loopDelay = -2});
+    auto t = lang::make<ArcTween>(TweenOptions{.startDelay = -0.5, .loopDelay = -2});
     EXPECT_EQ(t->get_startDelay(), 0.5);
     EXPECT_EQ(t->get_loopDelay(), 2);
 }
@@ -269,14 +269,14 @@ TEST_F(ArcTweenTest, DestroyDropsCallbacksManagerAndChainButKeepsTheState) {
 }
 
 TEST_F(ArcTweenTest, PropertiesAreReadAndWrittenByNameThroughTheSetters) {
-    auto t = make<ArcTween>();
-    PropertyTable::write(t.get(), "type", Dynamic(16));
+    auto t = lang::make<ArcTween>();
+    lang::PropertyTable::write(t.get(), "type", lang::Dynamic(16));
     EXPECT_EQ(t->get_type(), 17);
     EXPECT_TRUE(t->backward);
-    PropertyTable::write(t.get(), "startDelay", Dynamic(-2.0));
+    lang::PropertyTable::write(t.get(), "startDelay", lang::Dynamic(-2.0));
     EXPECT_EQ(t->get_startDelay(), 2);
-    EXPECT_EQ(PropertyTable::read(t.get(), "executions"), Dynamic(0));
-    EXPECT_TRUE(PropertyTable::read(t.get(), "onComplete").isNull()) << "function fields are not listed";
+    EXPECT_EQ(lang::PropertyTable::read(t.get(), "executions"), lang::Dynamic(0));
+    EXPECT_TRUE(lang::PropertyTable::read(t.get(), "onComplete").isNull()) << "function fields are not listed";
 }
 
 TEST_F(ArcTweenTest, EveryFieldButTheFunctionsIsListedByNameInItsOrder) {
@@ -286,19 +286,19 @@ TEST_F(ArcTweenTest, EveryFieldButTheFunctionsIsListedByNameInItsOrder) {
                                   "executions", "startDelay", "loopDelay", "_secondsSinceStart", "_delayToUse",
                                   "_running", "_waitingForRestart", "_chainedTweens", "_nextTweenInChain"}));
     auto first = ArcTween::num(0, 1, 1);
-    auto second = make<NumTween>(TweenOptions{});
+    auto second = lang::make<NumTween>(TweenOptions{});
     first->then(second);
     step(0.25);
-    EXPECT_TRUE(PropertyTable::read(first.get(), "manager").same(PropertyTable::ref(manager.get())));
-    EXPECT_EQ(PropertyTable::read(first.get(), "_secondsSinceStart"), Dynamic(0.25));
-    EXPECT_EQ(PropertyTable::read(first.get(), "_running"), Dynamic(true));
-    Dynamic chain = PropertyTable::read(first.get(), "_chainedTweens");
+    EXPECT_TRUE(lang::PropertyTable::read(first.get(), "manager").same(lang::PropertyTable::ref(manager.get())));
+    EXPECT_EQ(lang::PropertyTable::read(first.get(), "_secondsSinceStart"), lang::Dynamic(0.25));
+    EXPECT_EQ(lang::PropertyTable::read(first.get(), "_running"), lang::Dynamic(true));
+    lang::Dynamic chain = lang::PropertyTable::read(first.get(), "_chainedTweens");
     ASSERT_EQ(chain.array().size(), 1u);
-    EXPECT_TRUE(chain.array()[0].same(PropertyTable::ref(second.get())));
-    EXPECT_TRUE(PropertyTable::read(first.get(), "_nextTweenInChain").isNull());
-    EXPECT_TRUE(PropertyTable::write(first.get(), "_delayToUse", Dynamic(0.5)));
-    EXPECT_EQ(PropertyTable::read(first.get(), "_delayToUse"), Dynamic(0.5));
-    EXPECT_FALSE(PropertyTable::write(first.get(), "manager", Dynamic())) << "the manager is read-only";
+    EXPECT_TRUE(chain.array()[0].same(lang::PropertyTable::ref(second.get())));
+    EXPECT_TRUE(lang::PropertyTable::read(first.get(), "_nextTweenInChain").isNull());
+    EXPECT_TRUE(lang::PropertyTable::write(first.get(), "_delayToUse", lang::Dynamic(0.5)));
+    EXPECT_EQ(lang::PropertyTable::read(first.get(), "_delayToUse"), lang::Dynamic(0.5));
+    EXPECT_FALSE(lang::PropertyTable::write(first.get(), "manager", lang::Dynamic())) << "the manager is read-only";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(MotionTest, ALinearMotionBySpeedTakesItsDurationFromTheLength) {
 
 TEST_F(MotionTest, ALinearMotionByDurationComputesItsLengthOnlyWhenRead) {
     auto m = ArcTween::linearMotion(sprite(), 0, 0, 30, 40, 2);
-    EXPECT_EQ(PropertyTable::read(m.get(), "distance"), Dynamic(50.0));
+    EXPECT_EQ(lang::PropertyTable::read(m.get(), "distance"), lang::Dynamic(50.0));
     EXPECT_EQ(m->duration, 2);
 }
 
@@ -129,8 +129,8 @@ TEST_F(MotionTest, EachMotionListsItsFieldsByNameBeforeThoseOfItsBases) {
     };
     EXPECT_EQ(Motion::properties().names(), then(motion, tween));
     struct Case {
-        const PropertyTable& table;
-        Names                own;
+        const lang::PropertyTable& table;
+        Names                      own;
     };
     for (const Case& c : {
              Case{LinearMotion::properties(), {"distance", "_fromX", "_fromY", "_moveX", "_moveY", "_distance"}},
@@ -147,13 +147,13 @@ TEST_F(MotionTest, EachMotionListsItsFieldsByNameBeforeThoseOfItsBases) {
 TEST_F(MotionTest, MotionFieldsAreReadAndWrittenByName) {
     auto s = sprite();
     auto m = ArcTween::quadMotion(s, 1, 2, 3, 4, 5, 6, 1);
-    EXPECT_EQ(PropertyTable::read(m.get(), "_controlX"), Dynamic(3.0));
-    EXPECT_TRUE(PropertyTable::read(m.get(), "_object").same(PropertyTable::ref(s.get())));
-    EXPECT_TRUE(PropertyTable::write(m.get(), "_toY", Dynamic(60.0)));
-    EXPECT_EQ(PropertyTable::read(m.get(), "_toY"), Dynamic(60.0));
-    EXPECT_FALSE(PropertyTable::write(m.get(), "distance", Dynamic(1.0)));
+    EXPECT_EQ(lang::PropertyTable::read(m.get(), "_controlX"), lang::Dynamic(3.0));
+    EXPECT_TRUE(lang::PropertyTable::read(m.get(), "_object").same(lang::PropertyTable::ref(s.get())));
+    EXPECT_TRUE(lang::PropertyTable::write(m.get(), "_toY", lang::Dynamic(60.0)));
+    EXPECT_EQ(lang::PropertyTable::read(m.get(), "_toY"), lang::Dynamic(60.0));
+    EXPECT_FALSE(lang::PropertyTable::write(m.get(), "distance", lang::Dynamic(1.0)));
     auto c = ArcTween::cubicMotion(s, 0, 0, 7, 8, 9, 10, 11, 12, 1);
-    EXPECT_EQ(PropertyTable::read(c.get(), "_bY"), Dynamic(10.0));
+    EXPECT_EQ(lang::PropertyTable::read(c.get(), "_bY"), lang::Dynamic(10.0));
 }
 
 TEST_F(MotionTest, ACircularMotionTurnsOnceInEitherDirection) {

@@ -32,7 +32,7 @@ protected:
     std::string failure(const std::function<void()>& action) {
         try {
             action();
-        } catch (const Error& e) {
+        } catch (const lang::Error& e) {
             return e.what();
         }
         return "no error";
@@ -103,7 +103,7 @@ TEST_F(PathTest, AQuadPathSharesTheRunAmongItsCurves) {
     auto path = ArcTween::quadPath(s, pointsOf({{0, 0}, {50, 100}, {100, 0}, {150, -100}, {200, 0}}), 1);
     EXPECT_DOUBLE_EQ(path->getCurveLength(*path->getPoint(0), *path->getPoint(1), *path->getPoint(2)),
                      147.89428575445973);
-    EXPECT_DOUBLE_EQ(PropertyTable::read(path.get(), "distance").asFloat(), 295.78857150891946);
+    EXPECT_DOUBLE_EQ(lang::PropertyTable::read(path.get(), "distance").asFloat(), 295.78857150891946);
     struct Case {
         double scale, x, y;
     };
@@ -129,14 +129,14 @@ TEST_F(PathTest, PathsWithTooFewPointsThrowAndStartNothing) {
     const std::string linear = "A LinearPath must have at least 2 points to operate.";
     const std::string quad = "A QuadPath must have at least 3 points to operate and number of points must be a odd.";
     for (int n : {0, 1}) {
-        auto path = make<LinearPath>();
+        auto path = lang::make<LinearPath>();
         for (int i = 0; i < n; ++i) path->addPoint(i, i);
         EXPECT_EQ(failure([&] { path->setMotion(1); }), linear) << n;
         EXPECT_FALSE(path->get_active());
         path->destroy();
     }
     for (int n : {0, 1, 2, 4}) {
-        auto path = make<QuadPath>();
+        auto path = lang::make<QuadPath>();
         for (int i = 0; i < n; ++i) path->addPoint(i, i);
         EXPECT_EQ(failure([&] { path->setMotion(1); }), quad) << n;
         EXPECT_FALSE(path->get_active());
@@ -145,7 +145,7 @@ TEST_F(PathTest, PathsWithTooFewPointsThrowAndStartNothing) {
 }
 
 TEST_F(PathTest, GetPointWrapsByTruncatingRemainder) {
-    auto path = make<LinearPath>();
+    auto path = lang::make<LinearPath>();
     EXPECT_EQ(failure([&] { path->getPoint(0); }), "No points have been added to the path yet.");
     path->addPoint(1, 1)->addPoint(2, 2)->addPoint(3, 3);
     EXPECT_EQ(path->getPoint(3), path->points[0]);
@@ -153,7 +153,7 @@ TEST_F(PathTest, GetPointWrapsByTruncatingRemainder) {
     EXPECT_EQ(path->getPoint(-1), nullptr);
     EXPECT_EQ(path->getPoint(4)->get_x(), 2);
     path->destroy();
-    auto quad = make<QuadPath>();
+    auto quad = lang::make<QuadPath>();
     EXPECT_EQ(failure([&] { quad->getPoint(1); }), "No points have been added to the path yet.");
     quad->addPoint(5, 5);
     EXPECT_EQ(quad->getPoint(7)->get_x(), 5);
@@ -161,7 +161,7 @@ TEST_F(PathTest, GetPointWrapsByTruncatingRemainder) {
 }
 
 TEST_F(PathTest, DestroyGivesThePointsBackToThePoolOnce) {
-    auto path = make<QuadPath>();
+    auto path = lang::make<QuadPath>();
     path->addPoint(0, 0)->addPoint(1, 1)->addPoint(2, 0);
     path->setMotion(1);
     manager->add(path);
@@ -199,8 +199,8 @@ TEST_F(PathTest, PointsAddedWhileRunningJoinTheRun) {
 TEST(PathFields, EachPathListsItsFieldsByNameBeforeMotionsAndTweens) {
     std::vector<std::string> bases = Motion::properties().names();
     struct Case {
-        const PropertyTable&     table;
-        std::vector<std::string> own;
+        const lang::PropertyTable& table;
+        std::vector<std::string>   own;
     };
     for (const Case& c : {
              Case{

@@ -16,14 +16,14 @@ namespace {
 
 class PropertyTweenTest : public test::TweenFixture {
 protected:
-    static Dynamic values(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
-        return Dynamic::makeRecord(fields);
+    static lang::Dynamic values(std::initializer_list<std::pair<std::string, lang::Dynamic>> fields) {
+        return lang::Dynamic::makeRecord(fields);
     }
     /// The text of the error the next manager update throws.
     std::string failure() {
         try {
             step(0.25);
-        } catch (const Error& e) {
+        } catch (const lang::Error& e) {
             return e.what();
         }
         return "no error";
@@ -96,8 +96,8 @@ TEST_F(PropertyTweenTest, OvershootingEasesCarryValuesBeyondTheEnd) {
 
 TEST_F(PropertyTweenTest, PropertyErrorsComeAtTheFirstStepAfterTheDelay) {
     struct Case {
-        Dynamic     properties;
-        std::string message;
+        lang::Dynamic properties;
+        std::string   message;
     };
     auto s = sprite();
     for (const Case& c : {
@@ -106,7 +106,7 @@ TEST_F(PropertyTweenTest, PropertyErrorsComeAtTheFirstStepAfterTheDelay) {
              Case{values({{"x.y", 1}}), "The object does not have the property \"x\" in \"x.y\""},
              Case{values({{"scale.z", 1}}), "The object does not have the property \"z\""},
              Case{values({{"flipX", 1}}), "The property \"flipX\" is not numeric."},
-             Case{Dynamic(3), "Unsupported properties container - use an object containing key/value pairs."},
+             Case{lang::Dynamic(3), "Unsupported properties container - use an object containing key/value pairs."},
          }) {
         ArcTween::tween(s, c.properties, 1, {.startDelay = 0.5});
         step(0.5);
@@ -123,17 +123,17 @@ TEST_F(PropertyTweenTest, ANaNPropertyIsNotNumeric) {
 }
 
 TEST_F(PropertyTweenTest, AMissingEndValueCountsAsZeroAndRecordsOfRecordsWork) {
-    Dynamic target = values({{"a", 10.0}, {"inner", values({{"b", 4}})}});
-    auto    t = make<VarTween>();
+    lang::Dynamic target = values({{"a", 10.0}, {"inner", values({{"b", 4}})}});
+    auto          t = lang::make<VarTween>();
     t->tween(target, values({{"a", nullptr}, {"inner.b", 8}}), 1);
     manager->add(t);
     step(0.5);
-    EXPECT_EQ(target.get("a"), Dynamic(5.0));
-    EXPECT_EQ(target.get("inner").get("b"), Dynamic(6.0));
+    EXPECT_EQ(target.get("a"), lang::Dynamic(5.0));
+    EXPECT_EQ(target.get("inner").get("b"), lang::Dynamic(6.0));
 }
 
 TEST_F(PropertyTweenTest, DisplayObjectsAndCamerasTweenByName) {
-    auto shape = make<dais::Sprite>();
+    auto shape = lang::make<dais::Sprite>();
     ArcTween::tween(shape, values({{"alpha", 0}, {"rotation", 90}}), 1);
     ArcTween::tween(camera, values({{"scroll.x", 32}, {"zoom", 4}}), 1);
     step(0.5);

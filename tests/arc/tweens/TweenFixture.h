@@ -21,8 +21,8 @@ class TweenFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
-        manager = make<ArcTweenManager>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
+        manager = lang::make<ArcTweenManager>();
         ArcTween::globalManager = manager;
     }
 
@@ -47,7 +47,7 @@ protected:
     }
 
     std::shared_ptr<ArcSprite> sprite(double x = 0, double y = 0) {
-        auto s = make<ArcSprite>(x, y);
+        auto s = lang::make<ArcSprite>(x, y);
         sprites.push_back(s);
         return s;
     }

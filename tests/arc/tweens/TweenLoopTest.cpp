@@ -31,7 +31,7 @@ protected:
 TEST_F(TweenLoop, TheTweenManagerIsThePluginAfterTheTimerManager) {
     const auto& plugins = ArcG::plugins->list;
     ASSERT_EQ(plugins.size(), 2u);
-    EXPECT_TRUE(arc::Class::of<arc::ArcTimerManager>().isInstance(plugins[0].get()));
+    EXPECT_TRUE(lang::Class::of<arc::ArcTimerManager>().isInstance(plugins[0].get()));
     EXPECT_EQ(plugins[1], ArcTween::globalManager);
 }
 
@@ -48,7 +48,7 @@ TEST_F(TweenLoop, ATweenAdvancesOncePerUpdateStepBeforeTheState) {
 }
 
 TEST_F(TweenLoop, TweensKeepRunningUnderAnOpenSubstate) {
-    state()->openSubState(arc::make<looptest::JournalSubState>());
+    state()->openSubState(lang::make<looptest::JournalSubState>());
     stepGame();
     auto t = ArcTween::num(0, 60, 1);
     stepGame();
@@ -58,18 +58,18 @@ TEST_F(TweenLoop, TweensKeepRunningUnderAnOpenSubstate) {
 
 TEST_F(TweenLoop, AStateSwitchDestroysEveryTweenAndFreesTheOldStatesTargets) {
     std::weak_ptr<JournalState> oldState = state();
-    auto                        sprite = arc::make<arc::ArcSprite>();
+    auto                        sprite = lang::make<arc::ArcSprite>();
     state()->add(sprite);
     std::weak_ptr<arc::ArcSprite> weakSprite = sprite;
     int                           completions = 0;
-    auto                          tween = ArcTween::tween(sprite, arc::Dynamic::makeRecord({{"x", 100.0}}), 10,
+    auto                          tween = ArcTween::tween(sprite, lang::Dynamic::makeRecord({{"x", 100.0}}), 10,
                                                           {.onComplete = [&](ArcTween*) { ++completions; }});
     auto                          loop = ArcTween::num(0, 1, 0.5, {.type = ArcTween::LOOPING});
     sprite = nullptr;
     stepGame();
     EXPECT_GT(weakSprite.lock()->get_x(), 0);
 
-    ArcG::switchState(arc::make<JournalState>());
+    ArcG::switchState(lang::make<JournalState>());
     stepGame();
     EXPECT_TRUE(ArcTween::globalManager->get_tweens().empty());
     EXPECT_FALSE(loop->get_active());
@@ -80,7 +80,7 @@ TEST_F(TweenLoop, AStateSwitchDestroysEveryTweenAndFreesTheOldStatesTargets) {
 }
 
 TEST_F(TweenLoop, TweensMadeBySubstatesDoNotSurviveASwitchEither) {
-    auto sub = arc::make<looptest::JournalSubState>();
+    auto sub = lang::make<looptest::JournalSubState>();
     state()->openSubState(sub);
     std::shared_ptr<arc::NumTween> made;
     sub->onUpdate = [&] {
@@ -88,7 +88,7 @@ TEST_F(TweenLoop, TweensMadeBySubstatesDoNotSurviveASwitchEither) {
     };
     stepGame();
     ASSERT_TRUE(made);
-    ArcG::switchState(arc::make<JournalState>());
+    ArcG::switchState(lang::make<JournalState>());
     stepGame();
     EXPECT_FALSE(made->get_active());
     EXPECT_TRUE(ArcTween::globalManager->get_tweens().empty());

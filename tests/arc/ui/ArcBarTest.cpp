@@ -46,7 +46,7 @@ protected:
     }
     std::shared_ptr<BarProbe> bar(ArcBarFillDirection direction = ArcBarFillDirection::LEFT_TO_RIGHT, int width = 100,
                                   int height = 10, double min = 0, double max = 100, bool border = false) {
-        auto made = make<BarProbe>(4, 4, direction, width, height, nullptr, "", min, max, border);
+        auto made = lang::make<BarProbe>(4, 4, direction, width, height, nullptr, "", min, max, border);
         bars.push_back(made);
         return made;
     }
@@ -73,21 +73,21 @@ TEST_F(ArcBarTest, ARangeWhoseMaxIsNotAboveMinIsRefusedAndChangesNothing) {
         try {
             b->setRange(0, max);
             FAIL() << "no error for max " << max;
-        } catch (const Error& e) {
+        } catch (const lang::Error& e) {
             EXPECT_STREQ(e.what(), "ArcBar: max cannot be less than or equal to min");
         }
     }
     EXPECT_EQ(b->max, 100);
     EXPECT_EQ(b->value, 40);
-    EXPECT_THROW(make<ArcBar>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, 10, 4, nullptr, "", 5, 5), Error);
+    EXPECT_THROW(lang::make<ArcBar>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, 10, 4, nullptr, "", 5, 5), lang::Error);
 }
 
 TEST_F(ArcBarTest, SizesBelowOnePixelAreRefused) {
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}}) {
         try {
-            make<ArcBar>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, w, h);
+            lang::make<ArcBar>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, w, h);
             FAIL() << "no error for " << w << " x " << h;
-        } catch (const Error& e) {
+        } catch (const lang::Error& e) {
             EXPECT_STREQ(e.what(), "ArcBar: width and height must be at least 1");
         }
     }
@@ -191,8 +191,8 @@ TEST_F(ArcBarTest, GradientFillsShareOneGraphicPerKey) {
 
 TEST_F(ArcBarTest, AGradientChunkSizeBelowOneIsRefused) {
     auto b = bar();
-    EXPECT_THROW(b->createGradientBar({0xFF000000, 0xFFFFFFFF}, {0xFF000000}, 0), Error);
-    EXPECT_THROW(b->createGradientFilledBar({0xFF000000}, -2), Error);
+    EXPECT_THROW(b->createGradientBar({0xFF000000, 0xFFFFFFFF}, {0xFF000000}, 0), lang::Error);
+    EXPECT_THROW(b->createGradientFilledBar({0xFF000000}, -2), lang::Error);
 }
 
 TEST_F(ArcBarTest, ABorderedGradientOnABarTooThinForAnInsideIsAllBorder) {
@@ -292,7 +292,7 @@ TEST_F(ArcBarTest, TheBlitPathComposesBothImagesIntoTheBarsPixels) {
     EXPECT_EQ(pixels.getPixel32(34, 1), RED);
     EXPECT_EQ(b->get_frontFrames(), nullptr);
     auto before = b->get_graphic();
-    b->set_pixels(make<dais::BitmapData>(3, 3));
+    b->set_pixels(lang::make<dais::BitmapData>(3, 3));
     EXPECT_NE(b->get_graphic(), before) << "the blit path takes new pixels";
     b->destroy();
     ArcG::renderTile = true;
@@ -302,12 +302,12 @@ TEST_F(ArcBarTest, TheBlitPathComposesBothImagesIntoTheBarsPixels) {
 TEST_F(ArcBarTest, OnTheTilePathNewPixelsLeaveTheBarsGraphic) {
     auto b = bar();
     auto before = b->get_graphic();
-    b->set_pixels(make<dais::BitmapData>(3, 3));
+    b->set_pixels(lang::make<dais::BitmapData>(3, 3));
     EXPECT_EQ(b->get_graphic(), before);
 }
 
 TEST_F(ArcBarTest, AParentsMemberIsReadEveryUpdateAndItsPositionFollowed) {
-    auto parent = make<ArcSprite>(30, 40);
+    auto parent = lang::make<ArcSprite>(30, 40);
     parent->scrollFactor->set(0.5, 0.25);
     auto b = bar(ArcBarFillDirection::LEFT_TO_RIGHT, 100, 10, 0, 1);
     parent->set_alpha(0.25);

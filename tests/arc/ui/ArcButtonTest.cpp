@@ -76,7 +76,7 @@ TEST_F(ArcButtonTest, TextMakesTheLabelWhenThereIsNoneAndOtherwiseOnlyChangesIt)
 
 TEST_F(ArcButtonTest, TheLabelIsAsWideAsTheButtonsFrames) {
     auto b = button<ArcButton>(0, 0, std::string("Wide"));
-    b->loadGraphic(make<dais::BitmapData>(120, 60, true, 0xFF808080), true, 120, 20);
+    b->loadGraphic(lang::make<dais::BitmapData>(120, 60, true, 0xFF808080), true, 120, 20);
     EXPECT_EQ(b->get_label()->get_fieldWidth(), 120);
     EXPECT_EQ(b->get_label()->get_width(), 120);
     EXPECT_EQ(b->get_numFrames(), 3);
@@ -106,7 +106,7 @@ TEST_F(ArcButtonTest, DestroyReleasesTheLabelAndTheOffsets) {
 /// A 104 x 60 camera at zoom 2 in the fixture's window.
 TEST_F(ArcButtonTest, TheThreeStatusesShowTheirFacesUnderTheLabel) {
     const uint32_t background = 0xFF204060;
-    auto           view = make<ArcCamera>(0, 0, 104, 60, 2);
+    auto           view = lang::make<ArcCamera>(0, 0, 104, 60, 2);
     view->bgColor = background;
     ArcG::camera = view;
     ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});

@@ -212,7 +212,7 @@ TEST_F(ArcTypedButtonTest, APressedButtonGetsUpFromTheStageWithTheMouseDisabled)
 
 TEST_F(ArcTypedButtonTest, LabelAlphaIsTheButtonsAlphaTimesTheStatusFactor) {
     auto b = watched();
-    auto label = make<ArcSprite>();
+    auto label = lang::make<ArcSprite>();
     b->set_label(label);
     b->set_alpha(0.5);
     struct Case {
@@ -230,7 +230,7 @@ TEST_F(ArcTypedButtonTest, LabelAlphaIsTheButtonsAlphaTimesTheStatusFactor) {
 
 TEST_F(ArcTypedButtonTest, TheLabelFollowsTheButtonByTheOffsetOfItsStatus) {
     auto b = watched();
-    auto label = make<ArcSprite>();
+    auto label = lang::make<ArcSprite>();
     b->set_label(label);
     EXPECT_EQ(label->get_x(), 10);
     EXPECT_EQ(label->get_y(), 10);
@@ -250,7 +250,7 @@ TEST_F(ArcTypedButtonTest, TheLabelFollowsTheButtonByTheOffsetOfItsStatus) {
 
 TEST_F(ArcTypedButtonTest, TheLabelScrollsLikeTheButtonButKeepsItsOwnScrollFactorPoint) {
     auto      b = watched();
-    auto      label = make<ArcSprite>();
+    auto      label = lang::make<ArcSprite>();
     ArcPoint* own = label->scrollFactor;
     b->set_label(label);
     EXPECT_EQ(label->scrollFactor, own);
@@ -263,7 +263,7 @@ TEST_F(ArcTypedButtonTest, TheLabelScrollsLikeTheButtonButKeepsItsOwnScrollFacto
     EXPECT_EQ(label->scrollFactor->get_y(), 1);
 
     // A label replaced and destroyed gives back its own point only: the button's stays out of the pool.
-    b->set_label(make<ArcSprite>());
+    b->set_label(lang::make<ArcSprite>());
     label->destroy();
     ArcPoint* taken = ArcPoint::get(9, 9);
     EXPECT_NE(taken, b->scrollFactor);
@@ -273,7 +273,7 @@ TEST_F(ArcTypedButtonTest, TheLabelScrollsLikeTheButtonButKeepsItsOwnScrollFacto
 
 TEST_F(ArcTypedButtonTest, AOneFrameGraphicShowsThatFrameInEveryStatus) {
     auto b = watched();
-    b->loadGraphic(make<dais::BitmapData>(16, 16, true, 0xFFFF0000));
+    b->loadGraphic(lang::make<dais::BitmapData>(16, 16, true, 0xFFFF0000));
     ASSERT_EQ(b->get_numFrames(), 1);
     moveTo(15, 15);
     down();
@@ -285,7 +285,7 @@ TEST_F(ArcTypedButtonTest, AOneFrameGraphicShowsThatFrameInEveryStatus) {
 
 TEST_F(ArcTypedButtonTest, WithTwoCamerasThePointerIsHandledOnce) {
     auto b = watched();
-    auto second = make<ArcCamera>(0, 0, 416, 240, 1);
+    auto second = lang::make<ArcCamera>(0, 0, 416, 240, 1);
     b->set_cameras(std::make_shared<ArcCameraList>(ArcCameraList{camera, second}));
     moveTo(20, 15);
     frame();
@@ -316,9 +316,9 @@ TEST_F(ArcTypedButtonTest, APressThatMovesTooFarNoLongerCountsAsOver) {
 
 TEST_F(ArcTypedButtonTest, StampOnAtlasFailsWhenTheLabelDoesNotFit) {
     auto b = watched();
-    b->set_label(make<ArcSprite>(0, 0, make<dais::BitmapData>(200, 200, true, 0xFF00FF00)));
+    b->set_label(lang::make<ArcSprite>(0, 0, lang::make<dais::BitmapData>(200, 200, true, 0xFF00FF00)));
     auto min = ArcPoint::get(128, 128), max = ArcPoint::get(128, 128);
-    auto atlas = make<ArcAtlas>("buttons", false, 1, false, min, max);
+    auto atlas = lang::make<ArcAtlas>("buttons", false, 1, false, min, max);
     EXPECT_FALSE(b->stampOnAtlas(*atlas));
     EXPECT_EQ(b->get_graphic(), atlas->get_graphic());
     EXPECT_EQ(b->get_numFrames(), 3);
@@ -342,9 +342,9 @@ TEST_F(ArcTypedButtonTest, ACallbackThatDestroysItsButtonDoesNotCrash) {
         {"out", [](ArcTypedButtonBase& b) { return b.onOut; }},
     };
     for (const Case& c : cases) {
-        auto                     held = make<ArcTypedButton<ArcSprite>>(10, 10);
+        auto                     held = lang::make<ArcTypedButton<ArcSprite>>(10, 10);
         std::weak_ptr<ArcSprite> alive = held;
-        held->set_label(make<ArcSprite>());
+        held->set_label(lang::make<ArcSprite>());
         bool fired = false;
         c.which(*held)->callback = [&held, &fired] {
             fired = true;

@@ -21,7 +21,7 @@ class ArcUIInputTextTest : public test::CameraRenderFixture {
 protected:
     void SetUp() override {
         CameraRenderFixture::SetUp();
-        field = make<ArcUIInputText>(0, 0, 28, "", 8, 0xFFFFFFFF, 0xFF000000);
+        field = lang::make<ArcUIInputText>(0, 0, 28, "", 8, 0xFFFFFFFF, 0xFF000000);
         field->forceCase = ArcUIInputText::CaseMode::UPPER_CASE;
         field->filterMode = ArcUIInputText::FilterMode::ONLY_ALPHANUMERIC;
         field->maxLength = 4;

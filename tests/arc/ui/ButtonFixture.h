@@ -33,7 +33,7 @@ protected:
 
     template <class B = ArcTypedButton<ArcSprite>, class... A>
     std::shared_ptr<B> button(A&&... args) {
-        auto b = make<B>(std::forward<A>(args)...);
+        auto b = lang::make<B>(std::forward<A>(args)...);
         buttons.push_back(b);
         return b;
     }

@@ -22,7 +22,7 @@ protected:
         ArcBitmapDataPool::set_maxLength(8);
     }
     static Bitmap bitmap(int width, int height, bool transparent = true) {
-        return make<dais::BitmapData>(width, height, transparent, 0xFF336699);
+        return lang::make<dais::BitmapData>(width, height, transparent, 0xFF336699);
     }
 };
 

@@ -15,7 +15,7 @@ namespace {
 using Bitmap = std::shared_ptr<dais::BitmapData>;
 
 Bitmap filled(int width, int height, uint32_t color) {
-    return make<dais::BitmapData>(width, height, true, color);
+    return lang::make<dais::BitmapData>(width, height, true, color);
 }
 
 /// Pixel (x, y) = 0xFF000000 | x << 8 | y.

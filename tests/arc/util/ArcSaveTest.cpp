@@ -21,7 +21,7 @@ struct Saves : testing::Test {
 };
 
 /// Never registered, so the writer has no class name to give it.
-struct Unwritable : Object {
+struct Unwritable : lang::Object {
     static constexpr const char* CLASS_NAME = "test.Unwritable";
 };
 
@@ -41,9 +41,9 @@ TEST_F(Saves, AValueSurvivesARestart) {
 
     ArcSave later;
     ASSERT_TRUE(later.bind("arc"));
-    EXPECT_EQ(later.data.get("volume"), Dynamic(0.5));
-    EXPECT_EQ(later.data.get("mute"), Dynamic(false));
-    EXPECT_EQ(later.data.get("level"), Dynamic(1));
+    EXPECT_EQ(later.data.get("volume"), lang::Dynamic(0.5));
+    EXPECT_EQ(later.data.get("mute"), lang::Dynamic(false));
+    EXPECT_EQ(later.data.get("level"), lang::Dynamic(1));
 }
 
 TEST_F(Saves, BindingTheSameNameSharesTheRecord) {
@@ -51,7 +51,7 @@ TEST_F(Saves, BindingTheSameNameSharesTheRecord) {
     first.bind("arc");
     second.bind("arc");
     first.data.set("a", 1);
-    EXPECT_EQ(second.data.get("a"), Dynamic(1));
+    EXPECT_EQ(second.data.get("a"), lang::Dynamic(1));
 }
 
 TEST_F(Saves, RefusedNamesLeaveTheSaveUnbound) {
@@ -101,8 +101,8 @@ TEST_F(Saves, AFailedWriteReportsFalseAndCloseStillUnbinds) {
 TEST_F(Saves, AValueTheWriterRefusesFailsTheFlushAndKeepsTheBinding) {
     ArcSave save;
     save.bind("odd");
-    save.data.set("thing", Dynamic::makeInstance(make<Unwritable>()));
-    EXPECT_THROW(save.close(), Error);
+    save.data.set("thing", lang::Dynamic::makeInstance(lang::make<Unwritable>()));
+    EXPECT_THROW(save.close(), lang::Error);
     EXPECT_TRUE(save.isBound());
     EXPECT_FALSE(storage.exists("odd.sol"));
 }
@@ -128,7 +128,7 @@ TEST_F(Saves, EraseDeletesTheFileAndLaterWritesStillReachStorage) {
     save.data.set("b", 2);
     ArcSave other;
     other.bind("gone");
-    EXPECT_EQ(other.data.get("b"), Dynamic(2));
+    EXPECT_EQ(other.data.get("b"), lang::Dynamic(2));
     EXPECT_FALSE(other.data.has("a"));
 }
 
@@ -137,10 +137,10 @@ TEST_F(Saves, EverySaveOfTheRunIsWrittenWhenTheProgramEndsNormally) {
     // or a direct System::exit.
     for (bool windowClosed : {true, false}) {
         int code = exitCodeOfChild([windowClosed] {
-            auto    application = make<keel::Application>();
+            auto    application = lang::make<keel::Application>();
             ArcSave save;
             save.bind("controls");
-            Dynamic record = save.data;
+            lang::Dynamic record = save.data;
             record.set("a", 1);
             save.close();
             record.set("a", 2);

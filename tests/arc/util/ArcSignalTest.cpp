@@ -57,20 +57,20 @@ TEST_F(Signals, MixingOnceAndPersistentRegistrationIsRefused) {
         {
             try {
                 signal.add(l);
-            } catch (const Error& e) {
+            } catch (const lang::Error& e) {
                 EXPECT_STREQ(e.what(),
                              "You cannot addOnce() then add() the same listener without removing the relationship "
                              "first.");
                 throw;
             }
         },
-        Error);
+        lang::Error);
     signal.dispatch();
     EXPECT_FALSE(signal.has(l));  // still the once-registration
 
     Listener p = logger("P");
     signal.add(p);
-    EXPECT_THROW(signal.addOnce(p), Error);
+    EXPECT_THROW(signal.addOnce(p), lang::Error);
     signal.dispatch();
     EXPECT_TRUE(signal.has(p));
 }
@@ -93,8 +93,8 @@ TEST_F(Signals, BoundMethodsAreRecognisedByObjectAndMethod) {
     values.add(&first, &Receiver::onValue);
     values.add(&second, &Receiver::onValue);
     values.add(&first, &Receiver::onOther);
-    EXPECT_TRUE(values.has(Delegate<void(int)>::bind(&first, &Receiver::onValue)));
-    values.remove(Delegate<void(int)>::bind(&first, &Receiver::onValue));  // a fresh binding
+    EXPECT_TRUE(values.has(lang::Delegate<void(int)>::bind(&first, &Receiver::onValue)));
+    values.remove(lang::Delegate<void(int)>::bind(&first, &Receiver::onValue));  // a fresh binding
     values.dispatch(5);
     EXPECT_EQ(first.seen, (std::vector<int>{-5}));
     EXPECT_EQ(second.seen, (std::vector<int>{5}));
@@ -224,19 +224,19 @@ TEST_F(Signals, AThrowingListenerStillAppliesQueuedRemovals) {
     Listener b = logger("B");
     signal.add(doing("A", [&] {
         signal.remove(b);
-        throw Error("boom");
+        throw lang::Error("boom");
     }));
     signal.add(b);
-    EXPECT_THROW(signal.dispatch(), Error);
+    EXPECT_THROW(signal.dispatch(), lang::Error);
     EXPECT_FALSE(signal.has(b));
-    EXPECT_THROW(signal.dispatch(), Error);
+    EXPECT_THROW(signal.dispatch(), lang::Error);
     EXPECT_EQ(log, (std::vector<std::string>{"A", "A"}));
 }
 
 TEST_F(Signals, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
-    Connection kept = signal.connect(logger("kept"));
+    lang::Connection kept = signal.connect(logger("kept"));
     {
-        Connection scoped = signal.connect(logger("scoped"));
+        lang::Connection scoped = signal.connect(logger("scoped"));
         signal.dispatch();
     }
     signal.dispatch();
@@ -248,7 +248,7 @@ TEST_F(Signals, AConnectionHoldsItsListenerUntilItIsCutOrDestroyed) {
 }
 
 TEST_F(Signals, AConnectionCutDuringADispatchStopsItsListenerThere) {
-    Connection second;
+    lang::Connection second;
     signal.add(doing("A", [&] { second.disconnect(); }));
     second = signal.connect(logger("B"));
     signal.add(logger("C"));
@@ -258,23 +258,23 @@ TEST_F(Signals, AConnectionCutDuringADispatchStopsItsListenerThere) {
 }
 
 TEST(SignalConnection, OutlivingItsSignalCutsNothing) {
-    Connection connection;
+    lang::Connection connection;
     {
-        auto signal = make<ArcSignal0>();
-        connection = signal->connect(Delegate<void()>([] {}));
+        auto signal = lang::make<ArcSignal0>();
+        connection = signal->connect(lang::Delegate<void()>([] {}));
     }
     connection.disconnect();
     EXPECT_FALSE(connection.connected());
 }
 
 TEST(SignalConnection, ASignalDroppedByItsOwnListenerFinishesTheDispatch) {
-    auto                     signal = make<ArcSignal0>();
+    auto                     signal = lang::make<ArcSignal0>();
     std::vector<std::string> heard;
-    signal->add(Delegate<void()>([&] {
+    signal->add(lang::Delegate<void()>([&] {
         heard.push_back("drops");
         signal.reset();
     }));
-    signal->add(Delegate<void()>([&] { heard.push_back("after"); }));
+    signal->add(lang::Delegate<void()>([&] { heard.push_back("after"); }));
     std::weak_ptr<ArcSignal0> watched = signal;
     signal->dispatch();
     EXPECT_TRUE(watched.expired());
@@ -284,7 +284,7 @@ TEST(SignalConnection, ASignalDroppedByItsOwnListenerFinishesTheDispatch) {
 TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
     ArcTypedSignal<void(int, const std::string&)> typed;
     std::string                                   got;
-    Delegate<void(int, const std::string&)>       listener(
+    lang::Delegate<void(int, const std::string&)> listener(
         [&](int n, const std::string& s) { got += std::to_string(n) + s; });
     typed.add(listener);
     typed.dispatch(1, "a");

@@ -17,7 +17,7 @@ using namespace arc;
 using S = ArcStringUtil;
 
 namespace {
-struct Point : Object {
+struct Point : lang::Object {
     static constexpr const char* CLASS_NAME = "arc.math.ArcPoint";
 };
 }  // namespace
@@ -54,9 +54,9 @@ TEST(ArcStringUtil, WorkedResults) {
         {S::formatArray(nullptr), ""},
     };
     for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
-    Dynamic list = Dynamic::makeArray({1, "a", 2.5});
+    lang::Dynamic list = lang::Dynamic::makeArray({1, "a", 2.5});
     EXPECT_EQ(S::formatArray(&list.array()), "1, a, 2.5");
-    EXPECT_EQ(S::formatStringMap(Dynamic::makeStringMap({{"a", 1}}).stringMap()), "a");
+    EXPECT_EQ(S::formatStringMap(lang::Dynamic::makeStringMap({{"a", 1}}).stringMap()), "a");
 }
 
 TEST(ArcStringUtil, HtmlTagsNestBoldInsideItalicInsideUnderline) {
@@ -66,14 +66,15 @@ TEST(ArcStringUtil, HtmlTagsNestBoldInsideItalicInsideUnderline) {
 }
 
 TEST(ArcStringUtil, ClassAndEnumNames) {
-    auto point = make<Point>();
-    Class::of<Point>();
+    auto point = lang::make<Point>();
+    lang::Class::of<Point>();
     EXPECT_EQ(S::getClassName(point.get(), true), "ArcPoint");
     EXPECT_EQ(S::getClassName(point.get()), "arc.math.ArcPoint");
     EXPECT_EQ(S::formatPackage(std::string("a::b::C")), "a.b.C");
-    EXPECT_EQ(S::getClassName(static_cast<const Object*>(nullptr)), std::nullopt);
-    EXPECT_TRUE(S::sameClassName(point.get(), make<Point>().get()));
-    EXPECT_EQ(S::getEnumName(Dynamic::makeEnumValue(enumType(ArcVerticalAlign::TOP), 0), true), "ArcVerticalAlign");
+    EXPECT_EQ(S::getClassName(static_cast<const lang::Object*>(nullptr)), std::nullopt);
+    EXPECT_TRUE(S::sameClassName(point.get(), lang::make<Point>().get()));
+    EXPECT_EQ(S::getEnumName(lang::Dynamic::makeEnumValue(enumType(ArcVerticalAlign::TOP), 0), true),
+              "ArcVerticalAlign");
 }
 
 TEST(ArcStringUtil, HostsAndDomains) {
@@ -113,7 +114,7 @@ namespace {
 struct CheckerImage : dais::Bitmap {
     static constexpr const char* CLASS_NAME = "test.CheckerImage";
     void                         construct() {
-                                auto data = make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
+                                auto data = lang::make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
                                 data->setPixel32(0, 0, 0xFF000000);
                                 dais::Bitmap::construct(data);
     }
@@ -121,12 +122,12 @@ struct CheckerImage : dais::Bitmap {
 }  // namespace
 
 TEST(ArcStringUtil, BitmapsAndImagesBecomeCSV) {
-    auto bitmap = make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
+    auto bitmap = lang::make<dais::BitmapData>(2, 1, false, 0xFFFFFFFF);
     bitmap->setPixel32(0, 0, 0xFF000000);
     EXPECT_EQ(S::bitmapToCSV(bitmap), "1, 0");
     EXPECT_EQ(S::bitmapToCSV(bitmap, true), "0, 1");
     EXPECT_EQ(S::bitmapToCSV(nullptr), "");
-    EXPECT_EQ(S::imageToCSV(Class::of<CheckerImage>()), "1, 0");
+    EXPECT_EQ(S::imageToCSV(lang::Class::of<CheckerImage>()), "1, 0");
     EXPECT_EQ(S::imageToCSV("assets/images/no-such-image.png"), "");
     std::string level = S::imageToCSV("assets/images/bigbox.png");
     EXPECT_EQ(std::count(level.begin(), level.end(), '\n'), 31);  // 32 rows

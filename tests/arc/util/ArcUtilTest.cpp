@@ -97,8 +97,8 @@ TEST(ArcArrayUtil, ShortensSplicesAndFlattens) {
 }
 
 TEST(ArcArrayUtil, ClearsRecursivelyOnlyWhenAsked) {
-    Dynamic              inner = Dynamic::makeArray({1, 2});
-    std::vector<Dynamic> outer{inner, 3};
+    lang::Dynamic              inner = lang::Dynamic::makeArray({1, 2});
+    std::vector<lang::Dynamic> outer{inner, 3};
     ArcArrayUtil::clearArray(&outer);
     EXPECT_EQ(inner.array().size(), 2u);
     outer = {inner, 3};

@@ -9,7 +9,7 @@ namespace dais {
 namespace {
 
 TEST(Bounds, WidthAndHeightFollowContentChildrenAndScale) {
-    auto logo = arc::make<Sprite>();
+    auto logo = lang::make<Sprite>();
     logo->get_graphics()->beginFill(0xFFFFFF);
     logo->get_graphics()->drawRect(0, 0, 100, 100);
     logo->set_scaleY(1.2);
@@ -17,14 +17,14 @@ TEST(Bounds, WidthAndHeightFollowContentChildrenAndScale) {
     EXPECT_DOUBLE_EQ(logo->get_width(), 120);
     EXPECT_DOUBLE_EQ(logo->get_height(), 120);
 
-    auto bitmap = arc::make<Bitmap>(arc::make<BitmapData>(10, 4));
+    auto bitmap = lang::make<Bitmap>(lang::make<BitmapData>(10, 4));
     bitmap->set_x(150);
     bitmap->set_y(-6);
     logo->addChild(bitmap);  // reaches to x 160, y -6 in the sprite's space
     EXPECT_EQ(logo->getBounds(), Rectangle(0, -6, 160, 106));
     EXPECT_DOUBLE_EQ(logo->get_width(), 192);
 
-    auto parent = arc::make<Sprite>();
+    auto parent = lang::make<Sprite>();
     parent->set_x(5);
     parent->addChild(logo);
     Rectangle inParent = bitmap->getBounds(parent.get());
@@ -40,7 +40,7 @@ TEST(Bounds, WidthAndHeightFollowContentChildrenAndScale) {
 }
 
 TEST(Bounds, AnEmptyObjectHasNoSize) {
-    auto shape = arc::make<Shape>();
+    auto shape = lang::make<Shape>();
     shape->set_x(3);
     EXPECT_EQ(shape->get_width(), 0);
     shape->set_width(50);  // nothing to scale

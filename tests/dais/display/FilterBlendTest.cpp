@@ -27,14 +27,14 @@ namespace {
 }
 
 std::shared_ptr<Bitmap> solid(int w, int h, uint32_t color, double x = 0, double y = 0) {
-    auto bitmap = arc::make<Bitmap>(arc::make<BitmapData>(w, h, true, color));
+    auto bitmap = lang::make<Bitmap>(lang::make<BitmapData>(w, h, true, color));
     bitmap->set_x(x);
     bitmap->set_y(y);
     return bitmap;
 }
 
 std::shared_ptr<GraphicsShader> shader(const char* fragmentMain) {
-    auto s = arc::make<GraphicsShader>();
+    auto s = lang::make<GraphicsShader>();
     s->glFragmentSource = std::string(
                               "varying vec2 dais_TextureCoordv;\nuniform vec2 dais_TextureSize;\n"
                               "uniform sampler2D bitmap;\n") +
@@ -45,11 +45,11 @@ std::shared_ptr<GraphicsShader> shader(const char* fragmentMain) {
 
 TEST(Filters, ShaderFilterDrawsTheSpritesPictureThroughTheShader) {
     HeadlessStage headless(32, 32);
-    auto          sprite = arc::make<Sprite>();
+    auto          sprite = lang::make<Sprite>();
     sprite->addChild(solid(8, 8, 0xFFFF0000, 4, 4));
     sprite->addChild(solid(8, 8, 0x80FFFF00, 20, 4));
     auto swap = shader("void main(void) { gl_FragColor = texture2D(bitmap, dais_TextureCoordv).bgra; }");
-    sprite->set_filters({arc::make<ShaderFilter>(swap)});
+    sprite->set_filters({lang::make<ShaderFilter>(swap)});
     headless.stage->addChild(sprite);
     int  errors = keel::gl::errorCount();
     auto px = headless.frame();
@@ -64,7 +64,7 @@ TEST(Filters, ShaderFilterRowsFollowTheInputTextureAndFiltersChain) {
     // Every fourth row of the input texture (counted from texture coordinate 0, the stage's bottom row) is
     // blanked, as the game's scan-line shader does.
     HeadlessStage headless(16, 16);
-    auto          sprite = arc::make<Sprite>();
+    auto          sprite = lang::make<Sprite>();
     sprite->addChild(solid(16, 16, 0xFFFFFFFF));
     auto scanline = shader(
         "void main(void) {\n"
@@ -72,7 +72,7 @@ TEST(Filters, ShaderFilterRowsFollowTheInputTextureAndFiltersChain) {
         "    if (mod(row, 4.0) == 0.0) gl_FragColor = vec4(0.01, 0.01, 0.01, 0.001);\n"
         "    else gl_FragColor = texture2D(bitmap, dais_TextureCoordv);\n"
         "}\n");
-    sprite->set_filters({arc::make<ShaderFilter>(scanline)});
+    sprite->set_filters({lang::make<ShaderFilter>(scanline)});
     headless.stage->addChild(sprite);
     auto px = headless.frame();
     for (int y = 0; y < 16; ++y) {
@@ -81,7 +81,7 @@ TEST(Filters, ShaderFilterRowsFollowTheInputTextureAndFiltersChain) {
         EXPECT_TRUE(near(headless.at(px, 5, y), blank ? 0xFF000000 : 0xFFFFFFFF, 3)) << y;
     }
     // A blur after it softens the lines.
-    sprite->set_filters({arc::make<ShaderFilter>(scanline), arc::make<BlurFilter>(1.0, 1.0)});
+    sprite->set_filters({lang::make<ShaderFilter>(scanline), lang::make<BlurFilter>(1.0, 1.0)});
     px = headless.frame();
     uint32_t line = headless.at(px, 5, 11), beside = headless.at(px, 5, 10);
     EXPECT_GT(line & 0xFF, 0x30u);
@@ -99,9 +99,9 @@ TEST(Filters, BlurSpreadsOverItsBoxForEachPass) {
                           Case{2, 1, {0, 85, 85, 85, 0}}, Case{2, 2, {28, 57, 85, 57, 28}}}) {
         SCOPED_TRACE(testing::Message() << c.blurX << " x " << c.quality);
         HeadlessStage headless(24, 16);
-        auto          sprite = arc::make<Sprite>();
+        auto          sprite = lang::make<Sprite>();
         sprite->addChild(solid(1, 16, 0xFFFFFFFF, 10, 0));
-        sprite->set_filters({arc::make<BlurFilter>(c.blurX, 0.0, c.quality)});
+        sprite->set_filters({lang::make<BlurFilter>(c.blurX, 0.0, c.quality)});
         headless.stage->addChild(sprite);
         auto px = headless.frame();
         for (int k = 0; k < 5; ++k) {
@@ -115,10 +115,10 @@ TEST(Filters, BlurSpreadsOverItsBoxForEachPass) {
 TEST(BlendModes, ClearOpaqueAndHalfSeenPixelsReachTheScreenWeighedByTheirAlpha) {
     HeadlessStage headless(4, 1);
     headless.stage->set_color(0x000000);
-    auto           picture = arc::make<BitmapData>(4, 1, true, 0);
+    auto           picture = lang::make<BitmapData>(4, 1, true, 0);
     const uint32_t colors[] = {0x00FF8040, 0xFF00FF00, 0x800000FF, 0x01FFFFFF};
     for (int x = 0; x < 4; ++x) picture->setPixel32(x, 0, colors[x]);
-    headless.stage->addChild(arc::make<Bitmap>(picture));
+    headless.stage->addChild(lang::make<Bitmap>(picture));
     auto pixels = headless.frame();
     EXPECT_TRUE(near(headless.at(pixels, 0, 0), 0xFF000000, 0)) << "a clear pixel adds nothing of its colour";
     EXPECT_TRUE(near(headless.at(pixels, 1, 0), 0xFF00FF00, 0));
@@ -162,17 +162,17 @@ TEST(BlendModes, OverlayWithAlphaAndAsABatchBlendAndInsideAClip) {
     HeadlessStage headless(32, 16);
     headless.stage->set_color(0x6080A0);
     // The loading screen's scan lines: white and black rows laid over the picture at a quarter of their strength.
-    auto lines = arc::make<BitmapData>(8, 8, false, 0xFFFFFFFF);
+    auto lines = lang::make<BitmapData>(8, 8, false, 0xFFFFFFFF);
     for (int y = 0; y < 8; y += 2) lines->fillRect(Rectangle(0, y, 8, 1), 0xFF000000);
-    auto overlay = arc::make<Bitmap>(lines);
+    auto overlay = lang::make<Bitmap>(lines);
     overlay->set_blendMode(BlendMode::OVERLAY);
     overlay->set_alpha(0.25);
     headless.stage->addChild(overlay);
     // The same blend asked for by one batch of a drawing, inside a scrolled window that shows half of it.
-    auto holder = arc::make<Sprite>();
+    auto holder = lang::make<Sprite>();
     holder->set_x(16);
     holder->set_scrollRect(Rectangle(0, 0, 4, 8));
-    auto shape = arc::make<Shape>();
+    auto shape = lang::make<Shape>();
     shape->get_graphics()->overrideBlendMode(BlendMode::OVERLAY);
     shape->get_graphics()->beginFill(0x000000);
     shape->get_graphics()->drawRect(0, 0, 8, 8);

@@ -26,7 +26,7 @@ int channel(uint32_t color, int shift) {
 }
 
 std::shared_ptr<Shape> gradientRoundRect() {
-    auto   shape = arc::make<Shape>();
+    auto   shape = lang::make<Shape>();
     Matrix box;
     box.createGradientBox(40, 20);  // left to right
     shape->get_graphics()->beginGradientFill(GradientType::LINEAR, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, &box);
@@ -36,14 +36,14 @@ std::shared_ptr<Shape> gradientRoundRect() {
 }
 
 std::shared_ptr<Shape> circleOutline() {
-    auto shape = arc::make<Shape>();
+    auto shape = lang::make<Shape>();
     shape->get_graphics()->lineStyle(2, 0x00FF00);
     shape->get_graphics()->drawCircle(20, 20, 10);
     return shape;
 }
 
 TEST(GraphicsVector, GradientRoundedRectangleDrawnIntoABitmap) {
-    auto bitmap = arc::make<BitmapData>(40, 20, true, 0);
+    auto bitmap = lang::make<BitmapData>(40, 20, true, 0);
     bitmap->draw(*gradientRoundRect(), nullptr);
     EXPECT_EQ(bitmap->getPixel32(0, 0) >> 24, 0u);  // cut away by the rounded corner
     EXPECT_EQ(bitmap->getPixel32(39, 19) >> 24, 0u);
@@ -69,7 +69,7 @@ TEST(GraphicsVector, GradientRoundedRectangleDrawnIntoABitmap) {
 }
 
 TEST(GraphicsVector, CircleOutlineDrawnIntoABitmapThroughAMatrix) {
-    auto   bitmap = arc::make<BitmapData>(48, 40, true, 0);
+    auto   bitmap = lang::make<BitmapData>(48, 40, true, 0);
     Matrix moved(1, 0, 0, 1, 5, 0);
     bitmap->draw(*circleOutline(), &moved);
     for (auto [x, y] : {std::pair{35, 20}, {15, 20}, {25, 10}, {25, 30}}) {
@@ -84,7 +84,7 @@ TEST(GraphicsVector, CircleOutlineDrawnIntoABitmapThroughAMatrix) {
 
 TEST(GraphicsVector, ShapesOnTheStageAreCrispAtWholePixelsAndFollowScale) {
     HeadlessStage headless(64, 64);
-    auto          shape = arc::make<Shape>();
+    auto          shape = lang::make<Shape>();
     shape->get_graphics()->lineStyle(1, 0xFFFFFF, 1, false, LineScaleMode::NORMAL, CapsStyle::NONE);
     shape->get_graphics()->moveTo(0, 0.5);
     shape->get_graphics()->lineTo(10, 0.5);  // covers exactly one row of pixels
@@ -109,7 +109,7 @@ TEST(GraphicsVector, ShapesOnTheStageAreCrispAtWholePixelsAndFollowScale) {
 
 TEST(GraphicsVector, ConcavePathsAreFilledByTheirOutline) {
     HeadlessStage headless(32, 32);
-    auto          shape = arc::make<Shape>();
+    auto          shape = lang::make<Shape>();
     Graphics&     g = *shape->get_graphics();
     g.beginFill(0xFFFFFF);
     g.moveTo(20, 0);  // an arrow head pointing left, its notch at (10, 10)
@@ -126,7 +126,7 @@ TEST(GraphicsVector, ConcavePathsAreFilledByTheirOutline) {
 
 TEST(GraphicsVector, GpuRectanglesAndVectorShapesKeepTheirOrder) {
     HeadlessStage headless(32, 32);
-    auto          shape = arc::make<Shape>();
+    auto          shape = lang::make<Shape>();
     Graphics&     g = *shape->get_graphics();
     g.beginFill(0xFF0000);
     g.drawRect(0, 0, 10, 10);
@@ -143,7 +143,7 @@ TEST(GraphicsVector, GpuRectanglesAndVectorShapesKeepTheirOrder) {
     EXPECT_EQ(headless.at(px, 9, 9), 0xFF00FF00u);
     EXPECT_EQ(headless.at(px, 11, 11), 0xFF00FF00u);
     // Drawn into a bitmap the same drawing replays in the same order.
-    auto bitmap = arc::make<BitmapData>(32, 32, false, 0xFF000000);
+    auto bitmap = lang::make<BitmapData>(32, 32, false, 0xFF000000);
     bitmap->draw(*shape, nullptr);
     for (auto [x, y] : {std::pair{2, 2}, {7, 10}, {9, 9}, {11, 11}}) {
         EXPECT_EQ(bitmap->getPixel32(x, y), headless.at(px, x, y)) << x << "," << y;
@@ -151,19 +151,19 @@ TEST(GraphicsVector, GpuRectanglesAndVectorShapesKeepTheirOrder) {
 }
 
 TEST(GraphicsVector, ChildrenDrawIntoABitmapWithTheirOwnTransformsAndAlpha) {
-    auto sprite = arc::make<Sprite>();
+    auto sprite = lang::make<Sprite>();
     sprite->set_x(100);  // the source's own position does not apply
     sprite->set_alpha(0.1);
-    auto child = arc::make<Shape>();
+    auto child = lang::make<Shape>();
     child->get_graphics()->beginFill(0xFF0000);
     child->get_graphics()->drawRect(0, 0, 4, 4);
     child->set_x(2);
     child->set_alpha(0.5);
     sprite->addChild(child);
-    auto hidden = arc::make<Bitmap>(arc::make<BitmapData>(8, 8, true, 0xFFFFFFFF));
+    auto hidden = lang::make<Bitmap>(lang::make<BitmapData>(8, 8, true, 0xFFFFFFFF));
     hidden->set_visible(false);
     sprite->addChild(hidden);
-    auto bitmap = arc::make<BitmapData>(8, 8, true, 0);
+    auto bitmap = lang::make<BitmapData>(8, 8, true, 0);
     bitmap->draw(*sprite, nullptr);
     EXPECT_EQ(bitmap->getPixel32(1, 1), 0u);
     EXPECT_EQ(bitmap->getPixel32(3, 1), 0x80FF0000u);

@@ -73,7 +73,7 @@ TEST(PixelCompositorTest, DrawImageTranslatesScalesAndClips) {
     EXPECT_EQ(pixels[5 * 8 + 4], 0u) << "clipped";
     EXPECT_EQ(pixels[6 * 8 + 0], 0u);
 
-    EXPECT_THROW(PixelCompositor::drawImage(PixelSpan{}, image, {}), arc::Error);
+    EXPECT_THROW(PixelCompositor::drawImage(PixelSpan{}, image, {}), lang::Error);
 }
 
 TEST(PixelCompositorTest, BlendModeNamesRoundTrip) {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "lang/Object.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
 #include "keel/WindowHandler.h"
+#include "lang/Object.h"
 
 namespace {
 
 TEST(PointerPosition, DisplayObjectsSeeThePointerInTheirOwnSpace) {
-    auto stage = arc::make<dais::Stage>(100, 100);
-    auto child = arc::make<dais::Sprite>();
+    auto stage = lang::make<dais::Stage>(100, 100);
+    auto child = lang::make<dais::Sprite>();
     child->set_x(10);
     child->set_y(20);
     child->set_scaleX(2);

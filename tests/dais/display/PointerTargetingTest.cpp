@@ -19,11 +19,11 @@ namespace {
 
 /// A sprite at (x, y) showing a size x size bitmap.
 std::shared_ptr<Sprite> square(double x, double y, int size, const std::string& name) {
-    auto sprite = arc::make<Sprite>();
+    auto sprite = lang::make<Sprite>();
     sprite->name = name;
     sprite->set_x(x);
     sprite->set_y(y);
-    sprite->addChild(arc::make<Bitmap>(arc::make<BitmapData>(size, size, true, 0xFFFF0000)));
+    sprite->addChild(lang::make<Bitmap>(lang::make<BitmapData>(size, size, true, 0xFFFF0000)));
     return sprite;
 }
 
@@ -33,7 +33,7 @@ std::string nameOf(EventDispatcher* object) {
 }
 
 struct Targeting : testing::Test {
-    std::shared_ptr<Stage>   stage = arc::make<Stage>(100, 100);
+    std::shared_ptr<Stage>   stage = lang::make<Stage>(100, 100);
     std::vector<std::string> seen;
 
     void SetUp() override { stage->name = "stage"; }
@@ -136,7 +136,7 @@ TEST_F(Targeting, WhoTakesThePointer) {
          "upper"},
     };
     for (const auto& c : cases) {
-        auto fresh = arc::make<Stage>(100, 100);
+        auto fresh = lang::make<Stage>(100, 100);
         fresh->name = "stage";
         auto lower = square(0, 0, 20, "lower");
         auto upper = square(10, 10, 20, "upper");
@@ -150,7 +150,7 @@ TEST_F(Targeting, WhoTakesThePointer) {
 TEST_F(Targeting, ABitmapOrShapeMakesItsContainerTheTargetWithLocalCoordinates) {
     auto sprite = square(10, 20, 20, "sprite");
     sprite->set_scaleX(2);
-    auto shape = arc::make<Shape>();
+    auto shape = lang::make<Shape>();
     shape->get_graphics()->beginFill(0xFFFFFF);
     shape->get_graphics()->drawRect(60, 0, 5, 5);
     sprite->addChild(shape);
@@ -185,7 +185,7 @@ TEST_F(Targeting, OverAndOutFollowTheObjectUnderThePointer) {
 }
 
 TEST_F(Targeting, OverAndOutBubbleToTheContainer) {
-    auto box = arc::make<Sprite>();
+    auto box = lang::make<Sprite>();
     box->name = "box";
     auto a = square(0, 0, 10, "a");
     auto b = square(10, 0, 10, "b");
@@ -229,7 +229,7 @@ TEST_F(Targeting, AnEventKeepsThePathItWasHitOnWhenAHoverListenerMovesItsTarget)
     };
     for (const Case& c : {Case{"the target's mouseOver listener", false}, Case{"the mouseOut listener", true}}) {
         SCOPED_TRACE(c.what);
-        stage = arc::make<Stage>(100, 100);
+        stage = lang::make<Stage>(100, 100);
         stage->name = "stage";
         seen.clear();
         auto left = square(30, 0, 10, "left");

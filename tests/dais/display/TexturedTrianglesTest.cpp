@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "lang/Object.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Matrix.h"
+#include "lang/Object.h"
 
 namespace dais {
 namespace {
@@ -16,9 +16,9 @@ constexpr uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u;
 
 /// Bitmap-filled triangles of a sprite drawn into a bitmap on the CPU.
 struct TexturedTriangles : testing::Test {
-    std::shared_ptr<BitmapData> target = arc::make<BitmapData>(16, 16, true, 0);
-    std::shared_ptr<BitmapData> halves = arc::make<BitmapData>(2, 1, true, RED);  // left red, right green
-    std::shared_ptr<Sprite>     sprite = arc::make<Sprite>();
+    std::shared_ptr<BitmapData> target = lang::make<BitmapData>(16, 16, true, 0);
+    std::shared_ptr<BitmapData> halves = lang::make<BitmapData>(2, 1, true, RED);  // left red, right green
+    std::shared_ptr<Sprite>     sprite = lang::make<Sprite>();
 
     void SetUp() override { halves->setPixel32(1, 0, GREEN); }
     /// The square (0, 0)-(8, 8) as two triangles with texture coordinates 0 .. `uvEnd`.

@@ -300,10 +300,10 @@ TEST(VectorRasterizerTest, EmptyTargetIsRefused) {
     shape.beginFill(0xFFFFFF);
     shape.drawRect(0, 0, 1, 1);
     std::vector<uint32_t> none;
-    EXPECT_THROW(shape.render(PixelSpan{none.data(), 0, 0, 0}), arc::Error);
+    EXPECT_THROW(shape.render(PixelSpan{none.data(), 0, 0, 0}), lang::Error);
     uint32_t pixel = 0;
-    EXPECT_THROW(shape.render(PixelSpan{&pixel, 1, 0, 1}), arc::Error);
-    EXPECT_THROW(shape.render(PixelSpan{nullptr, 4, 4, 4}), arc::Error);
+    EXPECT_THROW(shape.render(PixelSpan{&pixel, 1, 0, 1}), lang::Error);
+    EXPECT_THROW(shape.render(PixelSpan{nullptr, 4, 4, 4}), lang::Error);
 }
 
 }  // namespace

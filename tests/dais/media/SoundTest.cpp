@@ -133,7 +133,7 @@ TEST_F(SoundTest, AnOggSampleRateOutsideWhatIsPlayedIsRefused) {
 }
 
 TEST_F(SoundTest, GetSoundCachesAndRefusesWhatIsNoSound) {
-    auto        library = arc::make<AssetLibrary>();
+    auto        library = lang::make<AssetLibrary>();
     std::string blip = assetBytes(BLIP);
     library->addAsset("cut.wav", AssetType::SOUND, blip.substr(0, 30));
     library->addAsset("noise.ogg", AssetType::MUSIC, "OggS" + std::string(500, '\x17'));
@@ -168,7 +168,7 @@ TEST_F(SoundTest, AChannelAdvancesWithTheClockAndCompletesOnceFromTheFrameLoop) 
     auto         sound = Assets::getSound(BEEP);
     auto         channel = sound->play(20);
     EventCounter complete;
-    auto         stage = arc::make<Stage>(32, 32);
+    auto         stage = lang::make<Stage>(32, 32);
     ASSERT_TRUE(channel);
     complete.listen(*channel, Event::SOUND_COMPLETE);
     EXPECT_DOUBLE_EQ(channel->get_position(), 20);
@@ -229,7 +229,7 @@ TEST_F(SoundTest, TheTransformSetsTheOutputLevels) {
     };
     // The blip's square wave is at level 0.4 from its 4th millisecond.
     for (Case c : {Case{1, 0, 0.4, 0.4}, Case{0.5, 0, 0.2, 0.2}, Case{1, -1, 0.4, 0}, Case{0.5, 0.5, 0.1, 0.2}}) {
-        auto channel = sound->play(0, 0, arc::make<SoundTransform>(c.volume, c.pan));
+        auto channel = sound->play(0, 0, lang::make<SoundTransform>(c.volume, c.pan));
         clock->advance(20);
         EXPECT_NEAR(channel->get_leftPeak(), c.left, 1e-4) << c.volume << " " << c.pan;
         EXPECT_NEAR(channel->get_rightPeak(), c.right, 1e-4) << c.volume << " " << c.pan;
@@ -237,7 +237,7 @@ TEST_F(SoundTest, TheTransformSetsTheOutputLevels) {
     }
     auto channel = sound->play();
     clock->advance(20);
-    channel->set_soundTransform(arc::make<SoundTransform>(0.25, 1));
+    channel->set_soundTransform(lang::make<SoundTransform>(0.25, 1));
     EXPECT_NEAR(channel->get_leftPeak(), 0, 1e-9);
     EXPECT_NEAR(channel->get_rightPeak(), 0.1, 1e-4);
     auto transform = channel->get_soundTransform();
@@ -246,8 +246,8 @@ TEST_F(SoundTest, TheTransformSetsTheOutputLevels) {
 }
 
 TEST_F(SoundTest, PlayGivesNoChannelWithoutDataOrBeyondThirtyTwo) {
-    EXPECT_EQ(arc::make<Sound>()->play(), nullptr);
-    EXPECT_EQ(arc::make<Sound>()->get_length(), 0);
+    EXPECT_EQ(lang::make<Sound>()->play(), nullptr);
+    EXPECT_EQ(lang::make<Sound>()->get_length(), 0);
     auto                                       sound = Assets::getSound(BLIP);
     std::vector<std::shared_ptr<SoundChannel>> channels;
     for (int i = 0; i < 32; ++i) channels.push_back(sound->play());
@@ -260,7 +260,7 @@ TEST_F(SoundTest, PlayGivesNoChannelWithoutDataOrBeyondThirtyTwo) {
 TEST_F(SoundTest, LoadReadsALocalFileAndReportsFromTheNextFrame) {
     std::string path = (std::filesystem::temp_directory_path() / "veltrane-sound-test.wav").string();
     std::ofstream(path, std::ios::binary) << assetBytes(BLIP);
-    auto         sound = arc::make<Sound>();
+    auto         sound = lang::make<Sound>();
     EventCounter id3, complete, failed;
     id3.listen(*sound, Event::ID3);
     complete.listen(*sound, Event::COMPLETE);
@@ -274,7 +274,7 @@ TEST_F(SoundTest, LoadReadsALocalFileAndReportsFromTheNextFrame) {
     std::remove(path.c_str());
 
     for (const char* url : {"/no/such/file.ogg", "https://example.invalid/song.ogg"}) {
-        auto other = arc::make<Sound>();
+        auto other = lang::make<Sound>();
         failed.listen(*other, Event::IO_ERROR);
         other->load(URLRequest(url));
         EXPECT_EQ(other->play(), nullptr);
@@ -292,7 +292,7 @@ TEST_F(SoundTest, MusicStreamsWithTheLengthTagsAndLevelsOfItsWholeDecode) {
     // bytes, which are gone once the load returns.
     std::string path = (std::filesystem::temp_directory_path() / "veltrane-music-test.ogg").string();
     std::ofstream(path, std::ios::binary) << bytes;
-    auto loaded = arc::make<Sound>();
+    auto loaded = lang::make<Sound>();
     loaded->load(URLRequest(path));
     std::remove(path.c_str());
     for (const auto& sound : {Assets::getSound(track), loaded}) {

@@ -65,10 +65,10 @@ TEST(SharedObject, OneObjectPerKeyReadOnceFromItsFile) {
     TempStorage storage;
     storage.write("arc.sol", "oy1:ai1g");
     auto first = SharedObject::getLocal("arc");
-    EXPECT_EQ(first->data.get("a"), arc::Dynamic(1));
+    EXPECT_EQ(first->data.get("a"), lang::Dynamic(1));
     storage.write("arc.sol", "oy1:ai2g");
     EXPECT_EQ(SharedObject::getLocal("arc"), first);
-    EXPECT_EQ(first->data.get("a"), arc::Dynamic(1));
+    EXPECT_EQ(first->data.get("a"), lang::Dynamic(1));
     EXPECT_NE(SharedObject::getLocal("arc", ""), first);  // another key: "/arc" instead of "null/arc"
 }
 
@@ -263,19 +263,19 @@ namespace {
 
 /// Arrays that each hold the level below twice: small in memory and written small, but standing for 2^levels
 /// values once read.
-arc::Dynamic doublingChain(int levels) {
-    arc::Dynamic level = arc::Dynamic::makeArray({0});
-    for (int i = 0; i < levels; ++i) level = arc::Dynamic::makeArray({level, level});
+lang::Dynamic doublingChain(int levels) {
+    lang::Dynamic level = lang::Dynamic::makeArray({0});
+    for (int i = 0; i < levels; ++i) level = lang::Dynamic::makeArray({level, level});
     return level;
 }
 
 }  // namespace
 
 TEST(SharedObject, AFlushNeverReplacesAFileWithOneTheNextStartWouldRefuse) {
-    TempStorage                                storage;
-    const std::pair<const char*, arc::Dynamic> cases[] = {
+    TempStorage                                 storage;
+    const std::pair<const char*, lang::Dynamic> cases[] = {
         {"shared", doublingChain(20)},
-        {"large", arc::Dynamic(std::string(SharedObject::MAX_FILE_BYTES, 'x'))},
+        {"large", lang::Dynamic(std::string(SharedObject::MAX_FILE_BYTES, 'x'))},
     };
     for (const auto& [name, value] : cases) {
         auto object = SharedObject::getLocal(name);

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "lang/Error.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "dais/text/Font.h"
+#include "lang/Error.h"
 
 namespace dais {
 namespace {
@@ -377,9 +377,9 @@ TEST_F(TextEngineTest, TextOutsideAFixedBoxIsCut) {
 TEST_F(TextEngineTest, BadTargetsAndLineIndicesAreRefused) {
     TextEngine engine;
     setUp(engine, ARCADE, 8, "H");
-    EXPECT_THROW(engine.render(PixelSpan{}), arc::Error);
-    EXPECT_THROW(engine.getLineMetrics(1), arc::Error);
-    EXPECT_THROW(engine.getLineOffset(-1), arc::Error);
+    EXPECT_THROW(engine.render(PixelSpan{}), lang::Error);
+    EXPECT_THROW(engine.getLineMetrics(1), lang::Error);
+    EXPECT_THROW(engine.getLineOffset(-1), lang::Error);
 }
 
 TEST_F(TextEngineTest, CodePointsCountNotBytes) {

@@ -29,7 +29,7 @@ protected:
 
     /// A white single-line field sized to its text.
     static std::shared_ptr<TextField> field(const std::string& font, double size, const std::string& text) {
-        auto       tf = arc::make<TextField>();
+        auto       tf = lang::make<TextField>();
         TextFormat format;
         format.font = font;
         format.size = size;
@@ -66,7 +66,7 @@ Picture onStage(HeadlessStage& headless) {
 
 /// The field drawn into an opaque black bitmap of the stage's size, at its position.
 Picture intoBitmap(TextField& tf, int width, int height) {
-    auto   bitmap = arc::make<BitmapData>(width, height, false, 0xFF000000);
+    auto   bitmap = lang::make<BitmapData>(width, height, false, 0xFF000000);
     Matrix at(1, 0, 0, 1, tf.get_x(), tf.get_y());
     bitmap->draw(tf, &at);
     return {width, height, bitmap->pixels()};
@@ -146,7 +146,7 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesAndAlignsRightAndCentre) {
     for (const Case& c :
          {Case{TextFormatAlign::LEFT, 2}, Case{TextFormatAlign::RIGHT, 24}, Case{TextFormatAlign::CENTER, 13}}) {
         HeadlessStage headless(64, 40);
-        auto          tf = arc::make<TextField>();
+        auto          tf = lang::make<TextField>();
         TextFormat    format;
         format.font = ARCADE_FONT;
         format.size = 8;
@@ -205,7 +205,7 @@ TEST_F(TextFieldTest, TwoFormatRangesColourTheirOwnCharacters) {
 
 TEST_F(TextFieldTest, BackgroundAndBorderFillTheBox) {
     HeadlessStage headless(32, 32);
-    auto          tf = arc::make<TextField>();
+    auto          tf = lang::make<TextField>();
     tf->set_width(10);
     tf->set_height(8);
     tf->set_x(4);
@@ -260,18 +260,18 @@ TEST_F(TextFieldTest, EmptyTextMeasuresNothing) {
     EXPECT_EQ(tf->get_textHeight(), 0);
     EXPECT_EQ(tf->get_numLines(), 1);
     EXPECT_EQ(tf->get_width(), 4);  // the gutters only
-    auto bitmap = arc::make<BitmapData>(8, 8, true, 0);
+    auto bitmap = lang::make<BitmapData>(8, 8, true, 0);
     bitmap->draw(*tf, nullptr);
     for (uint32_t p : bitmap->pixels()) EXPECT_EQ(p, 0u);
 }
 
 TEST_F(TextFieldTest, DrawingIntoABitmapWithoutPixelsIsRefused) {
     auto tf = field(ARCADE_FONT, 8, "X");
-    auto empty = arc::make<BitmapData>(0, 0, true, 0);
+    auto empty = lang::make<BitmapData>(0, 0, true, 0);
     try {
         empty->draw(*tf, nullptr);
         FAIL() << "no error";
-    } catch (const arc::Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Cannot draw into a pixel buffer of 0 x 0 pixels");
     }
 }

@@ -38,13 +38,13 @@ protected:
     }
     std::string count(int extra) const { return std::to_string(before + extra); }
 
-    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> app = lang::make<keel::Application>();
     int                                before = 0;
 };
 
 TEST_F(GameInputTest, ArrivalsAreListedBeforeTheyAreAnnouncedToEveryObject) {
-    auto                     first = arc::make<GameInput>();
-    auto                     second = arc::make<GameInput>();
+    auto                     first = lang::make<GameInput>();
+    auto                     second = lang::make<GameInput>();
     std::vector<std::string> heardByFirst, heardBySecond;
     listen(first, heardByFirst);
     listen(second, heardBySecond);
@@ -63,7 +63,7 @@ TEST_F(GameInputTest, ArrivalsAreListedBeforeTheyAreAnnouncedToEveryObject) {
 TEST_F(GameInputTest, ANewAddedListenerHearsOfEveryDeviceAlreadyListedInOrder) {
     VirtualGamepad one("One"), two("Two");
     app->pumpEvents();
-    auto                     input = arc::make<GameInput>();
+    auto                     input = lang::make<GameInput>();
     std::vector<std::string> notes;
     listen(input, notes);
     ASSERT_GE(notes.size(), 2u);
@@ -73,7 +73,7 @@ TEST_F(GameInputTest, ANewAddedListenerHearsOfEveryDeviceAlreadyListedInOrder) {
 }
 
 TEST_F(GameInputTest, ADepartureIsOutOfTheListBeforeItIsAnnouncedWithTheSameObject) {
-    auto                             input = arc::make<GameInput>();
+    auto                             input = lang::make<GameInput>();
     std::shared_ptr<GameInputDevice> arrived, departed;
     input->addEventListener(GameInput::DEVICE_ADDED,
                             EventListener([&](Event& e) { arrived = static_cast<GameInputEvent&>(e).device; }));

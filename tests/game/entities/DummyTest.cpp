@@ -25,7 +25,7 @@ TEST_F(DummyTest, EachKindShowsItsCharacterAndNoneOrNothingShowsTheDefault) {
     for (Case c : {Case{std::nullopt, PlayerTypes::Health, "assets/images/Gorm.png"},
                    Case{PlayerTypes::None, PlayerTypes::None, "assets/images/Gorm.png"},
                    Case{PlayerTypes::Power, PlayerTypes::Power, "assets/images/Pellow.png"}}) {
-        auto dummy = arc::make<Dummy>(0, 0, c.kind);
+        auto dummy = lang::make<Dummy>(0, 0, c.kind);
         EXPECT_EQ(dummy->type, c.shown);
         EXPECT_EQ(dummy->get_graphic()->assetsKey, c.image);
         EXPECT_DOUBLE_EQ(dummy->get_width(), 12);
@@ -35,7 +35,7 @@ TEST_F(DummyTest, EachKindShowsItsCharacterAndNoneOrNothingShowsTheDefault) {
 }
 
 TEST_F(DummyTest, StareHoldsFrameNineAndWaveAlternatesTenAndEleven) {
-    auto dummy = arc::make<Dummy>();
+    auto dummy = lang::make<Dummy>();
     state->add(dummy);
     dummy->animation->play("stare");
     advance(30);
@@ -51,7 +51,7 @@ TEST_F(DummyTest, StareHoldsFrameNineAndWaveAlternatesTenAndEleven) {
 }
 
 TEST_F(DummyTest, AWalkingDummyLeavesTheScreenWithoutWrapping) {
-    auto dummy = arc::make<Dummy>(8, 100);
+    auto dummy = lang::make<Dummy>(8, 100);
     state->add(dummy);
     dummy->velocity->set_x(-86);
     advance(60);

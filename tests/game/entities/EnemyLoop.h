@@ -21,7 +21,7 @@ protected:
     /// A robot of kind T made for the state from a level object at (x, y), on the stage, its signals recorded.
     template <class T>
     std::shared_ptr<T> robot(double x, double y) {
-        auto made = arc::make<T>(state.get(), x, y);
+        auto made = lang::make<T>(state.get(), x, y);
         listen(*made);
         return place(made);
     }

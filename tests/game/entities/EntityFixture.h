@@ -25,15 +25,15 @@ class EntityFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        game::Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        game::Reg::soundBank = lang::make<game::helpers::SoundBank>();
         arc::ArcTween::globalManager = tweens;
         arc::ArcTimer::globalManager = timers;
-        state = arc::make<arc::ArcState>();
+        state = lang::make<arc::ArcState>();
         level = std::make_shared<game::helpers::levelstuff::CollisionArray>(std::vector<int>(26 * 15, 0), 26, 15, 16);
-        controls = arc::make<game::helpers::ControlBox>();
+        controls = lang::make<game::helpers::ControlBox>();
         for (auto* action : {&controls->jump, &controls->jumpReleased, &controls->shoot, &controls->shootPressed,
                              &controls->shootReleased, &controls->moveLeft, &controls->moveRight, &controls->down})
-            *action = arc::make<arc::ArcActionDigital>("test");
+            *action = lang::make<arc::ArcActionDigital>("test");
     }
     void TearDown() override {
         state->destroy();
@@ -63,8 +63,8 @@ protected:
     }
 
     static constexpr double                                    STEP = 1.0 / 60;
-    std::shared_ptr<arc::ArcTweenManager>                      tweens = arc::make<arc::ArcTweenManager>();
-    std::shared_ptr<arc::ArcTimerManager>                      timers = arc::make<arc::ArcTimerManager>();
+    std::shared_ptr<arc::ArcTweenManager>                      tweens = lang::make<arc::ArcTweenManager>();
+    std::shared_ptr<arc::ArcTimerManager>                      timers = lang::make<arc::ArcTimerManager>();
     std::shared_ptr<arc::ArcState>                             state;
     std::shared_ptr<game::helpers::levelstuff::CollisionArray> level;
     std::shared_ptr<game::helpers::ControlBox>                 controls;

@@ -31,7 +31,7 @@ protected:
         start(416, 240, 416, 240, 1.0);
         game::Reg::staticInit();
         state = arc::ArcG::get_state();
-        world = arc::make<arc::ArcGroup>();
+        world = lang::make<arc::ArcGroup>();
         e2e::ProbeState::onStep = [this](e2e::ProbeState&) {
             if (tilemap) arc::ArcG::overlap(world.get(), tilemap.get(), nullptr, separateFromTile);
         };
@@ -62,14 +62,14 @@ protected:
         }
         game::Reg::collisionArray =
             std::make_shared<game::helpers::levelstuff::CollisionArray>(tiles, COLUMNS, ROWS, 16, std::vector<int>{2});
-        tilemap = arc::make<arc::ArcTilemap>();
-        tilemap->loadMapFromArray(tiles, COLUMNS, ROWS, arc::make<dais::BitmapData>(48, 16), 16, 16);
+        tilemap = lang::make<arc::ArcTilemap>();
+        tilemap->loadMapFromArray(tiles, COLUMNS, ROWS, lang::make<dais::BitmapData>(48, 16), 16, 16);
         tilemap->setTileProperties(2, arc::ArcObject::UP);
     }
 
     /// The game's sound effects, loaded, so a test can see which one plays.
     void sounds() {
-        game::Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        game::Reg::soundBank = lang::make<game::helpers::SoundBank>();
         game::Reg::soundBank->loadSounds();
     }
     bool playing(const std::string& name) const {

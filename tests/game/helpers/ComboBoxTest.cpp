@@ -23,10 +23,10 @@ class ComboBoxTest : public gametest::GameLoopFixture {
 protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
-        Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        Reg::soundBank = lang::make<game::helpers::SoundBank>();
         Reg::soundBank->loadSounds();
         step();
-        box = arc::make<ComboBox>();
+        box = lang::make<ComboBox>();
     }
     double combos() const { return Statbox::get_instance()->getSessionStat("totalCombos"); }
     /// Starts of the sound "combo" since the last call.

@@ -22,10 +22,10 @@
 #include "tamsk/Unserializer.h"
 
 using arc::ArcKey;
-using arc::Dynamic;
 using game::Reg;
 using game::helpers::ControlBox;
 using game::helpers::InputThing;
+using lang::Dynamic;
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
     /// The stored action map of the slot "controls", as a new start reads it.
     Dynamic storedMap() {
         dais::SharedObject::unloadAll();
-        auto save = arc::make<arc::ArcSave>();
+        auto save = lang::make<arc::ArcSave>();
         save->bind("controls");
         return tamsk::Unserializer::run(save->data.get("s").asString()).get("actionMap");
     }

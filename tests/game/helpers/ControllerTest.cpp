@@ -26,7 +26,7 @@ class ControllerTest : public testing::Test {
 protected:
     void SetUp() override {
         Controller::staticInit();
-        ArcG::keys = arc::make<arc::ArcKeyboard>(stage);
+        ArcG::keys = lang::make<arc::ArcKeyboard>(stage);
     }
     void TearDown() override {
         ArcG::keys = nullptr;
@@ -41,7 +41,7 @@ protected:
     /// One update step of the keyboard.
     void step() { ArcG::keys->update(); }
 
-    std::shared_ptr<dais::Stage> stage = arc::make<dais::Stage>(64, 64);
+    std::shared_ptr<dais::Stage> stage = lang::make<dais::Stage>(64, 64);
 };
 
 /// A virtual pad followed by a gamepad manager in `ArcG::gamepads`.
@@ -51,7 +51,7 @@ protected:
         ControllerTest::SetUp();
         app->pumpEvents();
         pad = std::make_unique<VirtualGamepad>();
-        ArcG::gamepads = arc::make<arc::ArcGamepadManager>();
+        ArcG::gamepads = lang::make<arc::ArcGamepadManager>();
         padStep();
     }
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
         ArcG::gamepads->update();
     }
 
-    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> app = lang::make<keel::Application>();
     std::unique_ptr<VirtualGamepad>    pad;
 };
 

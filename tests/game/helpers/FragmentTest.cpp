@@ -31,11 +31,11 @@ protected:
     }
     /// A sprite at (x, y) whose pixel (i, j) is 0xFF000000 + i * 256 + j, so every piece shows where it came from.
     std::shared_ptr<arc::ArcSprite> sprite(int width, int height, double x = 100, double y = 50) {
-        auto bitmap = arc::make<dais::BitmapData>(width, height);
+        auto bitmap = lang::make<dais::BitmapData>(width, height);
         for (int j = 0; j < height; ++j) {
             for (int i = 0; i < width; ++i) bitmap->setPixel32(i, j, 0xFF000000u + uint32_t(i) * 256 + uint32_t(j));
         }
-        auto s = arc::make<arc::ArcSprite>(x, y, bitmap);
+        auto s = lang::make<arc::ArcSprite>(x, y, bitmap);
         sprites.push_back(s);
         return s;
     }
@@ -87,7 +87,7 @@ TEST_F(FragmentTest, PieceSizesComeFromDividingThePictureByTheCounts) {
 TEST_F(FragmentTest, AReleasedFragmentFallsAndDestroysItselfAfterOneSecond) {
     FragmentGenerator::generateSquareFragments(*sprite(16, 8), pieces);
     auto kept = pieces[0], flying = pieces[1];
-    auto group = arc::make<arc::ArcTypedGroup<Fragment>>();
+    auto group = lang::make<arc::ArcTypedGroup<Fragment>>();
     group->add(kept);
     for (int i = 0; i < 120; ++i) group->update(1 / 60.0);
     EXPECT_TRUE(kept->get_exists()) << "an unreleased fragment is not updated, so its timer never runs";
@@ -107,7 +107,7 @@ TEST_F(FragmentTest, AReleasedFragmentFallsAndDestroysItselfAfterOneSecond) {
     }
     EXPECT_EQ(updates, 64);
 
-    auto dropped = arc::make<Fragment>();
+    auto dropped = lang::make<Fragment>();
     pieces.push_back(dropped);
     dropped->drop();
     EXPECT_TRUE(dropped->get_active());
@@ -123,12 +123,12 @@ TEST_F(FragmentTest, CreateFragmentsCutsTheFirstFrameOfAnImageColumnByColumn) {
         {
             try {
                 QUV::createFragments(*robot, path, 3);
-            } catch (const arc::Error& e) {
+            } catch (const lang::Error& e) {
                 EXPECT_STREQ(e.what(), "Uneven number of fragments!");
                 throw;
             }
         },
-        arc::Error);
+        lang::Error);
 
     pieces = QUV::createFragments(*robot, path, 4);
     ASSERT_EQ(pieces.size(), 4u);

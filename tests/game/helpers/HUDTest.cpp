@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
         step();
-        hud = arc::make<HUD>(state().get());
+        hud = lang::make<HUD>(state().get());
         state()->add(hud);
     }
     /// The items as the play state makes them at the start of a new game.

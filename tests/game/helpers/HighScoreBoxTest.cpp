@@ -10,10 +10,10 @@
 #include "support/FolderWrites.h"
 #include "tamsk/Serializer.h"
 
-using arc::Dynamic;
 using game::helpers::HighScoreBox;
 using game::helpers::SaveBox;
 using game::helpers::SaveSlots;
+using lang::Dynamic;
 
 namespace {
 

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         SoundFixture::SetUp();
         Reg::staticInit();
-        ArcG::random = arc::make<arc::ArcRandom>(7);
+        ArcG::random = lang::make<arc::ArcRandom>(7);
         for (const std::string& track : {LAND, JUMP, ZAP}) box->addToPlaylist(track);
     }
     void TearDown() override {

@@ -29,7 +29,7 @@ namespace {
 class QUVTest : public gametest::GameFixture {
 protected:
     /// A box that has not moved in this frame.
-    std::shared_ptr<ArcObject> box(double x, double y, double w, double h) { return arc::make<ArcObject>(x, y, w, h); }
+    std::shared_ptr<ArcObject> box(double x, double y, double w, double h) { return lang::make<ArcObject>(x, y, w, h); }
     /// A 10 x 10 box that moved 4 pixels right and down into (x, y) in this frame.
     std::shared_ptr<ArcObject> mover(double x, double y) {
         auto moved = box(x, y, 10, 10);
@@ -86,18 +86,18 @@ TEST_F(QUVTest, ArraysAndPicks) {
     QUV::clear(three);
     EXPECT_TRUE(three.empty());
     EXPECT_TRUE(QUV::getRandomFromArray({}).isNull());
-    arc::DynamicArray values = {1, 2, 3};
+    lang::DynamicArray values = {1, 2, 3};
     for (int i = 0; i < 10; ++i) EXPECT_GE(QUV::getRandomFromArray(values).asInt(), 1);
     EXPECT_TRUE(QUV::getRandomEnum(nullptr).isNull());
-    const arc::Enum& modes = game::helpers::enumType(game::helpers::Modes::single);
+    const lang::Enum& modes = game::helpers::enumType(game::helpers::Modes::single);
     EXPECT_EQ(&QUV::getRandomEnum(&modes).enumValue().type->name(), &modes.name());
 }
 
 TEST_F(QUVTest, GroupsAreClearedOrMovedWithoutLosingMembers) {
-    auto source = arc::make<arc::ArcTypedGroup<arc::ArcBasic>>();
-    auto target = arc::make<arc::ArcTypedGroup<arc::ArcBasic>>();
-    auto a = arc::make<arc::ArcBasic>();
-    auto b = arc::make<arc::ArcBasic>();
+    auto source = lang::make<arc::ArcTypedGroup<arc::ArcBasic>>();
+    auto target = lang::make<arc::ArcTypedGroup<arc::ArcBasic>>();
+    auto a = lang::make<arc::ArcBasic>();
+    auto b = lang::make<arc::ArcBasic>();
     source->add(a);
     source->add(b);
     QUV::cutGroup(*source, *target);
@@ -137,7 +137,7 @@ TEST_F(QUVTest, VerticalTests) {
 }
 
 TEST_F(QUVTest, CentreWithinAndCollisionTests) {
-    auto sprite = arc::make<arc::ArcSprite>(0, 0);
+    auto sprite = lang::make<arc::ArcSprite>(0, 0);
     sprite->makeGraphic(10, 10);
     sprite->setPosition(20, 20);  // origin (5, 5): centre (25, 25)
     EXPECT_TRUE(QUV::isCenterWithinSprite(*sprite, *box(20, 25, 10, 10))) << "the top edge is inclusive";
@@ -145,8 +145,8 @@ TEST_F(QUVTest, CentreWithinAndCollisionTests) {
     EXPECT_TRUE(QUV::isCenterWithinSprite(*sprite, *box(25, 20, 10, 10), 0.5));
     EXPECT_FALSE(QUV::isCenterWithinSprite(*sprite, *box(20, 26, 10, 10)));
     EXPECT_TRUE(QUV::isCenterWithinSprite(*sprite, *box(20, 26, 10, 10), 0, 1));
-    auto one = arc::make<game::entities::virtual_::QuvSprite>();
-    auto two = arc::make<game::entities::virtual_::QuvSprite>();
+    auto one = lang::make<game::entities::virtual_::QuvSprite>();
+    auto two = lang::make<game::entities::virtual_::QuvSprite>();
     EXPECT_TRUE(QUV::tryCol(*one, *two));
     two->disableCollisions();
     EXPECT_FALSE(QUV::tryCol(*one, *two));

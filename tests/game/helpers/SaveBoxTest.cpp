@@ -16,9 +16,9 @@
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 
-using arc::Dynamic;
 using game::helpers::SaveBox;
 using game::helpers::SaveSlots;
+using lang::Dynamic;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     /// The keys stored in a slot's file, read as a new start would read them.
     std::vector<std::string> storedKeys(const std::string& slot) {
         dais::SharedObject::unloadAll();
-        auto save = arc::make<arc::ArcSave>();
+        auto save = lang::make<arc::ArcSave>();
         save->bind(slot);
         std::vector<std::string> keys;
         Dynamic                  text = save->data.get("s");
@@ -96,11 +96,11 @@ TEST_F(SaveBoxTest, SavingNeedsASelectedSlotEveryTime) {
     try {
         box->save();
         FAIL() << "a second save without a slot was accepted";
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         EXPECT_STREQ(error.what(), "No Save Slot specified!");
     }
     box->setSaveSlot(SaveSlots::NONE);
-    EXPECT_THROW(box->save(), arc::Error);
+    EXPECT_THROW(box->save(), lang::Error);
 }
 
 TEST_F(SaveBoxTest, LoadingAnEmptySlotKeepsItSelectedAndWritesNothing) {

@@ -30,7 +30,7 @@ TEST_F(SheetBoxTest, UnknownNamesThrow) {
         try {
             registry->getSheet(name);
             ADD_FAILURE() << name;
-        } catch (const arc::Error& error) {
+        } catch (const lang::Error& error) {
             EXPECT_STREQ(error.what(), "No Sheet by that name!");
         }
     }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         SoundFixture::SetUp();
         Reg::staticInit();
-        bank = arc::make<SoundBank>();
+        bank = lang::make<SoundBank>();
     }
     void TearDown() override {
         Reg::staticInit();

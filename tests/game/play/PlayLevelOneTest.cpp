@@ -54,7 +54,7 @@ protected:
 
     std::shared_ptr<PlayState> startGame() {
         ArcG::random->set_currentSeed(20261217);
-        ArcG::switchState(arc::make<PlayState>(game::PlayerTypes::Health, true));
+        ArcG::switchState(lang::make<PlayState>(game::PlayerTypes::Health, true));
         step();
         auto play = current();
         while (play->subState) step();

@@ -55,7 +55,7 @@ TEST_F(PlayRenderTest, TheFirstFrameAfterTheCountDownDrawsLikeItsReference) {
         const std::string name = "level" + std::to_string(level) + "-first-frame-zoom2";
         SCOPED_TRACE(name);
         ArcG::random->set_currentSeed(7);
-        ArcG::switchState(arc::make<PlayState>(game::PlayerTypes::Health, true));
+        ArcG::switchState(lang::make<PlayState>(game::PlayerTypes::Health, true));
         step();
         game::helpers::levelstuff::LevelManager::get_instance()->setLevelNumber(level - 1);
         step();

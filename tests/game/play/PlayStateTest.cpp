@@ -63,7 +63,7 @@ protected:
     }
     /// A new game with the character, run until the count-down has closed.
     std::shared_ptr<PlayState> startGame(PlayerTypes type = PlayerTypes::Health) {
-        ArcG::switchState(arc::make<PlayState>(type, true));
+        ArcG::switchState(lang::make<PlayState>(type, true));
         step();
         auto play = current();
         for (int i = 0; i < 300 && play->subState; ++i) step();
@@ -226,7 +226,7 @@ TEST_F(PlayStateTest, PowerUpsComeEveryFifthDefeatInTheirOrder) {
 
 TEST_F(PlayStateTest, AScorePowerUpAddsFiveHundredAndALifeOneRest) {
     auto play = startGame();
-    auto powerup = arc::make<game::entities::virtual_::Powerup>(30, 30, PU::score);
+    auto powerup = lang::make<game::entities::virtual_::Powerup>(30, 30, PU::score);
     play->comboBox->forceIncrease(3);
     play->processPowerup(*powerup);
     EXPECT_EQ(Reg::totalScore, 500) << "no multiplier";
@@ -326,7 +326,7 @@ TEST_F(PlayStateTest, ThePauseKeyInTheStepTheLastRobotLeavesDoesNotKeepTheStageF
     both[0]->defeat();
     both[1]->defeat();
     while (play->get_frozen()) step();
-    auto probe = arc::make<MemberProbe>();
+    auto probe = lang::make<MemberProbe>();
     play->add(probe);
     probe->action = [last = both[1]] { last->kill(); };
     key(ArcKey::ESCAPE, true);

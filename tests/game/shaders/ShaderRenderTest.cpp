@@ -24,14 +24,14 @@ constexpr uint32_t BLUE = 0xFF0000FF, HALF_BLUE = 0x800000FF, GREY = 0xFF808080,
 class ShaderRenderTest : public RenderFixture {
 protected:
     std::shared_ptr<arc::ArcSprite> columns(double x, double y) {
-        auto bitmap = arc::make<dais::BitmapData>(8, 2, true, 0);
+        auto bitmap = lang::make<dais::BitmapData>(8, 2, true, 0);
         for (int row = 0; row < 2; ++row) {
             for (int col = 0; col < 8; ++col) {
                 uint32_t colours[] = {BLUE, HALF_BLUE, 0, GREY};
                 bitmap->setPixel32(col, row, colours[col / 2]);
             }
         }
-        auto sprite = arc::make<arc::ArcSprite>(x, y, bitmap);
+        auto sprite = lang::make<arc::ArcSprite>(x, y, bitmap);
         sprites.push_back(sprite);
         return sprite;
     }
@@ -46,7 +46,7 @@ protected:
 TEST_F(ShaderRenderTest, PlayerOrangeFlashAtStrengthPointSixMixesInsideTheSilhouetteOnly) {
     auto plain = columns(10, 10);
     auto flashed = columns(10, 20);
-    auto flasher = arc::make<Flasher>(flashed.get());
+    auto flasher = lang::make<Flasher>(flashed.get());
     ASSERT_EQ(flashed->get_shader(), flasher->get__shader());
     flasher->setColor(ORANGE, 0.6);
     flasher->startFlashing(0.05, 0.02, ORANGE, 0.6);
@@ -71,9 +71,9 @@ TEST_F(ShaderRenderTest, PlayerOrangeFlashAtStrengthPointSixMixesInsideTheSilhou
 
 TEST_F(ShaderRenderTest, SilhouetteAndInvertShadersWorkOnAnyQuad) {
     auto white = columns(10, 10);
-    white->set_shader(arc::make<game::shaders::First>());
+    white->set_shader(lang::make<game::shaders::First>());
     auto inverted = columns(10, 20);
-    inverted->set_shader(arc::make<game::shaders::Invert>());
+    inverted->set_shader(lang::make<game::shaders::Invert>());
     auto pixels = show(std::vector{white, inverted});
     ASSERT_TRUE(::test::saveRender("silhouette-invert", window.width, window.height, pixels));
 
@@ -88,7 +88,7 @@ TEST_F(ShaderRenderTest, SilhouetteAndInvertShadersWorkOnAnyQuad) {
 TEST_F(ShaderRenderTest, TheScanLineFilterBlanksEveryFourthRowOfTheWholeFrame) {
     view->bgColor = 0xFFFFFFFF;
     auto sprite = columns(10, 10);
-    auto filter = arc::make<dais::ShaderFilter>(arc::make<game::shaders::Scanline>());
+    auto filter = lang::make<dais::ShaderFilter>(lang::make<game::shaders::Scanline>());
     root->set_filters({filter});
     auto pixels = show(std::vector{sprite});
     ASSERT_TRUE(::test::saveRender("scanlines", window.width, window.height, pixels));

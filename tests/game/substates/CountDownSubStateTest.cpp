@@ -22,10 +22,10 @@ class CountDownTest : public gametest::GameLoopFixture {
 protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
-        Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        Reg::soundBank = lang::make<game::helpers::SoundBank>();
         Reg::soundBank->loadSounds();
         step();
-        countDown = arc::make<CountDownSubState>();
+        countDown = lang::make<CountDownSubState>();
         state()->openSubState(countDown);
         step();
     }

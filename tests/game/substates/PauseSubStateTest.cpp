@@ -29,7 +29,7 @@ protected:
         game::helpers::ControlBox::setupManager();
         step();
         state()->destroySubStates = false;  // as the play state keeps its substates
-        pause = arc::make<PauseSubState>(state().get());
+        pause = lang::make<PauseSubState>(state().get());
         pause->sigPickedExit->add([this] { ++exits; });
         pause->closeCallback = [this] { ++resumes; };
         open();

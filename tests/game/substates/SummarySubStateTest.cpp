@@ -21,13 +21,13 @@ class SummaryTest : public gametest::GameLoopFixture {
 protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
-        Reg::soundBank = arc::make<game::helpers::SoundBank>();
+        Reg::soundBank = lang::make<game::helpers::SoundBank>();
         Reg::soundBank->loadSounds();
         step();
     }
     template <class Summary>
     std::shared_ptr<Summary> open(int score, int combo) {
-        auto summary = arc::make<Summary>(
+        auto summary = lang::make<Summary>(
             state(), [this] { ++followUps; }, -5, -7);
         summary->setValues(score, combo);
         state()->openSubState(summary);
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(SummaryTest, TheResultLinesShowTheLastValuesSetEvenZero) {
     EXPECT_EQ(open<LevelEndSubState>(0, 0)->get_lines()->get_text(), "Score: 0\nMax Combo: 0");
-    EXPECT_EQ(arc::make<GameEndSubState>(nullptr, nullptr, 0, 0)->resultText(), "Final Score: 0\nBest Combo: 0");
-    auto gameEnd = arc::make<GameEndSubState>(nullptr, nullptr, 1, 2);
+    EXPECT_EQ(lang::make<GameEndSubState>(nullptr, nullptr, 0, 0)->resultText(), "Final Score: 0\nBest Combo: 0");
+    auto gameEnd = lang::make<GameEndSubState>(nullptr, nullptr, 1, 2);
     gameEnd->setValues(12300, 14);
     EXPECT_EQ(gameEnd->resultText(), "Final Score: 12300\nBest Combo: 14");
 }
@@ -92,7 +92,7 @@ TEST_F(SummaryTest, OnlyTheGameEndSummaryPlaysGameOverInTheFrameItOpens) {
 }
 
 TEST_F(SummaryTest, WithoutAFollowUpTheSummaryOnlyCloses) {
-    auto summary = arc::make<LevelEndSubState>(state(), nullptr, 0, 0);
+    auto summary = lang::make<LevelEndSubState>(state(), nullptr, 0, 0);
     state()->openSubState(summary);
     steps(330);
     EXPECT_EQ(state()->subState, nullptr);

@@ -23,7 +23,7 @@ const char* const OTHER_FRAGMENT = "#version 330 core\nout vec4 color;\nvoid mai
 
 /// A hidden window for the GL context and a fresh cache folder, turned off again afterwards.
 struct ProgramCacheTest : testing::Test {
-    std::shared_ptr<keel::Application> application = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> application = lang::make<keel::Application>();
     TempFolder                         cache;
 
     void SetUp() override {

@@ -13,7 +13,7 @@ namespace {
 std::string failureOf(SharedLibrary& library, const char* name) {
     try {
         library.function(name);
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         return error.what();
     }
     return "";

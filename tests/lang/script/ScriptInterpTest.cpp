@@ -11,7 +11,7 @@
 #include "lang/script/ScriptError.h"
 #include "lang/script/ScriptParser.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 /// Parses with both options on, as the console does, and evaluates on one interpreter.
@@ -280,4 +280,4 @@ TEST(ScriptInterp, CallsGiveArgumentsInOrder) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

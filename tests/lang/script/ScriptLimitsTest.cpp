@@ -7,7 +7,7 @@
 #include "lang/script/ScriptInterp.h"
 #include "lang/script/ScriptParser.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 std::string times(const std::string& piece, int count) {
@@ -77,4 +77,4 @@ TEST(ScriptLimits, EachCommandHasABudgetOfItsOwn) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

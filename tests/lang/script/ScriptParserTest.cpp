@@ -7,7 +7,7 @@
 #include "lang/script/ScriptError.h"
 #include "lang/script/ScriptInterp.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 std::string repeat(const std::string& piece, int count) {
@@ -126,4 +126,4 @@ TEST(ScriptParser, StatementsAreSeparatedBySemicolons) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

@@ -8,7 +8,7 @@
 #include "lang/script/ScriptLexer.h"
 #include "lang/script/ScriptParser.h"
 
-namespace arc {
+namespace lang {
 namespace {
 
 TEST(ScriptSymbols, EverySymbolLexesAsItself) {
@@ -71,4 +71,4 @@ TEST(ScriptSymbols, PrefixAndAssignmentSymbolsMakeTheirNodes) {
 }
 
 }  // namespace
-}  // namespace arc
+}  // namespace lang

@@ -41,7 +41,7 @@ bool ArcSystemButton::set_toggled(bool value) {
 void ArcSystemButton::changeIcon(const std::shared_ptr<dais::BitmapData>& icon) {
     if (_icon) removeChild(_icon);
     DebuggerUtil::fixSize(icon);
-    _icon = make<dais::Bitmap>(icon);
+    _icon = lang::make<dais::Bitmap>(icon);
     addChild(_icon);
 }
 

@@ -19,10 +19,10 @@ namespace arc {
 class ArcSystemButton : public dais::Sprite, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcSystemButton";
-    using Handler = Delegate<void()>;
+    using Handler = lang::Delegate<void()>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A button showing `icon` (none: no child and no size until `changeIcon`).
     void construct(const std::shared_ptr<dais::BitmapData>& icon, const Handler& upHandler = {},
                    bool toggleMode = false);

@@ -7,7 +7,7 @@
 namespace arc {
 
 std::shared_ptr<dais::TextField> DebuggerUtil::createTextField(double x, double y, uint32_t color, int size) {
-    return initTextField(make<dais::TextField>(), x, y, color, size);
+    return initTextField(lang::make<dais::TextField>(), x, y, color, size);
 }
 
 std::shared_ptr<dais::TextField> DebuggerUtil::initTextField(const std::shared_ptr<dais::TextField>& field, double x,

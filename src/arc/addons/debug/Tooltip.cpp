@@ -16,7 +16,7 @@ void Tooltip::init(const std::shared_ptr<dais::Sprite>& container) {
 }
 
 std::shared_ptr<TooltipOverlay> Tooltip::add(const std::shared_ptr<dais::Sprite>& owner, const std::string& text) {
-    auto tooltip = make<TooltipOverlay>(owner, text);
+    auto tooltip = lang::make<TooltipOverlay>(owner, text);
     // Before `init` there is no container yet: the tooltip waits outside the display list and moves in then.
     if (auto container = _container.lock()) container->addChild(tooltip);
     std::erase_if(_tooltips, [](const auto& tooltip) { return tooltip.expired(); });

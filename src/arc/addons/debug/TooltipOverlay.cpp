@@ -19,8 +19,8 @@ void TooltipOverlay::construct(const std::shared_ptr<dais::Sprite>& ownerSprite,
                                double height) {
     owner = ownerSprite;
     maxSize = dais::Point(width, height);
-    _shadow = make<dais::Bitmap>(make<dais::BitmapData>(1, 2, true, 0xFF000000));
-    _background = make<dais::Bitmap>(make<dais::BitmapData>(1, 1, true, BG_COLOR));
+    _shadow = lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(1, 2, true, 0xFF000000));
+    _background = lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(1, 1, true, BG_COLOR));
     textField = DebuggerUtil::createTextField(2, 1);
     textField->set_alpha(TEXT_ALPHA);
     textField->set_text(text);
@@ -50,7 +50,7 @@ void TooltipOverlay::destroy() {
 }
 
 void TooltipOverlay::resize(double width, double height) {
-    maxSize = dais::Point(num::toInt(std::fabs(width)), num::toInt(std::fabs(height)));
+    maxSize = dais::Point(lang::num::toInt(std::fabs(width)), lang::num::toInt(std::fabs(height)));
     updateSize();
 }
 
@@ -85,8 +85,8 @@ void TooltipOverlay::putOnTop() {
 }
 
 void TooltipOverlay::updateSize() {
-    _width = num::toInt(maxSize.x <= 0 ? textField->get_textWidth() : std::fabs(maxSize.x)) + 8;
-    _height = num::toInt(maxSize.y <= 0 ? textField->get_textHeight() : std::fabs(maxSize.y)) + 8;
+    _width = lang::num::toInt(maxSize.x <= 0 ? textField->get_textWidth() : std::fabs(maxSize.x)) + 8;
+    _height = lang::num::toInt(maxSize.y <= 0 ? textField->get_textHeight() : std::fabs(maxSize.y)) + 8;
     _background->set_scaleX(_width);
     _background->set_scaleY(_height);
     _shadow->set_scaleX(_width);

@@ -28,7 +28,7 @@ public:
     static constexpr double   MARGIN_Y = 10.0;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Hidden at first; a width or height of 0 or less sizes the box to the text.
     void construct(const std::shared_ptr<dais::Sprite>& owner, const std::string& text, double width = 0,
                    double height = 0);
@@ -64,7 +64,7 @@ private:
     int                           _height = 0;
     std::shared_ptr<dais::Bitmap> _background;
     std::shared_ptr<dais::Bitmap> _shadow;
-    Connections                   _connections;
+    lang::Connections             _connections;
 };
 
 }  // namespace arc

@@ -29,19 +29,19 @@ double clamp(double value, double low, double high) {
 }
 
 std::shared_ptr<dais::Bitmap> filledBitmap(int width, int height, uint32_t color) {
-    return make<dais::Bitmap>(make<dais::BitmapData>(width, height, true, color));
+    return lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(width, height, true, color));
 }
 
 /// The bound save's records, or null while there is no save to keep the setting in.
-Dynamic* saveData() {
+lang::Dynamic* saveData() {
     if (!ArcG::save || !ArcG::save->data.hasNamedEntries()) return nullptr;
     return &ArcG::save->data;
 }
 
 /// Ten shown windows: the list a first start stores.
-Dynamic freshSettings() {
-    Dynamic settings = Dynamic::makeArray();
-    settings.array().assign(10, Dynamic(true));
+lang::Dynamic freshSettings() {
+    lang::Dynamic settings = lang::Dynamic::makeArray();
+    settings.array().assign(10, lang::Dynamic(true));
     return settings;
 }
 
@@ -49,16 +49,16 @@ Dynamic freshSettings() {
 /// hand-edited file): an entry of another kind reads as shown, like that of a window that never stored its state,
 /// and a value that is no list at all gives way to a fresh list. The mended list takes the stored one's place, so
 /// the next flush writes it and the bad value does not come back at every start. Null while nothing is stored.
-Dynamic storedSettings(const Dynamic& data) {
-    Dynamic settings = data.get(WINDOW_SETTINGS);
+lang::Dynamic storedSettings(const lang::Dynamic& data) {
+    lang::Dynamic settings = data.get(WINDOW_SETTINGS);
     if (settings.isNull()) return settings;
-    if (settings.kind() != Dynamic::Kind::Array && settings.kind() != Dynamic::Kind::List) {
+    if (settings.kind() != lang::Dynamic::Kind::Array && settings.kind() != lang::Dynamic::Kind::List) {
         settings = freshSettings();
         data.set(WINDOW_SETTINGS, settings);
         return settings;
     }
-    for (Dynamic& entry : settings.array()) {
-        if (entry.kind() != Dynamic::Kind::Bool) entry = Dynamic(true);
+    for (lang::Dynamic& entry : settings.array()) {
+        if (entry.kind() != lang::Dynamic::Kind::Bool) entry = lang::Dynamic(true);
     }
     return settings;
 }
@@ -68,8 +68,8 @@ Dynamic storedSettings(const Dynamic& data) {
 void Window::construct(const std::string& title, const std::shared_ptr<dais::BitmapData>& icon, double width,
                        double height, bool resizable, const std::optional<dais::Rectangle>& bounds, bool closable,
                        bool alwaysOnTop) {
-    _width = num::toInt(std::fabs(width));
-    _height = num::toInt(std::fabs(height));
+    _width = lang::num::toInt(std::fabs(width));
+    _height = lang::num::toInt(std::fabs(height));
     updateBounds(bounds);
     _resizable = resizable;
     _closable = closable;
@@ -88,7 +88,7 @@ void Window::construct(const std::string& title, const std::shared_ptr<dais::Bit
     addChild(_title);
 
     if (icon) {
-        _icon = make<dais::Bitmap>(DebuggerUtil::fixSize(icon));
+        _icon = lang::make<dais::Bitmap>(DebuggerUtil::fixSize(icon));
         _icon->set_x(5);
         _icon->set_y(2);
         _icon->set_alpha(0.8);
@@ -96,12 +96,12 @@ void Window::construct(const std::string& title, const std::shared_ptr<dais::Bit
         addChild(_icon);
     }
     if (resizable) {
-        _handle = make<dais::Bitmap>(DebuggerUtil::fixSize(make<GraphicWindowHandle>(0, 0)));
+        _handle = lang::make<dais::Bitmap>(DebuggerUtil::fixSize(lang::make<GraphicWindowHandle>(0, 0)));
         addChild(_handle);
     }
     if (closable) {
-        _closeButton = make<ArcSystemButton>(make<GraphicCloseButton>(0, 0),
-                                             ArcSystemButton::Handler::bind(this, &Window::close), false);
+        _closeButton = lang::make<ArcSystemButton>(lang::make<GraphicCloseButton>(0, 0),
+                                                   ArcSystemButton::Handler::bind(this, &Window::close), false);
         _closeButton->set_alpha(0.8);
         addChild(_closeButton);
     } else {
@@ -138,8 +138,8 @@ void Window::toggleVisible() {
 }
 
 void Window::resize(double width, double height) {
-    _width = num::toInt(std::fabs(width));
-    _height = num::toInt(std::fabs(height));
+    _width = lang::num::toInt(std::fabs(width));
+    _height = lang::num::toInt(std::fabs(height));
     updateSize();
 }
 
@@ -158,16 +158,16 @@ void Window::updateBounds(const std::optional<dais::Rectangle>& bounds) {
 void Window::setVisible(bool value) {
     set_visible(value);
     if (!_closable) {
-        if (Dynamic* data = saveData()) {
-            Dynamic settings = storedSettings(*data);
+        if (lang::Dynamic* data = saveData()) {
+            lang::Dynamic settings = storedSettings(*data);
             if (settings.isNull()) {
-                settings = Dynamic::makeArray();
+                settings = lang::Dynamic::makeArray();
                 data->set(WINDOW_SETTINGS, settings);
             }
             auto& list = settings.array();
             // Windows that never stored a state count as shown, like those of a fresh list.
-            if (int(list.size()) <= _id) list.resize(size_t(_id) + 1, Dynamic(true));
-            list[size_t(_id)] = Dynamic(get_visible());
+            if (int(list.size()) <= _id) list.resize(size_t(_id) + 1, lang::Dynamic(true));
+            list[size_t(_id)] = lang::Dynamic(get_visible());
             ArcG::save->flush();
         }
     }
@@ -181,9 +181,9 @@ void Window::putOnTop() {
 }
 
 void Window::loadSaveData() {
-    Dynamic* data = saveData();
+    lang::Dynamic* data = saveData();
     if (!data) return;
-    Dynamic settings = storedSettings(*data);
+    lang::Dynamic settings = storedSettings(*data);
     if (settings.isNull()) {
         initSaveData();
         loadSaveData();
@@ -195,7 +195,7 @@ void Window::loadSaveData() {
 }
 
 void Window::initSaveData() {
-    Dynamic* data = saveData();
+    lang::Dynamic* data = saveData();
     if (!data) return;
     data->set(WINDOW_SETTINGS, freshSettings());
     ArcG::save->flush();
@@ -259,8 +259,8 @@ void Window::bound() {
 }
 
 void Window::updateSize() {
-    _width = num::toInt(clamp(_width, minSize.x, maxSize.x));
-    _height = num::toInt(clamp(_height, minSize.y, maxSize.y));
+    _width = lang::num::toInt(clamp(_width, minSize.x, maxSize.x));
+    _height = lang::num::toInt(clamp(_height, minSize.y, maxSize.y));
     _header->set_scaleX(_width);
     _background->set_scaleX(_width);
     _background->set_scaleY(_height - _header->get_height());

@@ -38,7 +38,7 @@ public:
     static int windowAmount() { return WINDOW_AMOUNT; }
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Sizes are made absolute and truncated; a window of 0 x 0 is laid out at its first `resize`. It starts
     /// listening to the pointer once it is on a stage.
     void construct(const std::string& title, const std::shared_ptr<dais::BitmapData>& icon = nullptr, double width = 0,
@@ -118,8 +118,8 @@ private:
     std::weak_ptr<dais::Stage> _stage;
     /// The frame listener that waits for a stage, then the pointer's listeners; a window dropped without `destroy`
     /// is never called again.
-    Connection  _waitForStage;
-    Connections _pointer;
+    lang::Connection  _waitForStage;
+    lang::Connections _pointer;
 };
 
 }  // namespace arc

@@ -36,7 +36,7 @@ void ArcBackdrop::construct(const ArcGraphicSource& graphic, double scrollX, dou
     ArcSprite::construct(0, 0);
     scale = ArcDestroyUtil::put(scale);
     auto callback = ArcCallbackPoint::Callback::bind(this, &ArcBackdrop::scaleCallback);
-    _scalePoint = make<ArcCallbackPoint>(callback);
+    _scalePoint = lang::make<ArcCallbackPoint>(callback);
     scale = _scalePoint.get();
     scale->set(1, 1);
     _repeatX = repeatX;
@@ -71,8 +71,8 @@ ArcBackdrop* ArcBackdrop::loadFrame(const std::shared_ptr<ArcFrame>& frame) {
 }
 
 void ArcBackdrop::setSteps(const std::shared_ptr<ArcFrame>& frame) {
-    _scrollW = num::toInt(frame->sourceSize->get_x() + _spaceX);
-    _scrollH = num::toInt(frame->sourceSize->get_y() + _spaceY);
+    _scrollW = lang::num::toInt(frame->sourceSize->get_x() + _spaceX);
+    _scrollH = lang::num::toInt(frame->sourceSize->get_y() + _spaceY);
 }
 
 std::shared_ptr<ArcFrame> ArcBackdrop::setTileFrame(const std::shared_ptr<ArcFrame>& frame) {
@@ -91,8 +91,8 @@ void ArcBackdrop::regenGraphic() {
     if (!_tileFrame) return;
     double sx = std::abs(scale->get_x());
     double sy = std::abs(scale->get_y());
-    int    stepX = num::toInt(_scrollW * sx);
-    int    stepY = num::toInt(_scrollH * sy);
+    int    stepX = lang::num::toInt(_scrollW * sx);
+    int    stepY = lang::num::toInt(_scrollH * sy);
     int    w = stepX + (_repeatX ? ArcG::width : 0);
     int    h = stepY + (_repeatY ? ArcG::height : 0);
     _tileInfo.clear();

@@ -20,7 +20,7 @@ public:
     ~ArcBackdrop() override;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(const ArcGraphicSource& graphic = nullptr, double scrollX = 1, double scrollY = 1,
                    bool repeatX = true, bool repeatY = true, int spaceX = 0, int spaceY = 0);
 
@@ -63,7 +63,7 @@ private:
     /// The callback point that replaced the sprite's pooled scale point; owned here.
     std::shared_ptr<ArcPoint> _scalePoint;
     /// The game-resized handler; cut by destroy, or with a backdrop dropped without it.
-    Connection _gameResized;
+    lang::Connection _gameResized;
 };
 
 }  // namespace arc

@@ -22,7 +22,7 @@ namespace arc {
 namespace {
 
 int snapped(double value, int grid) {
-    return num::mulWrap(num::floorInt(value / grid), grid);
+    return lang::num::mulWrap(lang::num::floorInt(value / grid), grid);
 }
 
 }  // namespace
@@ -32,8 +32,9 @@ void ArcExtendedSprite::construct(double x, double y, const ArcGraphicSource& gr
 }
 
 void ArcExtendedSprite::requirePlugin(const char* operation) {
-    if (ArcG::plugins && ArcG::plugins->get(Class::of<ArcMouseControl>())) return;
-    throw Error(std::string("ArcExtendedSprite.") + operation + " called but ArcMouseControl plugin not activated");
+    if (ArcG::plugins && ArcG::plugins->get(lang::Class::of<ArcMouseControl>())) return;
+    throw lang::Error(std::string("ArcExtendedSprite.") + operation +
+                      " called but ArcMouseControl plugin not activated");
 }
 
 // capabilities
@@ -104,7 +105,7 @@ std::shared_ptr<ArcMouseSpring> ArcExtendedSprite::enableMouseSpring(bool onPres
     hasMouseSpring = true;
     springOnPressed = onPressed;
     if (!mouseSpring) {
-        mouseSpring = make<ArcMouseSpring>(this, retainVelocity, tension, friction, gravity);
+        mouseSpring = lang::make<ArcMouseSpring>(this, retainVelocity, tension, friction, gravity);
     } else {
         mouseSpring->tension = tension;
         mouseSpring->friction = friction;
@@ -174,11 +175,11 @@ void ArcExtendedSprite::call(const MouseCallback& callback) {
 void ArcExtendedSprite::startDrag() {
     isDragged = true;
     if (_dragFromPoint) {
-        _dragOffsetX = num::toInt(frameWidth * 0.5);
-        _dragOffsetY = num::toInt(frameHeight * 0.5);
+        _dragOffsetX = lang::num::toInt(frameWidth * 0.5);
+        _dragOffsetY = lang::num::toInt(frameHeight * 0.5);
     } else {
-        _dragOffsetX = num::floorInt(mouseAlongX() - get_x());
-        _dragOffsetY = num::floorInt(mouseAlongY() - get_y());
+        _dragOffsetX = lang::num::floorInt(mouseAlongX() - get_x());
+        _dragOffsetY = lang::num::floorInt(mouseAlongY() - get_y());
     }
     call(mouseStartDragCallback);
 }
@@ -243,15 +244,15 @@ void ArcExtendedSprite::mouseReleasedHandler() {
     if (isDragged) stopDrag();
     if (clickable && _clickOnRelease) ++_clickCounter;
     if (throwable) {
-        velocity->set_x(num::mulWrap(_throwXFactor, ArcMouseControl::speedX()));
-        velocity->set_y(num::mulWrap(_throwYFactor, ArcMouseControl::speedY()));
+        velocity->set_x(lang::num::mulWrap(_throwXFactor, ArcMouseControl::speedX()));
+        velocity->set_y(lang::num::mulWrap(_throwYFactor, ArcMouseControl::speedY()));
     }
     call(mouseReleasedCallback);
 }
 
 void ArcExtendedSprite::updateDrag() {
-    if (_allowHorizontalDrag) set_x(num::subWrap(num::floorInt(mouseAlongX()), _dragOffsetX));
-    if (_allowVerticalDrag) set_y(num::subWrap(num::floorInt(mouseAlongY()), _dragOffsetY));
+    if (_allowHorizontalDrag) set_x(lang::num::subWrap(lang::num::floorInt(mouseAlongX()), _dragOffsetX));
+    if (_allowVerticalDrag) set_y(lang::num::subWrap(lang::num::floorInt(mouseAlongY()), _dragOffsetY));
     if (boundsRect) checkBoundsRect();
     if (boundsSprite) checkBoundsSprite();
     if (_snapOnDrag) snap();
@@ -320,34 +321,34 @@ void ArcExtendedSprite::destroy() {
 // properties
 
 bool ArcExtendedSprite::get_mouseOver() const {
-    return ArcMath::pointInCoordinates(num::floorInt(mouseAlongX()), num::floorInt(mouseAlongY()),
-                                       num::floorInt(get_x()), num::floorInt(get_y()), num::floorInt(get_width()),
-                                       num::floorInt(get_height()));
+    return ArcMath::pointInCoordinates(lang::num::floorInt(mouseAlongX()), lang::num::floorInt(mouseAlongY()),
+                                       lang::num::floorInt(get_x()), lang::num::floorInt(get_y()),
+                                       lang::num::floorInt(get_width()), lang::num::floorInt(get_height()));
 }
 
 int ArcExtendedSprite::get_mouseX() const {
-    return get_mouseOver() ? num::floorInt(ArcG::mouse->x - get_x()) : -1;
+    return get_mouseOver() ? lang::num::floorInt(ArcG::mouse->x - get_x()) : -1;
 }
 
 int ArcExtendedSprite::get_mouseY() const {
-    return get_mouseOver() ? num::floorInt(ArcG::mouse->y - get_y()) : -1;
+    return get_mouseOver() ? lang::num::floorInt(ArcG::mouse->y - get_y()) : -1;
 }
 
 int ArcExtendedSprite::get_springX() const {
-    return num::floorInt(get_x() + springOffsetX);
+    return lang::num::floorInt(get_x() + springOffsetX);
 }
 
 int ArcExtendedSprite::get_springY() const {
-    return num::floorInt(get_y() + springOffsetY);
+    return lang::num::floorInt(get_y() + springOffsetY);
 }
 
 ArcRect* ArcExtendedSprite::get_rect() {
     return workRect()->set(get_x(), get_y(), get_width(), get_height());
 }
 
-const PropertyTable& ArcExtendedSprite::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcSprite::properties())
+const lang::PropertyTable& ArcExtendedSprite::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcSprite::properties())
             .field<ArcExtendedSprite>("priorityID", &ArcExtendedSprite::priorityID)
             .property<ArcExtendedSprite>("clicks", &ArcExtendedSprite::get_clicks, &ArcExtendedSprite::set_clicks)
             .property<ArcExtendedSprite>("mouseX", &ArcExtendedSprite::get_mouseX)

@@ -18,10 +18,10 @@ class ArcExtendedSprite : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcExtendedSprite";
     /// The sprite and the mouse position on it (`mouseX`, `mouseY`: -1 each when the mouse is off the sprite).
-    using MouseCallback = Delegate<void(ArcExtendedSprite*, int, int)>;
+    using MouseCallback = lang::Delegate<void(ArcExtendedSprite*, int, int)>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, const ArcGraphicSource& graphic = nullptr);
 
 public:
@@ -80,8 +80,8 @@ public:
     /// The work rectangle set to the box.
     ArcRect* get_rect();
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
     int                             priorityID = 0;
     bool                            isPressed = false;

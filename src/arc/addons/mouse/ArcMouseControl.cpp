@@ -18,8 +18,8 @@ namespace arc {
 namespace {
 
 int rankOf(ArcExtendedSprite& sprite) {
-    Dynamic value = PropertyTable::read(&sprite, ArcMouseControl::sortIndex);
-    return value.isNumber() ? num::toInt(value.asFloat()) : 0;
+    lang::Dynamic value = lang::PropertyTable::read(&sprite, ArcMouseControl::sortIndex);
+    return value.isNumber() ? lang::num::toInt(value.asFloat()) : 0;
 }
 
 /// Calls one of the sprite's handlers through a reference of its own: the user's callback inside may destroy the

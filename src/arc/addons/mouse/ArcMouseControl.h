@@ -43,7 +43,7 @@ public:
     static int speedY() { return _speedY; }
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Takes a new pooled click point (the old one goes back to the pool).
     void construct();
 

@@ -8,12 +8,12 @@ class ArcExtendedSprite;
 
 /// A damped spring from the mouse pointer to an anchor on a sprite, stepped once per update (not per second), with
 /// an optional constant pull along y. It moves the sprite directly and leaves its velocity alone.
-class ArcMouseSpring : public Object {
+class ArcMouseSpring : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcMouseSpring";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `sprite` owns the spring and outlives it (non-owning).
     void construct(ArcExtendedSprite* sprite, bool retainVelocity = false, double tension = 0.1, double friction = 0.95,
                    double gravity = 0);

@@ -10,13 +10,14 @@ namespace arc {
 
 std::shared_ptr<ArcTransitionDefaults> ArcTransitionDefaults::find() {
     if (!ArcG::plugins) return nullptr;
-    return std::dynamic_pointer_cast<ArcTransitionDefaults>(ArcG::plugins->get(Class::of<ArcTransitionDefaults>()));
+    return std::dynamic_pointer_cast<ArcTransitionDefaults>(
+        ArcG::plugins->get(lang::Class::of<ArcTransitionDefaults>()));
 }
 
 std::shared_ptr<ArcTransitionDefaults> ArcTransitionDefaults::findOrAdd() {
     if (!ArcG::plugins) return nullptr;
     if (auto found = find()) return found;
-    auto made = make<ArcTransitionDefaults>();
+    auto made = lang::make<ArcTransitionDefaults>();
     // Nothing to run each step: the plugin list only keeps it.
     made->set_active(false);
     made->set_visible(false);

@@ -19,7 +19,7 @@ void ArcTransitionSprite::construct(double x, double y, double delay, const ArcG
     ArcSprite::construct(x, y);
     ArcGraphicSource source = graphic;
     if (source.isNull()) {
-        source = ArcGraphic::fromClass(&Class::of<GraphicTransTileDiamond>());
+        source = ArcGraphic::fromClass(&lang::Class::of<GraphicTransTileDiamond>());
         tileWidth = 32;
         tileHeight = 32;
     }

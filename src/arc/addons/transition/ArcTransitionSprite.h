@@ -15,7 +15,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.ArcTransitionSprite";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Delay in seconds; a null graphic takes the built-in diamond strip and 32 x 32 tiles whatever size is given.
     void construct(double x = 0, double y = 0, double delay = 0, const ArcGraphicSource& graphic = nullptr,
                    int tileWidth = 32, int tileHeight = 32, int frameRate = 40);

@@ -75,17 +75,17 @@ void ArcTransitionableState::transitionIn() {
     }
     transition->setStatus(TransitionStatus::FULL);
     openSubState(transition);
-    transition->set_finishCallback(Delegate<void()>::bind(this, &ArcTransitionableState::finishTransIn));
+    transition->set_finishCallback(lang::Delegate<void()>::bind(this, &ArcTransitionableState::finishTransIn));
     transition->start(TransitionStatus::OUT);
 }
 
-void ArcTransitionableState::transitionOut(const Delegate<void()>& onExit) {
+void ArcTransitionableState::transitionOut(const lang::Delegate<void()>& onExit) {
     _onExit = onExit;
     auto transition = get_hasTransOut() ? createTransition(transOut) : nullptr;
     if (transition) {
         transition->setStatus(TransitionStatus::EMPTY);
         openSubState(transition);
-        transition->set_finishCallback(Delegate<void()>::bind(this, &ArcTransitionableState::finishTransOut));
+        transition->set_finishCallback(lang::Delegate<void()>::bind(this, &ArcTransitionableState::finishTransOut));
         transition->start(TransitionStatus::IN);
     } else if (get_hasTransOut()) {
         // A kind that makes no effect: leave at once rather than wait for ever.
@@ -107,7 +107,7 @@ void ArcTransitionableState::finishTransOut() {
 
 std::shared_ptr<Transition> ArcTransitionableState::createTransition(const std::shared_ptr<TransitionData>& data) {
     if (!data || (data->type != "tiles" && data->type != "fade")) return nullptr;
-    return make<Transition>(data);
+    return lang::make<Transition>(data);
 }
 
 void ArcTransitionableState::transitionToState(const std::shared_ptr<ArcState>& nextState) {

@@ -30,7 +30,7 @@ public:
     static inline bool skipNextTransOut = false;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Null settings take the class-wide defaults of this moment.
     void construct(const std::shared_ptr<TransitionData>& transIn = nullptr,
                    const std::shared_ptr<TransitionData>& transOut = nullptr);
@@ -48,7 +48,7 @@ public:
 
     void transitionIn();
     /// Runs `onExit` once the out-transition has finished, at once without one.
-    void transitionOut(const Delegate<void()>& onExit = nullptr);
+    void transitionOut(const lang::Delegate<void()>& onExit = nullptr);
     void finishTransIn();
     void finishTransOut();
     /// A transition substate for kinds "fade" and "tiles"; null for any other.
@@ -64,8 +64,8 @@ protected:
     bool isExiting() const { return _exiting; }
 
 private:
-    bool             _exiting = false;
-    Delegate<void()> _onExit;
+    bool                   _exiting = false;
+    lang::Delegate<void()> _onExit;
 };
 
 }  // namespace arc

@@ -17,8 +17,8 @@ void Transition::construct(const std::shared_ptr<TransitionData>& data) {
 
 std::shared_ptr<TransitionEffect> Transition::createEffect(const std::shared_ptr<TransitionData>& data) {
     if (!data) return nullptr;
-    if (data->type == "tiles") return make<TransitionTiles>(data);
-    if (data->type == "fade") return make<TransitionFade>(data);
+    if (data->type == "tiles") return lang::make<TransitionTiles>(data);
+    if (data->type == "fade") return lang::make<TransitionFade>(data);
     return nullptr;
 }
 
@@ -42,11 +42,11 @@ void Transition::destroy() {
     _effect = nullptr;
 }
 
-Delegate<void()> Transition::get_finishCallback() const {
+lang::Delegate<void()> Transition::get_finishCallback() const {
     return _effect ? _effect->finishCallback : nullptr;
 }
 
-Delegate<void()> Transition::set_finishCallback(const Delegate<void()>& callback) {
+lang::Delegate<void()> Transition::set_finishCallback(const lang::Delegate<void()>& callback) {
     if (!_effect) return nullptr;
     _effect->finishCallback = callback;
     return callback;

@@ -17,7 +17,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.Transition";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Settings of a kind other than "fade" and "tiles" give a substate without an effect, which does nothing.
     void construct(const std::shared_ptr<TransitionData>& data);
 
@@ -31,8 +31,8 @@ public:
     void destroy() override;
 
     /// The effect's finish callback; null and not stored without an effect.
-    Delegate<void()> get_finishCallback() const;
-    Delegate<void()> set_finishCallback(const Delegate<void()>& callback);
+    lang::Delegate<void()> get_finishCallback() const;
+    lang::Delegate<void()> set_finishCallback(const lang::Delegate<void()>& callback);
 
 private:
     friend struct TransitionTestAccess;

@@ -28,12 +28,12 @@ struct TileData {
 
 /// The settings of one screen transition. Effects read it, never copy it, so one object can serve many states;
 /// the tile effect fills in a missing tile record. It belongs to whoever made it.
-class TransitionData : public Object, public IArcDestroyable {
+class TransitionData : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionData";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Every argument may be left out: kind "fade", opaque white, 1 s, direction (0, 0), no tile record, region
     /// the game area as it is now.
     void construct(const std::optional<std::string>& type = std::nullopt, uint32_t color = 0xFFFFFFFF,

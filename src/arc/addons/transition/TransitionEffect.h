@@ -19,7 +19,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionEffect";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// An effect's own construct runs this first, then builds its sprites reading `_data`.
     void construct(const std::shared_ptr<TransitionData>& data);
 
@@ -36,8 +36,8 @@ public:
     void destroy() override;
 
     /// Called once when the effect has finished, then cleared.
-    Delegate<void()> finishCallback;
-    bool             finished = false;
+    lang::Delegate<void()> finishCallback;
+    bool                   finished = false;
 
 protected:
     // for the effects

@@ -41,7 +41,7 @@ std::shared_ptr<ArcSprite> TransitionFade::makeSprite(double dx, double dy) {
     const int      w = ArcG::width;
     const int      h = ArcG::height;
     const uint32_t color = data() ? data()->color : 0xFFFFFFFF;
-    auto           sprite = make<ArcSprite>(0, 0);
+    auto           sprite = lang::make<ArcSprite>(0, 0);
     if (dx == 0 && dy == 0) {
         sprite->makeGraphic(w, h, color);
     } else if (dx == 0) {
@@ -72,12 +72,12 @@ std::shared_ptr<ArcSprite> TransitionFade::makeSprite(double dx, double dy) {
 std::shared_ptr<dais::BitmapData> TransitionFade::getGradient() {
     const int    w = ArcG::width;
     const int    h = ArcG::height;
-    auto         gradient = make<GraphicDiagonalGradient>();
-    auto         scaled = make<dais::BitmapData>(w * 2, h * 2, true, 0);
+    auto         gradient = lang::make<GraphicDiagonalGradient>();
+    auto         scaled = lang::make<dais::BitmapData>(w * 2, h * 2, true, 0);
     dais::Matrix matrix;
     matrix.scale(scaled->get_width() / 128.0, scaled->get_height() / 128.0);
     scaled->draw(*gradient, &matrix, nullptr, nullptr, true);
-    auto cover = make<dais::BitmapData>(w * 3, h * 3, true, data() ? data()->color : 0xFFFFFFFF);
+    auto cover = lang::make<dais::BitmapData>(w * 3, h * 3, true, data() ? data()->color : 0xFFFFFFFF);
     cover->copyChannel(
         *scaled, scaled->get_rect(),
         dais::Point(cover->get_width() - scaled->get_width(), cover->get_height() - scaled->get_height()), 1, 8);
@@ -136,11 +136,11 @@ void TransitionFade::start(int status) {
     setTweenValues(status, directionX(), directionY());
     setCoverValue(tweenStr, tweenValStart);
     setCoverValue(tweenStr2, tweenValStart2);
-    Dynamic values = Dynamic::makeRecord({{tweenStr, tweenValEnd}});
-    if (!tweenStr2.empty()) values = Dynamic::makeRecord({{tweenStr, tweenValEnd}, {tweenStr2, tweenValEnd2}});
+    lang::Dynamic values = lang::Dynamic::makeRecord({{tweenStr, tweenValEnd}});
+    if (!tweenStr2.empty()) values = lang::Dynamic::makeRecord({{tweenStr, tweenValEnd}, {tweenStr2, tweenValEnd2}});
     // The tween may outlive the effect until the tween manager's next clear.
-    std::weak_ptr<Object> weak = weak_from_this();
-    TweenCallback         onComplete = [weak](ArcTween* tween) {
+    std::weak_ptr<lang::Object> weak = weak_from_this();
+    TweenCallback               onComplete = [weak](ArcTween* tween) {
         if (auto self = weak.lock()) static_cast<TransitionFade*>(self.get())->finishTween(tween);
     };
     TweenOptions options;

@@ -20,7 +20,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionFade";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(const std::shared_ptr<TransitionData>& data);
 
 public:

@@ -31,7 +31,7 @@ double orZero(double value) {
 void TransitionTiles::construct(const std::shared_ptr<TransitionData>& data) {
     _isCenter = false;
     TransitionEffect::construct(data);
-    _grpSprites = make<ArcTypedSpriteGroup<ArcTransitionSprite>>(0, 0);
+    _grpSprites = lang::make<ArcTypedSpriteGroup<ArcTransitionSprite>>(0, 0);
     if (!data->tileData) data->tileData = TileData{nullptr, DEFAULT_TILE_SIZE, DEFAULT_TILE_SIZE, std::nullopt};
     const TileData& tile = *data->tileData;
     const double    tileWidth = tileSide(tile.width);
@@ -43,29 +43,30 @@ void TransitionTiles::construct(const std::shared_ptr<TransitionData>& data) {
     const double    dx = data->direction ? orZero(data->direction->get_x()) : 0;
     const double    dy = data->direction ? orZero(data->direction->get_y()) : 0;
 
-    const int    tilesX = num::toInt(std::ceil(regionWidth / tileWidth));
-    const int    tilesY = num::toInt(std::ceil(regionHeight / tileHeight));
+    const int    tilesX = lang::num::toInt(std::ceil(regionWidth / tileWidth));
+    const int    tilesY = lang::num::toInt(std::ceil(regionHeight / tileHeight));
     const double spacing = data->duration / std::max(tilesX, tilesY);
     const double delayX = std::abs(dx) * spacing;
     const double delayY = std::abs(dy) * spacing;
-    int          stepX = num::toInt(tileWidth);
-    int          stepY = num::toInt(tileHeight);
-    int          x0 = num::toInt(regionX);
-    int          y0 = num::toInt(regionY);
+    int          stepX = lang::num::toInt(tileWidth);
+    int          stepY = lang::num::toInt(tileHeight);
+    int          x0 = lang::num::toInt(regionX);
+    int          y0 = lang::num::toInt(regionY);
     if (dx < 0) {
         stepX = -stepX;
-        x0 += num::toInt(regionWidth + stepX);
+        x0 += lang::num::toInt(regionWidth + stepX);
     }
     if (dy < 0) {
         stepY = -stepY;
-        y0 += num::toInt(regionHeight + stepY);
+        y0 += lang::num::toInt(regionHeight + stepY);
     }
-    const int frameRate = tile.frameRate ? num::toInt(*tile.frameRate) : DEFAULT_FRAME_RATE;
+    const int frameRate = tile.frameRate ? lang::num::toInt(*tile.frameRate) : DEFAULT_FRAME_RATE;
     for (int r = 0; r < tilesY; ++r) {
         double delay = r * delayY;
         for (int c = 0; c < tilesX; ++c) {
-            auto sprite = make<ArcTransitionSprite>(x0 + c * stepX, y0 + r * stepY, delay, tile.asset,
-                                                    num::toInt(tileWidth), num::toInt(tileHeight), frameRate);
+            auto sprite =
+                lang::make<ArcTransitionSprite>(x0 + c * stepX, y0 + r * stepY, delay, tile.asset,
+                                                lang::num::toInt(tileWidth), lang::num::toInt(tileHeight), frameRate);
             sprite->set_color(data->color);
             sprite->scrollFactor->set(0, 0);
             _grpSprites->add(sprite);

@@ -14,7 +14,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.transition.TransitionTiles";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Builds the grid; fills a missing tile record into the settings.
     void construct(const std::shared_ptr<TransitionData>& data);
 

@@ -2,15 +2,15 @@
 
 namespace arc {
 
-void ArcFSM::construct(Object* owner, std::shared_ptr<ArcFSMState> state) {
+void ArcFSM::construct(lang::Object* owner, std::shared_ptr<ArcFSMState> state) {
     age = 0;
     set_owner(owner);
     set_state(std::move(state));
     type = 0;
-    transitions = make<ArcFSMTransitionTable>();
+    transitions = lang::make<ArcFSMTransitionTable>();
 }
 
-Object* ArcFSM::set_owner(Object* owner) {
+lang::Object* ArcFSM::set_owner(lang::Object* owner) {
     if (owner == _owner) return _owner;
     if (_owner && _state) _state->exit(_owner);
     _owner = owner;
@@ -22,7 +22,7 @@ Object* ArcFSM::set_owner(Object* owner) {
 }
 
 std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> state) {
-    const Class* newClass = state ? Class::ofInstance(*state) : nullptr;
+    const lang::Class* newClass = state ? lang::Class::ofInstance(*state) : nullptr;
     if (newClass == stateClass && (newClass || !state)) return state;
     if (_owner && _state) _state->exit(_owner);
     _state = state;
@@ -34,10 +34,10 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
     return state;
 }
 
-ArcPool<ArcFSMState>* ArcFSM::poolFor(const Class& type) {
+ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {
     auto& pool = _pools[type.name()];
     if (!pool) {
-        const Class* made = &type;
+        const lang::Class* made = &type;
         pool = std::make_unique<ArcPool<ArcFSMState>>([made] { return made->createAs<ArcFSMState>(); });
     }
     return pool.get();
@@ -49,7 +49,7 @@ void ArcFSM::update(double elapsed) {
         _state->update(elapsed, _owner, *this);
     }
     if (_destroyed) return;
-    const Class* next = transitions->poll(stateClass, _owner);
+    const lang::Class* next = transitions->poll(stateClass, _owner);
     if (_destroyed || next == stateClass || !next) return;
 
     std::optional<std::string> oldName;

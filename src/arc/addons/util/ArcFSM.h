@@ -16,19 +16,19 @@ class ArcFSMStack;
 
 /// An owner-driven state machine. Each update runs the current state, then the first transition of the table
 /// that fires; on a change the old state exits, a state object of the new class (one per class, pooled) enters.
-class ArcFSM : public Object, public IArcDestroyable {
+class ArcFSM : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSM";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The owner is not owned: it outlives its machine. A state given here enters at once when there is an owner.
-    void construct(Object* owner = nullptr, std::shared_ptr<ArcFSMState> state = nullptr);
+    void construct(lang::Object* owner = nullptr, std::shared_ptr<ArcFSMState> state = nullptr);
 
 public:
-    Object* get_owner() const { return _owner; }
+    lang::Object* get_owner() const { return _owner; }
     /// Exits the current state on the old owner and enters it on the new one (age back to 0).
-    Object*                             set_owner(Object* owner);
+    lang::Object*                       set_owner(lang::Object* owner);
     const std::shared_ptr<ArcFSMState>& get_state() const { return _state; }
     /// A state of the current class changes nothing; otherwise exit, switch, enter. Returns its argument.
     /// The state's class must be registered (Class::of), as every class named in a table is.
@@ -40,7 +40,7 @@ public:
     void destroy() override;
 
     /// Class of the current state, or null.
-    const Class* stateClass = nullptr;
+    const lang::Class* stateClass = nullptr;
     /// Seconds since the current state was entered.
     double age = 0;
     /// Read by a stack's name locks; empty unless set.
@@ -53,9 +53,9 @@ public:
     std::shared_ptr<ArcFSMTransitionTable> transitions;
 
 private:
-    ArcPool<ArcFSMState>* poolFor(const Class& stateClass);
+    ArcPool<ArcFSMState>* poolFor(const lang::Class& stateClass);
 
-    Object*                                                      _owner = nullptr;
+    lang::Object*                                                _owner = nullptr;
     std::shared_ptr<ArcFSMState>                                 _state;
     std::map<std::string, std::unique_ptr<ArcPool<ArcFSMState>>> _pools;
     bool                                                         _destroyed = false;

@@ -20,7 +20,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSMStack";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to the global lock.
     void construct();
 
@@ -59,7 +59,7 @@ private:
     int                                                 _lockedTypes = 0;
     bool                                                _lockRemaining = false;
     /// The class-wide lock signal's handler; cut by destroy, or with a stack dropped without it.
-    Connection _lockListener;
+    lang::Connection _lockListener;
 };
 
 }  // namespace arc

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "lang/Object.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Object.h"
 
 namespace arc {
 
 /// The lock channel shared by every machine stack.
-class ArcFSMStackSignal : public Object {
+class ArcFSMStackSignal : public lang::Object {
 public:
     /// Every live stack adds these type bits to its type locks for its current or next pass.
     static void globalLock(int type);

@@ -8,16 +8,16 @@ namespace arc {
 
 /// One row of a transition table: from a state class (null: from any state) to another when the condition,
 /// asked about the owner, holds. Known to the class registry as "arc.addons.util.Transition".
-class ArcFSMTransition : public Object {
+class ArcFSMTransition : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.Transition";
-    using Condition = Delegate<bool(Object*)>;
+    using Condition = lang::Delegate<bool(lang::Object*)>;
 
-    bool evaluate(Object* target) const { return condition(target); }
+    bool evaluate(lang::Object* target) const { return condition(target); }
 
-    const Class* from = nullptr;
-    const Class* to = nullptr;
-    Condition    condition;
+    const lang::Class* from = nullptr;
+    const lang::Class* to = nullptr;
+    Condition          condition;
     /// Marked for removal; dropped by a later poll.
     bool remove = false;
 };

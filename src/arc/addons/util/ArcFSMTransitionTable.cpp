@@ -7,16 +7,17 @@
 namespace arc {
 namespace {
 
-void requireTargetAndCondition(const Class* to, const ArcFSMTransition::Condition& condition) {
-    if (!to || !condition) throw Error("A transition needs a target state and a condition");
+void requireTargetAndCondition(const lang::Class* to, const ArcFSMTransition::Condition& condition) {
+    if (!to || !condition) throw lang::Error("A transition needs a target state and a condition");
 }
 
 }  // namespace
 
-ArcFSMTransitionTable& ArcFSMTransitionTable::add(const Class* from, const Class* to, const Condition& condition) {
+ArcFSMTransitionTable& ArcFSMTransitionTable::add(const lang::Class* from, const lang::Class* to,
+                                                  const Condition& condition) {
     requireTargetAndCondition(to, condition);
     if (!hasTransition(from, to, condition)) {
-        auto transition = make<ArcFSMTransition>();
+        auto transition = lang::make<ArcFSMTransition>();
         transition->from = from;
         transition->to = to;
         transition->condition = condition;
@@ -25,7 +26,7 @@ ArcFSMTransitionTable& ArcFSMTransitionTable::add(const Class* from, const Class
     return *this;
 }
 
-ArcFSMTransitionTable& ArcFSMTransitionTable::addGlobal(const Class* to, const Condition& condition) {
+ArcFSMTransitionTable& ArcFSMTransitionTable::addGlobal(const lang::Class* to, const Condition& condition) {
     return add(nullptr, to, condition);
 }
 
@@ -35,12 +36,12 @@ void ArcFSMTransitionTable::addTransition(const std::shared_ptr<ArcFSMTransition
     if (std::find(_table.begin(), _table.end(), transition) == _table.end()) _table.push_back(transition);
 }
 
-ArcFSMTransitionTable& ArcFSMTransitionTable::start(const Class* stateClass) {
+ArcFSMTransitionTable& ArcFSMTransitionTable::start(const lang::Class* stateClass) {
     _startState = stateClass;
     return *this;
 }
 
-bool ArcFSMTransitionTable::matches(const ArcFSMTransition& t, const Class* from, const Class* to,
+bool ArcFSMTransitionTable::matches(const ArcFSMTransition& t, const lang::Class* from, const lang::Class* to,
                                     const Condition& condition) const {
     if (!to && !condition) return t.from == from;
     if (!condition) return t.from == from && t.to == to;
@@ -48,12 +49,13 @@ bool ArcFSMTransitionTable::matches(const ArcFSMTransition& t, const Class* from
     return t.from == from && t.to == to && t.condition == condition;
 }
 
-bool ArcFSMTransitionTable::hasTransition(const Class* from, const Class* to, const Condition& condition) const {
+bool ArcFSMTransitionTable::hasTransition(const lang::Class* from, const lang::Class* to,
+                                          const Condition& condition) const {
     return std::any_of(_table.begin(), _table.end(),
                        [&](const auto& t) { return !t->remove && matches(*t, from, to, condition); });
 }
 
-void ArcFSMTransitionTable::remove(const Class* from, const Class* to, const Condition& condition) {
+void ArcFSMTransitionTable::remove(const lang::Class* from, const lang::Class* to, const Condition& condition) {
     for (const auto& t : _table) {
         if (matches(*t, from, to, condition)) {
             t->remove = true;
@@ -62,10 +64,10 @@ void ArcFSMTransitionTable::remove(const Class* from, const Class* to, const Con
     }
 }
 
-void ArcFSMTransitionTable::replace(const Class* target, const Class* replacement) {
+void ArcFSMTransitionTable::replace(const lang::Class* target, const lang::Class* replacement) {
     // Replacing a class by itself would meet its own copies without end.
     if (target == replacement) return;
-    if (!replacement) throw Error("A transition needs a target state and a condition");
+    if (!replacement) throw lang::Error("A transition needs a target state and a condition");
     for (size_t i = 0; i < _table.size(); ++i) {
         std::shared_ptr<ArcFSMTransition> t = _table[i];
         if (t->to == target) {
@@ -81,7 +83,7 @@ void ArcFSMTransitionTable::replace(const Class* target, const Class* replacemen
     }
 }
 
-const Class* ArcFSMTransitionTable::poll(const Class* currentState, Object* owner) {
+const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, lang::Object* owner) {
     if (!currentState && _startState) return _startState;
     if (_garbagecollect) {
         _garbagecollect = false;

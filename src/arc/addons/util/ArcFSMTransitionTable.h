@@ -9,50 +9,51 @@ namespace arc {
 
 /// The ordered transitions of one machine; the first transition (in order of adding) whose source is the current
 /// state class or any state, and whose condition holds, decides the next state class.
-class ArcFSMTransitionTable : public Object {
+class ArcFSMTransitionTable : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.ArcFSMTransitionTable";
     using Condition = ArcFSMTransition::Condition;
 
-    /// Appends unless the same (from, to, condition) is present. Throws arc::Error without a target or condition.
-    ArcFSMTransitionTable& add(const Class* from, const Class* to, const Condition& condition);
+    /// Appends unless the same (from, to, condition) is present. Throws lang::Error without a target or condition.
+    ArcFSMTransitionTable& add(const lang::Class* from, const lang::Class* to, const Condition& condition);
     /// add from any state.
-    ArcFSMTransitionTable& addGlobal(const Class* to, const Condition& condition);
+    ArcFSMTransitionTable& addGlobal(const lang::Class* to, const Condition& condition);
     /// Appends the record unless that very record is in the table; the same refusal as add.
     void addTransition(const std::shared_ptr<ArcFSMTransition>& transition);
     /// The class entered when the machine has no state.
-    ArcFSMTransitionTable& start(const Class* stateClass);
+    ArcFSMTransitionTable& start(const lang::Class* stateClass);
 
     template <class From, class To>
     ArcFSMTransitionTable& add(const Condition& condition) {
-        return add(&Class::of<From>(), &Class::of<To>(), condition);
+        return add(&lang::Class::of<From>(), &lang::Class::of<To>(), condition);
     }
     template <class To>
     ArcFSMTransitionTable& addGlobal(const Condition& condition) {
-        return addGlobal(&Class::of<To>(), condition);
+        return addGlobal(&lang::Class::of<To>(), condition);
     }
     template <class S>
     ArcFSMTransitionTable& start() {
-        return start(&Class::of<S>());
+        return start(&lang::Class::of<S>());
     }
 
     /// Null arguments widen the question (see remove); marked transitions do not count.
-    bool hasTransition(const Class* from, const Class* to, const Condition& condition) const;
+    bool hasTransition(const lang::Class* from, const lang::Class* to, const Condition& condition) const;
     /// Marks the matching transitions: to and condition null: by from; condition null: by from and to; from
     /// null: by to and condition; else all three.
-    void remove(const Class* from, const Class* to, const Condition& condition);
+    void remove(const lang::Class* from, const lang::Class* to, const Condition& condition);
     /// Rewires transitions from or to target onto replacement (appended); the old ones are marked.
-    void replace(const Class* target, const Class* replacement);
+    void replace(const lang::Class* target, const lang::Class* replacement);
     /// The class the machine should be in; drops marked transitions not from the current class first.
-    const Class* poll(const Class* currentState, Object* owner);
+    const lang::Class* poll(const lang::Class* currentState, lang::Object* owner);
 
     size_t size() const { return _table.size(); }
 
 private:
-    bool matches(const ArcFSMTransition& t, const Class* from, const Class* to, const Condition& condition) const;
+    bool matches(const ArcFSMTransition& t, const lang::Class* from, const lang::Class* to,
+                 const Condition& condition) const;
 
     std::vector<std::shared_ptr<ArcFSMTransition>> _table;
-    const Class*                                   _startState = nullptr;
+    const lang::Class*                             _startState = nullptr;
     bool                                           _garbagecollect = false;
 };
 

@@ -1,7 +1,7 @@
 #include "arc/effects/particles/ArcParticle.h"
 
-#include "lang/Num.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Num.h"
 
 namespace arc {
 
@@ -66,7 +66,7 @@ void ArcParticle::applyRanges() {
 void ArcParticle::applyColor() {
     auto channel = [this](int (*get)(ArcColor)) {
         int start = get(colorRange.start), end = get(colorRange.end);
-        return ArcColor::boundChannel(num::toInt((end - start) * percent + start));
+        return ArcColor::boundChannel(lang::num::toInt((end - start) * percent + start));
     };
     int red = channel(ArcColor::get_red), green = channel(ArcColor::get_green);
     int blue = channel(ArcColor::get_blue), alpha = channel(ArcColor::get_alpha);

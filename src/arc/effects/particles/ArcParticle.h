@@ -15,7 +15,7 @@ public:
     ArcParticle() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// At (0, 0) with no graphic, dead, its eight point-range points taken from the pool.
     void construct();
 

@@ -42,7 +42,7 @@ public:
     using ParticleFactory = std::function<Ptr()>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Launch area at (x, y); `size` caps the group (0: no cap).
     void construct(double x_ = 0, double y_ = 0, int size = 0) {
         ArcGroupBase::construct(size);
@@ -65,8 +65,8 @@ public:
     /// Centres the launch area on the object's midpoint (half the truncated size, rounded down).
     void focusOn(ArcObject* object) {
         object->getMidpoint(_point);
-        x = _point->get_x() - (num::toInt(width) >> 1);
-        y = _point->get_y() - (num::toInt(height) >> 1);
+        x = _point->get_x() - (lang::num::toInt(width) >> 1);
+        y = _point->get_y() - (lang::num::toInt(height) >> 1);
     }
 
     // filling
@@ -86,7 +86,7 @@ public:
         this->set_maxSize(quantity);
         int totalFrames = 1;
         if (multiple) {
-            auto sprite = make<ArcSprite>();
+            auto sprite = lang::make<ArcSprite>();
             sprite->loadGraphic(graphics, true);
             totalFrames = sprite->get_numFrames();
             sprite->destroy();
@@ -234,7 +234,7 @@ public:
     bool get_waitForKill() const { return _waitForKill; }
 
     /// Makes new particles (launch recycling when nothing is dead, filling); null launches nothing.
-    ParticleFactory particleClass = [] { return make<T>(); };
+    ParticleFactory particleClass = [] { return lang::make<T>(); };
     bool            emitting = false;
     /// Seconds between launches of a continuous emission.
     double                         frequency = 0.1;

@@ -13,12 +13,12 @@ namespace arc {
 
 /// The engine's post-processing effect over a fragment shader. It is inert in this program: nothing is kept and
 /// every operation returns at once; `ArcG::addPostProcess` registers nothing.
-class PostProcess : public Object {
+class PostProcess : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.effects.postprocess.PostProcess";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The shader source is not kept.
     void construct(const std::string& /*fragmentShader*/) {}
 

@@ -20,7 +20,7 @@
 
 namespace arc {
 
-using num::toInt;
+using lang::num::toInt;
 
 void ArcAtlas::construct(const std::string& name, bool powerOfTwo, int border, bool rotate, const ArcPoint* minSize,
                          const ArcPoint* maxSize) {
@@ -51,7 +51,7 @@ int ArcAtlas::getNextPowerOfTwo(double number) {
 }
 
 std::shared_ptr<ArcNode> ArcAtlas::newNode(int x, int y, int width, int height) {
-    return make<ArcNode>(ArcRect::get(x, y, width, height), this);
+    return lang::make<ArcNode>(ArcRect::get(x, y, width, height), this);
 }
 
 void ArcAtlas::initRoot() {
@@ -101,8 +101,8 @@ std::shared_ptr<ArcNode> ArcAtlas::divideNode(const std::shared_ptr<ArcNode>& no
             secondChild = newNode(first->get_x() + w, first->get_y(), first->get_width() - w, h);
         }
     }
-    auto firstChild = make<ArcNode>(ArcRect::get(first->get_x(), first->get_y(), w, h), this, key.has_value(),
-                                    key.value_or(""), rotated);
+    auto firstChild = lang::make<ArcNode>(ArcRect::get(first->get_x(), first->get_y(), w, h), this, key.has_value(),
+                                          key.value_or(""), rotated);
     first->left = firstChild;
     first->right = secondChild;
     node->left = first;
@@ -126,12 +126,12 @@ std::shared_ptr<ArcNode> ArcAtlas::divideNode(const std::shared_ptr<ArcNode>& no
 
 std::shared_ptr<ArcNode> ArcAtlas::findNodeToInsert(int insertWidth, int insertHeight) const {
     std::shared_ptr<ArcNode>              best;
-    int                                   bestArea = num::addWrap(num::mulWrap(_maxWidth, _maxHeight), 1);
+    int                                   bestArea = lang::num::addWrap(lang::num::mulWrap(_maxWidth, _maxHeight), 1);
     std::vector<std::shared_ptr<ArcNode>> stack;
     std::shared_ptr<ArcNode>              current = root;
     while (current) {
         if (current->get_isEmpty() && current->canPlace(insertWidth, insertHeight)) {
-            int area = num::mulWrap(current->get_width(), current->get_height());
+            int area = lang::num::mulWrap(current->get_width(), current->get_height());
             if (area < bestArea) {
                 best = current;
                 bestArea = area;
@@ -162,7 +162,7 @@ std::shared_ptr<ArcNode> ArcAtlas::tryInsert(const std::shared_ptr<dais::BitmapD
     bool rotate = false;
     if (allowRotation) {
         auto turned = findNodeToInsert(h, w);
-        auto area = [](const ArcNode& n) { return num::mulWrap(n.get_width(), n.get_height()); };
+        auto area = [](const ArcNode& n) { return lang::num::mulWrap(n.get_width(), n.get_height()); };
         if (turned && (!node || area(*node) > area(*turned))) {
             node = turned;
             rotate = true;
@@ -198,7 +198,7 @@ std::shared_ptr<ArcNode> ArcAtlas::expand(const std::shared_ptr<dais::BitmapData
     struct Option {
         int  width, height;
         bool fits = false;
-        int  area() const { return num::mulWrap(width, height); }
+        int  area() const { return lang::num::mulWrap(width, height); }
     };
     Option right{W + w, std::max(H, h)}, bottom{std::max(W, w), H + h};
     Option rightTurned = right, bottomTurned = bottom;
@@ -270,7 +270,7 @@ void ArcAtlas::wrapRoot() {
 void ArcAtlas::expandBitmapData() {
     int width = root->get_width(), height = root->get_height();
     if (_bitmapData && _bitmapData->get_width() == width && _bitmapData->get_height() == height) return;
-    auto texture = make<dais::BitmapData>(width, height, true, 0u);
+    auto texture = lang::make<dais::BitmapData>(width, height, true, 0u);
     if (_bitmapData) texture->copyPixels(*_bitmapData, _bitmapData->get_rect(), dais::Point(0, 0));
     set_bitmapData(ArcDestroyUtil::dispose(_bitmapData));
     set_bitmapData(texture);
@@ -298,7 +298,7 @@ std::shared_ptr<ArcAtlasFrames> ArcAtlas::getAtlasFrames() {
     auto graphic = get_graphic();
     if (!graphic) return nullptr;
     auto frames = graphic->get_atlasFrames();
-    if (!frames) frames = make<ArcAtlasFrames>(graphic);
+    if (!frames) frames = lang::make<ArcAtlasFrames>(graphic);
     for (const auto& [key, node] : nodes) addNodeToAtlasFrames(node);
     return frames;
 }
@@ -341,10 +341,10 @@ std::string ArcAtlas::getLibGdxData() const {
     for (const auto& [key, node] : nodes) {
         int         a = node->rotated ? node->get_height() : node->get_width();
         int         b = node->rotated ? node->get_width() : node->get_height();
-        std::string size = num::formatInt(a) + ", " + num::formatInt(b) + "\n";
+        std::string size = lang::num::formatInt(a) + ", " + lang::num::formatInt(b) + "\n";
         text += node->key + "\n";
         text += std::string("  rotate: ") + (node->rotated ? "true" : "false") + "\n";
-        text += "  xy: " + num::formatInt(node->get_x()) + ", " + num::formatInt(node->get_y()) + "\n";
+        text += "  xy: " + lang::num::formatInt(node->get_x()) + ", " + lang::num::formatInt(node->get_y()) + "\n";
         text += "size: " + size + "orig: " + size;
         text += "  offset: 0, 0\n  index: -1\n";
     }

@@ -39,14 +39,14 @@ struct PendingAtlasEntry {
 ///
 /// `onClear` runs at every state switch (before the new state is created): it destroys an atlas that is not
 /// `persist`, or whose graphic is made and unused.
-class ArcAtlas : public Object, public IArcDestroyable {
+class ArcAtlas : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.atlas.ArcAtlas";
     static constexpr int         DEFAULT_MIN_SIZE = 128;
     static constexpr int         DEFAULT_MAX_SIZE = 1024;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Null sizes are the defaults (128 x 128 and 1024 x 1024); a maximum not above the minimum becomes the minimum.
     void construct(const std::string& name, bool powerOfTwo = false, int border = 1, bool rotate = false,
                    const ArcPoint* minSize = nullptr, const ArcPoint* maxSize = nullptr);
@@ -153,12 +153,12 @@ private:
     std::shared_ptr<ArcGraphic>       _graphic;
     bool                              _persist = false;
     /// Clears the atlas before each state is made; cut by destroy, or with an atlas dropped without it.
-    Connection _stateCreate;
-    int        _minWidth = DEFAULT_MIN_SIZE;
-    int        _minHeight = DEFAULT_MIN_SIZE;
-    int        _maxWidth = DEFAULT_MAX_SIZE;
-    int        _maxHeight = DEFAULT_MAX_SIZE;
-    bool       _powerOfTwo = false;
+    lang::Connection _stateCreate;
+    int              _minWidth = DEFAULT_MIN_SIZE;
+    int              _minHeight = DEFAULT_MIN_SIZE;
+    int              _maxWidth = DEFAULT_MAX_SIZE;
+    int              _maxHeight = DEFAULT_MAX_SIZE;
+    bool             _powerOfTwo = false;
 };
 
 }  // namespace arc

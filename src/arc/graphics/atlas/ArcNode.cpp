@@ -4,13 +4,13 @@
 #include "arc/graphics/frames/ArcAtlasFrames.h"
 #include "arc/graphics/frames/ArcImageFrame.h"
 #include "arc/graphics/frames/ArcTileFrames.h"
-#include "lang/Num.h"
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/Num.h"
 
 namespace arc {
 
-using num::toInt;
+using lang::num::toInt;
 
 void ArcNode::construct(ArcRect* rect, ArcAtlas* atlas, bool filled, std::string key, bool rotated) {
     this->rect = rect;

@@ -16,12 +16,12 @@ class ArcTileFrames;
 
 /// One rectangle of a run-time atlas's packing tree: a packed bitmap (a filled leaf, its size plus the atlas's
 /// border gap), free space (an empty leaf), or a divided area with one or two children.
-class ArcNode : public Object, public IArcDestroyable {
+class ArcNode : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.atlas.ArcNode";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Takes the rectangle over; `atlas` owns the tree and outlives the node.
     void construct(ArcRect* rect, ArcAtlas* atlas, bool filled = false, std::string key = {}, bool rotated = false);
 

@@ -19,15 +19,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-using strings::split;
-using strings::trim;
+using lang::strings::split;
+using lang::strings::trim;
 
 /// The whole number at the start of the text, 0 when there is none. A number beyond 32 bits keeps its size, an
 /// infinity past the double range, and does not wrap into a plausible one, so the frame checks refuse it.
 double readWhole(std::string_view text) {
-    std::optional<int> whole = num::parseInt(text);
+    std::optional<int> whole = lang::num::parseInt(text);
     if (!whole) return 0;
-    double written = num::parseFloat(text);
+    double written = lang::num::parseFloat(text);
     return std::fabs(written) > INT_MAX ? written : *whole;
 }
 
@@ -56,25 +56,25 @@ const char* problemOf(const ArcAtlasEntry& e, double graphicWidth, double graphi
 
 pugi::xml_node parseXml(pugi::xml_document& document, const std::string& text) {
     pugi::xml_parse_result result = document.load_string(text.c_str());
-    if (!result) throw Error(std::string("Invalid XML: ") + result.description());
+    if (!result) throw lang::Error(std::string("Invalid XML: ") + result.description());
     pugi::xml_node root = document.first_child();
     while (root && root.type() != pugi::node_element) root = root.next_sibling();
-    if (!root) throw Error("Invalid XML: no element");
+    if (!root) throw lang::Error("Invalid XML: no element");
     return root;
 }
 
 const char* requiredAttribute(const pugi::xml_node& node, const char* name) {
     pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) throw Error(std::string(node.name()) + " is missing attribute " + name);
+    if (!attribute) throw lang::Error(std::string(node.name()) + " is missing attribute " + name);
     return attribute.value();
 }
 
 ArcAtlasEntry readSparrowEntry(const pugi::xml_node& texture) {
     std::string name = requiredAttribute(texture, "name");
-    double      x = num::parseFloat(requiredAttribute(texture, "x"));
-    double      y = num::parseFloat(requiredAttribute(texture, "y"));
-    double      width = num::parseFloat(requiredAttribute(texture, "width"));
-    double      height = num::parseFloat(requiredAttribute(texture, "height"));
+    double      x = lang::num::parseFloat(requiredAttribute(texture, "x"));
+    double      y = lang::num::parseFloat(requiredAttribute(texture, "y"));
+    double      width = lang::num::parseFloat(requiredAttribute(texture, "width"));
+    double      height = lang::num::parseFloat(requiredAttribute(texture, "height"));
     bool        trimmed = static_cast<bool>(texture.attribute("frameX"));
     bool        rotated = std::string(texture.attribute("rotated").as_string()) == "true";
     bool        flipX = std::string(texture.attribute("flipX").as_string()) == "true";
@@ -128,7 +128,7 @@ ArcAtlasEntry texturePackerEntry(const std::optional<std::string>& name, const J
 }
 
 void readTexturePackerJsonEntries(std::vector<ArcAtlasEntry>& entries, const Json& description) {
-    if (!description.is_object()) throw Error("Invalid TexturePacker JSON: not an object");
+    if (!description.is_object()) throw lang::Error("Invalid TexturePacker JSON: not an object");
     const Json& list = jsonMember(description, "frames");
     if (list.is_array()) {
         for (const auto& data : list) {
@@ -222,7 +222,7 @@ ArcAtlasDescription ArcAtlasDescription::readTexturePackerJson(const std::string
     try {
         parsed = Json::parse(text);
     } catch (const Json::exception& error) {
-        throw Error(std::string("Invalid JSON: ") + error.what());
+        throw lang::Error(std::string("Invalid JSON: ") + error.what());
     }
     return readTexturePackerJsonData(parsed);
 }
@@ -249,7 +249,7 @@ void ArcAtlasDescription::check(double graphicWidth, double graphicHeight) const
     for (const ArcAtlasEntry& entry : entries) {
         if (const char* problem = problemOf(entry, graphicWidth, graphicHeight)) {
             std::string name = entry.name ? "\"" + *entry.name + "\"" : "(unnamed)";
-            throw Error(std::string("Invalid ") + format + ": frame " + name + " " + problem);
+            throw lang::Error(std::string("Invalid ") + format + ": frame " + name + " " + problem);
         }
     }
 }

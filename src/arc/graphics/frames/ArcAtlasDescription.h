@@ -23,7 +23,7 @@ struct ArcAtlasDescription {
     const char*                format = "";
     std::vector<ArcAtlasEntry> entries;
 
-    /// The description formats, read from text; malformed text throws arc::Error with the reader's text.
+    /// The description formats, read from text; malformed text throws lang::Error with the reader's text.
     static ArcAtlasDescription readSparrow(const std::string& text);
     static ArcAtlasDescription readTexturePackerJson(const std::string& text);
     static ArcAtlasDescription readTexturePackerJsonData(const nlohmann::ordered_json& description);
@@ -31,7 +31,7 @@ struct ArcAtlasDescription {
     static ArcAtlasDescription readLibGdx(const std::string& text);
     static ArcAtlasDescription readSpriteSheetPacker(const std::string& text);
 
-    /// Throws arc::Error ("Invalid <format>: frame "name" ...") for the first entry that cannot be a frame of a
+    /// Throws lang::Error ("Invalid <format>: frame "name" ...") for the first entry that cannot be a frame of a
     /// graphic of that size. A region reaching past the graphic's edge is clamped later, but a region that is not a
     /// number, negative, or larger than the graphic, and a source size that painting could not allocate, are
     /// damage.

@@ -63,7 +63,7 @@ Start start(const ArcGraphicSource& source) {
 
 /// Reads the frames into a new collection; a failure unfiles and destroys it, so that a later call reads afresh.
 ArcAtlasFrames::Ptr fill(const std::shared_ptr<ArcGraphic>& graphic, const std::function<void(ArcAtlasFrames&)>& read) {
-    auto frames = make<ArcAtlasFrames>(graphic);
+    auto frames = lang::make<ArcAtlasFrames>(graphic);
     try {
         read(*frames);
     } catch (...) {
@@ -139,7 +139,7 @@ ArcAtlasFrames::Ptr ArcAtlasFrames::addAtlasBorder(ArcPoint* border) {
     if (result) {
         total->put();
     } else {
-        result = make<ArcAtlasFrames>(parent, total);
+        result = lang::make<ArcAtlasFrames>(parent, total);
         for (const auto& frame : frames) result->pushFrame(frame->setBorderTo(border));
     }
     border->putWeak();

@@ -22,7 +22,7 @@ public:
     using Description = std::optional<std::string>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 
 public:

@@ -13,7 +13,7 @@
 
 namespace arc {
 
-using num::toInt;
+using lang::num::toInt;
 
 void ArcFrame::construct(std::shared_ptr<ArcGraphic> parent, int angle, bool flipX, bool flipY) {
     this->parent = std::move(parent);
@@ -130,7 +130,7 @@ std::shared_ptr<dais::BitmapData> ArcFrame::checkInputBitmap(std::shared_ptr<dai
         rect = dais::Rectangle(point.x, point.y, w, h);
         bmd->fillRect(rect, 0);
     } else if (!bmd) {
-        bmd = make<dais::BitmapData>(w, h, true, 0u);
+        bmd = lang::make<dais::BitmapData>(w, h, true, 0u);
     }
     return bmd;
 }
@@ -179,7 +179,7 @@ std::shared_ptr<dais::BitmapData> ArcFrame::paintRotatedAndFlipped(std::shared_p
 // derived frames
 
 std::shared_ptr<ArcFrame> ArcFrame::prepareTarget(std::shared_ptr<ArcFrame> target) {
-    if (!target) return make<ArcFrame>(parent, angle);
+    if (!target) return lang::make<ArcFrame>(parent, angle);
     target->parent = parent;
     target->angle = angle;
     ArcDestroyUtil::put(target->_frame);
@@ -323,14 +323,14 @@ int numberInName(const ArcFrame& frame, int prefixLength, int postfixLength) {
     int         start = std::clamp(prefixLength, 0, length);
     int         end = std::clamp(length - postfixLength, 0, length);
     if (end < start) std::swap(start, end);
-    return num::parseInt(std::string_view(name).substr(start, end - start)).value_or(0);
+    return lang::num::parseInt(std::string_view(name).substr(start, end - start)).value_or(0);
 }
 
 }  // namespace
 
 int ArcFrame::sortByName(const ArcFrame& frame1, const ArcFrame& frame2, int prefixLength, int postfixLength) {
-    return num::subWrap(numberInName(frame1, prefixLength, postfixLength),
-                        numberInName(frame2, prefixLength, postfixLength));
+    return lang::num::subWrap(numberInName(frame1, prefixLength, postfixLength),
+                              numberInName(frame2, prefixLength, postfixLength));
 }
 
 void ArcFrame::sort(std::vector<std::shared_ptr<ArcFrame>>& frames, int prefixLength, int postfixLength) {

@@ -29,7 +29,7 @@ class ArcRect;
 /// Matrix steps are appended after the transform a matrix already holds. Scratch members (`point1`, `point2`,
 /// `rect`, `matrix`) make every operation non-reentrant for one frame; a result held in `rect` lasts until the
 /// next call. The frame owns its pooled points and rectangles and returns them in `destroy`.
-class ArcFrame : public Object, public IArcDestroyable {
+class ArcFrame : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.frames.ArcFrame";
     /// `type` of a frame with pixels, and of a frame that is only a size.
@@ -37,7 +37,7 @@ public:
     static constexpr int EMPTY = 2;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `angle` is the storage angle: 0, 90 or -90 degrees.
     void construct(std::shared_ptr<ArcGraphic> parent, int angle = 0, bool flipX = false, bool flipY = false);
 

@@ -63,7 +63,7 @@ ArcFramesCollection::FramePtr ArcFramesCollection::pushFrame(const FramePtr& fra
 }
 
 ArcFramesCollection::FramePtr ArcFramesCollection::addSpriteSheetFrame(ArcRect* region) {
-    auto frame = make<ArcFrame>(parent);
+    auto frame = lang::make<ArcFrame>(parent);
     frame->set_frame(checkFrame(region));
     frame->sourceSize->set(region->width, region->height);
     frame->offset->set(0, 0);
@@ -71,7 +71,7 @@ ArcFramesCollection::FramePtr ArcFramesCollection::addSpriteSheetFrame(ArcRect* 
 }
 
 ArcFramesCollection::FramePtr ArcFramesCollection::addEmptyFrame(const ArcRect* size) {
-    auto frame = make<ArcFrame>(parent);
+    auto frame = lang::make<ArcFrame>(parent);
     frame->type = ArcFrame::EMPTY;
     frame->set_frame(ArcRect::get(0, 0, 0, 0));
     frame->sourceSize->set(size->width, size->height);
@@ -91,7 +91,7 @@ ArcFramesCollection::FramePtr ArcFramesCollection::addAtlasFrame(ArcRect* frame,
             return taken;
         }
     }
-    auto result = make<ArcFrame>(parent, angle, flipX, flipY);
+    auto result = lang::make<ArcFrame>(parent, angle, flipX, flipY);
     result->name = name;
     result->sourceSize->set(sourceSize->get_x(), sourceSize->get_y());
     result->offset->set(offset->get_x(), offset->get_y());
@@ -102,7 +102,7 @@ ArcFramesCollection::FramePtr ArcFramesCollection::addAtlasFrame(ArcRect* frame,
 }
 
 std::shared_ptr<ArcFramesCollection> ArcFramesCollection::addBorder(ArcPoint*) {
-    throw Error("To be overriden in subclasses");
+    throw lang::Error("To be overriden in subclasses");
 }
 
 void ArcFramesCollection::destroy() {

@@ -21,13 +21,13 @@ class ArcRect;
 /// ones. A collection files itself with its graphic under its kind, so that the kinds' factories hand out an
 /// existing cut instead of cutting the graphic again. Rectangles and points handed to the adding operations are
 /// taken over. The collection does not count as a user of its graphic.
-class ArcFramesCollection : public Object, public IArcDestroyable {
+class ArcFramesCollection : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.frames.ArcFramesCollection";
     using FramePtr = std::shared_ptr<ArcFrame>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Files the collection with the parent when both the parent and the kind are given; `border` (taken over)
     /// defaults to a pooled (0, 0).
     void construct(std::shared_ptr<ArcGraphic> parent, std::optional<ArcFrameCollectionType> type,

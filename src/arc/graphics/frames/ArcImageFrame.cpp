@@ -43,7 +43,7 @@ ArcImageFrame::Ptr ArcImageFrame::fromGraphic(const std::shared_ptr<ArcGraphic>&
     Ptr found = findFrame(graphic, lookup);
     lookup->put();
     if (found) return found;
-    auto collection = make<ArcImageFrame>(graphic);
+    auto collection = lang::make<ArcImageFrame>(graphic);
     if (region == nullptr) {
         region = ArcRect::get(0, 0, graphic->width, graphic->height);
     } else {
@@ -65,7 +65,7 @@ ArcImageFrame::Ptr ArcImageFrame::fromImage(const ArcGraphicSource& source) {
 ArcImageFrame::Ptr ArcImageFrame::fromFrame(const std::shared_ptr<ArcFrame>& source) {
     ArcRect* rect = source->get_frame();
     if (Ptr found = findFrame(source->parent, rect)) return found;
-    auto collection = make<ArcImageFrame>(source->parent);
+    auto collection = lang::make<ArcImageFrame>(source->parent);
     collection->addSpriteSheetFrame(ArcRect::get(rect->x, rect->y, rect->width, rect->height));
     return collection;
 }
@@ -73,7 +73,7 @@ ArcImageFrame::Ptr ArcImageFrame::fromFrame(const std::shared_ptr<ArcFrame>& sou
 ArcImageFrame::Ptr ArcImageFrame::fromEmptyFrame(const std::shared_ptr<ArcGraphic>& graphic, const ArcRect* size) {
     if (!graphic || size == nullptr) return nullptr;
     if (Ptr found = findEmptyFrame(graphic, size)) return found;
-    auto collection = make<ArcImageFrame>(graphic);
+    auto collection = lang::make<ArcImageFrame>(graphic);
     collection->addEmptyFrame(size);
     return collection;
 }
@@ -116,7 +116,7 @@ ArcImageFrame::Ptr ArcImageFrame::addImageBorder(ArcPoint* border) {
         total->put();
         return found;
     }
-    auto collection = make<ArcImageFrame>(parent, total);
+    auto collection = lang::make<ArcImageFrame>(parent, total);
     collection->pushFrame(get_frame()->setBorderTo(border));
     return collection;
 }

@@ -16,7 +16,7 @@ public:
     using Ptr = std::shared_ptr<ArcImageFrame>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A collection without a frame, filed with the parent; `border` (taken over) defaults to (0, 0).
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 

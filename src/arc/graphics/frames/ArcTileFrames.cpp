@@ -16,7 +16,7 @@
 
 namespace arc {
 
-using num::toInt;
+using lang::num::toInt;
 
 void ArcTileFrames::construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border) {
     ArcFramesCollection::construct(std::move(parent), ArcFrameCollectionType::TILES, border);
@@ -84,7 +84,7 @@ ArcTileFrames::Ptr ArcTileFrames::fromGraphic(const std::shared_ptr<ArcGraphic>&
         if (region->height == 0) region->height = graphic->height - region->y;
     }
     if (tileSpacing == nullptr) tileSpacing = ArcPoint::get(0, 0);
-    auto tiles = make<ArcTileFrames>(graphic);
+    auto tiles = lang::make<ArcTileFrames>(graphic);
     tiles->region = region;
     tiles->tileSize = tileSize;
     tiles->tileSpacing = tileSpacing;
@@ -121,7 +121,7 @@ ArcTileFrames::Ptr ArcTileFrames::fromFrame(const std::shared_ptr<ArcFrame>& fra
         return reuse(found, tileSize, nullptr, tileSpacing);
     }
     if (tileSpacing == nullptr) tileSpacing = ArcPoint::get(0, 0);
-    auto     tiles = make<ArcTileFrames>(graphic);
+    auto     tiles = lang::make<ArcTileFrames>(graphic);
     ArcRect* source = frame->get_frame();
     tiles->atlasFrame = frame;
     tiles->region = ArcRect::get(source->x, source->y, source->width, source->height);
@@ -154,7 +154,7 @@ ArcTileFrames::Ptr ArcTileFrames::fromFrames(const std::vector<std::shared_ptr<A
     for (const auto& frame : frames) {
         if (frame->parent != first->parent || !samePoint(frame->sourceSize, first->sourceSize)) return nullptr;
     }
-    auto tiles = make<ArcTileFrames>(first->parent);
+    auto tiles = lang::make<ArcTileFrames>(first->parent);
     tiles->_borrowsFrames = true;
     tiles->tileSize = ArcPoint::get(first->sourceSize->get_x(), first->sourceSize->get_y());
     tiles->tileSpacing = ArcPoint::get(0, 0);
@@ -218,7 +218,8 @@ ArcTileFrames::Ptr ArcTileFrames::combineTileFrames(const std::vector<Ptr>& tile
     if (pw <= 0 || ph <= 0) return nullptr;
     int area = 0;
     for (const auto& set : tileSets) {
-        area = num::addWrap(area, num::mulWrap(num::mulWrap(num::mulWrap(set->numCols, set->numRows), ph), pw));
+        area = lang::num::addWrap(
+            area, lang::num::mulWrap(lang::num::mulWrap(lang::num::mulWrap(set->numCols, set->numRows), ph), pw));
     }
     if (area <= 0) return nullptr;
     // At least one column: a set narrower than one padded tile would otherwise give no column at all.
@@ -227,9 +228,9 @@ ArcTileFrames::Ptr ArcTileFrames::combineTileFrames(const std::vector<Ptr>& tile
     int width = columns * pw + (columns - 1) * sx;
     int height = rows * ph + (rows - 1) * sy;
 
-    auto bitmap = make<dais::BitmapData>(width, height, true, 0u);
+    auto bitmap = lang::make<dais::BitmapData>(width, height, true, 0u);
     auto graphic = ArcG::bitmap->add(bitmap);
-    auto tiles = make<ArcTileFrames>(graphic);
+    auto tiles = lang::make<ArcTileFrames>(graphic);
     tiles->region = ArcRect::get(0, 0, width, height);
     tiles->tileSize = ArcPoint::get(tw, th);
     tiles->tileSpacing = ArcPoint::get(sx, sy);
@@ -262,7 +263,7 @@ ArcTileFrames::Ptr ArcTileFrames::combineTileSets(const std::vector<ArcGraphicSo
 }
 
 std::shared_ptr<ArcFrame> ArcTileFrames::getByTilePosition(int column, int row) const {
-    return getByIndex(num::addWrap(num::mulWrap(row, numCols), column));
+    return getByIndex(lang::num::addWrap(lang::num::mulWrap(row, numCols), column));
 }
 
 std::shared_ptr<ArcFramesCollection> ArcTileFrames::addBorder(ArcPoint* border) {
@@ -277,7 +278,7 @@ ArcTileFrames::Ptr ArcTileFrames::addTileBorder(ArcPoint* border) {
         total->put();
         return found;
     }
-    auto tiles = make<ArcTileFrames>(parent, total);
+    auto tiles = lang::make<ArcTileFrames>(parent, total);
     tiles->region = region ? ArcRect::get(region->x, region->y, region->width, region->height) : nullptr;
     tiles->atlasFrame = atlasFrame;
     tiles->tileSize = size;

@@ -21,7 +21,7 @@ public:
     using Ptr = std::shared_ptr<ArcTileFrames>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(std::shared_ptr<ArcGraphic> parent, ArcPoint* border = nullptr);
 
 public:

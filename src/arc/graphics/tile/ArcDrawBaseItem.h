@@ -24,7 +24,7 @@ class ArcMatrix;
 /// which item a draw joins by the batch properties below.
 ///
 /// `render` takes what it needs of the camera: the graphics of the camera's canvas and the camera's smoothing flag.
-class ArcDrawBaseItem : public Object {
+class ArcDrawBaseItem : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcDrawBaseItem";
 

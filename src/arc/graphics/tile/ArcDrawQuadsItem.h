@@ -28,7 +28,7 @@ public:
     static constexpr int COLORED_FLOATS = 13;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

@@ -18,7 +18,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.graphics.tile.ArcDrawTrianglesItem";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

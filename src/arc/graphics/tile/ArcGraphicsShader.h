@@ -19,7 +19,7 @@ public:
     static const char* const FRAGMENT_HEADER;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Fills empty sources with this class's, parses them and binds the members below.
     void construct();
 

@@ -156,8 +156,8 @@ void ActionSetRegister::changeSteamControllerActionSet(int controllerHandle, int
     int current = ArcSteamController::getCurrentActionSet(controllerHandle);
     if (current == setIndex || !sets) return;
     if (!inRange(setIndex, *sets)) {
-        throw Error("Action set index " + std::to_string(setIndex) + " is out of range: there are " +
-                    std::to_string(sets->size()) + " action sets");
+        throw lang::Error("Action set index " + std::to_string(setIndex) + " is out of range: there are " +
+                          std::to_string(sets->size()) + " action sets");
     }
     if (current != -1 && inRange(current, *sets))
         (*sets)[static_cast<size_t>(current)]->attachSteamController(controllerHandle, false);

@@ -16,7 +16,7 @@ class ArcActionSet;
 /// Which set index is selected for which device: the mouse, the keyboard, every gamepad or one gamepad by id,
 /// every Steam controller or one by handle. It holds positions in the manager's list, never sets: removing a set
 /// shifts the meaning of the positions behind it. Indices are stored unchecked and range-checked when read.
-class ActionSetRegister : public Object, public IArcDestroyable {
+class ActionSetRegister : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ActionSetRegister";
     using SetList = std::vector<std::shared_ptr<ArcActionSet>>;
@@ -24,7 +24,7 @@ public:
     ActionSetRegister() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Starts the Steam layer's controller list; nothing is selected.
     void construct();
 
@@ -54,7 +54,7 @@ public:
     static void clearSetFromArray(int setIndex, std::optional<std::vector<int>>& slots);
     /// A Fletcher-16 sum of the list; 0 for none.
     static int cheapChecksum(const std::optional<std::vector<int>>& values);
-    /// Moves a Steam controller to the set at `setIndex`; throws arc::Error when `setIndex` names no set of the
+    /// Moves a Steam controller to the set at `setIndex`; throws lang::Error when `setIndex` names no set of the
     /// list (it is neither the controller's current set nor -1).
     void changeSteamControllerActionSet(int controllerHandle, int setIndex, const SetList* sets);
     // Where a Steam library would plug in; without one they do nothing.

@@ -17,7 +17,7 @@ class ArcActionInput;
 /// matches. It is evaluated at most once per frame: the first `check` of a frame updates and checks every input and
 /// keeps the answer under the frame's `ArcG::game->ticks`; later checks in that frame return the kept answer.
 /// The base of ArcActionDigital and ArcActionAnalog; it owns its inputs.
-class ArcAction : public Object, public IArcDestroyable {
+class ArcAction : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcAction";
     using InputList = std::vector<std::shared_ptr<ArcActionInput>>;

@@ -10,7 +10,7 @@ namespace arc {
 namespace {
 
 std::string valueText(const std::optional<double>& value) {
-    return value ? num::formatFloat(*value) : "null";
+    return value ? lang::num::formatFloat(*value) : "null";
 }
 
 }  // namespace
@@ -26,23 +26,23 @@ std::shared_ptr<ArcActionAnalog> ArcActionAnalog::add(const std::shared_ptr<ArcA
 }
 
 std::shared_ptr<ArcActionAnalog> ArcActionAnalog::addGamepad(int inputID, int trigger, int axis, int gamepadID) {
-    return add(make<ArcActionInputAnalogGamepad>(inputID, trigger, axis, gamepadID));
+    return add(lang::make<ArcActionInputAnalogGamepad>(inputID, trigger, axis, gamepadID));
 }
 
 std::shared_ptr<ArcActionAnalog> ArcActionAnalog::addMouseMotion(int trigger, int axis, int pixelsPerUnit,
                                                                  double deadZone, bool invertY, bool invertX) {
-    return add(make<ArcActionInputAnalogMouseMotion>(trigger, axis, pixelsPerUnit, deadZone, invertY, invertX));
+    return add(lang::make<ArcActionInputAnalogMouseMotion>(trigger, axis, pixelsPerUnit, deadZone, invertY, invertX));
 }
 
 std::shared_ptr<ArcActionAnalog> ArcActionAnalog::addMouseClickAndDragMotion(int buttonID, int trigger, int axis,
                                                                              int pixelsPerUnit, double deadZone,
                                                                              bool invertY, bool invertX) {
-    return add(make<ArcActionInputAnalogClickAndDragMouseMotion>(buttonID, trigger, axis, pixelsPerUnit, deadZone,
-                                                                 invertY, invertX));
+    return add(lang::make<ArcActionInputAnalogClickAndDragMouseMotion>(buttonID, trigger, axis, pixelsPerUnit, deadZone,
+                                                                       invertY, invertX));
 }
 
 std::shared_ptr<ArcActionAnalog> ArcActionAnalog::addMousePosition(int trigger, int axis) {
-    return add(make<ArcActionInputAnalogMousePosition>(trigger, axis));
+    return add(lang::make<ArcActionInputAnalogMousePosition>(trigger, axis));
 }
 
 void ArcActionAnalog::update() {

@@ -18,12 +18,12 @@ class ArcActionInputAnalog;
 class ArcActionAnalog : public ArcAction {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionAnalog";
-    using Callback = Delegate<void(const std::shared_ptr<ArcActionAnalog>&)>;
+    using Callback = lang::Delegate<void(const std::shared_ptr<ArcActionAnalog>&)>;
 
     ArcActionAnalog() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(const std::optional<std::string>& actionName = "", Callback actionCallback = nullptr);
 
 public:

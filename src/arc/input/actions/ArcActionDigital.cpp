@@ -19,23 +19,23 @@ std::shared_ptr<ArcActionDigital> ArcActionDigital::add(const std::shared_ptr<Ar
 }
 
 std::shared_ptr<ArcActionDigital> ArcActionDigital::addKey(int keyCode, int trigger) {
-    return add(make<ArcActionInputDigitalKeyboard>(keyCode, trigger));
+    return add(lang::make<ArcActionInputDigitalKeyboard>(keyCode, trigger));
 }
 
 std::shared_ptr<ArcActionDigital> ArcActionDigital::addGamepad(int inputID, int trigger, int gamepadID) {
-    return add(make<ArcActionInputDigitalGamepad>(inputID, trigger, gamepadID));
+    return add(lang::make<ArcActionInputDigitalGamepad>(inputID, trigger, gamepadID));
 }
 
 std::shared_ptr<ArcActionDigital> ArcActionDigital::addMouse(int buttonID, int trigger) {
-    return add(make<ArcActionInputDigitalMouse>(buttonID, trigger));
+    return add(lang::make<ArcActionInputDigitalMouse>(buttonID, trigger));
 }
 
 std::shared_ptr<ArcActionDigital> ArcActionDigital::addMouseWheel(bool positive, int trigger) {
-    return add(make<ArcActionInputDigitalMouseWheel>(positive, trigger));
+    return add(lang::make<ArcActionInputDigitalMouseWheel>(positive, trigger));
 }
 
 std::shared_ptr<ArcActionDigital> ArcActionDigital::addInput(const std::shared_ptr<IArcInput>& watched, int trigger) {
-    return add(make<ArcActionInputDigitalIArcInput>(watched, trigger));
+    return add(lang::make<ArcActionInputDigitalIArcInput>(watched, trigger));
 }
 
 bool ArcActionDigital::check() {

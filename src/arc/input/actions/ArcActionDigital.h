@@ -18,12 +18,12 @@ class IArcInput;
 class ArcActionDigital : public ArcAction {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionDigital";
-    using Callback = Delegate<void(const std::shared_ptr<ArcActionDigital>&)>;
+    using Callback = lang::Delegate<void(const std::shared_ptr<ArcActionDigital>&)>;
 
     ArcActionDigital() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(const std::optional<std::string>& actionName = "", Callback actionCallback = nullptr);
 
 public:

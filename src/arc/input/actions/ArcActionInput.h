@@ -14,14 +14,14 @@ class ArcAction;
 /// action calls `update` and then `check` once per frame, from the last added input to the first.
 ///
 /// Triggers and compared states are press states: 2 just pressed, 1 pressed, 0 released, -1 just released.
-class ArcActionInput : public Object, public IArcDestroyable {
+class ArcActionInput : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionInput";
 
     ArcActionInput() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcInputType inputType, ArcInputDevice inputDevice, int input, int triggerState,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE);
 

@@ -22,8 +22,8 @@ void ArcActionInputAnalog::construct(ArcInputDevice inputDevice, int input, int 
     axis = whichAxes;
     x = 0;
     y = 0;
-    xMoved = make<ArcInput>(0);
-    yMoved = make<ArcInput>(1);
+    xMoved = lang::make<ArcInput>(0);
+    yMoved = lang::make<ArcInput>(1);
 }
 
 bool ArcActionInputAnalog::check(ArcAction& action) {

@@ -22,7 +22,7 @@ public:
     ArcActionInputAnalog() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcInputDevice inputDevice, int input, int triggerState, int whichAxes = 3,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE);
 

@@ -13,7 +13,7 @@ public:
     ArcActionInputAnalogClickAndDragMouseMotion() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int mouseButton, int triggerState, int whichAxes = 3, int pixels = 10, double minimum = 0.1,
                    bool flipY = false, bool flipX = false) {
         ArcActionInputAnalogMouseMotion::construct(triggerState, whichAxes, pixels, minimum, flipY, flipX);

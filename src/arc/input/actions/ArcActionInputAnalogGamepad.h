@@ -14,7 +14,7 @@ public:
     ArcActionInputAnalogGamepad() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int gamepadInputID, int triggerState, int whichAxes = 3,
                    int gamepadID = ArcInputDeviceID::FIRST_ACTIVE) {
         ArcActionInputAnalog::construct(ArcInputDevice::GAMEPAD, gamepadInputID, triggerState, whichAxes, gamepadID);

@@ -13,7 +13,7 @@ public:
     ArcActionInputAnalogMouseMotion() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A `pixelsPerUnit` below 1 becomes 1. The vertical flag comes before the horizontal one.
     void construct(int triggerState, int whichAxes = 3, int pixels = 10, double minimum = 0.1, bool flipY = false,
                    bool flipX = false);

@@ -12,7 +12,7 @@ public:
     ArcActionInputAnalogMousePosition() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int triggerState, int whichAxes = 3) {
         ArcActionInputAnalog::construct(ArcInputDevice::MOUSE, -1, triggerState, whichAxes);
     }

@@ -13,7 +13,7 @@ public:
     ArcActionInputAnalogSteam() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int actionHandle, int triggerState, int whichAxes = 3,
                    int controllerHandle = ArcInputDeviceID::ALL) {
         ArcActionInputAnalog::construct(ArcInputDevice::STEAM_CONTROLLER, actionHandle, triggerState, whichAxes,

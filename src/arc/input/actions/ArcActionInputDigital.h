@@ -12,7 +12,7 @@ public:
     ArcActionInputDigital() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcInputDevice inputDevice, int input, int triggerState,
                    int deviceNumber = ArcInputDeviceID::FIRST_ACTIVE) {
         ArcActionInput::construct(ArcInputType::DIGITAL, inputDevice, input, triggerState, deviceNumber);

@@ -11,7 +11,7 @@ namespace arc {
 
 void ArcActionInputDigitalGamepad::construct(int gamepadInputID, int triggerState, int gamepadID) {
     ArcActionInputDigital::construct(ArcInputDevice::GAMEPAD, gamepadInputID, triggerState, gamepadID);
-    input = make<ArcInput>(gamepadInputID);
+    input = lang::make<ArcInput>(gamepadInputID);
 }
 
 void ArcActionInputDigitalGamepad::update() {

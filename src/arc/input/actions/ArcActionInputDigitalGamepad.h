@@ -20,7 +20,7 @@ public:
     ArcActionInputDigitalGamepad() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `gamepadID`: 0 and up the gamepad at that position of the manager's arrival list.
     void construct(int gamepadInputID, int triggerState, int gamepadID = ArcInputDeviceID::FIRST_ACTIVE);
 

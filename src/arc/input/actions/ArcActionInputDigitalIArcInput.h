@@ -16,7 +16,7 @@ public:
     ArcActionInputDigitalIArcInput() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(std::shared_ptr<IArcInput> watched, int triggerState);
 
 public:

@@ -12,7 +12,7 @@ public:
     ArcActionInputDigitalKeyboard() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int keyCode, int triggerState) {
         ArcActionInputDigital::construct(ArcInputDevice::KEYBOARD, keyCode, triggerState);
     }

@@ -12,7 +12,7 @@ public:
     ArcActionInputDigitalMouse() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int mouseButtonID, int triggerState) {
         ArcActionInputDigital::construct(ArcInputDevice::MOUSE, mouseButtonID, triggerState);
     }

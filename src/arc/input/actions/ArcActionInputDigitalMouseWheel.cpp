@@ -8,7 +8,7 @@ namespace arc {
 
 void ArcActionInputDigitalMouseWheel::construct(bool positive, int triggerState) {
     ArcActionInputDigital::construct(ArcInputDevice::MOUSE_WHEEL, 0, triggerState);
-    input = make<ArcInput>(0);
+    input = lang::make<ArcInput>(0);
     sign = positive ? 1 : -1;
 }
 

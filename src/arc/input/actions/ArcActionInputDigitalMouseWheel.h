@@ -17,7 +17,7 @@ public:
     ArcActionInputDigitalMouseWheel() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// `positive`: deltas above 0 (true) or below 0 (false).
     void construct(bool positive, int triggerState);
 

@@ -8,7 +8,7 @@ namespace arc {
 
 void ArcActionInputDigitalSteam::construct(int actionHandle, int triggerState, int controllerHandle) {
     ArcActionInputDigital::construct(ArcInputDevice::STEAM_CONTROLLER, actionHandle, triggerState, controllerHandle);
-    steamInput = make<ArcInput>(0);
+    steamInput = lang::make<ArcInput>(0);
 }
 
 void ArcActionInputDigitalSteam::update() {

@@ -17,7 +17,7 @@ public:
     ArcActionInputDigitalSteam() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int actionHandle, int triggerState, int controllerHandle = ArcInputDeviceID::FIRST_ACTIVE);
 
 public:

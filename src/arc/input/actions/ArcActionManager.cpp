@@ -40,10 +40,10 @@ void ArcActionManager::construct() {
     resetOnStateSwitch = ResetPolicy::DEFAULT_SET_ONLY;
     defaultSet = nullptr;
     sets.clear();
-    register_ = make<ActionSetRegister>();
-    deviceConnected = make<DeviceSignal>();
-    deviceDisconnected = make<DeviceSignal>();
-    inputsChanged = make<SetsSignal>();
+    register_ = lang::make<ActionSetRegister>();
+    deviceConnected = lang::make<DeviceSignal>();
+    deviceDisconnected = lang::make<DeviceSignal>();
+    inputsChanged = lang::make<SetsSignal>();
     listen();
     ArcSteamController::onControllerConnect =
         ArcSteamController::Hook::bind(this, &ArcActionManager::updateSteamControllers);
@@ -120,7 +120,7 @@ std::string ArcActionManager::getSetName(int index) const {
 
 bool ArcActionManager::addAction(const std::shared_ptr<ArcAction>& action, int setIndex) {
     if (sets.empty()) {
-        defaultSet = make<ArcActionSet>("default");
+        defaultSet = lang::make<ArcActionSet>("default");
         activateSet(addSet(defaultSet), ArcInputDevice::ALL, ArcInputDeviceID::ALL);
     }
     auto set = getSet(setIndex);

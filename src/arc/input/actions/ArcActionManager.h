@@ -29,7 +29,7 @@ class ArcGamepad;
 ///
 /// Set indices that name no set give null, "", -1 or false; nothing here throws but a Steam set change to a set
 /// that does not exist.
-class ArcActionManager : public Object, public IArcInputManager {
+class ArcActionManager : public lang::Object, public IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionManager";
     using SetList = std::vector<std::shared_ptr<ArcActionSet>>;
@@ -39,7 +39,7 @@ public:
     ArcActionManager() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to the gamepads' connections and to state switches, and sets the Steam layer's hooks.
     void construct();
 
@@ -131,7 +131,7 @@ private:
     /// Cuts those and lets go of the Steam layer's hooks while they still call this manager.
     void stopListening();
 
-    Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace arc

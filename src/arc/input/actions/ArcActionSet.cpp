@@ -131,14 +131,14 @@ std::shared_ptr<ArcActionSet> ArcActionSet::fromJson(const nlohmann::ordered_jso
     DigitalList digital;
     AnalogList  analog;
     bool        lists = readActions(record, "digitalActions", digital, [&](const std::string& actionName) {
-        return make<ArcActionDigital>(actionName, digitalCallback);
+        return lang::make<ArcActionDigital>(actionName, digitalCallback);
     });
     lists = lists && readActions(record, "analogActions", analog, [&](const std::string& actionName) {
-                return make<ArcActionAnalog>(actionName, analogCallback);
+                return lang::make<ArcActionAnalog>(actionName, analogCallback);
             });
     auto found = record.find("name");
     if (!lists || found == record.end() || found->is_null()) return nullptr;
-    return make<ArcActionSet>(textOf(*found), std::move(digital), std::move(analog));
+    return lang::make<ArcActionSet>(textOf(*found), std::move(digital), std::move(analog));
 }
 
 void ArcActionSet::attachSteamController(int handle, bool attach) {
@@ -163,9 +163,9 @@ void ArcActionSet::attachSteamControllerSub(int handle, bool attach, ArcInputTyp
         }
         if (attach && !bound) {
             if (inputType == ArcInputType::DIGITAL) {
-                action->addGenericInput(make<ArcActionInputDigitalSteam>(action->steamHandle, 2, handle));
+                action->addGenericInput(lang::make<ArcActionInputDigitalSteam>(action->steamHandle, 2, handle));
             } else {
-                action->addGenericInput(make<ArcActionInputAnalogSteam>(action->steamHandle, 1, 3, handle));
+                action->addGenericInput(lang::make<ArcActionInputAnalogSteam>(action->steamHandle, 1, 3, handle));
             }
         } else if (!attach && bound) {
             action->remove(bound);

@@ -18,7 +18,7 @@ namespace arc {
 /// A named group of digital and analog actions switched on and off together: the action manager selects sets for
 /// devices, marks the selected ones active and updates every set once per step; only an active set lets its actions
 /// evaluate. The set owns its actions.
-class ArcActionSet : public Object, public IArcDestroyable {
+class ArcActionSet : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionSet";
     using DigitalList = std::vector<std::shared_ptr<ArcActionDigital>>;
@@ -27,7 +27,7 @@ public:
     ArcActionSet() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Missing lists become empty ones.
     void construct(const std::string& setName, std::optional<DigitalList> digital = std::nullopt,
                    std::optional<AnalogList> analog = std::nullopt);

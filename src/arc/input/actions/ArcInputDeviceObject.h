@@ -9,14 +9,14 @@
 namespace arc {
 
 /// A plain description of one device: kind, number and model name.
-class ArcInputDeviceObject : public Object {
+class ArcInputDeviceObject : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcInputDeviceObject";
 
     ArcInputDeviceObject() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// A missing model becomes the empty string.
     void construct(ArcInputDevice device = ArcInputDevice::UNKNOWN, int id = 0,
                    const std::optional<std::string>& model = std::nullopt);

@@ -18,7 +18,7 @@ struct DigitalActionData;
 class ArcSteamController {
 public:
     ArcSteamController() = delete;
-    using Hook = Delegate<void()>;
+    using Hook = lang::Delegate<void()>;
 
     static int get_MAX_CONTROLLERS() { return 0; }
     static int get_MAX_ORIGINS() { return 0; }

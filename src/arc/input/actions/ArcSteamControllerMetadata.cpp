@@ -5,7 +5,7 @@
 namespace arc {
 
 void ArcSteamControllerMetadata::construct() {
-    connected = make<ArcInput>(0);
+    connected = lang::make<ArcInput>(0);
 }
 
 }  // namespace arc

@@ -9,14 +9,14 @@ namespace arc {
 class ArcInput;
 
 /// What the Steam layer keeps per controller.
-class ArcSteamControllerMetadata : public Object {
+class ArcSteamControllerMetadata : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcSteamControllerMetadata";
 
     ArcSteamControllerMetadata() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

@@ -6,7 +6,7 @@
 namespace arc {
 
 /// The input manager a Steam library would poll through; without one it does nothing, and nothing registers it.
-class ArcSteamUpdater : public Object, public IArcInputManager {
+class ArcSteamUpdater : public lang::Object, public IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcSteamUpdater";
 

@@ -43,13 +43,13 @@ void ArcGamepad::construct(int index, ArcGamepadManager* owner, ArcGamepadModel 
     connected = true;
     id = index;
     manager = owner;
-    pressed = make<ArcGamepadButtonList>(ArcInput::PRESSED, this);
-    released = make<ArcGamepadButtonList>(ArcInput::RELEASED, this);
-    justPressed = make<ArcGamepadButtonList>(ArcInput::JUST_PRESSED, this);
-    justReleased = make<ArcGamepadButtonList>(ArcInput::JUST_RELEASED, this);
-    analog = make<ArcGamepadAnalogList>(this);
-    motion = make<ArcGamepadMotionValueList>(this);
-    pointer = make<ArcGamepadPointerValueList>(this);
+    pressed = lang::make<ArcGamepadButtonList>(ArcInput::PRESSED, this);
+    released = lang::make<ArcGamepadButtonList>(ArcInput::RELEASED, this);
+    justPressed = lang::make<ArcGamepadButtonList>(ArcInput::JUST_PRESSED, this);
+    justReleased = lang::make<ArcGamepadButtonList>(ArcInput::JUST_RELEASED, this);
+    analog = lang::make<ArcGamepadAnalogList>(this);
+    motion = lang::make<ArcGamepadMotionValueList>(this);
+    pointer = lang::make<ArcGamepadPointerValueList>(this);
     attachment_ = attachment;
     set_model(model);
     detectedModel = model;
@@ -96,24 +96,24 @@ std::optional<std::string> ArcGamepad::get_name() const {
 std::shared_ptr<ArcGamepadMapping> ArcGamepad::createMappingForModel(ArcGamepadModel model) const {
     switch (model) {
         case ArcGamepadModel::LOGITECH:
-            return make<LogitechMapping>(attachment_);
+            return lang::make<LogitechMapping>(attachment_);
         case ArcGamepadModel::OUYA:
-            return make<OUYAMapping>(attachment_);
+            return lang::make<OUYAMapping>(attachment_);
         case ArcGamepadModel::PS4:
-            return make<PS4Mapping>(attachment_);
+            return lang::make<PS4Mapping>(attachment_);
         case ArcGamepadModel::PSVITA:
-            return make<PSVitaMapping>(attachment_);
+            return lang::make<PSVitaMapping>(attachment_);
         case ArcGamepadModel::MAYFLASH_WII_REMOTE:
-            return make<MayflashWiiRemoteMapping>(attachment_);
+            return lang::make<MayflashWiiRemoteMapping>(attachment_);
         case ArcGamepadModel::WII_REMOTE:
-            return make<WiiRemoteMapping>(attachment_);
+            return lang::make<WiiRemoteMapping>(attachment_);
         case ArcGamepadModel::MFI:
-            return make<MFiMapping>(attachment_);
+            return lang::make<MFiMapping>(attachment_);
         case ArcGamepadModel::XINPUT:
         case ArcGamepadModel::UNKNOWN:
             break;
     }
-    return make<XInputMapping>(attachment_);
+    return lang::make<XInputMapping>(attachment_);
 }
 
 // per step
@@ -308,7 +308,7 @@ std::shared_ptr<ArcGamepadButton> ArcGamepad::getButton(int rawID) {
     if (rawID < 0) return nullptr;
     auto slot = static_cast<size_t>(rawID);
     if (slot >= buttons.size()) buttons.resize(slot + 1);
-    if (!buttons[slot]) buttons[slot] = make<ArcGamepadButton>(rawID);
+    if (!buttons[slot]) buttons[slot] = lang::make<ArcGamepadButton>(rawID);
     return buttons[slot];
 }
 

@@ -33,14 +33,14 @@ class ArcPoint;
 /// through the model's `mapping`; nothing fails: what does not exist reads as false, 0 or -1.
 ///
 /// State queries compare exactly: pressed (1) does not count a button in its first pressed step (2).
-class ArcGamepad : public Object, public IArcDestroyable {
+class ArcGamepad : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepad";
 
     ArcGamepad() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The gamepad at `index` of the manager (which owns it), with the model's mapping made for `attachment`.
     void construct(int index, ArcGamepadManager* manager, ArcGamepadModel model = ArcGamepadModel::XINPUT,
                    ArcGamepadAttachment attachment = ArcGamepadAttachment::NONE);

@@ -10,7 +10,7 @@ namespace arc {
 
 /// One analog stick of a controller model: the raw indices of its two axes and of the four pseudo-buttons its
 /// directions press. Made once per model by the model's raw-index class and shared by every mapping of the model.
-class ArcGamepadAnalogStick : public Object {
+class ArcGamepadAnalogStick : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepadAnalogStick";
 
@@ -27,7 +27,7 @@ public:
     ArcGamepadAnalogStick() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int x, int y, const std::optional<Settings>& settings = std::nullopt);
 
 public:

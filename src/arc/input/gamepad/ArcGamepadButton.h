@@ -12,7 +12,7 @@ public:
     ArcGamepadButton() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int rawID) { ArcInput::construct(rawID); }
 
 public:

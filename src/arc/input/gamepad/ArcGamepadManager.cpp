@@ -37,15 +37,15 @@ std::shared_ptr<dais::GameInput> ArcGamepadManager::gameInput() {
     static std::weak_ptr<dais::GameInput> shared;
     auto                                  service = shared.lock();
     if (!service) {
-        service = make<dais::GameInput>();
+        service = lang::make<dais::GameInput>();
         shared = service;
     }
     return service;
 }
 
 void ArcGamepadManager::construct() {
-    deviceConnected = make<GamepadSignal>();
-    deviceDisconnected = make<GamepadSignal>();
+    deviceConnected = lang::make<GamepadSignal>();
+    deviceDisconnected = lang::make<GamepadSignal>();
     // The platform replays every known device to a new "deviceAdded" listener, and the scan below adds them again:
     // the second add reuses the gamepad and announces it once more.
     listen();
@@ -124,7 +124,7 @@ std::shared_ptr<ArcGamepad> ArcGamepadManager::createByID(int gamepadID, ArcGame
     if (slot >= _gamepads.size()) _gamepads.resize(slot + 1);
     std::shared_ptr<ArcGamepad> gamepad = _gamepads[slot];
     if (!gamepad) {
-        gamepad = make<ArcGamepad>(gamepadID, this, model);
+        gamepad = lang::make<ArcGamepad>(gamepadID, this, model);
         _gamepads[slot] = gamepad;
         auto empty = std::find(_activeGamepads.begin(), _activeGamepads.end(), nullptr);
         if (empty != _activeGamepads.end()) {

@@ -28,7 +28,7 @@ class ArcGamepadAnalogStick;
 ///
 /// "Active" means a gamepad's `anyInput` is true. Every query walks the gamepads by id and skips empty ids; only
 /// `getByID` reads the list in order of arrival.
-class ArcGamepadManager : public Object, public IArcInputManager {
+class ArcGamepadManager : public lang::Object, public IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.ArcGamepadManager";
     using GamepadSignal = ArcSignal1<std::shared_ptr<ArcGamepad>>;
@@ -36,7 +36,7 @@ public:
     ArcGamepadManager() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to the platform's device arrivals and departures, then adds every device already connected.
     void construct();
 
@@ -124,7 +124,7 @@ private:
     /// Held for as long as the manager lives, also after destroy (a later manager shares it).
     std::shared_ptr<dais::GameInput> _gameInput;
     /// The service's arrivals and departures; cut by destroy, or with a manager dropped without it.
-    Connections _deviceListeners;
+    lang::Connections _deviceListeners;
 };
 
 }  // namespace arc

@@ -56,7 +56,7 @@ const std::vector<std::pair<std::string, int>>& ArcKeyboard::nativeCorrectionTab
 }
 
 void ArcKeyboard::construct(std::shared_ptr<dais::Stage> stage) {
-    ArcKeyManager::construct([](int status, ArcKeyManager* manager) { return make<ArcKeyList>(status, manager); },
+    ArcKeyManager::construct([](int status, ArcKeyManager* manager) { return lang::make<ArcKeyList>(status, manager); },
                              std::move(stage));
     for (const auto& [name, code] : ArcKey::entries()) {
         if (code == ArcKey::ANY || code == ArcKey::NONE) continue;
@@ -80,7 +80,7 @@ std::optional<std::vector<std::shared_ptr<CodeValuePair>>> ArcKeyboard::record()
         const InputPtr& key = keyInputs()[i];
         if (!key || !key->get_pressed()) continue;
         if (!pairs) pairs.emplace();
-        pairs->push_back(make<CodeValuePair>(key->ID, key->current));
+        pairs->push_back(lang::make<CodeValuePair>(key->ID, key->current));
     }
     return pairs;
 }

@@ -22,7 +22,7 @@ public:
     static const std::vector<std::pair<std::string, int>>& nativeCorrectionTable();
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens on `stage` (the application's stage when null) and makes the 93 keys in the name list's order.
     void construct(std::shared_ptr<dais::Stage> stage = nullptr);
 

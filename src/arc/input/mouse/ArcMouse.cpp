@@ -24,9 +24,9 @@ void ArcMouse::construct(std::shared_ptr<dais::Sprite> container, std::shared_pt
         cursorContainer->mouseChildren = false;
         cursorContainer->mouseEnabled = false;
     }
-    _leftButton = make<ArcMouseButton>(ArcMouseButton::LEFT);
-    _middleButton = make<ArcMouseButton>(ArcMouseButton::MIDDLE);
-    _rightButton = make<ArcMouseButton>(ArcMouseButton::RIGHT);
+    _leftButton = lang::make<ArcMouseButton>(ArcMouseButton::LEFT);
+    _middleButton = lang::make<ArcMouseButton>(ArcMouseButton::MIDDLE);
+    _rightButton = lang::make<ArcMouseButton>(ArcMouseButton::RIGHT);
     _stage = stage ? stage : dais::Lib::getStage();
     listenToStage();
     if (ArcG::signals) _listeners += ArcG::signals->postGameStart->connect(this, &ArcMouse::onGameStart);
@@ -100,14 +100,14 @@ void ArcMouse::hideSystemCursor() {
 
 void ArcMouse::load(const CursorGraphic& graphic, double scale, int xOffset, int yOffset) {
     if (_cursor) ArcDestroyUtil::removeChild(cursorContainer, _cursor);
-    auto                          arrow = [] { return make<dais::Bitmap>(make<GraphicCursor>()); };
+    auto                          arrow = [] { return lang::make<dais::Bitmap>(lang::make<GraphicCursor>()); };
     std::shared_ptr<dais::Bitmap> image;
     if (auto* data = std::get_if<std::shared_ptr<dais::BitmapData>>(&graphic); data && *data) {
-        image = make<dais::Bitmap>(*data);
+        image = lang::make<dais::Bitmap>(*data);
     } else if (auto* id = std::get_if<std::string>(&graphic)) {
         // An unknown id gives an empty image, not an error.
-        image = dais::Assets::exists(*id) ? make<dais::Bitmap>(dais::Assets::getBitmapData(*id, false))
-                                          : make<dais::Bitmap>();
+        image = dais::Assets::exists(*id) ? lang::make<dais::Bitmap>(dais::Assets::getBitmapData(*id, false))
+                                          : lang::make<dais::Bitmap>();
     } else if (auto* maker = std::get_if<std::function<std::shared_ptr<dais::Bitmap>()>>(&graphic); maker && *maker) {
         image = (*maker)();
     }
@@ -143,8 +143,8 @@ double ArcMouse::gameMouseY() {
 void ArcMouse::update() {
     _prevX = x;
     _prevY = y;
-    int globalX = num::toInt(gameMouseX() / scaleX());
-    int globalY = num::toInt(gameMouseY() / scaleY());
+    int globalX = lang::num::toInt(gameMouseX() / scaleX());
+    int globalY = lang::num::toInt(gameMouseY() / scaleY());
     storeGlobalScreenPosition(globalX, globalY);
     updatePositions();
     if (visible_ && cursorContainer) {
@@ -216,7 +216,7 @@ std::shared_ptr<MouseRecord> ArcMouse::record() {
     _lastY = globalY;
     _lastLeftButtonState = button;
     _lastWheel = wheel;
-    return make<MouseRecord>(globalX, globalY, button, wheel);
+    return lang::make<MouseRecord>(globalX, globalY, button, wheel);
 }
 
 void ArcMouse::playback(const MouseRecord& record) {

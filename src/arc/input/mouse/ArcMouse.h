@@ -38,7 +38,7 @@ public:
     ArcMouse() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Listens to the button, leave and wheel events of `stage` (the application's stage when null) and hides the
     /// system cursor; the cursor image lives in `cursorContainer`.
     void construct(std::shared_ptr<dais::Sprite> cursorContainer, std::shared_ptr<dais::Stage> stage = nullptr);
@@ -131,7 +131,7 @@ private:
     int                        _prevY = 0;
     std::weak_ptr<dais::Stage> _stage;
     /// The stage's button listeners and the game-start handler; cut by destroy, or with a mouse dropped without it.
-    Connections _listeners;
+    lang::Connections _listeners;
 };
 
 }  // namespace arc

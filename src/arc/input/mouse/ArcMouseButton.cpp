@@ -24,7 +24,7 @@ void ArcMouseButton::update() {
         justPressedTimeInTicks = ArcG::game ? ArcG::game->ticks : 0;
     } else if (current == JUST_RELEASED && justPressedPosition != nullptr) {
         ArcG::swipes.push_back(
-            make<ArcSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
+            lang::make<ArcSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
     }
 }
 

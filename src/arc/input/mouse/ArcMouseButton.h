@@ -26,7 +26,7 @@ public:
     ArcMouseButton() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int id);
 
 public:

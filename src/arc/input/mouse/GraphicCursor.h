@@ -12,7 +12,7 @@ public:
     static constexpr int         HEIGHT = 32;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 };
 

@@ -16,10 +16,10 @@ void ArcG::staticInitInput() {
 }
 
 void ArcG::initInput() {
-    keys = inputs->add(make<ArcKeyboard>());
+    keys = inputs->add(lang::make<ArcKeyboard>());
     // The mouse registers itself through set_mouse as well, which finds a mouse registered already.
-    set_mouse(inputs->add(make<ArcMouse>(game->_inputContainer)));
-    gamepads = inputs->add(make<ArcGamepadManager>());
+    set_mouse(inputs->add(lang::make<ArcMouse>(game->_inputContainer)));
+    gamepads = inputs->add(lang::make<ArcGamepadManager>());
 }
 
 std::shared_ptr<ArcMouse> ArcG::set_mouse(const std::shared_ptr<ArcMouse>& newMouse) {

@@ -12,7 +12,7 @@ class BitmapData;
 namespace arc {
 
 /// The bitmap log of the debugger overlay, which this program never creates: every call is accepted and dropped.
-class BitmapLogFrontEnd : public Object {
+class BitmapLogFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.BitmapLogFrontEnd";
 

@@ -10,9 +10,9 @@ namespace arc {
 
 void CameraFrontEnd::construct() {
     list = std::make_shared<std::vector<std::shared_ptr<ArcCamera>>>();
-    cameraAdded = make<CameraSignal>();
-    cameraRemoved = make<CameraSignal>();
-    cameraResized = make<CameraSignal>();
+    cameraAdded = lang::make<CameraSignal>();
+    cameraRemoved = lang::make<CameraSignal>();
+    cameraResized = lang::make<CameraSignal>();
     ArcCamera::defaultCameras = list;
 }
 
@@ -46,7 +46,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<ArcCamera>& which, bool destro
 
 void CameraFrontEnd::reset(const std::shared_ptr<ArcCamera>& camera) {
     while (!list->empty()) remove(list->front(), true);
-    auto next = camera ? camera : make<ArcCamera>(0, 0, ArcG::width, ArcG::height);
+    auto next = camera ? camera : lang::make<ArcCamera>(0, 0, ArcG::width, ArcG::height);
     ArcG::camera = add(next);
     next->ID = 0;
     ArcCamera::defaultCameras = list;

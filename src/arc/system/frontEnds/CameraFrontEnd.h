@@ -16,14 +16,14 @@ class ArcCamera;
 /// The cameras, in the order they were added (their update and draw order, and their stacking on screen). Names
 /// the default camera `ArcG::camera`, hands one background colour to all cameras and carries out the per-camera
 /// steps of the game root's draw pass.
-class CameraFrontEnd : public Object {
+class CameraFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.CameraFrontEnd";
     using CameraSignal = ArcSignal1<std::shared_ptr<ArcCamera>>;
     using Callback = std::function<void()>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Makes `ArcCamera::defaultCameras` this front end's list.
     void construct();
 

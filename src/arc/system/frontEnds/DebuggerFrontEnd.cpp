@@ -5,8 +5,8 @@
 namespace arc {
 
 void DebuggerFrontEnd::construct() {
-    drawDebugChanged = make<ArcSignal0>();
-    visibilityChanged = make<ArcSignal0>();
+    drawDebugChanged = lang::make<ArcSignal0>();
+    visibilityChanged = lang::make<ArcSignal0>();
 }
 
 // The debug-string formatter keeps the one stored value, so both read the same precision.

@@ -17,12 +17,12 @@ namespace arc {
 
 /// The settings of the debugger overlay, which this program never creates. Only `precision` is read, by the
 /// engine's debug strings; the window operations accept their arguments and do nothing.
-class DebuggerFrontEnd : public Object {
+class DebuggerFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.DebuggerFrontEnd";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:
@@ -43,16 +43,16 @@ public:
     bool set_visible(bool value);
 
     /// Always null: no window is made.
-    std::shared_ptr<Object> track(const Dynamic&, const std::string& = "") { return nullptr; }
+    std::shared_ptr<lang::Object> track(const lang::Dynamic&, const std::string& = "") { return nullptr; }
     /// Always null: no button is made.
-    std::shared_ptr<Object> addButton(int, const std::shared_ptr<dais::BitmapData>&, const Delegate<void()>&,
-                                      bool = false, bool = true) {
+    std::shared_ptr<lang::Object> addButton(int, const std::shared_ptr<dais::BitmapData>&,
+                                            const lang::Delegate<void()>&, bool = false, bool = true) {
         return nullptr;
     }
-    void removeButton(const std::shared_ptr<Object>&, bool = true) {}
+    void removeButton(const std::shared_ptr<lang::Object>&, bool = true) {}
     void setLayout(int) {}
     void resetLayout() {}
-    void addTrackerProfile(const Dynamic&) {}
+    void addTrackerProfile(const lang::Dynamic&) {}
 
 private:
     bool drawDebug_ = false;

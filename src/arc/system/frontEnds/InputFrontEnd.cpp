@@ -9,7 +9,7 @@ namespace {
 
 /// The class name without its package; managers are told apart by it.
 std::string simpleClassName(const IArcInputManager& manager) {
-    if (const auto* object = dynamic_cast<const Object*>(&manager)) {
+    if (const auto* object = dynamic_cast<const lang::Object*>(&manager)) {
         if (auto name = ArcStringUtil::getClassName(object, true)) return *name;
     }
     return typeid(manager).name();

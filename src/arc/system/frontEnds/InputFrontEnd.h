@@ -11,7 +11,7 @@ namespace arc {
 
 /// The input managers (keyboard, mouse, gamepads, the game's actions), in registration order, which is the order
 /// of every per-manager loop.
-class InputFrontEnd : public Object {
+class InputFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.InputFrontEnd";
 

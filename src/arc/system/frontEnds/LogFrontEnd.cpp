@@ -4,7 +4,7 @@
 
 namespace arc {
 
-LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const Dynamic& value, const PosInfos* infos) {
+LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const lang::Dynamic& value, const PosInfos* infos) {
     std::string text = value.toString();
     if (infos && infos->customParams) {
         for (const auto& param : *infos->customParams) text += "," + param.toString();
@@ -22,7 +22,7 @@ void LogFrontEnd::construct() {
 
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
     if (redirect) {
-        trace = [this](const Dynamic& value, const PosInfos* infos) { processTraceData(value, infos); };
+        trace = [this](const lang::Dynamic& value, const PosInfos* infos) { processTraceData(value, infos); };
     } else {
         trace = standardTraceFunction_;
     }
@@ -30,8 +30,8 @@ bool LogFrontEnd::set_redirectTraces(bool redirect) {
     return redirect;
 }
 
-void LogFrontEnd::processTraceData(const Dynamic& value, const PosInfos* infos) {
-    Dynamic list = Dynamic::makeArray({value});
+void LogFrontEnd::processTraceData(const lang::Dynamic& value, const PosInfos* infos) {
+    lang::Dynamic list = lang::Dynamic::makeArray({value});
     if (infos && infos->customParams) {
         for (const auto& param : *infos->customParams) list.array().push_back(param);
     }

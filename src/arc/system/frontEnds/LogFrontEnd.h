@@ -13,34 +13,34 @@ namespace arc {
 class LogStyle;
 
 /// The log of the debugger overlay, which this program never creates: everything logged is dropped.
-class LogFrontEnd : public Object {
+class LogFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.LogFrontEnd";
 
     /// Where a trace came from; `customParams` are extra values given to the trace.
     struct PosInfos {
-        std::string                           fileName;
-        int                                   lineNumber = 0;
-        std::string                           className;
-        std::string                           methodName;
-        std::shared_ptr<std::vector<Dynamic>> customParams;
+        std::string                                 fileName;
+        int                                         lineNumber = 0;
+        std::string                                 className;
+        std::string                                 methodName;
+        std::shared_ptr<std::vector<lang::Dynamic>> customParams;
     };
-    using TraceFunction = std::function<void(const Dynamic&, const PosInfos*)>;
+    using TraceFunction = std::function<void(const lang::Dynamic&, const PosInfos*)>;
 
     /// The program-wide trace hook: writes the value to standard output by default.
     static TraceFunction trace;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:
-    void add(const Dynamic&) {}
-    void warn(const Dynamic&) {}
-    void error(const Dynamic&) {}
-    void notice(const Dynamic&) {}
+    void add(const lang::Dynamic&) {}
+    void warn(const lang::Dynamic&) {}
+    void error(const lang::Dynamic&) {}
+    void notice(const lang::Dynamic&) {}
     /// The style says how a log view would show the message; never looked at.
-    void advanced(const Dynamic&, const std::shared_ptr<LogStyle>& style = nullptr, bool fireOnce = false) {
+    void advanced(const lang::Dynamic&, const std::shared_ptr<LogStyle>& style = nullptr, bool fireOnce = false) {
         (void)style, (void)fireOnce;
     }
     void clear() {}
@@ -50,7 +50,7 @@ public:
     /// the front end was made.
     bool set_redirectTraces(bool redirect);
     /// The hook installed while traces are redirected: hands the value and its custom parameters to `advanced`.
-    void processTraceData(const Dynamic& value, const PosInfos* infos);
+    void processTraceData(const lang::Dynamic& value, const PosInfos* infos);
 
 private:
     bool          redirectTraces_ = false;

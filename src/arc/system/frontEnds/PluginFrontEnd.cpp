@@ -22,9 +22,9 @@ std::string simpleClassName(const ArcBasic& plugin) {
 }  // namespace
 
 void PluginFrontEnd::construct() {
-    ArcTimer::globalManager = make<ArcTimerManager>(ArcG::signals ? ArcG::signals->preStateSwitch : nullptr);
+    ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals ? ArcG::signals->preStateSwitch : nullptr);
     add(ArcTimer::globalManager);
-    ArcTween::globalManager = make<ArcTweenManager>();
+    ArcTween::globalManager = lang::make<ArcTweenManager>();
     add(ArcTween::globalManager);
 }
 
@@ -37,7 +37,7 @@ void PluginFrontEnd::addPlugin(const std::shared_ptr<ArcBasic>& plugin) {
     list.push_back(plugin);
 }
 
-std::shared_ptr<ArcBasic> PluginFrontEnd::get(const Class& type) const {
+std::shared_ptr<ArcBasic> PluginFrontEnd::get(const lang::Class& type) const {
     for (const auto& plugin : list) {
         if (type.isInstance(plugin.get())) return plugin;
     }
@@ -54,7 +54,7 @@ std::shared_ptr<ArcBasic> PluginFrontEnd::remove(const std::shared_ptr<ArcBasic>
     return plugin;
 }
 
-bool PluginFrontEnd::removeType(const Class& type) {
+bool PluginFrontEnd::removeType(const lang::Class& type) {
     bool removed = false;
     for (size_t i = list.size(); i-- > 0;) {
         if (type.isInstance(list[i].get())) {

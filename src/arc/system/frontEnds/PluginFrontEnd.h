@@ -11,12 +11,12 @@ namespace arc {
 
 /// The global plugins: objects outside every state that the loop updates before the state and draws beneath it.
 /// Starts with the timer manager, then the tween manager.
-class PluginFrontEnd : public Object {
+class PluginFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.PluginFrontEnd";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Makes the global timer manager and then the global tween manager, and adds both in that order.
     void construct();
 
@@ -28,11 +28,11 @@ public:
         return plugin;
     }
     /// The first plugin that is an instance of the class; null when none.
-    std::shared_ptr<ArcBasic> get(const Class& type) const;
+    std::shared_ptr<ArcBasic> get(const lang::Class& type) const;
     /// Takes out the listed entry nearest the end that is this very plugin; returns the argument.
     std::shared_ptr<ArcBasic> remove(const std::shared_ptr<ArcBasic>& plugin);
     /// Takes out every instance of the class; true when at least one went.
-    bool removeType(const Class& type);
+    bool removeType(const lang::Class& type);
     /// Elapsed seconds; plugins that exist and are active.
     void update(double elapsed);
     /// Plugins that exist and are visible.

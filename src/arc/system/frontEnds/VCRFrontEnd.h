@@ -6,7 +6,7 @@ namespace arc {
 
 /// The replay switches the game loop obeys: while `paused`, frames neither update nor draw unless one step is
 /// requested or a state switch is pending.
-class VCRFrontEnd : public Object {
+class VCRFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.VCRFrontEnd";
 

@@ -13,7 +13,7 @@ namespace arc {
 
 void ArcFocusLostScreen::construct() {
     draw();
-    auto logo = make<dais::Sprite>();
+    auto logo = lang::make<dais::Sprite>();
     ArcAssets::drawLogo(*logo->get_graphics());
     logo->set_scaleY(0.2);
     logo->set_scaleX(0.2);
@@ -35,8 +35,8 @@ void ArcFocusLostScreen::draw() {
     g.drawRect(0, 0, width, height);
     g.endFill();
 
-    int halfWidth = num::toInt(width * 0.5);
-    int halfHeight = num::toInt(height * 0.5);
+    int halfWidth = lang::num::toInt(width * 0.5);
+    int halfHeight = lang::num::toInt(height * 0.5);
     int arm = std::min(halfWidth, halfHeight) / 3;
     g.moveTo(halfWidth - arm, halfHeight - arm);
     g.beginFill(0xFFFFFF, 0.65);

@@ -11,7 +11,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcFocusLostScreen";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:

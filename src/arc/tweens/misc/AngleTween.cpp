@@ -29,9 +29,9 @@ void AngleTween::destroy() {
     sprite = nullptr;
 }
 
-const PropertyTable& AngleTween::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcTween::properties()).field<AngleTween>("angle", &AngleTween::angle);
+const lang::PropertyTable& AngleTween::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcTween::properties()).field<AngleTween>("angle", &AngleTween::angle);
     return table;
 }
 

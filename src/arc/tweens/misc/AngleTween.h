@@ -17,7 +17,7 @@ public:
     AngleTween() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
@@ -33,8 +33,8 @@ public:
     double                     angle = 0;
     std::shared_ptr<ArcSprite> sprite;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     double _start = 0;

@@ -30,11 +30,11 @@ void ColorTween::destroy() {
     sprite = nullptr;
 }
 
-const PropertyTable& ColorTween::properties() {
-    static const PropertyTable table = PropertyTable(&ArcTween::properties())
-                                           .field<ColorTween>("color", &ColorTween::color)
-                                           .field<ColorTween>("startColor", &ColorTween::startColor)
-                                           .field<ColorTween>("endColor", &ColorTween::endColor);
+const lang::PropertyTable& ColorTween::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&ArcTween::properties())
+                                                 .field<ColorTween>("color", &ColorTween::color)
+                                                 .field<ColorTween>("startColor", &ColorTween::startColor)
+                                                 .field<ColorTween>("endColor", &ColorTween::endColor);
     return table;
 }
 

@@ -18,7 +18,7 @@ public:
     ColorTween() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
@@ -36,8 +36,8 @@ public:
     uint32_t                   endColor = 0;
     std::shared_ptr<ArcSprite> sprite;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 };
 
 }  // namespace arc

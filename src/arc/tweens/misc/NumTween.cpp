@@ -29,9 +29,9 @@ void NumTween::destroy() {
     _tweenFunction = nullptr;
 }
 
-const PropertyTable& NumTween::properties() {
-    static const PropertyTable table =
-        PropertyTable(&ArcTween::properties()).field<NumTween>("value", &NumTween::value);
+const lang::PropertyTable& NumTween::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&ArcTween::properties()).field<NumTween>("value", &NumTween::value);
     return table;
 }
 

@@ -15,7 +15,7 @@ public:
     NumTween() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
@@ -31,8 +31,8 @@ public:
     /// The current value.
     double value = 0;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     TweenFunction _tweenFunction;

@@ -13,12 +13,12 @@ std::string quoted(const std::string& text) {
 }
 
 /// The names a properties container lists, in its order.
-std::vector<std::string> fieldNames(const Dynamic& container) {
+std::vector<std::string> fieldNames(const lang::Dynamic& container) {
     std::vector<std::string> names;
     if (container.hasNamedEntries()) {
         for (const auto& entry : container.stringMap()) names.push_back(entry.first);
-    } else if (container.kind() == Dynamic::Kind::Instance) {
-        const PropertyTable* table = container.instance()->propertyTable();
+    } else if (container.kind() == lang::Dynamic::Kind::Instance) {
+        const lang::PropertyTable* table = container.instance()->propertyTable();
         if (table) names = table->names();
     }
     return names;
@@ -26,7 +26,8 @@ std::vector<std::string> fieldNames(const Dynamic& container) {
 
 }  // namespace
 
-std::shared_ptr<VarTween> VarTween::tween(const Dynamic& object, const Dynamic& properties, double duration) {
+std::shared_ptr<VarTween> VarTween::tween(const lang::Dynamic& object, const lang::Dynamic& properties,
+                                          double duration) {
     _object = object;
     _properties = properties;
     _propertyInfos.emplace();
@@ -35,9 +36,9 @@ std::shared_ptr<VarTween> VarTween::tween(const Dynamic& object, const Dynamic& 
     return self<VarTween>();
 }
 
-std::shared_ptr<VarTween> VarTween::tween(const std::shared_ptr<Object>& object, const Dynamic& properties,
+std::shared_ptr<VarTween> VarTween::tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& properties,
                                           double duration) {
-    return tween(Dynamic::makeInstance(object), properties, duration);
+    return tween(lang::Dynamic::makeInstance(object), properties, duration);
 }
 
 void VarTween::update(double elapsed) {
@@ -50,34 +51,35 @@ void VarTween::update(double elapsed) {
     // A callback of this step may have destroyed the tween; then nothing is written.
     if (!_propertyInfos) return;
     for (const auto& info : *_propertyInfos) {
-        PropertyTable::write(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+        lang::PropertyTable::write(info.object, info.field, lang::Dynamic(info.startValue + info.range * scale));
     }
 }
 
 void VarTween::initializeVars() {
-    if (!PropertyTable::isObject(_properties)) {
-        throw Error("Unsupported properties container - use an object containing key/value pairs.");
+    if (!lang::PropertyTable::isObject(_properties)) {
+        throw lang::Error("Unsupported properties container - use an object containing key/value pairs.");
     }
     for (const std::string& path : fieldNames(_properties)) {
-        Dynamic     owner = _object;
-        std::string name = path;
+        lang::Dynamic owner = _object;
+        std::string   name = path;
         for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.')) {
             std::string component = name.substr(0, dot);
-            owner = PropertyTable::read(owner, component);
-            if (!PropertyTable::isObject(owner)) {
-                throw Error("The object does not have the property " + quoted(component) + " in " + quoted(path));
+            owner = lang::PropertyTable::read(owner, component);
+            if (!lang::PropertyTable::isObject(owner)) {
+                throw lang::Error("The object does not have the property " + quoted(component) + " in " + quoted(path));
             }
             name = name.substr(dot + 1);
         }
-        Dynamic value = PropertyTable::read(owner, name);
-        if (value.isNull()) throw Error("The object does not have the property " + quoted(name));
+        lang::Dynamic value = lang::PropertyTable::read(owner, name);
+        if (value.isNull()) throw lang::Error("The object does not have the property " + quoted(name));
         if (!value.isNumber() || std::isnan(value.asFloat())) {
-            throw Error("The property " + quoted(name) + " is not numeric.");
+            throw lang::Error("The property " + quoted(name) + " is not numeric.");
         }
         double startValue = value.asFloat();
         // The whole path is one key: "scale.x" is not a nested record.
-        Dynamic end = _properties.hasNamedEntries() ? _properties.get(path) : PropertyTable::read(_properties, path);
-        double  endValue = end.isNull() ? 0 : end.asFloat();
+        lang::Dynamic end =
+            _properties.hasNamedEntries() ? _properties.get(path) : lang::PropertyTable::read(_properties, path);
+        double endValue = end.isNull() ? 0 : end.asFloat();
         _propertyInfos->push_back({owner, name, startValue, endValue - startValue});
     }
 }

@@ -20,15 +20,16 @@ public:
     VarTween() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
 
 public:
     /// `properties`: a record (or string map) of end values keyed by path. Reads nothing yet; starts the tween.
-    std::shared_ptr<VarTween> tween(const Dynamic& object, const Dynamic& properties, double duration);
-    std::shared_ptr<VarTween> tween(const std::shared_ptr<Object>& object, const Dynamic& properties, double duration);
+    std::shared_ptr<VarTween> tween(const lang::Dynamic& object, const lang::Dynamic& properties, double duration);
+    std::shared_ptr<VarTween> tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& properties,
+                                    double duration);
 
     /// Throws the property messages (missing property, not numeric, wrong container) at the first step after the
     /// start delay.
@@ -38,16 +39,16 @@ public:
 private:
     /// One tweened property: its owner (the object itself or one reached through the path) and its last name.
     struct PropertyInfo {
-        Dynamic     object;
-        std::string field;
-        double      startValue = 0;
-        double      range = 0;
+        lang::Dynamic object;
+        std::string   field;
+        double        startValue = 0;
+        double        range = 0;
     };
 
     void initializeVars();
 
-    Dynamic _object;
-    Dynamic _properties;
+    lang::Dynamic _object;
+    lang::Dynamic _properties;
     /// Empty until the first step after the delay; none after destroy.
     std::optional<std::vector<PropertyInfo>> _propertyInfos;
 };

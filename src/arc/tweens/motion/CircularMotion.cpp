@@ -39,9 +39,9 @@ void CircularMotion::update(double elapsed) {
     if (finished) postUpdate();
 }
 
-const PropertyTable& CircularMotion::properties() {
-    static const PropertyTable table =
-        PropertyTable(&Motion::properties())
+const lang::PropertyTable& CircularMotion::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&Motion::properties())
             .field<CircularMotion>("angle", &CircularMotion::angle)
             .property<CircularMotion>("circumference", &CircularMotion::get_circumference)
             .field<CircularMotion>("_centerX", &CircularMotion::_centerX)

@@ -15,7 +15,7 @@ public:
     CircularMotion() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
@@ -31,8 +31,8 @@ public:
     /// Current angle in radians from the positive x axis toward positive y (down on screen).
     double angle = 0;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     double _centerX = 0;

@@ -34,16 +34,16 @@ void CubicMotion::update(double elapsed) {
     if (finished) postUpdate();
 }
 
-const PropertyTable& CubicMotion::properties() {
-    static const PropertyTable table = PropertyTable(&Motion::properties())
-                                           .field<CubicMotion>("_fromX", &CubicMotion::_fromX)
-                                           .field<CubicMotion>("_fromY", &CubicMotion::_fromY)
-                                           .field<CubicMotion>("_toX", &CubicMotion::_toX)
-                                           .field<CubicMotion>("_toY", &CubicMotion::_toY)
-                                           .field<CubicMotion>("_aX", &CubicMotion::_aX)
-                                           .field<CubicMotion>("_aY", &CubicMotion::_aY)
-                                           .field<CubicMotion>("_bX", &CubicMotion::_bX)
-                                           .field<CubicMotion>("_bY", &CubicMotion::_bY);
+const lang::PropertyTable& CubicMotion::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&Motion::properties())
+                                                 .field<CubicMotion>("_fromX", &CubicMotion::_fromX)
+                                                 .field<CubicMotion>("_fromY", &CubicMotion::_fromY)
+                                                 .field<CubicMotion>("_toX", &CubicMotion::_toX)
+                                                 .field<CubicMotion>("_toY", &CubicMotion::_toY)
+                                                 .field<CubicMotion>("_aX", &CubicMotion::_aX)
+                                                 .field<CubicMotion>("_aY", &CubicMotion::_aY)
+                                                 .field<CubicMotion>("_bX", &CubicMotion::_bX)
+                                                 .field<CubicMotion>("_bY", &CubicMotion::_bY);
     return table;
 }
 

@@ -34,14 +34,14 @@ void LinearMotion::update(double elapsed) {
     if (finished) postUpdate();
 }
 
-const PropertyTable& LinearMotion::properties() {
-    static const PropertyTable table = PropertyTable(&Motion::properties())
-                                           .property<LinearMotion>("distance", &LinearMotion::get_distance)
-                                           .field<LinearMotion>("_fromX", &LinearMotion::_fromX)
-                                           .field<LinearMotion>("_fromY", &LinearMotion::_fromY)
-                                           .field<LinearMotion>("_moveX", &LinearMotion::_moveX)
-                                           .field<LinearMotion>("_moveY", &LinearMotion::_moveY)
-                                           .field<LinearMotion>("_distance", &LinearMotion::_distance);
+const lang::PropertyTable& LinearMotion::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&Motion::properties())
+                                                 .property<LinearMotion>("distance", &LinearMotion::get_distance)
+                                                 .field<LinearMotion>("_fromX", &LinearMotion::_fromX)
+                                                 .field<LinearMotion>("_fromY", &LinearMotion::_fromY)
+                                                 .field<LinearMotion>("_moveX", &LinearMotion::_moveX)
+                                                 .field<LinearMotion>("_moveY", &LinearMotion::_moveY)
+                                                 .field<LinearMotion>("_distance", &LinearMotion::_distance);
     return table;
 }
 

@@ -24,7 +24,7 @@ std::shared_ptr<LinearPath> LinearPath::addPoint(double x, double y) {
 }
 
 ArcPoint* LinearPath::getPoint(int index) const {
-    if (points.empty()) throw Error("No points have been added to the path yet.");
+    if (points.empty()) throw lang::Error("No points have been added to the path yet.");
     int remainder = index % static_cast<int>(points.size());
     return remainder < 0 ? nullptr : points[static_cast<size_t>(remainder)];
 }
@@ -43,7 +43,7 @@ std::shared_ptr<LinearPath> LinearPath::setMotion(double durationOrSpeed, bool u
 }
 
 void LinearPath::updatePath() {
-    if (points.size() < 2) throw Error("A LinearPath must have at least 2 points to operate.");
+    if (points.size() < 2) throw lang::Error("A LinearPath must have at least 2 points to operate.");
     if (_pointD.size() == _pointT.size()) return;
     size_t n = points.size();
     _pointT.resize(n);
@@ -109,17 +109,17 @@ void LinearPath::destroy() {
     _nextPoint = ArcDestroyUtil::put(_nextPoint);
 }
 
-const PropertyTable& LinearPath::properties() {
-    static const PropertyTable table = PropertyTable(&Motion::properties())
-                                           .field<LinearPath>("distance", &LinearPath::distance)
-                                           .field<LinearPath>("points", &LinearPath::points)
-                                           .field<LinearPath>("_pointD", &LinearPath::_pointD)
-                                           .field<LinearPath>("_pointT", &LinearPath::_pointT)
-                                           .field<LinearPath>("_speed", &LinearPath::_speed)
-                                           .field<LinearPath>("_index", &LinearPath::_index)
-                                           .field<LinearPath>("_last", &LinearPath::_last)
-                                           .field<LinearPath>("_prevPoint", &LinearPath::_prevPoint)
-                                           .field<LinearPath>("_nextPoint", &LinearPath::_nextPoint);
+const lang::PropertyTable& LinearPath::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&Motion::properties())
+                                                 .field<LinearPath>("distance", &LinearPath::distance)
+                                                 .field<LinearPath>("points", &LinearPath::points)
+                                                 .field<LinearPath>("_pointD", &LinearPath::_pointD)
+                                                 .field<LinearPath>("_pointT", &LinearPath::_pointT)
+                                                 .field<LinearPath>("_speed", &LinearPath::_speed)
+                                                 .field<LinearPath>("_index", &LinearPath::_index)
+                                                 .field<LinearPath>("_last", &LinearPath::_last)
+                                                 .field<LinearPath>("_prevPoint", &LinearPath::_prevPoint)
+                                                 .field<LinearPath>("_nextPoint", &LinearPath::_nextPoint);
     return table;
 }
 

@@ -33,12 +33,12 @@ void Motion::destroy() {
     _object = nullptr;
 }
 
-const PropertyTable& Motion::properties() {
-    static const PropertyTable table = PropertyTable(&ArcTween::properties())
-                                           .field<Motion>("x", &Motion::x)
-                                           .field<Motion>("y", &Motion::y)
-                                           .field<Motion>("_object", &Motion::_object)
-                                           .field<Motion>("_wasObjectImmovable", &Motion::_wasObjectImmovable);
+const lang::PropertyTable& Motion::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&ArcTween::properties())
+                                                 .field<Motion>("x", &Motion::x)
+                                                 .field<Motion>("y", &Motion::y)
+                                                 .field<Motion>("_object", &Motion::_object)
+                                                 .field<Motion>("_wasObjectImmovable", &Motion::_wasObjectImmovable);
     return table;
 }
 

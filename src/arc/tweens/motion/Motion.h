@@ -17,7 +17,7 @@ public:
     Motion() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         ArcTween::construct(std::move(options), manager);
     }
@@ -34,8 +34,8 @@ public:
     double x = 0;
     double y = 0;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     /// Gives the object back its recorded `immovable`, then ends the run as every tween does.

@@ -85,16 +85,16 @@ void QuadMotion::update(double elapsed) {
     if (finished) postUpdate();
 }
 
-const PropertyTable& QuadMotion::properties() {
-    static const PropertyTable table = PropertyTable(&Motion::properties())
-                                           .property<QuadMotion>("distance", &QuadMotion::get_distance)
-                                           .field<QuadMotion>("_distance", &QuadMotion::_distance)
-                                           .field<QuadMotion>("_fromX", &QuadMotion::_fromX)
-                                           .field<QuadMotion>("_fromY", &QuadMotion::_fromY)
-                                           .field<QuadMotion>("_toX", &QuadMotion::_toX)
-                                           .field<QuadMotion>("_toY", &QuadMotion::_toY)
-                                           .field<QuadMotion>("_controlX", &QuadMotion::_controlX)
-                                           .field<QuadMotion>("_controlY", &QuadMotion::_controlY);
+const lang::PropertyTable& QuadMotion::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&Motion::properties())
+                                                 .property<QuadMotion>("distance", &QuadMotion::get_distance)
+                                                 .field<QuadMotion>("_distance", &QuadMotion::_distance)
+                                                 .field<QuadMotion>("_fromX", &QuadMotion::_fromX)
+                                                 .field<QuadMotion>("_fromY", &QuadMotion::_fromY)
+                                                 .field<QuadMotion>("_toX", &QuadMotion::_toX)
+                                                 .field<QuadMotion>("_toY", &QuadMotion::_toY)
+                                                 .field<QuadMotion>("_controlX", &QuadMotion::_controlX)
+                                                 .field<QuadMotion>("_controlY", &QuadMotion::_controlY);
     return table;
 }
 

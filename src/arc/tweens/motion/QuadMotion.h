@@ -17,7 +17,7 @@ public:
     QuadMotion() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
@@ -35,8 +35,8 @@ public:
     /// twice).
     static double curveLength(const ArcPoint& start, const ArcPoint& control, const ArcPoint& end);
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     /// -1: not computed yet.

@@ -15,7 +15,7 @@ std::shared_ptr<QuadPath> QuadPath::addPoint(double x, double y) {
 }
 
 ArcPoint* QuadPath::getPoint(int index) const {
-    if (_points.empty()) throw Error("No points have been added to the path yet.");
+    if (_points.empty()) throw lang::Error("No points have been added to the path yet.");
     int remainder = index % static_cast<int>(_points.size());
     return remainder < 0 ? nullptr : _points[static_cast<size_t>(remainder)];
 }
@@ -36,7 +36,7 @@ std::shared_ptr<QuadPath> QuadPath::setMotion(double durationOrSpeed, bool useDu
 void QuadPath::updatePath() {
     int n = static_cast<int>(_points.size());
     if ((n - 1) % 2 != 0 || n < 3) {
-        throw Error("A QuadPath must have at least 3 points to operate and number of points must be a odd.");
+        throw lang::Error("A QuadPath must have at least 3 points to operate and number of points must be a odd.");
     }
     if (!_updateCurve) return;
     _updateCurve = false;
@@ -115,20 +115,20 @@ void QuadPath::destroy() {
     _c = ArcDestroyUtil::put(_c);
 }
 
-const PropertyTable& QuadPath::properties() {
-    static const PropertyTable table = PropertyTable(&Motion::properties())
-                                           .property<QuadPath>("distance", &QuadPath::get_distance)
-                                           .field<QuadPath>("_points", &QuadPath::_points)
-                                           .field<QuadPath>("_distance", &QuadPath::_distance)
-                                           .field<QuadPath>("_speed", &QuadPath::_speed)
-                                           .field<QuadPath>("_index", &QuadPath::_index)
-                                           .field<QuadPath>("_numSegs", &QuadPath::_numSegs)
-                                           .field<QuadPath>("_updateCurve", &QuadPath::_updateCurve)
-                                           .field<QuadPath>("_curveT", &QuadPath::_curveT)
-                                           .field<QuadPath>("_curveD", &QuadPath::_curveD)
-                                           .field<QuadPath>("_a", &QuadPath::_a)
-                                           .field<QuadPath>("_b", &QuadPath::_b)
-                                           .field<QuadPath>("_c", &QuadPath::_c);
+const lang::PropertyTable& QuadPath::properties() {
+    static const lang::PropertyTable table = lang::PropertyTable(&Motion::properties())
+                                                 .property<QuadPath>("distance", &QuadPath::get_distance)
+                                                 .field<QuadPath>("_points", &QuadPath::_points)
+                                                 .field<QuadPath>("_distance", &QuadPath::_distance)
+                                                 .field<QuadPath>("_speed", &QuadPath::_speed)
+                                                 .field<QuadPath>("_index", &QuadPath::_index)
+                                                 .field<QuadPath>("_numSegs", &QuadPath::_numSegs)
+                                                 .field<QuadPath>("_updateCurve", &QuadPath::_updateCurve)
+                                                 .field<QuadPath>("_curveT", &QuadPath::_curveT)
+                                                 .field<QuadPath>("_curveD", &QuadPath::_curveD)
+                                                 .field<QuadPath>("_a", &QuadPath::_a)
+                                                 .field<QuadPath>("_b", &QuadPath::_b)
+                                                 .field<QuadPath>("_c", &QuadPath::_c);
     return table;
 }
 

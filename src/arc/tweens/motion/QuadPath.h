@@ -18,7 +18,7 @@ public:
     QuadPath() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(TweenOptions options = {}, const std::shared_ptr<ArcTweenManager>& manager = nullptr) {
         Motion::construct(std::move(options), manager);
     }
@@ -39,8 +39,8 @@ public:
     /// Gives the points back to the pool and empties the list.
     void destroy() override;
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     std::vector<ArcPoint*> _points;

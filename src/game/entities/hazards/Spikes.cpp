@@ -25,7 +25,7 @@ void Spikes::construct(double x, double y, int width) {
 }
 
 int Spikes::shownWidth(int width) {
-    int pieces = arc::num::roundInt(double(width) / PIECE_WIDTH);
+    int pieces = lang::num::roundInt(double(width) / PIECE_WIDTH);
     return std::max(pieces, 2) * PIECE_WIDTH;
 }
 

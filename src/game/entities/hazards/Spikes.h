@@ -20,7 +20,7 @@ public:
     static int shownWidth(int width);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `width` in pixels, as the level object gives it; see `shownWidth`.
     void construct(double x = 0, double y = 0, int width = 2 * PIECE_WIDTH);
 };

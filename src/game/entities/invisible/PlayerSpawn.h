@@ -10,7 +10,7 @@ public:
     static constexpr const char* CLASS_NAME = "entities.invisible.PlayerSpawn";
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0) { ArcObject::construct(x, y); }
 };
 

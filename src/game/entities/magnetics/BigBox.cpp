@@ -36,18 +36,18 @@ void BigBox::construct(double x, double y, std::optional<Range> bounds) {
         subSprites.push_back(left);
         subSprites.push_back(right);
     }
-    _bounds.set(_bounds.min + arc::num::toInt(left->get_width()), _bounds.max - arc::num::toInt(right->get_width()));
+    _bounds.set(_bounds.min + lang::num::toInt(left->get_width()), _bounds.max - lang::num::toInt(right->get_width()));
     // A range the box does not fit into would throw it from one end to the other every frame.
     if (_bounds.max - _bounds.min < fixWidth) {
-        int at = arc::num::toInt(get_x());
+        int at = lang::num::toInt(get_x());
         _bounds.set(at, at + fixWidth);
     }
-    _duster = arc::make<helpers::effects::TempSpriteSpawner>(arc::Class::of<BoxDust>(), 2);
+    _duster = lang::make<helpers::effects::TempSpriteSpawner>(lang::Class::of<BoxDust>(), 2);
     for (const auto& dust : *_duster->members) subSprites.push_back(std::dynamic_pointer_cast<arc::ArcSprite>(dust));
 }
 
 std::shared_ptr<virtual_::QuvSprite> BigBox::marker(double x, double bottom, bool right) {
-    auto made = arc::make<QuvSprite>(x, bottom, "assets/images/bound.png");
+    auto made = lang::make<QuvSprite>(x, bottom, "assets/images/bound.png");
     // Constructed sprites snap to the half-tile grid; the marker stands exactly at the range's end.
     made->setPosition(right ? x - made->get_width() : x, bottom - made->get_height());
     made->depth = right ? 0 : 1;

@@ -47,7 +47,7 @@ public:
     bool   isInAir = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `bounds`: the slide range of the left edge's least x and the right edge's greatest x, from the level's
     /// companion object; none: the screen width. The ends are narrowed by the markers' width; a range left
     /// narrower than the box holds it where it stands.

@@ -12,7 +12,7 @@ public:
     MovingPlatform() = default;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, const Points& points = {}, double speedFactor = 2);
 };
 

@@ -10,7 +10,7 @@ public:
     static constexpr const char* CLASS_NAME = "entities.players.HealthGuy";
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
                    const std::shared_ptr<helpers::ControlBox>&                 controller);

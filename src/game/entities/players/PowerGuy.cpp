@@ -13,7 +13,7 @@ void PowerGuy::construct(arc::ArcState* state, double X, double Y,
 }
 
 void PowerGuy::setupGun() {
-    wireGun(arc::make<PowerGun>(this, MUZZLE_X, MUZZLE_Y));
+    wireGun(lang::make<PowerGun>(this, MUZZLE_X, MUZZLE_Y));
 }
 
 void PowerGuy::setupGraphics() {

@@ -14,7 +14,7 @@ public:
     void setupGraphics() override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
                    const std::shared_ptr<helpers::ControlBox>&                 controller);

@@ -9,7 +9,7 @@ void Bullet::construct(double x, double y, Gun* gun) {
     QuvSprite::construct(x, y);
     _gun = gun;
     collidesWithWorld = true;
-    sigHit = arc::make<HitSignal>();
+    sigHit = lang::make<HitSignal>();
     makeGraphic(2, 2, 0xFFFFFF00);
 }
 

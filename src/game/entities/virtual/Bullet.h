@@ -30,7 +30,7 @@ public:
     std::shared_ptr<HitSignal> sigHit;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// A 2 x 2 yellow placeholder at (x, y); `gun` is not owned and may be null.
     void construct(double x = 0, double y = 0, Gun* gun = nullptr);
 

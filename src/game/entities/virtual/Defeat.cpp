@@ -14,7 +14,7 @@ constexpr double HOP_SPEED = -60;
 constexpr double SPIN = 10;
 }  // namespace
 
-void Defeat::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Defeat::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     auto& p = *static_cast<Player*>(owner);
     _counter = 1.0;
     _asked = false;
@@ -23,7 +23,7 @@ void Defeat::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
     Reg::soundBank->playSound("hurt");
 }
 
-void Defeat::update(double elapsed, arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Defeat::update(double elapsed, lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     auto& p = *static_cast<Player*>(owner);
     p.set_angle(p.get_angle() + SPIN);
     _counter -= elapsed;

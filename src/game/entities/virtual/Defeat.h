@@ -9,8 +9,8 @@ class Defeat : public arc::ArcFSMState {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Defeat";
 
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
-    void update(double elapsed, arc::Object* owner, arc::ArcFSM& fsm) override;
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override;
+    void update(double elapsed, lang::Object* owner, arc::ArcFSM& fsm) override;
 
 private:
     /// Whether this visit has asked already: a second request would take a second life or end the game twice.

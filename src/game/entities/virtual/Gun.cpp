@@ -23,8 +23,8 @@ void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY)
     _offsetX = offsetX;
     _offsetY = offsetY;
     _ownerPlayer = dynamic_cast<Player*>(gunOwner);
-    sigAddedNewBullet = arc::make<BulletSignal>();
-    sigFired = arc::make<Signal>();
+    sigAddedNewBullet = lang::make<BulletSignal>();
+    sigFired = lang::make<Signal>();
 }
 
 void Gun::destroy() {
@@ -57,7 +57,7 @@ void Gun::updatePosition() {
 
 void Gun::loadGun(const BulletType& bulletType) {
     _bulletType = bulletType;
-    if (!ammoPool) ammoPool = arc::make<Pool>(_clipSize);
+    if (!ammoPool) ammoPool = lang::make<Pool>(_clipSize);
     int count = _clipSize > 0 ? _clipSize : UNLIMITED_CLIP_START;
     for (int i = 0; i < count; ++i) {
         auto bullet = _bulletType.make(get_x(), get_y());

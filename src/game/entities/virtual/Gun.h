@@ -17,12 +17,12 @@ class QuvSprite;
 
 /// The kind of bullet a pool is made of: its class and how one is made at a position.
 struct BulletType {
-    const arc::Class*                                      kind = nullptr;
+    const lang::Class*                                     kind = nullptr;
     std::function<std::shared_ptr<Bullet>(double, double)> make;
 
     template <class T>
     static BulletType of() {
-        return {&arc::Class::of<T>(), [](double x, double y) { return arc::make<T>(x, y); }};
+        return {&lang::Class::of<T>(), [](double x, double y) { return lang::make<T>(x, y); }};
     }
 };
 
@@ -67,7 +67,7 @@ public:
     std::shared_ptr<Signal> sigFired;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `owner` is not owned: it outlives its gun. A clip of 0 makes a pool of 10 that grows on demand. The
     /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
     void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
@@ -88,7 +88,7 @@ private:
     /// Pull speed per unit of charge.
     double _bulletStrength = 130;
     /// The listeners on the bullets' hits, cut by `destroy` or when the gun goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 
     friend struct GunTestAccess;
 };

@@ -11,7 +11,7 @@ namespace game::entities::virtual_ {
 
 namespace {
 
-Player& player(arc::Object* owner) {
+Player& player(lang::Object* owner) {
     return *static_cast<Player*>(owner);
 }
 
@@ -32,7 +32,7 @@ bool actionRuns(const Player& p) {
 
 }  // namespace
 
-void Idle::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Idle::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     Player& p = player(owner);
     p.inAir = false;
     p.forcePickup = false;
@@ -42,7 +42,7 @@ void Idle::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
     Reg::soundBank->playSound("land");
 }
 
-void Idle::update(double /*elapsed*/, arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Idle::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     Player& p = player(owner);
     p.handleMovement();
     p.handleJumping();

@@ -9,8 +9,8 @@ class Idle : public arc::ArcFSMState {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Idle";
 
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
-    void update(double elapsed, arc::Object* owner, arc::ArcFSM& fsm) override;
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override;
+    void update(double elapsed, lang::Object* owner, arc::ArcFSM& fsm) override;
 };
 
 }  // namespace game::entities::virtual_

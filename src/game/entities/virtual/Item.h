@@ -23,7 +23,7 @@ public:
     bool following = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// A yellow 12 x 12 square; home is (x, y) as given, before the grid snap.
     void construct(double x = 0, double y = 0);
 

@@ -9,13 +9,13 @@
 
 namespace game::entities::virtual_ {
 
-void Jump::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Jump::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     auto& p = *static_cast<Player*>(owner);
     p.inAir = true;
     p.animation->play(p.forcePickup ? "kick" : "jump");
 }
 
-void Jump::update(double /*elapsed*/, arc::Object* owner, arc::ArcFSM& fsm) {
+void Jump::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& fsm) {
     auto& p = *static_cast<Player*>(owner);
     p.handleMovement();
     p.handleItems();

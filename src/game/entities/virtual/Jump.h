@@ -15,8 +15,8 @@ public:
     /// The rising speed a released jump button leaves, pixels per second.
     static constexpr double JUMP_CUT_SPEED = 100;
 
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
-    void update(double elapsed, arc::Object* owner, arc::ArcFSM& fsm) override;
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override;
+    void update(double elapsed, lang::Object* owner, arc::ArcFSM& fsm) override;
 };
 
 }  // namespace game::entities::virtual_

@@ -8,8 +8,8 @@ namespace game::entities::virtual_ {
 
 void Magnetic::construct(double x, double y) {
     QuvSprite::construct(x, y);
-    sigAttracted = arc::make<MagneticSignal>();
-    sigStopped = arc::make<MagneticSignal>();
+    sigAttracted = lang::make<MagneticSignal>();
+    sigStopped = lang::make<MagneticSignal>();
 }
 
 void Magnetic::destroy() {

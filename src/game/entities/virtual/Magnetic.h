@@ -34,7 +34,7 @@ public:
     std::shared_ptr<MagneticSignal> sigStopped;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 
 private:

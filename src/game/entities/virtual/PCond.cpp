@@ -11,7 +11,7 @@ using Condition = PCond::Condition;
 
 template <bool (*rule)(const Player&)>
 const Condition& condition() {
-    static const Condition handle([](arc::Object* owner) { return rule(*static_cast<Player*>(owner)); });
+    static const Condition handle([](lang::Object* owner) { return rule(*static_cast<Player*>(owner)); });
     return handle;
 }
 

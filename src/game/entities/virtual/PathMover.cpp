@@ -10,7 +10,7 @@ void PathMover::construct(double x, double y, const Points& points, double speed
     QuvSprite::construct(x, y);
     _speedFactor = speedFactor;
     _points = points;
-    _path = arc::make<arc::ArcPath>(std::make_shared<Points>(points));
+    _path = lang::make<arc::ArcPath>(std::make_shared<Points>(points));
     set_path(_path);
     int count = static_cast<int>(_path->get_nodes()->size());
     _firstNodeIndex = 0;
@@ -20,7 +20,7 @@ void PathMover::construct(double x, double y, const Points& points, double speed
     _finalSpeed = _speedFactor * _pathSpeed;
     prevVelocity = arc::ArcPoint::get(0, 0);
     _prevNodeIndex = count;
-    _timer = arc::make<arc::ArcTimer>();
+    _timer = lang::make<arc::ArcTimer>();
 }
 
 void PathMover::destroy() {

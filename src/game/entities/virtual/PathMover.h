@@ -39,7 +39,7 @@ public:
     arc::ArcPoint* prevVelocity = nullptr;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The points stay the caller's; the path keeps its own list of them.
     void construct(double x = 0, double y = 0, const Points& points = {}, double speedFactor = 1);
 

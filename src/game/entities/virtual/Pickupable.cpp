@@ -15,9 +15,9 @@ void Pickupable::construct(double x, double y,
                            const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray) {
     QuvSprite::construct(x, y);
     _collisionArray = collisionArray;
-    sigHit = arc::make<arc::ArcSignal0>();
-    _solidityTimer = arc::make<arc::ArcTimer>();
-    _pickupTimer = arc::make<arc::ArcTimer>();
+    sigHit = lang::make<arc::ArcSignal0>();
+    _solidityTimer = lang::make<arc::ArcTimer>();
+    _pickupTimer = lang::make<arc::ArcTimer>();
     setFixedValues();
     acceleration->set_y(FALL_GRAVITY);
     makeGraphic(16, 16);

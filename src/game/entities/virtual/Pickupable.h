@@ -49,7 +49,7 @@ public:
     bool inWall = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// A white 16 x 16 square; `collisionArray` is required by the throw's and drop's nudges.
     void construct(double x, double y, const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray);
 

@@ -66,17 +66,17 @@ void Player::construct(arc::ArcState* state, double X, double Y,
     maxVelocity->set(_walkSpeed, FALL_CAP);
     acceleration->set_y(_gravity);
     setupFSM();
-    sigJumped = arc::make<Signal>();
-    sigLanded = arc::make<Signal>();
-    sigTurned = arc::make<Signal>();
-    sigGrabbedItem = arc::make<Signal0>();
-    sigRespawned = arc::make<Signal0>();
-    sigWillRespawn = arc::make<Signal0>();
+    sigJumped = lang::make<Signal>();
+    sigLanded = lang::make<Signal>();
+    sigTurned = lang::make<Signal>();
+    sigGrabbedItem = lang::make<Signal0>();
+    sigRespawned = lang::make<Signal0>();
+    sigWillRespawn = lang::make<Signal0>();
     setFixedValues();
     vel = arc::ArcPoint::get(0, 0);
     externalVel = arc::ArcPoint::get(0, 0);
     externalPos = arc::ArcPoint::get(0, 0);
-    _flasher = arc::make<helpers::effects::Flasher>(this);
+    _flasher = lang::make<helpers::effects::Flasher>(this);
     _flasher->setColor(ORANGE, 0.6);
     if (_state) _state->add(_flasher);
 }
@@ -113,7 +113,7 @@ void Player::init() {
 }
 
 void Player::setupGun() {
-    wireGun(arc::make<ChargeGun>(this, MUZZLE_X, MUZZLE_Y));
+    wireGun(lang::make<ChargeGun>(this, MUZZLE_X, MUZZLE_Y));
 }
 
 void Player::wireGun(const std::shared_ptr<ChargeGun>& newGun) {
@@ -144,7 +144,7 @@ void Player::loadCharacterLook(arc::ArcSprite& sprite, const std::string& image)
 
 void Player::setupFSM() {
     if (fsm) fsm->destroy();
-    fsm = arc::make<arc::ArcFSM>(this);
+    fsm = lang::make<arc::ArcFSM>(this);
     fsm->transitions->add<Jump, Idle>(PCond::landed())
         .add<Idle, Spawning>(PCond::spawning())
         .add<Idle, Jump>(PCond::jumped())
@@ -459,8 +459,8 @@ void Player::playSound(const std::string& name) const {
 
 bool Player::get_isInGrabRange() const {
     if (!_overlapItem) return false;
-    int          px = arc::num::toInt(get_x() + origin->get_x());
-    int          py = arc::num::toInt(get_y() + origin->get_y());
+    int          px = lang::num::toInt(get_x() + origin->get_x());
+    int          py = lang::num::toInt(get_y() + origin->get_y());
     const auto&  thing = *_overlapItem;
     const double left = thing.get_x();
     const double top = thing.get_y();
@@ -477,7 +477,7 @@ void Player::grabItem(const std::shared_ptr<Pickupable>& item) {
     item->carried = true;
     item->acceleration->set_y(0);
     double width = _overlapItem ? _overlapItem->get_width() : item->get_width();
-    _itemOffset = arc::num::toInt(get_width() / 2 - width / 2);
+    _itemOffset = lang::num::toInt(get_width() / 2 - width / 2);
 }
 
 void Player::throwItem() {

@@ -166,7 +166,7 @@ public:
     bool   gracePeriodActive = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `state` is the play state (not owned: it owns the player); (X, Y) the hitbox's top-left corner.
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
@@ -213,7 +213,7 @@ private:
     double _gracePeriod = 1.0;
     double _graceTimer = 0;
     /// The listener on the gun's shots, cut by `destroy` or when the player goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 
     friend struct PlayerTestAccess;
 };

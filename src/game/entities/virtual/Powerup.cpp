@@ -48,7 +48,7 @@ void Powerup::construct(double x, double y, PU kind) {
     collidesWithPlayer = true;
     collidesWithWorld = false;
     set_type(kind);
-    sigCollected = arc::make<Signal>();
+    sigCollected = lang::make<Signal>();
     initGraphic();
     _phaseInTimer = _phaseTime;
     collectable = false;
@@ -86,7 +86,7 @@ void Powerup::spawn(double x, double y, std::optional<PU> newType) {
     animation->pause();
     set_alpha(0);
     Reg::soundBank->playSound("spawnin");
-    arc::ArcTween::tween(self<Powerup>(), arc::Dynamic::makeRecord({{"alpha", 1.0}}), _phaseTime,
+    arc::ArcTween::tween(self<Powerup>(), lang::Dynamic::makeRecord({{"alpha", 1.0}}), _phaseTime,
                          {.onComplete = arc::TweenCallback::bind(this, &Powerup::onSpawnedIn)});
 }
 

@@ -51,7 +51,7 @@ public:
     bool                    collectable = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, PU type = PU::score);
 
 private:

@@ -34,10 +34,10 @@ bool isSolidAcrossTheEdges(const helpers::levelstuff::CollisionArray& grid, doub
 void QuvSprite::construct(double x, double y, const arc::ArcGraphicSource& graphic) {
     ArcSprite::construct(x, y, graphic);
     _defaultCollisions = get_allowCollisions();
-    sigKilled = arc::make<Signal>();
-    sigDefeated = arc::make<Signal>();
+    sigKilled = lang::make<Signal>();
+    sigDefeated = lang::make<Signal>();
     roundPosition();
-    tileCoords = {arc::num::toInt(get_x() / Reg::TILE_WIDTH), arc::num::toInt(get_y() / Reg::TILE_HEIGHT)};
+    tileCoords = {lang::num::toInt(get_x() / Reg::TILE_WIDTH), lang::num::toInt(get_y() / Reg::TILE_HEIGHT)};
 }
 
 void QuvSprite::destroy() {
@@ -48,11 +48,11 @@ void QuvSprite::destroy() {
 }
 
 int QuvSprite::get_centerX() const {
-    return arc::num::toInt(get_x() + get_width() * 0.5);
+    return lang::num::toInt(get_x() + get_width() * 0.5);
 }
 
 int QuvSprite::get_centerY() const {
-    return arc::num::toInt(get_y() + get_height() * 0.5);
+    return lang::num::toInt(get_y() + get_height() * 0.5);
 }
 
 int QuvSprite::set__dir(int value) {
@@ -66,8 +66,8 @@ bool QuvSprite::set_wraps(bool value) {
 }
 
 const QuvSprite::TileCoords& QuvSprite::get_tileCoords() {
-    tileCoords.x = arc::num::toInt((get_x() + fixCenterH) / Reg::TILE_WIDTH);
-    tileCoords.y = arc::num::toInt((get_y() + fixCenterV) / Reg::TILE_HEIGHT);
+    tileCoords.x = lang::num::toInt((get_x() + fixCenterH) / Reg::TILE_WIDTH);
+    tileCoords.y = lang::num::toInt((get_y() + fixCenterV) / Reg::TILE_HEIGHT);
     return tileCoords;
 }
 
@@ -120,10 +120,10 @@ void QuvSprite::teleport(double x, double y) {
 }
 
 void QuvSprite::setFixedValues() {
-    fixWidth = arc::num::toInt(get_width());
-    fixHeight = arc::num::toInt(get_height());
-    fixCenterH = arc::num::floorInt(get_width() * 0.5);
-    fixCenterV = arc::num::floorInt(get_height() * 0.5);
+    fixWidth = lang::num::toInt(get_width());
+    fixHeight = lang::num::toInt(get_height());
+    fixCenterH = lang::num::floorInt(get_width() * 0.5);
+    fixCenterV = lang::num::floorInt(get_height() * 0.5);
 }
 
 void QuvSprite::flipDirection() {

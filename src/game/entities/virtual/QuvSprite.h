@@ -95,7 +95,7 @@ public:
     void           disableCollisions();
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The sprite at (x, y) snapped to the half-tile grid.
     void construct(double x = 0, double y = 0, const arc::ArcGraphicSource& graphic = nullptr);
 

@@ -6,7 +6,7 @@
 
 namespace game::entities::virtual_ {
 
-void Spawning::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Spawning::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     auto& p = *static_cast<Player*>(owner);
     p.animation->play("spawn");
     p.vel->set(0, 0);
@@ -14,7 +14,7 @@ void Spawning::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
     p.set_y(p.get_y() - 4);
 }
 
-void Spawning::exit(arc::Object* owner) {
+void Spawning::exit(lang::Object* owner) {
     static_cast<Player*>(owner)->lockControls(false);
 }
 

@@ -9,8 +9,8 @@ class Spawning : public arc::ArcFSMState {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Spawning";
 
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
-    void exit(arc::Object* owner) override;
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override;
+    void exit(lang::Object* owner) override;
 };
 
 }  // namespace game::entities::virtual_

@@ -7,7 +7,7 @@ namespace game::entities::virtual_ {
 void Switch::construct(double x, double y, const std::string& switchID) {
     QuvSprite::construct(x, y);
     _switchID = switchID;
-    sigFlicked = arc::make<SwitchSignal>();
+    sigFlicked = lang::make<SwitchSignal>();
     makeGraphic(8, 16);
     set_immovable(true);
 }

@@ -37,14 +37,14 @@ public:
     int                get__colorOffset() const { return _colorOffset; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, const std::string& switchID = "");
 
 private:
     std::string _switchID;
     int         _colorOffset = 0;
     /// The listeners on the switchables' changes, cut by `destroy` or when the switch goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 };
 
 }  // namespace game::entities::virtual_

@@ -5,7 +5,7 @@ namespace game::entities::virtual_ {
 void Switchable::construct(double x, double y, const std::string& switchID) {
     QuvSprite::construct(x, y);
     _switchID = switchID;
-    sigChanged = arc::make<Switch::SwitchSignal>();
+    sigChanged = lang::make<Switch::SwitchSignal>();
 }
 
 void Switchable::destroy() {

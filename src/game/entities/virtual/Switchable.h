@@ -27,7 +27,7 @@ public:
     std::shared_ptr<Switch::SwitchSignal> sigChanged;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, const std::string& switchID = "");
 
 private:
@@ -35,7 +35,7 @@ private:
     std::vector<std::shared_ptr<Switch>> _switches;
     int                                  _colorOffset = 0;
     /// The listeners on the switches' flicks, cut by `destroy` or when the switchable goes.
-    arc::Connections _listening;
+    lang::Connections _listening;
 
     friend struct SwitchableTestAccess;
 };

@@ -6,7 +6,7 @@
 
 namespace game::entities::virtual_ {
 
-void Victory::enter(arc::Object* owner, arc::ArcFSM& /*fsm*/) {
+void Victory::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     auto& p = *static_cast<Player*>(owner);
     p.animation->play("defeat");
     p.vel->set_x(0);

@@ -9,7 +9,7 @@ class Victory : public arc::ArcFSMState {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Victory";
 
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override;
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override;
 };
 
 }  // namespace game::entities::virtual_

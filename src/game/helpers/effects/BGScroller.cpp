@@ -17,17 +17,17 @@ void BGScroller::construct(const std::string& asset, Type type, double velX, dou
     _type = type;
     velocity->set(velX, velY);
     auto first = makeCopy();
-    int  height = arc::num::floorInt(first->get_height());
+    int  height = lang::num::floorInt(first->get_height());
     // A copy height of 0 would make the copy count infinite.
-    if (height < 1) throw arc::Error(EMPTY_IMAGE);
+    if (height < 1) throw lang::Error(EMPTY_IMAGE);
     add(first);
-    _numTiles = arc::num::ceilInt(static_cast<double>(arc::ArcG::height) / height);
+    _numTiles = lang::num::ceilInt(static_cast<double>(arc::ArcG::height) / height);
     for (int i = 0; i < _numTiles; ++i) add(makeCopy());
     initTiles();
 }
 
 std::shared_ptr<arc::ArcSprite> BGScroller::makeCopy() const {
-    auto copy = arc::make<arc::ArcSprite>(0, 0, _asset);
+    auto copy = lang::make<arc::ArcSprite>(0, 0, _asset);
     copy->scrollFactor->set(0, 0);
     return copy;
 }

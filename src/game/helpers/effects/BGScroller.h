@@ -36,7 +36,7 @@ public:
     const std::string& get__asset() const { return _asset; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// One copy plus ceil(game height / image height) more. An image less than one pixel high is refused with
     /// `EMPTY_IMAGE`.
     void construct(const std::string& asset, Type type, double velX = 0, double velY = 0);

@@ -20,7 +20,7 @@ public:
     void onFinish(const std::optional<std::string>& name);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

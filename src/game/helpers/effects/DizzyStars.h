@@ -19,7 +19,7 @@ public:
     void show3();
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

@@ -6,12 +6,12 @@
 namespace game::helpers::effects {
 
 void DustBox::construct(bool fill) {
-    _sprites = arc::make<arc::ArcTypedGroup<Dustcloud>>(NUM);
+    _sprites = lang::make<arc::ArcTypedGroup<Dustcloud>>(NUM);
     if (fill) populate();
 }
 
 void DustBox::populate() {
-    for (int i = 0; i < NUM; ++i) _sprites->add(arc::make<Dustcloud>());
+    for (int i = 0; i < NUM; ++i) _sprites->add(lang::make<Dustcloud>());
 }
 
 void DustBox::spawnJumpCloud(const std::shared_ptr<game::entities::virtual_::QuvSprite>& source) {

@@ -15,7 +15,7 @@ class Dustcloud;
 
 /// A pool of three dust clouds and the operations that start them at a sprite's feet; a request that finds no
 /// dead cloud is dropped. Not an engine object: the owner puts the clouds on its stage.
-class DustBox : public arc::Object {
+class DustBox : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.effects.DustBox";
     /// Cloud kinds of the turn clouds.
@@ -36,7 +36,7 @@ public:
     const std::shared_ptr<arc::ArcTypedGroup<Dustcloud>>& get__sprites() const { return _sprites; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(bool fill = true);
 
 private:

@@ -19,7 +19,7 @@ public:
     void onAnimEnd(const std::optional<std::string>& name);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

@@ -25,7 +25,7 @@ public:
     void detonateObject(const game::entities::virtual_::QuvSprite& target);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, int size = 0);
 };
 

@@ -12,7 +12,7 @@ public:
     void activate(double x, double y) override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

@@ -12,7 +12,7 @@ void Flasher::construct(arc::ArcSprite* owner, uint32_t colour) {
     _owner = owner;
     _color = colour;
     set__maxFlashValue(((colour >> 24) & 0xFF) / 255.0);
-    _shader = arc::make<game::shaders::Flash>();
+    _shader = lang::make<game::shaders::Flash>();
     applyFlashValue(0.0);
     _shader->color->value = std::make_shared<std::vector<double>>(game::shaders::Flash::channels(colour));
     if (_owner) _owner->set_shader(_shader);

@@ -64,7 +64,7 @@ public:
     const std::shared_ptr<game::shaders::Flash>& get__shader() const { return _shader; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Installs a new flash shader on the owner (not owned: the owner outlives its flasher); the peak strength is
     /// the colour's alpha / 255.
     void construct(arc::ArcSprite* owner, uint32_t colour = 0xFFFFFFFF);

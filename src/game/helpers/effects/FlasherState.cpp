@@ -4,9 +4,9 @@
 
 namespace game::helpers::effects {
 
-const arc::Enum& enumType(FlasherState) {
-    static const arc::Enum& type =
-        arc::Enum::define("helpers.effects.FlasherState", {"flashing", "once", "pulsing", "pulseonce", "none"});
+const lang::Enum& enumType(FlasherState) {
+    static const lang::Enum& type =
+        lang::Enum::define("helpers.effects.FlasherState", {"flashing", "once", "pulsing", "pulseonce", "none"});
     return type;
 }
 

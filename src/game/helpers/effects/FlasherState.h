@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace game::helpers::effects {
 
@@ -13,8 +13,8 @@ namespace game::helpers::effects {
 enum class FlasherState { flashing = 0, once = 1, pulsing = 2, pulseonce = 3, none = 4 };
 
 /// The enum as data, "helpers.effects.FlasherState".
-const arc::Enum& enumType(FlasherState);
-std::string      toString(FlasherState state);
+const lang::Enum& enumType(FlasherState);
+std::string       toString(FlasherState state);
 /// None for a name that is not a constructor.
 std::optional<FlasherState> flasherStateFromName(const std::string& name);
 

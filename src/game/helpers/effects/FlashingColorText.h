@@ -15,7 +15,7 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.effects.FlashingColorText";
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0, double fieldWidth = 0,
                    const std::optional<std::string>& text = std::nullopt, int size = 8, bool embeddedFont = true,
                    uint32_t color = 0xFFFFC0CB, double interval = 0.04) {

@@ -14,11 +14,11 @@ void ScoreStringBox::construct(int size) {
 }
 
 std::shared_ptr<ScoreText> ScoreStringBox::scoreTextFactory() {
-    return arc::make<ScoreText>("000");
+    return lang::make<ScoreText>("000");
 }
 
 void ScoreStringBox::spawnScoreText(double x, double y, int points) {
-    auto text = recycle(&arc::Class::of<ScoreText>(), scoreTextFactory);
+    auto text = recycle(&lang::Class::of<ScoreText>(), scoreTextFactory);
     if (!text) return;
     Reg::soundBank->playSound("points");
     text->spawn(x, y, std::to_string(points));

@@ -18,7 +18,7 @@ public:
     void spawnScoreText(double x, double y, int points);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int size = 5);
 };
 

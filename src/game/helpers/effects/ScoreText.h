@@ -22,7 +22,7 @@ public:
     double get__lifeTimer() const { return _lifeTimer; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Orange unless a colour is given; 64 pixels wide, centred, size 8 with a one-pixel black drop shadow.
     void construct(const std::string& text = "000", uint32_t colour = 0xFFFFA500);
 

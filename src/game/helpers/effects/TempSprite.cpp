@@ -22,7 +22,7 @@ void TempSprite::initGraphics(const std::string& path, int frameWidth, int frame
     auto frames = std::make_shared<std::vector<int>>();
     for (int i = 0; i < frameCount; ++i) frames->push_back(i);
     animation->add("default", frames, FRAME_RATE, false);
-    offset->set(arc::num::toInt(get_width() * 0.5), arc::num::toInt(get_height() * 0.5));
+    offset->set(lang::num::toInt(get_width() * 0.5), lang::num::toInt(get_height() * 0.5));
     if (!animation->finishCallback) {
         animation->finishCallback = arc::ArcAnimationController::FinishCallback::bind(this, &TempSprite::animDone);
     }

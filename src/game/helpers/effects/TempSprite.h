@@ -23,7 +23,7 @@ public:
     virtual void activate(double x, double y);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x = 0, double y = 0);
 };
 

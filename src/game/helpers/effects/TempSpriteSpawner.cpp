@@ -4,12 +4,12 @@
 
 namespace game::helpers::effects {
 
-void TempSpriteSpawner::construct(const arc::Class& spriteClass, int count) {
-    if (count < 1) throw arc::Error(EMPTY_POOL);
+void TempSpriteSpawner::construct(const lang::Class& spriteClass, int count) {
+    if (count < 1) throw lang::Error(EMPTY_POOL);
     ArcTypedGroup::construct(count);
     for (int i = 0; i < count; ++i) {
         auto sprite = std::dynamic_pointer_cast<TempSprite>(spriteClass.create());
-        if (!sprite) throw arc::Error(EMPTY_POOL);
+        if (!sprite) throw lang::Error(EMPTY_POOL);
         sprite->kill();
         add(sprite);
     }

@@ -17,10 +17,10 @@ public:
     void spawn(double x, double y);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `spriteClass` names a `TempSprite` class made without arguments. A count below 1 is refused with
     /// `EMPTY_POOL`: such a pool would have nothing to hand out.
-    void construct(const arc::Class& spriteClass, int count = 3);
+    void construct(const lang::Class& spriteClass, int count = 3);
 };
 
 }  // namespace game::helpers::effects

@@ -4,8 +4,8 @@
 
 namespace game::helpers::effects {
 
-const arc::Enum& enumType(Type) {
-    static const arc::Enum& type = arc::Enum::define("helpers.effects.Type", {"HORIZONTAL", "VERTICAL"});
+const lang::Enum& enumType(Type) {
+    static const lang::Enum& type = lang::Enum::define("helpers.effects.Type", {"HORIZONTAL", "VERTICAL"});
     return type;
 }
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace arc {
+namespace lang {
 class Enum;
-}
+}  // namespace lang
 
 namespace game::helpers::effects {
 
@@ -13,7 +13,7 @@ namespace game::helpers::effects {
 enum class Type { HORIZONTAL = 0, VERTICAL = 1 };
 
 /// The enum as data, "helpers.effects.Type".
-const arc::Enum&    enumType(Type);
+const lang::Enum&   enumType(Type);
 std::string         toString(Type type);
 std::optional<Type> typeFromName(const std::string& name);
 

@@ -34,9 +34,9 @@ void MenuBox::construct(arc::ArcTypedGroup<arc::ArcBasic>* state) {
     // them so that its cursor and confirm are heard, on a fresh start too.
     if (Reg::soundBank) Reg::soundBank->loadSounds();
     _array.clear();
-    setCursor(arc::make<arc::ArcText>(0, 0, 0, std::string(">")));
-    sigFlownIn = arc::make<arc::ArcSignal0>();
-    sigOnSelectionChanged = arc::make<arc::ArcSignal1<std::shared_ptr<MenuItem>>>();
+    setCursor(lang::make<arc::ArcText>(0, 0, 0, std::string(">")));
+    sigFlownIn = lang::make<arc::ArcSignal0>();
+    sigOnSelectionChanged = lang::make<arc::ArcSignal1<std::shared_ptr<MenuItem>>>();
 }
 
 void MenuBox::destroy() {
@@ -62,21 +62,21 @@ void MenuBox::setControls(const Control& up, const Control& down, const Control&
 
 std::shared_ptr<MenuItem> MenuBox::addItem(const std::string& label, const MenuItem::Callback& callback,
                                            const std::string& prefix, const std::string& suffix) {
-    auto item = arc::make<MenuItem>(std::vector<arc::Dynamic>{arc::Dynamic(label)}, callback, prefix, suffix, 0);
+    auto item = lang::make<MenuItem>(std::vector<lang::Dynamic>{lang::Dynamic(label)}, callback, prefix, suffix, 0);
     handleNewItem(item);
     return item;
 }
 
-void MenuBox::addValueItem(const std::vector<arc::Dynamic>& values, const MenuItem::Callback& callback,
+void MenuBox::addValueItem(const std::vector<lang::Dynamic>& values, const MenuItem::Callback& callback,
                            const std::string& prefix, const std::string& suffix, int defaultIndex) {
     if (defaultIndex < 0 || defaultIndex > static_cast<int>(values.size()) - 1) {
-        throw arc::Error(MenuItem::OUT_OF_BOUNDS);
+        throw lang::Error(MenuItem::OUT_OF_BOUNDS);
     }
-    handleNewItem(arc::make<MenuItem>(values, callback, prefix, suffix, defaultIndex));
+    handleNewItem(lang::make<MenuItem>(values, callback, prefix, suffix, defaultIndex));
 }
 
 void MenuBox::handleNewItem(const std::shared_ptr<MenuItem>& item) {
-    _itemListeners += item->sigForcedValue->connect(arc::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
+    _itemListeners += item->sigForcedValue->connect(lang::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
     item->set_alignment("left");
     _array.push_back(item);
     setFieldWidths();
@@ -101,7 +101,7 @@ void MenuBox::updatePositions() {
 
 void MenuBox::positionBox(double x, double y) {
     const auto& first = _array.front();
-    first->set_x(x - arc::num::floorInt(_maxWidth * 0.5));
+    first->set_x(x - lang::num::floorInt(_maxWidth * 0.5));
     first->set_y(y);
     _leftEdge = first->get_x();
     updatePositions();
@@ -117,9 +117,9 @@ void MenuBox::updateCursorPosition() {
     }
     const auto& selected = _array[static_cast<size_t>(_currentIndex)];
     _cursor->set_x(selected->get_x() - _cursor->get_width() - CURSOR_GAP);
-    _cursor->set_y(arc::num::floorInt(selected->get_y() + selected->get_height() * 0.5 - _cursor->get_height() * 0.5));
+    _cursor->set_y(lang::num::floorInt(selected->get_y() + selected->get_height() * 0.5 - _cursor->get_height() * 0.5));
     selected->setBorderStyle(arc::ArcTextBorderStyle::OUTLINE, Reg::COL_RED, 1, 1);
-    _highlightTween = arc::ArcTween::tween(selected, arc::Dynamic::makeRecord({{"x", selected->get_x() + SWAY}}),
+    _highlightTween = arc::ArcTween::tween(selected, lang::Dynamic::makeRecord({{"x", selected->get_x() + SWAY}}),
                                            SWAY_SECONDS, {.type = arc::ArcTween::PINGPONG});
 }
 
@@ -169,7 +169,7 @@ void MenuBox::flyInOptions() {
         item->set_y(item->get_y() + arc::ArcG::height);
         arc::TweenOptions options{.ease = arc::ArcEase::cubeOut, .startDelay = FLY_STAGGER * static_cast<double>(i)};
         if (i + 1 == _array.size()) options.onComplete = arc::TweenCallback::bind(this, &MenuBox::selectedFlownIn);
-        arc::ArcTween::tween(item, arc::Dynamic::makeRecord({{"y", item->get_y() - arc::ArcG::height}}), FLY_SECONDS,
+        arc::ArcTween::tween(item, lang::Dynamic::makeRecord({{"y", item->get_y() - arc::ArcG::height}}), FLY_SECONDS,
                              options);
     }
 }

@@ -26,7 +26,7 @@ namespace game::helpers::gui {
 class MenuBox : public arc::ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuBox";
-    using Control = arc::Delegate<bool()>;
+    using Control = lang::Delegate<bool()>;
 
     /// Kills the entries and the cursor, then the box.
     void kill() override;
@@ -38,7 +38,7 @@ public:
     std::shared_ptr<MenuItem> addItem(const std::string& label, const MenuItem::Callback& callback,
                                       const std::string& prefix = "", const std::string& suffix = "");
     /// Throws "DefaultIndex out of bounds!" for an index outside the values; nothing is added then.
-    void addValueItem(const std::vector<arc::Dynamic>& values, const MenuItem::Callback& callback,
+    void addValueItem(const std::vector<lang::Dynamic>& values, const MenuItem::Callback& callback,
                       const std::string& prefix = "", const std::string& suffix = "", int defaultIndex = 0);
     /// The widest entry centred on x, the first entry's top at y; needs an entry.
     void positionBox(double x, double y);
@@ -78,7 +78,7 @@ public:
     const std::vector<std::shared_ptr<MenuItem>>& get__array() const { return _array; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
     /// cursor is a ">" text.
     void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
@@ -91,7 +91,7 @@ private:
     arc::ArcTypedGroup<arc::ArcBasic>*     _state = nullptr;
     std::vector<std::shared_ptr<MenuItem>> _array;
     /// The entries live on in the state: their forced values stop reaching this menu once it is destroyed or gone.
-    arc::Connections                _itemListeners;
+    lang::Connections               _itemListeners;
     double                          _spacing = 4.0;
     int                             _currentIndex = 0;
     std::shared_ptr<arc::ArcSprite> _cursor;

@@ -6,12 +6,12 @@
 
 namespace game::helpers::gui {
 
-void MenuItem::construct(const std::vector<arc::Dynamic>& values, const Callback& callback_, const std::string& prefix,
+void MenuItem::construct(const std::vector<lang::Dynamic>& values, const Callback& callback_, const std::string& prefix,
                          const std::string& suffix, int defaultIndex) {
     // Refused before anything is built: an index outside the values would show and hand out no value.
-    if (defaultIndex < 0 || defaultIndex >= static_cast<int>(values.size())) throw arc::Error(OUT_OF_BOUNDS);
+    if (defaultIndex < 0 || defaultIndex >= static_cast<int>(values.size())) throw lang::Error(OUT_OF_BOUNDS);
     ArcText::construct(0, 0, 0, std::string(), 8, true);
-    sigForcedValue = arc::make<arc::ArcSignal0>();
+    sigForcedValue = lang::make<arc::ArcSignal0>();
     _values = values;
     callback = callback_;
     _prefix = prefix;
@@ -46,7 +46,7 @@ void MenuItem::select() {
     callback(_currentValue);
 }
 
-void MenuItem::forceValue(const arc::Dynamic& value) {
+void MenuItem::forceValue(const lang::Dynamic& value) {
     _values.clear();
     _values.push_back(value);
     // The bounds follow the single value, so later steps never reach past the list.
@@ -59,7 +59,7 @@ void MenuItem::forceValue(const arc::Dynamic& value) {
 
 void MenuItem::updateCurrentValue() {
     bool inList = _currentIndex >= 0 && _currentIndex < static_cast<int>(_values.size());
-    _currentValue = inList ? _values[static_cast<size_t>(_currentIndex)] : arc::Dynamic();
+    _currentValue = inList ? _values[static_cast<size_t>(_currentIndex)] : lang::Dynamic();
 }
 
 void MenuItem::updateText() {

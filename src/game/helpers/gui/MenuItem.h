@@ -17,7 +17,7 @@ namespace game::helpers::gui {
 class MenuItem : public arc::ArcText {
 public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuItem";
-    using Callback = arc::Delegate<void(const arc::Dynamic&)>;
+    using Callback = lang::Delegate<void(const lang::Dynamic&)>;
 
     static constexpr const char* OUT_OF_BOUNDS = "DefaultIndex out of bounds!";
 
@@ -28,7 +28,7 @@ public:
     /// Runs the callback with the current value; a null callback throws "Null Function Pointer".
     void select();
     /// Shows that value as the entry's only value; the bounds follow, the callback does not run.
-    void forceValue(const arc::Dynamic& value);
+    void forceValue(const lang::Dynamic& value);
     void updateCurrentValue();
     void updateText();
 
@@ -36,32 +36,32 @@ public:
     /// Dispatched at the end of `forceValue`.
     std::shared_ptr<arc::ArcSignal0> sigForcedValue;
 
-    const arc::Dynamic&              get__currentValue() const { return _currentValue; }
-    int                              get__currentIndex() const { return _currentIndex; }
-    int                              get__min() const { return _min; }
-    int                              get__max() const { return _max; }
-    bool                             get__hasMultipleValues() const { return _hasMultipleValues; }
-    const std::vector<arc::Dynamic>& get__values() const { return _values; }
+    const lang::Dynamic&              get__currentValue() const { return _currentValue; }
+    int                               get__currentIndex() const { return _currentIndex; }
+    int                               get__min() const { return _min; }
+    int                               get__max() const { return _max; }
+    bool                              get__hasMultipleValues() const { return _hasMultipleValues; }
+    const std::vector<lang::Dynamic>& get__values() const { return _values; }
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// A value entry runs its callback with the starting value while being built. A default index outside the
     /// values (negative included) throws `OUT_OF_BOUNDS`.
-    void construct(const std::vector<arc::Dynamic>& values, const Callback& callback, const std::string& prefix,
+    void construct(const std::vector<lang::Dynamic>& values, const Callback& callback, const std::string& prefix,
                    const std::string& suffix, int defaultIndex);
 
 private:
     void playBlip();
 
-    std::string               _prefix;
-    std::string               _suffix;
-    int                       _min = 0;
-    int                       _max = 0;
-    std::vector<arc::Dynamic> _values;
-    int                       _currentIndex = 0;
-    bool                      _hasMultipleValues = false;
+    std::string                _prefix;
+    std::string                _suffix;
+    int                        _min = 0;
+    int                        _max = 0;
+    std::vector<lang::Dynamic> _values;
+    int                        _currentIndex = 0;
+    bool                       _hasMultipleValues = false;
     /// The value shown and passed to the callback; null when the index names no value.
-    arc::Dynamic _currentValue;
+    lang::Dynamic _currentValue;
 };
 
 }  // namespace game::helpers::gui

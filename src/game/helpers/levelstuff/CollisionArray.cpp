@@ -11,7 +11,7 @@ namespace {
 
 /// row * w + column in 32-bit wrapping arithmetic, as every index of the grid is computed.
 int flatIndex(int column, int row, int w) {
-    return arc::num::addWrap(arc::num::mulWrap(row, w), column);
+    return lang::num::addWrap(lang::num::mulWrap(row, w), column);
 }
 
 }  // namespace
@@ -82,11 +82,11 @@ bool CollisionArray::isPointInEmpty(double x, double y) const {
 }
 
 int CollisionArray::tileToPixel(int tile) const {
-    return arc::num::mulWrap(tile, _tileSize);
+    return lang::num::mulWrap(tile, _tileSize);
 }
 
 int CollisionArray::pixelToTile(double pixel) const {
-    return arc::num::toInt(pixel / _tileSize);
+    return lang::num::toInt(pixel / _tileSize);
 }
 
 int CollisionArray::cellAt(int column, int row) const {

@@ -34,7 +34,7 @@ const std::array<LevelEntry, LevelManager::LEVEL_COUNT> LEVELS = {{
 }  // namespace
 
 std::shared_ptr<LevelManager> LevelManager::get_instance() {
-    if (!_instance) _instance = arc::make<LevelManager>();
+    if (!_instance) _instance = lang::make<LevelManager>();
     return _instance;
 }
 
@@ -85,7 +85,7 @@ void LevelManager::reset() {
 void LevelManager::restartCurrentStateClass() {
     auto current = arc::ArcG::get_state();
     if (!current) return;
-    const arc::Class* stateClass = arc::Class::ofInstance(*current);
+    const lang::Class* stateClass = lang::Class::ofInstance(*current);
     if (!stateClass) return;
     arc::ArcG::switchState(stateClass->createAs<arc::ArcState>());
 }

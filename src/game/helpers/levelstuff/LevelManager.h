@@ -21,7 +21,7 @@ struct LevelEntry {
 /// The ordered list of the game's 50 levels and the one being played. A cleared stage moves on to the next level
 /// by building a fresh state of the current state's class; after the last level the high-score entry (when the
 /// score qualifies) and the ending follow.
-class LevelManager : public arc::Object {
+class LevelManager : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "helpers.levelstuff.LevelManager";
     static constexpr int         LEVEL_COUNT = 50;

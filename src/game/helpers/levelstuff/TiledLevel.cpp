@@ -60,11 +60,11 @@ void TiledLevel::construct(const std::string& assetPath, PlayState* playState, i
     state = playState;
     palette = paletteNumber;
     if (palette < 1 || palette > 4) refuse("palette " + std::to_string(palette) + " is not one of 1 to 4");
-    imagesLayer = arc::make<arc::ArcGroup>();
-    foregroundTiles = arc::make<arc::ArcGroup>();
-    objectsGroup = arc::make<arc::ArcGroup>();
-    backgroundTiles = arc::make<arc::ArcGroup>();
-    overlayTiles = arc::make<arc::ArcGroup>();
+    imagesLayer = lang::make<arc::ArcGroup>();
+    foregroundTiles = lang::make<arc::ArcGroup>();
+    objectsGroup = lang::make<arc::ArcGroup>();
+    backgroundTiles = lang::make<arc::ArcGroup>();
+    overlayTiles = lang::make<arc::ArcGroup>();
     enemyLayer = getEnemyLayer();
     entityLayer = getEntityLayer();
     checkEntities();
@@ -82,20 +82,20 @@ void TiledLevel::buildTileLayers() {
         if (!tileLayer) continue;
         auto tilesetName = layer->properties->get("tileset");
         if (!tilesetName) {
-            throw arc::Error("'tileset' property not defined for the '" + layer->name +
-                             "' layer. Please add the property to the layer.");
+            throw lang::Error("'tileset' property not defined for the '" + layer->name +
+                              "' layer. Please add the property to the layer.");
         }
         auto tileset = getTileSet(*tilesetName);
         if (!tileset) {
-            throw arc::Error("Tileset '" + *tilesetName + " not found. Did you misspell the 'tilesheet' property in " +
-                             layer->name + "' layer?");
+            throw lang::Error("Tileset '" + *tilesetName + " not found. Did you misspell the 'tilesheet' property in " +
+                              layer->name + "' layer?");
         }
         const std::string extension = std::filesystem::path(tileset->imageSource).extension().string();
         _pathToTileset = std::string(c_PATH_LEVEL_TILESHEETS) + "altset" + std::to_string(palette) + extension;
         const bool isMain = lower(layer->name) == MAIN_LAYER_NAME;
         auto       mode = AUTOTILE && isMain ? arc::ArcTilemapAutoTiling::ALT : arc::ArcTilemapAutoTiling::OFF;
 
-        auto                   map = arc::make<arc::ArcTilemap>();
+        auto                   map = lang::make<arc::ArcTilemap>();
         std::vector<int>&      cells = tileLayer->get_tileArray();
         const std::vector<int> layerCells = cells;
         if (isMain) originalMainArray = layerCells;
@@ -136,12 +136,12 @@ void TiledLevel::checkEntities() const {
 }
 
 void TiledLevel::refuse(const std::string& reason) const {
-    throw arc::Error("Level " + _path + ": " + reason);
+    throw lang::Error("Level " + _path + ": " + reason);
 }
 
 void TiledLevel::generateBackground() {
     if (backgroundTiles->length == 0) {
-        auto map = arc::make<arc::ArcTilemap>();
+        auto map = lang::make<arc::ArcTilemap>();
         map->loadMapFromArray(*mainTileMap->getData(true), mainTileMap->widthInTiles, mainTileMap->heightInTiles,
                               _pathToTileset, 16, 16);
         backgroundTiles->add(map);
@@ -256,21 +256,21 @@ void TiledLevel::loadEntities(arc::ArcGroup& group) {
         const std::string              type = lower(object->type);
         std::shared_ptr<arc::ArcBasic> entity;
         if (type == "player_start") {
-            entity = arc::make<entities::invisible::PlayerSpawn>(x, y);
+            entity = lang::make<entities::invisible::PlayerSpawn>(x, y);
         } else if (type == "enemy") {
-            entity = arc::make<robots::BasicEnemy>(state, x, y);
+            entity = lang::make<robots::BasicEnemy>(state, x, y);
         } else if (type == "jumper") {
-            entity = arc::make<robots::JumperBot>(state, x, y);
+            entity = lang::make<robots::JumperBot>(state, x, y);
         } else if (type == "flyer") {
-            entity = arc::make<robots::FlyerEnemy>(state, x, y);
+            entity = lang::make<robots::FlyerEnemy>(state, x, y);
         } else if (type == "hardflyer") {
-            entity = arc::make<robots::HardFlyerEnemy>(state, x, y);
+            entity = lang::make<robots::HardFlyerEnemy>(state, x, y);
         } else if (type == "heavy") {
-            entity = arc::make<robots::HeavyEnemy>(state, x, y);
+            entity = lang::make<robots::HeavyEnemy>(state, x, y);
         } else if (type == "bigbox") {
-            entity = arc::make<entities::magnetics::BigBox>(x, y, getBoundsData(*object));
+            entity = lang::make<entities::magnetics::BigBox>(x, y, getBoundsData(*object));
         } else if (type == "spikes") {
-            entity = arc::make<entities::hazards::Spikes>(x, y, object->width);
+            entity = lang::make<entities::hazards::Spikes>(x, y, object->width);
         }
         if (entity) group.add(entity);
     }
@@ -282,7 +282,7 @@ std::shared_ptr<arc::TiledObjectLayer> TiledLevel::getEntityLayer() const {
         auto objects = std::dynamic_pointer_cast<arc::TiledObjectLayer>(layer);
         if (objects && lower(layer->name) == ENTITY_LAYER_NAME) found = objects;
     }
-    if (!found) throw arc::Error("Entities layer not found");
+    if (!found) throw lang::Error("Entities layer not found");
     return found;
 }
 
@@ -323,13 +323,13 @@ std::shared_ptr<arc::TiledObjectLayer> TiledLevel::getCollectibleLayer() const {
         auto objects = std::dynamic_pointer_cast<arc::TiledObjectLayer>(layer);
         if (objects && layer->name == "collectibles") found = objects;
     }
-    if (!found) throw arc::Error("Collectible layer not found");
+    if (!found) throw lang::Error("Collectible layer not found");
     return found;
 }
 
 std::vector<arc::ArcPoint*> TiledLevel::getPathData(const arc::TiledObject& object) const {
     constexpr double            GRID = Reg::TILE_WIDTH / 2.0;
-    auto                        snap = [](double c) { return GRID * arc::num::round(c / GRID); };
+    auto                        snap = [](double c) { return GRID * lang::num::round(c / GRID); };
     std::vector<arc::ArcPoint*> path;
     for (const auto& line : entityLayer->objects) {
         if (line->objectType != arc::TiledObject::POLYLINE || line->name != object.name) continue;
@@ -360,7 +360,7 @@ std::shared_ptr<arc::TiledObject> TiledLevel::getObjectByName(const std::string&
     for (const auto& object : layer.objects) {
         if (object->name == name) return object;
     }
-    throw arc::Error("Object " + name + " not found in layer " + arc::TiledObjectLayer::CLASS_NAME);
+    throw lang::Error("Object " + name + " not found in layer " + arc::TiledObjectLayer::CLASS_NAME);
 }
 
 bool TiledLevel::getBool(const arc::TiledObject& object, const std::string& property) {
@@ -370,19 +370,19 @@ bool TiledLevel::getBool(const arc::TiledObject& object, const std::string& prop
 
 int TiledLevel::getInt(const arc::TiledObject& object, const std::string& property) {
     auto value = propertyOf(object, property);
-    return value ? arc::num::parseInt(*value).value_or(0) : -1;
+    return value ? lang::num::parseInt(*value).value_or(0) : -1;
 }
 
 double TiledLevel::getFloat(const arc::TiledObject& object, const std::string& property) {
     auto value = propertyOf(object, property);
-    return value ? arc::num::parseFloat(*value) : -1.0;
+    return value ? lang::num::parseFloat(*value) : -1.0;
 }
 
 void TiledLevel::loadImages() {
     for (const auto& layer : layers) {
         auto image = std::dynamic_pointer_cast<arc::TiledImageLayer>(layer);
         if (!image) continue;
-        auto sprite = arc::make<arc::ArcSprite>(image->x, image->y);
+        auto sprite = lang::make<arc::ArcSprite>(image->x, image->y);
         sprite->loadGraphic(c_PATH_LEVEL_TILESHEETS + image->imagePath);
         imagesLayer->add(sprite);
     }
@@ -395,7 +395,7 @@ void TiledLevel::loadImageObject(const arc::TiledObject& object) {
         refuse("the object \"" + object.name + "\" names tile " + std::to_string(object.gid) +
                ", which has no image in a tileset \"imageCollection\"");
     }
-    auto sprite = arc::make<arc::ArcSprite>(0, 0);
+    auto sprite = lang::make<arc::ArcSprite>(0, 0);
     sprite->loadGraphic("assets/tiled/" + *tile->source);
     if (sprite->get_width() != object.width || sprite->get_height() != object.height) {
         sprite->set_antialiasing(true);
@@ -410,7 +410,7 @@ void TiledLevel::loadImageObject(const arc::TiledObject& object) {
         sprite->set_antialiasing(true);
     }
     if (auto depth = propertyOf(object, "depth")) {
-        const double factor = arc::num::parseFloat(*depth);
+        const double factor = lang::num::parseFloat(*depth);
         sprite->scrollFactor->set(factor, factor);
     }
     backgroundTiles->add(sprite);

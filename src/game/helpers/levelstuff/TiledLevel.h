@@ -103,7 +103,7 @@ public:
     void loadImages();
     /// A sprite for a tile object of the tileset "imageCollection", showing that tile's own image scaled to the
     /// object's size, standing on the object's y (its bottom edge); added to `backgroundTiles`. A property "depth"
-    /// sets both scroll factors. Throws `arc::Error` naming the file when the tileset or the tile's image is missing.
+    /// sets both scroll factors. Throws `lang::Error` naming the file when the tileset or the tile's image is missing.
     void loadImageObject(const arc::TiledObject& object);
 
     /// Destroys the groups and their maps and drops the grid.
@@ -133,8 +133,8 @@ public:
     int                                    palette = 0;
 
 protected:
-    friend struct arc::MakeAccess;
-    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `arc::Error` naming the file
+    friend struct lang::MakeAccess;
+    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `lang::Error` naming the file
     /// when a tile layer lacks or misnames its tileset, when there is no main or entity layer, or when the
     /// entity layer does not hold exactly one player start and at least one robot.
     void construct(const std::string& assetPath, PlayState* playState, int paletteNumber = 1);

@@ -14,7 +14,7 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.text.FlashingColorText";
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(double x, double y, double fieldWidth, const std::optional<std::string>& text, int size,
                    bool embeddedFont, uint32_t color, double interval = 0.04) {
         constructFlashing(x, y, fieldWidth, text, size, embeddedFont, color, interval);

@@ -15,7 +15,7 @@ public:
     void update(double elapsed) override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// The text's arguments, then the interval in seconds.
     void construct(double x = 0, double y = 0, double fieldWidth = 0,
                    const std::optional<std::string>& text = std::nullopt, int size = 8, bool embeddedFont = true,

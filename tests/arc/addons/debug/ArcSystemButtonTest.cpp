@@ -19,11 +19,11 @@ struct SystemButton : debugtest::DebuggerScene {
     std::shared_ptr<ArcSystemButton> button;
 
     void add(bool toggleMode) {
-        button = make<ArcSystemButton>(make<GraphicInteractive>(0, 0), ArcSystemButton::Handler([this] {
-                                           ++clicks;
-                                           toggledSeen = button->get_toggled();
-                                       }),
-                                       toggleMode);
+        button = lang::make<ArcSystemButton>(lang::make<GraphicInteractive>(0, 0), ArcSystemButton::Handler([this] {
+                                                 ++clicks;
+                                                 toggledSeen = button->get_toggled();
+                                             }),
+                                             toggleMode);
         button->set_x(300);
         button->set_y(300);
         root->addChild(button);
@@ -92,11 +92,11 @@ TEST_F(SystemButton, ADestroyedButtonCallsNothing) {
 }
 
 TEST(SystemButtonParts, ChangeIconKeepsOneIconAndAButtonWithoutOneHasNoSize) {
-    auto button = make<ArcSystemButton>(nullptr);
+    auto button = lang::make<ArcSystemButton>(nullptr);
     EXPECT_EQ(button->get_numChildren(), 0);
     EXPECT_DOUBLE_EQ(button->get_width(), 0);
-    button->changeIcon(make<GraphicInteractive>(0, 0));
-    button->changeIcon(make<GraphicCloseButton>(0, 0));
+    button->changeIcon(lang::make<GraphicInteractive>(0, 0));
+    button->changeIcon(lang::make<GraphicCloseButton>(0, 0));
     EXPECT_EQ(button->get_numChildren(), 1);
     EXPECT_DOUBLE_EQ(button->get_width(), 8);
     button->set_toggled(true);
@@ -115,7 +115,7 @@ TEST(DebuggerUtilFields, TextFieldsTakeTheColourAndItsAlphaApart) {
     EXPECT_EQ(red->get_textColor(), 0xFF0000u);
     EXPECT_DOUBLE_EQ(red->get_alpha(), 128.0 / 255.0);
     EXPECT_DOUBLE_EQ(red->get_y(), 4);
-    auto icon = make<GraphicInteractive>(0, 0);
+    auto icon = lang::make<GraphicInteractive>(0, 0);
     EXPECT_EQ(DebuggerUtil::fixSize(icon), icon);
 }
 

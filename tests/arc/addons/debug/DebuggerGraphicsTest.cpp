@@ -25,7 +25,7 @@ struct Image {
 
 template <class T>
 Image image(int size) {
-    return {T::resourceName, [] { return arc::make<T>(0, 0); }, size};
+    return {T::resourceName, [] { return lang::make<T>(0, 0); }, size};
 }
 
 TEST(DebuggerGraphics, EachBuiltInImageLoadsAtItsSize) {
@@ -69,8 +69,8 @@ TEST(DebuggerGraphics, EachBuiltInImageLoadsAtItsSize) {
 }
 
 TEST(DebuggerGraphics, EachConstructionDecodesAFreshBitmap) {
-    auto first = make<GraphicCloseButton>(0, 0);
-    auto second = make<GraphicCloseButton>(0, 0);
+    auto first = lang::make<GraphicCloseButton>(0, 0);
+    auto second = lang::make<GraphicCloseButton>(0, 0);
     first->setPixel32(0, 0, 0xFF00FF00);
     EXPECT_NE(second->getPixel32(0, 0), 0xFF00FF00u);
 }
@@ -82,13 +82,13 @@ TEST(DebuggerGraphics, EachImageClassIsNamedAfterTheClassItsIdWasMadeFrom) {
         {GraphicWindowHandle::CLASS_NAME, "arc.system.debug._Window.GraphicWindowHandle"},
         {GraphicMaximizeButton::CLASS_NAME, "arc.system.debug.stats._Stats.GraphicMaximizeButton"},
         {GraphicTransformCursorScaleXY::CLASS_NAME, "arc.system.debug.interaction.tools.GraphicTransformCursorScaleXY"},
-        {Class::of<GraphicArc>().name(), "arc.system.debug._ArcDebugger.GraphicArc"},
+        {lang::Class::of<GraphicArc>().name(), "arc.system.debug._ArcDebugger.GraphicArc"},
     };
     for (const auto& [name, expected] : names) EXPECT_EQ(name, expected);
 }
 
 TEST(ArcDebugger, RootIsAnEmptyContainerAndSixLayoutsExist) {
-    EXPECT_EQ(make<ArcDebugger>()->get_numChildren(), 0);
+    EXPECT_EQ(lang::make<ArcDebugger>()->get_numChildren(), 0);
     EXPECT_EQ(static_cast<ArcDebuggerLayout>(2), ArcDebuggerLayout::BIG);
     EXPECT_EQ(static_cast<ArcDebuggerLayout>(3), ArcDebuggerLayout::TOP);
     EXPECT_EQ(static_cast<int>(ArcDebuggerLayout::RIGHT), 5);

@@ -23,7 +23,7 @@ TEST_F(DebuggerPicture, WindowsShowOverTheGame) {
         moving->velocity->set(20, i % 2 ? 10 : -10);
         state().add(moving);
     }
-    auto watch = make<Window>("Watch", make<GraphicWatch>(0, 0), 220, 120, true, std::nullopt, true);
+    auto watch = lang::make<Window>("Watch", lang::make<GraphicWatch>(0, 0), 220, 120, true, std::nullopt, true);
     watch->reposition(500, 40);
     root->addChild(watch);
     auto [x, y] = buttonAt(1);

@@ -26,7 +26,7 @@ protected:
         ASSERT_EQ(dais::EmbeddedFonts::registerAll(), 3) << "as the program does at start";
         start(832, 480, 416, 240, 2.0);
         frames(1);
-        root = arc::make<arc::ArcDebugger>();
+        root = lang::make<arc::ArcDebugger>();
         window->stage->addChild(root);
         arc::Tooltip::init(root);
         arc::ArcG::debugger->set_visible(true);

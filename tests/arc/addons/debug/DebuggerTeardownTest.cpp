@@ -44,9 +44,9 @@ protected:
 
 /// What the debugger kit made, seen only through weak references.
 struct DebuggerParts {
-    std::vector<std::weak_ptr<Object>> objects;
+    std::vector<std::weak_ptr<lang::Object>> objects;
 
-    void watch(const std::shared_ptr<Object>& object) { objects.push_back(object); }
+    void watch(const std::shared_ptr<lang::Object>& object) { objects.push_back(object); }
     int  alive() const {
          int count = 0;
          for (const auto& object : objects) count += object.expired() ? 0 : 1;
@@ -55,24 +55,24 @@ struct DebuggerParts {
 };
 
 TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
-    DebuggerParts               parts;
-    std::weak_ptr<ScriptParser> parser;
-    std::weak_ptr<Interp>       interp;
+    DebuggerParts                     parts;
+    std::weak_ptr<lang::ScriptParser> parser;
+    std::weak_ptr<Interp>             interp;
     {
-        auto root = make<ArcDebugger>();
+        auto root = lang::make<ArcDebugger>();
         window->stage->addChild(root);
         Tooltip::init(root);
         ArcG::debugger->set_visible(true);
 
-        auto overlay = make<Interaction>(root);
+        auto overlay = lang::make<Interaction>(root);
         root->addChild(overlay);
-        auto watchWindow = make<Window>("Watch", nullptr, 220, 120, true, std::nullopt, true);
+        auto watchWindow = lang::make<Window>("Watch", nullptr, 220, 120, true, std::nullopt, true);
         root->addChild(watchWindow);
-        auto completion = make<CompletionList>(4);
+        auto completion = lang::make<CompletionList>(4);
         root->addChild(completion);
         auto console = ConsoleUtil::init();
-        auto inspected = make<ArcSprite>(10, 10);
-        ConsoleUtil::registerObject("inspected", PropertyTable::ref(inspected.get()));
+        auto inspected = lang::make<ArcSprite>(10, 10);
+        ConsoleUtil::registerObject("inspected", lang::PropertyTable::ref(inspected.get()));
         completion->show(0, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"alpha", "angle"}));
         frames(3);
 

@@ -37,10 +37,10 @@ public:
     void closeOnTimer(ArcTimer*) { close(); }
     void closeOnTween(ArcTween*) { close(); }
 
-    std::shared_ptr<Object> self() { return shared_from_this(); }
+    std::shared_ptr<lang::Object> self() { return shared_from_this(); }
 
-    int*       closes = nullptr;
-    Connection trigger;
+    int*             closes = nullptr;
+    lang::Connection trigger;
 };
 
 /// A tool that, when its trigger comes, destroys its overlay, takes it off the debugger and then counts that in a
@@ -85,7 +85,7 @@ public:
 
 protected:
     /// Frames until the object is freed, at most a second's worth.
-    void framesUntilFreed(const std::weak_ptr<Object>& object) {
+    void framesUntilFreed(const std::weak_ptr<lang::Object>& object) {
         for (int i = 0; i < 60 && !object.expired(); ++i) frames(1);
     }
 };
@@ -109,7 +109,7 @@ TEST_F(SelfDestroy, AWindowThatLeavesItsParentFromItsOwnCallbackIsFreedAfterIt) 
          }},
         {"a timer",
          [](SelfDestroy&, LeavingWindow* window) {
-             make<ArcTimer>()->start(0.05, ArcTimer::Callback::bind(window, &LeavingWindow::closeOnTimer));
+             lang::make<ArcTimer>()->start(0.05, ArcTimer::Callback::bind(window, &LeavingWindow::closeOnTimer));
          }},
         {"a tween's completion",
          [](SelfDestroy&, LeavingWindow* window) {
@@ -119,13 +119,14 @@ TEST_F(SelfDestroy, AWindowThatLeavesItsParentFromItsOwnCallbackIsFreedAfterIt) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger);
         int  closes = 0;
-        auto window = make<LeavingWindow>("leaving", nullptr, 100, 60, true, dais::Rectangle(0, 0, 832, 480), true);
+        auto window =
+            lang::make<LeavingWindow>("leaving", nullptr, 100, 60, true, dais::Rectangle(0, 0, 832, 480), true);
         window->closes = &closes;
         window->reposition(300, 300);
         root->addChild(window);
         frames(1);
-        std::weak_ptr<Object> watched = window;
-        LeavingWindow*        raw = window.get();
+        std::weak_ptr<lang::Object> watched = window;
+        LeavingWindow*              raw = window.get();
         window = nullptr;
         c.arm(*this, raw);
         framesUntilFreed(watched);
@@ -149,7 +150,7 @@ TEST_F(SelfDestroy, AToolThatTakesItsOverlayAwayFromItsOwnCallbackIsFreedWithIt)
         {"the engine's draw signal", [](SelfDestroy&, LeavingTool* tool, std::pair<int, int>) { tool->onDraw = true; }},
         {"a timer",
          [](SelfDestroy&, LeavingTool* tool, std::pair<int, int>) {
-             make<ArcTimer>()->start(0.05, ArcTimer::Callback::bind(tool, &LeavingTool::leaveOnTimer));
+             lang::make<ArcTimer>()->start(0.05, ArcTimer::Callback::bind(tool, &LeavingTool::leaveOnTimer));
          }},
         {"a tween's completion",
          [](SelfDestroy&, LeavingTool* tool, std::pair<int, int>) {
@@ -159,18 +160,18 @@ TEST_F(SelfDestroy, AToolThatTakesItsOverlayAwayFromItsOwnCallbackIsFreedWithIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger);
         if (!overlay) {
-            overlay = make<Interaction>(root);
+            overlay = lang::make<Interaction>(root);
             root->addChild(overlay);
         }
         int  leaves = 0;
-        auto tool = make<LeavingTool>();
+        auto tool = lang::make<LeavingTool>();
         tool->leaves = &leaves;
         overlay->addTool(tool);
         frames(1);
-        std::weak_ptr<Object> watchedTool = tool;
-        std::weak_ptr<Object> watchedOverlay = overlay;
-        LeavingTool*          raw = tool.get();
-        const auto            button = buttonAt(4);
+        std::weak_ptr<lang::Object> watchedTool = tool;
+        std::weak_ptr<lang::Object> watchedOverlay = overlay;
+        LeavingTool*                raw = tool.get();
+        const auto                  button = buttonAt(4);
         tool = nullptr;
         overlay = nullptr;
         c.arm(*this, raw, button);

@@ -18,7 +18,7 @@ struct Tooltips : debugtest::DebuggerScene {
     std::shared_ptr<ArcSystemButton> button;
 
     std::shared_ptr<ArcSystemButton> addButton(double x, double y) {
-        auto made = make<ArcSystemButton>(make<GraphicInteractive>(0, 0));
+        auto made = lang::make<ArcSystemButton>(lang::make<GraphicInteractive>(0, 0));
         made->set_x(x);
         made->set_y(y);
         root->addChild(made);

@@ -21,7 +21,7 @@ using namespace arc;
 
 std::shared_ptr<Window> closableWindow(double width, double height,
                                        const std::optional<dais::Rectangle>& bounds = std::nullopt) {
-    return make<Window>("w", nullptr, width, height, true, bounds, true);
+    return lang::make<Window>("w", nullptr, width, height, true, bounds, true);
 }
 
 TEST(WindowLayout, SizeKeepsWithinItsLimits) {
@@ -47,7 +47,7 @@ TEST(WindowLayout, SizeKeepsWithinItsLimits) {
 }
 
 TEST(WindowLayout, PartsFollowTheSize) {
-    auto window = make<Window>("Title", make<GraphicInteractive>(0, 0), 0, 0, true, std::nullopt, true);
+    auto window = lang::make<Window>("Title", lang::make<GraphicInteractive>(0, 0), 0, 0, true, std::nullopt, true);
     ASSERT_EQ(window->get_numChildren(), 7) << "shadow, body, header, title, icon, handle, close button";
     EXPECT_EQ(window->get_windowWidth(), 0) << "0 x 0 is not laid out";
     window->resize(120, 80);
@@ -86,7 +86,7 @@ struct WindowOnStage : debugtest::DebuggerScene {
     /// A resizable window at (100, 100) of 200 x 100 inside the window area.
     std::shared_ptr<Window> add(bool alwaysOnTop = true) {
         auto window =
-            make<Window>("Drag me", nullptr, 200, 100, true, dais::Rectangle(0, 0, 832, 480), true, alwaysOnTop);
+            lang::make<Window>("Drag me", nullptr, 200, 100, true, dais::Rectangle(0, 0, 832, 480), true, alwaysOnTop);
         window->reposition(100, 100);
         root->addChild(window);
         frames(1);  // reaches the stage and starts listening
@@ -175,14 +175,14 @@ TEST_F(WindowOnStage, TheCloseButtonDestroysTheWindow) {
 struct WindowSettings : debugtest::DebuggerScene {
     static std::vector<bool> saved() {
         std::vector<bool> list;
-        Dynamic           settings = ArcG::save->data.get("windowSettings");
+        lang::Dynamic     settings = ArcG::save->data.get("windowSettings");
         if (settings.isNull()) return list;
         for (const auto& entry : settings.array()) list.push_back(entry.asBool());
         return list;
     }
     static std::shared_ptr<Window> fixedWindow(int id) {
         WindowTestAccess::setWindowAmount(id);
-        return make<Window>("fixed", nullptr, 100, 50, true, std::nullopt, false);
+        return lang::make<Window>("fixed", nullptr, 100, 50, true, std::nullopt, false);
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(WindowSettings, AFirstWindowWritesTenShownEntriesAndStartsShown) {
 
 TEST_F(WindowSettings, TheShownStateIsKeptAndRestored) {
     auto window = fixedWindow(3);
-    auto button = make<ArcSystemButton>(nullptr, ArcSystemButton::Handler(), true);
+    auto button = lang::make<ArcSystemButton>(nullptr, ArcSystemButton::Handler(), true);
     window->toggleButton = button;
     window->setVisible(false);
     EXPECT_FALSE(saved()[3]);
@@ -221,24 +221,24 @@ TEST_F(WindowSettings, WindowsBeyondTheFirstTenStartShown) {
 TEST_F(WindowSettings, StoredSettingsOfTheWrongKindReadAsShownAndAreMendedForTheNextSave) {
     struct Case {
         const char*       what;
-        Dynamic           stored;
+        lang::Dynamic     stored;
         bool              shown;  // window 1
         std::vector<bool> mended;
     };
     const std::vector<bool> fresh(10, true);
     const Case              cases[] = {
-                     {"a string", Dynamic("true,false"), true, fresh},
-                     {"a number", Dynamic(0), true, fresh},
-                     {"NaN", Dynamic(std::nan("")), true, fresh},
-                     {"a boolean", Dynamic(false), true, fresh},
-                     {"a record", Dynamic::makeRecord({{"1", false}}), true, fresh},
-                     {"a string entry", Dynamic::makeArray({false, "false", false}), true, {false, true, false}},
-                     {"a number entry", Dynamic::makeArray({false, 0}), true, {false, true}},
+                     {"a string", lang::Dynamic("true,false"), true, fresh},
+                     {"a number", lang::Dynamic(0), true, fresh},
+                     {"NaN", lang::Dynamic(std::nan("")), true, fresh},
+                     {"a boolean", lang::Dynamic(false), true, fresh},
+                     {"a record", lang::Dynamic::makeRecord({{"1", false}}), true, fresh},
+                     {"a string entry", lang::Dynamic::makeArray({false, "false", false}), true, {false, true, false}},
+                     {"a number entry", lang::Dynamic::makeArray({false, 0}), true, {false, true}},
                      {"NaN and record entries",
-                      Dynamic::makeArray({std::nan(""), Dynamic::makeRecord(), false}),
+                      lang::Dynamic::makeArray({std::nan(""), lang::Dynamic::makeRecord(), false}),
                       true,
                       {true, true, false}},
-                     {"a usable entry beside a bad one", Dynamic::makeArray({"x", false}), false, {true, false}},
+                     {"a usable entry beside a bad one", lang::Dynamic::makeArray({"x", false}), false, {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,7 +256,7 @@ TEST_F(WindowSettings, StoredSettingsOfTheWrongKindReadAsShownAndAreMendedForThe
 
 TEST_F(WindowSettings, AClosableWindowLeavesTheSaveAndTheCountAlone) {
     WindowTestAccess::setWindowAmount(5);
-    auto window = make<Window>("closable", nullptr, 100, 50, true, std::nullopt, true);
+    auto window = lang::make<Window>("closable", nullptr, 100, 50, true, std::nullopt, true);
     window->setVisible(false);
     EXPECT_EQ(Window::windowAmount(), 5);
     EXPECT_TRUE(saved().empty());

@@ -27,7 +27,7 @@ void putMouse(int x, int y) {
 }
 
 TEST_F(ExtendedSprite, EnablingClicksDragThrowOrSpringNeedsThePlugin) {
-    arc::ArcG::plugins->removeType(arc::Class::of<ArcMouseControl>());
+    arc::ArcG::plugins->removeType(lang::Class::of<ArcMouseControl>());
     auto s = sprite(0, 0);
     struct Case {
         std::string                             name;
@@ -40,7 +40,7 @@ TEST_F(ExtendedSprite, EnablingClicksDragThrowOrSpringNeedsThePlugin) {
         try {
             c.enable(*s);
             ADD_FAILURE() << c.name << " did not throw";
-        } catch (const arc::Error& error) {
+        } catch (const lang::Error& error) {
             EXPECT_EQ(std::string(error.what()),
                       "ArcExtendedSprite." + c.name + " called but ArcMouseControl plugin not activated");
         }
@@ -70,7 +70,7 @@ TEST_F(ExtendedSprite, TheMouseIsOverTheBoxWithBothFarEdges) {
 }
 
 TEST_F(ExtendedSprite, DragOffsetsBoundsAndSnapFollowTheirRules) {
-    auto s = arc::make<ArcExtendedSprite>(0, 0);
+    auto s = lang::make<ArcExtendedSprite>(0, 0);
     s->makeGraphic(15, 9);
     s->enableMouseDrag(true);
     s->startDrag();
@@ -80,7 +80,7 @@ TEST_F(ExtendedSprite, DragOffsetsBoundsAndSnapFollowTheirRules) {
     EXPECT_EQ(s->get_x(), 43) << "centre lock on 15 x 9: offsets 7 and 4";
     EXPECT_EQ(s->get_y(), 46);
 
-    auto wide = arc::make<ArcExtendedSprite>(0, 0);
+    auto wide = lang::make<ArcExtendedSprite>(0, 0);
     wide->makeGraphic(40, 4);
     arc::ArcRect bounds;
     bounds.set(0, 0, 20, 100);
@@ -91,7 +91,7 @@ TEST_F(ExtendedSprite, DragOffsetsBoundsAndSnapFollowTheirRules) {
     wide->set_x(3);
     wide->checkBoundsRect();
     EXPECT_EQ(wide->get_x(), -20) << "otherwise the right edges meet";
-    auto box = arc::make<arc::ArcSprite>(10, 10);
+    auto box = lang::make<arc::ArcSprite>(10, 10);
     box->makeGraphic(30, 30);
     wide->boundsRect = nullptr;
     wide->boundsSprite = box;
@@ -151,7 +151,7 @@ TEST_F(ExtendedSprite, GravityCopiesIntoTheAccelerationAndFrictionActsAlongTheSu
 }
 
 TEST_F(ExtendedSprite, TheSpringsFirstStepsFollowItsRule) {
-    auto s = arc::make<ArcExtendedSprite>(0, 0);
+    auto s = lang::make<ArcExtendedSprite>(0, 0);
     auto spring = s->enableMouseSpring(false);
     putMouse(100, 50);
     spring->update();
@@ -173,7 +173,7 @@ TEST_F(ExtendedSprite, TheSpringsFirstStepsFollowItsRule) {
     EXPECT_EQ(spring->tension, 0.2);
     EXPECT_TRUE(s->clickable);
 
-    auto hanging = arc::make<ArcExtendedSprite>(0, 0);
+    auto hanging = lang::make<ArcExtendedSprite>(0, 0);
     auto weight = hanging->enableMouseSpring(false, false, 0.1, 0.5, 1);
     putMouse(0, 0);
     for (int i = 0; i < 200; ++i) weight->update();

@@ -19,7 +19,7 @@ class MouseKit : public e2e::RunningGame {
 protected:
     void SetUp() override {
         start(128, 128, 128, 128, 1.0);
-        plugin = arc::ArcG::plugins->add(arc::make<arc::ArcMouseControl>());
+        plugin = arc::ArcG::plugins->add(lang::make<arc::ArcMouseControl>());
     }
     void TearDown() override {
         arc::ArcMouseControl::clear();
@@ -31,7 +31,7 @@ protected:
 
     /// A 16 x 16 sprite at (x, y) in the current state.
     std::shared_ptr<arc::ArcExtendedSprite> sprite(double x, double y, int size = 16) {
-        auto made = arc::make<arc::ArcExtendedSprite>(x, y);
+        auto made = lang::make<arc::ArcExtendedSprite>(x, y);
         made->makeGraphic(size, size, 0xFFFFFFFF);
         arc::ArcG::get_state()->add(made);
         return made;

@@ -131,7 +131,7 @@ TEST_F(MouseKit, AThrowTakesTheScreenMovementOfTheLastStep) {
 
 TEST_F(MouseKit, PixelPerfectClicksIgnoreClearPixels) {
     auto target = sprite(10, 10);
-    auto pixels = arc::make<dais::BitmapData>(16, 16, true, 0);
+    auto pixels = lang::make<dais::BitmapData>(16, 16, true, 0);
     pixels->fillRect(dais::Rectangle(8, 0, 8, 16), 0xFFFFFFFF);
     target->set_pixels(pixels);
     target->enableMouseClicks(false, true, 255);

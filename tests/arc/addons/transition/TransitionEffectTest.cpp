@@ -29,7 +29,7 @@ public:
 };
 
 TEST_F(TransitionEffects, StartFixesWhereTheAnimationEndsAndSetStatusChangesNothing) {
-    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    auto effect = lang::make<ProbeEffect>(settings("fade"));
     for (auto [status, end] : {std::pair{TransitionStatus::IN, TransitionStatus::FULL},
                                std::pair{TransitionStatus::OUT, TransitionStatus::EMPTY},
                                std::pair{TransitionStatus::EMPTY, TransitionStatus::EMPTY},
@@ -46,7 +46,7 @@ TEST_F(TransitionEffects, StartFixesWhereTheAnimationEndsAndSetStatusChangesNoth
 }
 
 TEST_F(TransitionEffects, TheFinishComesOnceAtTheTimerManagersNextUpdate) {
-    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    auto effect = lang::make<ProbeEffect>(settings("fade"));
     int  calls = 0;
     effect->finishCallback = [&] { ++calls; };
     effect->delayThenFinish();
@@ -63,7 +63,7 @@ TEST_F(TransitionEffects, TheFinishComesOnceAtTheTimerManagersNextUpdate) {
 }
 
 TEST_F(TransitionEffects, AnEffectDestroyedOrFreedBeforeItsFinishIsHarmless) {
-    auto effect = arc::make<ProbeEffect>(settings("fade"));
+    auto effect = lang::make<ProbeEffect>(settings("fade"));
     int  calls = 0;
     effect->finishCallback = [&] { ++calls; };
     effect->delayThenFinish();
@@ -73,7 +73,7 @@ TEST_F(TransitionEffects, AnEffectDestroyedOrFreedBeforeItsFinishIsHarmless) {
     EXPECT_TRUE(effect->finished);
     EXPECT_EQ(calls, 0);
 
-    auto freed = arc::make<ProbeEffect>(settings("fade"));
+    auto freed = lang::make<ProbeEffect>(settings("fade"));
     freed->finishCallback = [&] { ++calls; };
     freed->delayThenFinish();
     freed = nullptr;
@@ -89,7 +89,7 @@ TEST_F(TransitionEffects, TheSubstateMakesTheEffectOfItsKindFixedToTheScreen) {
     for (const Case& c : {Case{"fade", true, false}, Case{"tiles", false, true}, Case{"none", false, false},
                           Case{"FADE", false, false}, Case{"Tiles", false, false}}) {
         SCOPED_TRACE(c.kind);
-        auto transition = arc::make<arc::Transition>(settings(c.kind));
+        auto transition = lang::make<arc::Transition>(settings(c.kind));
         EXPECT_EQ(
             std::dynamic_pointer_cast<arc::TransitionFade>(arc::TransitionTestAccess::effect(*transition)) != nullptr,
             c.fade);
@@ -108,8 +108,8 @@ TEST_F(TransitionEffects, TheSubstateMakesTheEffectOfItsKindFixedToTheScreen) {
 }
 
 TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice) {
-    auto transition = arc::make<arc::Transition>(settings("fade"));
-    auto probe = arc::make<ProbeEffect>(settings("fade"));
+    auto transition = lang::make<arc::Transition>(settings("fade"));
+    auto probe = lang::make<ProbeEffect>(settings("fade"));
     transition->remove(arc::TransitionTestAccess::effect(*transition));
     arc::TransitionTestAccess::effect(*transition)->destroy();
     arc::TransitionTestAccess::replaceEffect(*transition, probe);

@@ -56,7 +56,7 @@ TEST_F(TransitionFades, EachDirectionClassMovesItsCoverFromItsStartToItsEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " status " << c.status);
-        auto fade = arc::make<arc::TransitionFade>(settings("fade", 0.05, c.dx, c.dy));
+        auto fade = lang::make<arc::TransitionFade>(settings("fade", 0.05, c.dx, c.dy));
         EXPECT_EQ(fade->back->get_width(), c.width);
         EXPECT_EQ(fade->back->get_height(), c.height);
         fade->start(c.status);
@@ -84,7 +84,7 @@ TEST_F(TransitionFades, TheEffectsOwnCompletionReplacesTheCallersAndFinishesItOn
     auto data = settings("fade", 0.05);
     int  callers = 0, finishes = 0;
     data->tweenOptions->onComplete = [&](arc::ArcTween*) { ++callers; };
-    auto fade = arc::make<arc::TransitionFade>(data);
+    auto fade = lang::make<arc::TransitionFade>(data);
     fade->finishCallback = [&] { ++finishes; };
     fade->start(TransitionStatus::IN);
     for (int i = 0; i < 3; ++i) step();
@@ -112,7 +112,7 @@ TEST_F(TransitionFades, StraightCoversHaveTheirOpaqueEndAgainstTheSolidHalf) {
     for (const Case& c : {Case{1, 0, 0, 0, w, 0, 2 * w - 1, 0}, Case{-1, 0, 2 * w - 1, 0, w - 1, 0, 0, 0},
                           Case{0, 1, 0, 0, 0, h, 0, 2 * h - 1}, Case{0, -1, 0, 2 * h - 1, 0, h - 1, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-        auto fade = arc::make<arc::TransitionFade>(settings("fade", 1, c.dx, c.dy));
+        auto fade = lang::make<arc::TransitionFade>(settings("fade", 1, c.dx, c.dy));
         auto pixels = fade->back->get_pixels();
         EXPECT_EQ(pixels->get_width() * pixels->get_height(), 2 * (c.dx != 0 ? w : h)) << "one pixel thick";
         EXPECT_EQ(alphaAt(*pixels, c.solidX, c.solidY), 255);
@@ -123,7 +123,7 @@ TEST_F(TransitionFades, StraightCoversHaveTheirOpaqueEndAgainstTheSolidHalf) {
 }
 
 TEST_F(TransitionFades, TheDiagonalCoverFadesOnlyInItsLowerRightBlock) {
-    auto fade = arc::make<arc::TransitionFade>(settings("fade", 1, 1, 1));
+    auto fade = lang::make<arc::TransitionFade>(settings("fade", 1, 1, 1));
     auto pixels = fade->back->get_pixels();
     ASSERT_EQ(pixels->get_width(), 3 * int(STAGE_W));
     ASSERT_EQ(pixels->get_height(), 3 * int(STAGE_H));
@@ -134,14 +134,14 @@ TEST_F(TransitionFades, TheDiagonalCoverFadesOnlyInItsLowerRightBlock) {
     EXPECT_EQ(alphaAt(*pixels, 3 * int(STAGE_W) - 1, 3 * int(STAGE_H) - 1), 0) << "clear at its lower-right corner";
     EXPECT_FALSE(fade->back->get_flipX());
     fade->destroy();
-    auto flipped = arc::make<arc::TransitionFade>(settings("fade", 1, -1, -1));
+    auto flipped = lang::make<arc::TransitionFade>(settings("fade", 1, -1, -1));
     EXPECT_TRUE(flipped->back->get_flipX());
     EXPECT_TRUE(flipped->back->get_flipY());
     flipped->destroy();
 }
 
 TEST_F(TransitionFades, AFrameMidWipeShowsTheCoverFadingAwayFromItsSolidHalf) {
-    auto transition = arc::make<arc::Transition>(settings("fade", 0.1, 1, 0));
+    auto transition = lang::make<arc::Transition>(settings("fade", 0.1, 1, 0));
     state()->openSubState(transition);
     transition->start(TransitionStatus::IN);
     for (int i = 0; i < 3; ++i) step();

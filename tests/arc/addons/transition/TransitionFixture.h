@@ -37,7 +37,7 @@ public:
 
 inline std::shared_ptr<Screen> screen(const std::string& name, const std::shared_ptr<arc::TransitionData>& in = nullptr,
                                       const std::shared_ptr<arc::TransitionData>& out = nullptr) {
-    auto made = arc::make<Screen>(in, out);
+    auto made = lang::make<Screen>(in, out);
     made->name = name;
     return made;
 }
@@ -47,7 +47,7 @@ inline std::shared_ptr<arc::TransitionData> settings(const std::string& type, do
                                                      double dy = 0) {
     auto direction = std::make_shared<arc::ArcPoint>();
     direction->set(dx, dy);
-    return arc::make<arc::TransitionData>(type, 0xFFFFFFFF, duration, direction);
+    return lang::make<arc::TransitionData>(type, 0xFFFFFFFF, duration, direction);
 }
 
 /// The engine on the loop fixture's 416 x 240 game at 60 steps per second; the class-wide transition settings are

@@ -18,17 +18,17 @@ TEST(TransitionGraphics, EachBuiltInImageLoadsAtItsSize) {
         std::shared_ptr<dais::BitmapData> image;
         int                               width, height;
     };
-    for (const Case& c : {Case{arc::make<arc::GraphicDiagonalGradient>(), 128, 128},
-                          Case{arc::make<arc::GraphicTransTileSquare>(), 544, 32},
-                          Case{arc::make<arc::GraphicTransTileCircle>(), 544, 32},
-                          Case{arc::make<arc::GraphicTransTileDiamond>(), 544, 32}}) {
+    for (const Case& c : {Case{lang::make<arc::GraphicDiagonalGradient>(), 128, 128},
+                          Case{lang::make<arc::GraphicTransTileSquare>(), 544, 32},
+                          Case{lang::make<arc::GraphicTransTileCircle>(), 544, 32},
+                          Case{lang::make<arc::GraphicTransTileDiamond>(), 544, 32}}) {
         EXPECT_EQ(c.image->get_width(), c.width);
         EXPECT_EQ(c.image->get_height(), c.height);
     }
 }
 
 TEST(TransitionGraphics, TheGradientDependsOnXPlusYFromWhiteToBlack) {
-    auto gradient = arc::make<arc::GraphicDiagonalGradient>();
+    auto gradient = lang::make<arc::GraphicDiagonalGradient>();
     EXPECT_EQ(gradient->getPixel32(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(gradient->getPixel32(84, 0), 0xFFFFFFFFu);
     EXPECT_EQ(gradient->getPixel32(60, 68), gradient->getPixel32(100, 28)) << "x + y alone decides";
@@ -38,9 +38,9 @@ TEST(TransitionGraphics, TheGradientDependsOnXPlusYFromWhiteToBlack) {
 }
 
 TEST(TransitionGraphics, TheStripsGrowFromNothingToTheWholeFrame) {
-    for (const auto& strip : {std::shared_ptr<dais::BitmapData>(arc::make<arc::GraphicTransTileSquare>()),
-                              std::shared_ptr<dais::BitmapData>(arc::make<arc::GraphicTransTileCircle>()),
-                              std::shared_ptr<dais::BitmapData>(arc::make<arc::GraphicTransTileDiamond>())}) {
+    for (const auto& strip : {std::shared_ptr<dais::BitmapData>(lang::make<arc::GraphicTransTileSquare>()),
+                              std::shared_ptr<dais::BitmapData>(lang::make<arc::GraphicTransTileCircle>()),
+                              std::shared_ptr<dais::BitmapData>(lang::make<arc::GraphicTransTileDiamond>())}) {
         int previous = -1;
         for (int frame = 0; frame < 17; ++frame) {
             int covered = 0;
@@ -58,12 +58,12 @@ TEST(TransitionGraphics, TheStripsGrowFromNothingToTheWholeFrame) {
         }
         EXPECT_EQ(strip->getPixel32(8 * 32 + 16, 16), 0xFFFFFFFFu) << "white";
     }
-    auto square = arc::make<arc::GraphicTransTileSquare>();
+    auto square = lang::make<arc::GraphicTransTileSquare>();
     EXPECT_EQ(alphaOf(square->getPixel32(5 * 32 + 11, 11)), 255u) << "frame 5: side 10 from 11 to 20";
     EXPECT_EQ(alphaOf(square->getPixel32(5 * 32 + 10, 16)), 0u);
     EXPECT_EQ(alphaOf(square->getPixel32(5 * 32 + 20, 20)), 255u);
     EXPECT_EQ(alphaOf(square->getPixel32(5 * 32 + 21, 16)), 0u);
-    auto diamond = arc::make<arc::GraphicTransTileDiamond>();
+    auto diamond = lang::make<arc::GraphicTransTileDiamond>();
     EXPECT_EQ(alphaOf(diamond->getPixel32(8 * 32 + 16, 1)), 255u) << "half way the tips reach the edges";
     EXPECT_EQ(alphaOf(diamond->getPixel32(8 * 32 + 2, 2)), 0u) << "and the corners stay clear";
 }

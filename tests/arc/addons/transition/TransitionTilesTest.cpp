@@ -59,7 +59,7 @@ TEST_F(TransitionTileGrid, TheGridCoversTheRegionAlongTheDirection) {
                           Case{850, 64, -1, 0, 27, 2, 818, 0, -14, 32}, Case{64, 70, 0, -1, 2, 3, 0, 38, 32, -26},
                           Case{64, 64, 0, 1, 2, 2, 0, 0, 32, 32}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.dx << "," << c.dy);
-        auto effect = arc::make<arc::TransitionTiles>(regionSettings(c.width, c.height, c.dx, c.dy));
+        auto effect = lang::make<arc::TransitionTiles>(regionSettings(c.width, c.height, c.dx, c.dy));
         auto tiles = tilesOf(*effect);
         ASSERT_EQ(int(tiles.size()), c.columns * c.rows);
         EXPECT_EQ(tiles.front()->get_x(), c.firstX);
@@ -82,7 +82,7 @@ TEST_F(TransitionTileGrid, DelaysAreSpacedByTheDurationOverTheLongerSideAndScale
          {Case{1, 0, 25.0 / 26, 25.0 / 26}, Case{1, 1, 25.0 / 26, 39.0 / 26}, Case{2, 0, 50.0 / 26, 50.0 / 26},
           Case{0, 0, 0, 0}, Case{0, -1, 0, 14.0 / 26}, Case{std::nan(""), 1, 0, 14.0 / 26}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-        auto effect = arc::make<arc::TransitionTiles>(regionSettings(832, 480, c.dx, c.dy));
+        auto effect = lang::make<arc::TransitionTiles>(regionSettings(832, 480, c.dx, c.dy));
         auto tiles = tilesOf(*effect);
         ASSERT_EQ(tiles.size(), 390u);
         EXPECT_TRUE(startsAfter(tiles[25], c.lastColumnFirstRow));
@@ -94,7 +94,7 @@ TEST_F(TransitionTileGrid, DelaysAreSpacedByTheDurationOverTheLongerSideAndScale
 
 TEST_F(TransitionTileGrid, TheTileRecordDecidesImageSizeAndRate) {
     auto data = settings("tiles");
-    auto effect = arc::make<arc::TransitionTiles>(data);
+    auto effect = lang::make<arc::TransitionTiles>(data);
     ASSERT_TRUE(data->tileData) << "filled into the settings";
     EXPECT_TRUE(data->tileData->asset.isNull());
     EXPECT_EQ(data->tileData->width, 32);
@@ -114,7 +114,7 @@ TEST_F(TransitionTileGrid, TheTileRecordDecidesImageSizeAndRate) {
     auto wide = settings("tiles");
     wide->tileData = arc::TileData{nullptr, 64, 32, 20};
     wide->region->set(0, 0, 128, 32);
-    effect = arc::make<arc::TransitionTiles>(wide);
+    effect = lang::make<arc::TransitionTiles>(wide);
     auto tiles = tilesOf(*effect);
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[1]->get_x(), 64) << "the grid steps by the record's width";
@@ -126,9 +126,9 @@ TEST_F(TransitionTileGrid, TheTileRecordDecidesImageSizeAndRate) {
 TEST_F(TransitionTileGrid, ATileSizeOfNothingTakesTheDefaultInsteadOfEndlessTiles) {
     for (std::optional<double> side : {std::optional<double>(), std::optional<double>(0), std::optional<double>(-16)}) {
         auto data = settings("tiles");
-        data->tileData = arc::TileData{arc::make<arc::GraphicTransTileSquare>(), side, side, std::nullopt};
+        data->tileData = arc::TileData{lang::make<arc::GraphicTransTileSquare>(), side, side, std::nullopt};
         data->region->set(0, 0, 64, 64);
-        auto effect = arc::make<arc::TransitionTiles>(data);
+        auto effect = lang::make<arc::TransitionTiles>(data);
         auto tiles = tilesOf(*effect);
         ASSERT_EQ(tiles.size(), 4u);
         EXPECT_EQ(tiles[1]->get_x(), 32);
@@ -138,7 +138,7 @@ TEST_F(TransitionTileGrid, ATileSizeOfNothingTakesTheDefaultInsteadOfEndlessTile
 }
 
 TEST_F(TransitionTileGrid, TilesPlayTheirFramesInOrderAndRestAtTheEnd) {
-    auto             tile = arc::make<ArcTransitionSprite>(0, 0, 0.05);
+    auto             tile = lang::make<ArcTransitionSprite>(0, 0, 0.05);
     auto             frames = [&](const std::string& name) { return *tile->animation->getByName(name)->frames; };
     std::vector<int> in{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     EXPECT_EQ(frames("in"), in);
@@ -168,14 +168,14 @@ TEST_F(TransitionTileGrid, TilesPlayTheirFramesInOrderAndRestAtTheEnd) {
     EXPECT_EQ(tile->status, TransitionStatus::EMPTY);
     tile->destroy();
 
-    auto unstarted = arc::make<ArcTransitionSprite>(0, 0, 0.01);
+    auto unstarted = lang::make<ArcTransitionSprite>(0, 0, 0.01);
     unstarted->update(0.02);
     EXPECT_EQ(unstarted->status, TransitionStatus::NONE) << "counts its delay without a start";
     unstarted->destroy();
 }
 
 TEST_F(TransitionTileGrid, TheEffectFinishesOnceEveryTileRestsAtTheEnd) {
-    auto effect = arc::make<arc::TransitionTiles>(regionSettings(64, 32, 1, 0, 0.1));
+    auto effect = lang::make<arc::TransitionTiles>(regionSettings(64, 32, 1, 0, 0.1));
     int  finishes = 0;
     effect->finishCallback = [&] { ++finishes; };
     effect->setStatus(TransitionStatus::FULL);
@@ -199,7 +199,7 @@ TEST_F(TransitionTileGrid, TheEffectFinishesOnceEveryTileRestsAtTheEnd) {
 }
 
 TEST_F(TransitionTileGrid, AFrameHalfWayShowsTheDiamondInTheTransitionsColour) {
-    auto tile = arc::make<ArcTransitionSprite>(100, 60, 1000);
+    auto tile = lang::make<ArcTransitionSprite>(100, 60, 1000);
     tile->set_color(0xFFFF0000);
     tile->scrollFactor->set(0, 0);
     state()->add(tile);

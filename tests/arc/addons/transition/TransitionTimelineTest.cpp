@@ -144,7 +144,7 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
     auto next = screen("b");
     EXPECT_TRUE(state->switchTo(next));
 
-    auto transition = arc::make<arc::Transition>(data);
+    auto transition = lang::make<arc::Transition>(data);
     EXPECT_EQ(arc::TransitionTestAccess::effect(*transition), nullptr);
     transition->setStatus(arc::TransitionStatus::FULL);
     transition->start(arc::TransitionStatus::IN);
@@ -153,7 +153,7 @@ TEST_F(TransitionTimeline, ADestroyedSettingsObjectPlaysNothing) {
     EXPECT_FALSE(static_cast<bool>(transition->get_finishCallback()));
     transition->destroy();
 
-    auto fade = arc::make<arc::TransitionFade>(data);
+    auto fade = lang::make<arc::TransitionFade>(data);
     fade->start(arc::TransitionStatus::IN);
     EXPECT_EQ(fade->tweenStr, "alpha") << "no direction reads as none";
     fade->destroy();
@@ -176,7 +176,7 @@ TEST_F(TransitionTimeline, StatesShareTheirSettingsAndNeverDestroyThem) {
 }
 
 TEST_F(TransitionTimeline, TheGameKeepsDefaultsMadeForTheCallUntilTheyAreCleared) {
-    const auto& defaults = arc::Class::of<arc::ArcTransitionDefaults>();
+    const auto& defaults = lang::Class::of<arc::ArcTransitionDefaults>();
     ArcTransitionableState::set_defaultTransOut(nullptr);
     EXPECT_EQ(ArcG::plugins->get(defaults), nullptr) << "clearing needs no holder";
 

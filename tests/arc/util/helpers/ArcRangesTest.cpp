@@ -73,7 +73,7 @@ TEST(ArcRange, EndDefaultsToStartAndEqualityIgnoresActive) {
     ArcRange<double> floats(1.0, 2.0);
     floats.active = false;
     EXPECT_TRUE(ints.equals(floats));
-    auto                a = make<ArcPoint>(), b = make<ArcPoint>();
+    auto                a = lang::make<ArcPoint>(), b = lang::make<ArcPoint>();
     ArcRange<ArcPoint*> samePoints(a.get()), otherPoints(b.get());
     EXPECT_TRUE(samePoints.equals(ArcRange<ArcPoint*>(a.get())));
     EXPECT_FALSE(samePoints.equals(otherPoints));  // points compare by identity

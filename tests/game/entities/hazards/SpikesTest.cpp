@@ -29,7 +29,7 @@ protected:
 }  // namespace
 
 TEST_F(SpikesTest, LiesOnTheBottomOfItsRowAsASolidHazard) {
-    auto spikes = arc::make<Spikes>(64, 160, 48);
+    auto spikes = lang::make<Spikes>(64, 160, 48);
     EXPECT_EQ(spikes->get_x(), 64);
     EXPECT_EQ(spikes->get_y(), 164);
     EXPECT_EQ(spikes->get_width(), 48);
@@ -42,7 +42,7 @@ TEST_F(SpikesTest, LiesOnTheBottomOfItsRowAsASolidHazard) {
 
 TEST_F(SpikesTest, EachFrameIsLeftEndMiddlesRightEndOfItsSourceFrame) {
     // Source frame f starts at 48 f: left end, middle, right end of 16 pixels each.
-    auto spikes = arc::make<Spikes>(0, 0, 96);
+    auto spikes = lang::make<Spikes>(0, 0, 96);
     ASSERT_EQ(spikes->get_graphic()->get_bitmap()->get_width(), 192);
     const int pieces[] = {0, 16, 16, 16, 16, 32};
     for (int frame = 0; frame < 2; ++frame) {
@@ -64,7 +64,7 @@ TEST_F(SpikesTest, WidthsTheArtCannotShowAreClampedToWholePieces) {
     };
     const Case cases[] = {{32, 32}, {48, 48}, {64, 64}, {96, 96}, {40, 48}, {36, 32}, {16, 32}, {0, 32}, {-16, 32}};
     for (const Case& c : cases) {
-        auto spikes = arc::make<Spikes>(0, 0, c.width);
+        auto spikes = lang::make<Spikes>(0, 0, c.width);
         EXPECT_EQ(spikes->get_width(), c.shown) << c.width;
         EXPECT_EQ(spikes->frameWidth, c.shown) << c.width;
         // The last pixel column of each frame is the right end's, never the blank fill.
@@ -75,7 +75,7 @@ TEST_F(SpikesTest, WidthsTheArtCannotShowAreClampedToWholePieces) {
 }
 
 TEST_F(SpikesTest, GlintsThroughBothFramesWithoutEnd) {
-    auto spikes = arc::make<Spikes>(0, 0, 32);
+    auto spikes = lang::make<Spikes>(0, 0, 32);
     ASSERT_EQ(spikes->animation->get_name(), "flash");
     int frames[6];
     for (int& frame : frames) {

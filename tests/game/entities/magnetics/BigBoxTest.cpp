@@ -18,7 +18,7 @@ namespace {
 class BigBoxTest : public gametest::LevelLoop {
 protected:
     std::shared_ptr<BigBox> box(double x, double y, std::optional<BigBox::Range> bounds = std::nullopt) {
-        auto made = place(arc::make<BigBox>(x, y, bounds));
+        auto made = place(lang::make<BigBox>(x, y, bounds));
         made->sigStopped->add([this](auto) { ++stops; });
         return made;
     }

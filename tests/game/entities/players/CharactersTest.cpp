@@ -20,7 +20,7 @@ namespace {
 using CharactersTest = gametest::EntityFixture;
 
 TEST_F(CharactersTest, TheDefaultCharacterHasThreeLivesAndAChargeGunAtOneHundredAndTen) {
-    auto guy = arc::make<HealthGuy>(state.get(), 40, 160, level, controls);
+    auto guy = lang::make<HealthGuy>(state.get(), 40, 160, level, controls);
     state->add(guy);
     EXPECT_EQ(guy->lives, 3);
     ASSERT_TRUE(guy->get_hasGun());
@@ -40,7 +40,7 @@ TEST_F(CharactersTest, TheDefaultCharacterHasThreeLivesAndAChargeGunAtOneHundred
 }
 
 TEST_F(CharactersTest, TheSecondCharacterHasTwoLivesAndAPowerGunAtOneHundred) {
-    auto guy = arc::make<PowerGuy>(state.get(), 40, 160, level, controls);
+    auto guy = lang::make<PowerGuy>(state.get(), 40, 160, level, controls);
     state->add(guy);
     EXPECT_EQ(guy->lives, 2);
     ASSERT_NE(dynamic_cast<PowerGun*>(guy->gun.get()), nullptr);
@@ -53,7 +53,7 @@ TEST_F(CharactersTest, TheSecondCharacterHasTwoLivesAndAPowerGunAtOneHundred) {
 }
 
 TEST_F(CharactersTest, ASpawnPointIsAnEmptyBoxAtItsPosition) {
-    auto spawn = arc::make<PlayerSpawn>(40, 160);
+    auto spawn = lang::make<PlayerSpawn>(40, 160);
     EXPECT_DOUBLE_EQ(spawn->get_x(), 40);
     EXPECT_DOUBLE_EQ(spawn->get_y(), 160);
     EXPECT_DOUBLE_EQ(spawn->get_width(), 0);

@@ -15,7 +15,7 @@ namespace {
 using BulletTest = gametest::EntityFixture;
 
 TEST_F(BulletTest, AFreshMagnetBulletStandsAtTheOriginWithItsRunningStrip) {
-    auto bullet = arc::make<MagnetBullet>(40, 40);
+    auto bullet = lang::make<MagnetBullet>(40, 40);
     EXPECT_DOUBLE_EQ(bullet->get_x(), 0);
     EXPECT_DOUBLE_EQ(bullet->get_y(), 0);
     EXPECT_EQ(bullet->frameWidth, 16);
@@ -38,7 +38,7 @@ struct Launch {
 
 TEST_F(BulletTest, TheLaunchSpeedSetsTheDirectionAndTheMirror) {
     for (Launch launch : {Launch{-300, -1, true}, Launch{0, 0, false}, Launch{300, 1, false}}) {
-        auto bullet = arc::make<MagnetBullet>();
+        auto bullet = lang::make<MagnetBullet>();
         bullet->reset(100, 100);
         bullet->launch(launch.speed);
         EXPECT_EQ(bullet->get__dir(), launch.dir) << launch.speed;
@@ -49,7 +49,7 @@ TEST_F(BulletTest, TheLaunchSpeedSetsTheDirectionAndTheMirror) {
 }
 
 TEST_F(BulletTest, AHitIsToldWhileTheBulletLivesAndLeavesItsDirectionChargeAndTint) {
-    auto bullet = arc::make<MagnetBullet>();
+    auto bullet = lang::make<MagnetBullet>();
     bullet->reset(100, 100);
     bullet->set_color(0xFFFF0000);
     bullet->setCharge(187);
@@ -69,7 +69,7 @@ TEST_F(BulletTest, AHitIsToldWhileTheBulletLivesAndLeavesItsDirectionChargeAndTi
 }
 
 TEST_F(BulletTest, ABulletWhollyOffTheScreenDies) {
-    auto bullet = arc::make<MagnetBullet>();
+    auto bullet = lang::make<MagnetBullet>();
     bullet->reset(405, 100);
     bullet->launch(300);
     bullet->update(STEP);

@@ -22,9 +22,9 @@ class CarryTest : public gametest::EntityFixture {
 protected:
     void SetUp() override {
         EntityFixture::SetUp();
-        player = arc::make<HealthGuy>(state.get(), 96, 96, level, controls);
-        thing = arc::make<Pickupable>(96, 112, level);
-        item = arc::make<Item>(203, 97);
+        player = lang::make<HealthGuy>(state.get(), 96, 96, level, controls);
+        thing = lang::make<Pickupable>(96, 112, level);
+        item = lang::make<Item>(203, 97);
         for (const std::shared_ptr<arc::ArcBasic>& member :
              {std::shared_ptr<arc::ArcBasic>(player), std::shared_ptr<arc::ArcBasic>(thing),
               std::shared_ptr<arc::ArcBasic>(item)})
@@ -87,7 +87,7 @@ TEST_F(CarryTest, ItemsTrailBehindThePlayerAndGoHomeWhenUncollected) {
     EXPECT_LT(item->get_x(), before) << "toward its place behind the player";
 
     player->MAX_ITEMS = 1;
-    auto second = arc::make<Item>(0, 0);
+    auto second = lang::make<Item>(0, 0);
     player->giveItem(second);
     EXPECT_EQ(PlayerTestAccess::items(*player).size(), 1u) << "the list is full";
     second->destroy();

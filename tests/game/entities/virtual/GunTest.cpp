@@ -32,9 +32,9 @@ class GunTest : public gametest::EntityFixture {
 protected:
     void SetUp() override {
         EntityFixture::SetUp();
-        owner = arc::make<QuvSprite>(96, 96);
+        owner = lang::make<QuvSprite>(96, 96);
         owner->makeGraphic(12, 18);
-        gun = arc::make<G>(owner.get(), 6, 2);
+        gun = lang::make<G>(owner.get(), 6, 2);
         gun->loadGun(BulletType::of<MagnetBullet>());
         gun->setBulletStrength(110);
         gun->sigFired->add([this](std::shared_ptr<Gun>) { chargesSeen.push_back(gun->charge); });
@@ -163,8 +163,8 @@ TEST_F(PowerGunTest, ThePullFiresRedAtFullStrengthAndNothingElseDoes) {
 using PlainGunTest = gametest::EntityFixture;
 
 TEST_F(PlainGunTest, WithoutAClipThePoolStartsAtTenAndGrowsOnDemand) {
-    auto                                 owner = arc::make<QuvSprite>(96, 96);
-    auto                                 gun = arc::make<Gun>(owner.get());
+    auto                                 owner = lang::make<QuvSprite>(96, 96);
+    auto                                 gun = lang::make<Gun>(owner.get());
     std::vector<std::shared_ptr<Bullet>> added;
     gun->sigAddedNewBullet->add([&added](std::shared_ptr<Bullet> bullet) { added.push_back(bullet); });
     gun->loadGun(BulletType::of<MagnetBullet>());

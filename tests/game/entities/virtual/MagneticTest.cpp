@@ -19,7 +19,7 @@ class MagneticTest : public gametest::GameFixture {};
 }  // namespace
 
 TEST_F(MagneticTest, APullMarksAndSignalsButMovesNothing) {
-    auto                                   object = arc::make<Magnetic>(32, 48);
+    auto                                   object = lang::make<Magnetic>(32, 48);
     std::vector<std::shared_ptr<Magnetic>> attracted;
     object->sigAttracted->add([&](std::shared_ptr<Magnetic> m) {
         EXPECT_TRUE(m->affected) << "the flag is set before the listeners run";
@@ -39,7 +39,7 @@ TEST_F(MagneticTest, APullMarksAndSignalsButMovesNothing) {
 }
 
 TEST_F(MagneticTest, MovingMeansAnyHorizontalSpeed) {
-    auto object = arc::make<Magnetic>();
+    auto object = lang::make<Magnetic>();
     struct Case {
         double vx, vy;
         bool   moving;

@@ -38,7 +38,7 @@ protected:
 }  // namespace
 
 TEST_F(PathMoverTest, KeepsStillUntilStarted) {
-    auto mover = arc::make<PathMover>(32, 32, square());
+    auto mover = lang::make<PathMover>(32, 32, square());
     mover->makeGraphic(16, 16);
     step(*mover, 30);
     EXPECT_EQ(mover->get_x(), 32);
@@ -49,7 +49,7 @@ TEST_F(PathMoverTest, KeepsStillUntilStarted) {
 }
 
 TEST_F(PathMoverTest, LoopsThroughItsPointsFacingTheWayItMoves) {
-    auto mover = arc::make<PathMover>(32, 32, square());
+    auto mover = lang::make<PathMover>(32, 32, square());
     mover->makeGraphic(16, 16);
     mover->startMoving();
     step(*mover, 1);
@@ -75,7 +75,7 @@ TEST_F(PathMoverTest, LoopsThroughItsPointsFacingTheWayItMoves) {
 }
 
 TEST_F(PathMoverTest, APlatformRidesAtTwiceTheSpeedAndHoldsFromAboveOnly) {
-    auto platform = arc::make<MovingPlatform>(32, 32, square());
+    auto platform = lang::make<MovingPlatform>(32, 32, square());
     EXPECT_EQ(platform->get_allowCollisions(), arc::ArcObject::UP);
     EXPECT_EQ(platform->get_width(), 16);
     EXPECT_EQ(platform->get_height(), 8);
@@ -86,7 +86,7 @@ TEST_F(PathMoverTest, APlatformRidesAtTwiceTheSpeedAndHoldsFromAboveOnly) {
 }
 
 TEST_F(PathMoverTest, APlatformWithoutPointsStartsNoPath) {
-    auto platform = arc::make<MovingPlatform>(32, 32);
+    auto platform = lang::make<MovingPlatform>(32, 32);
     EXPECT_FALSE(platform->get_movePath()->active);
     EXPECT_EQ(PathMoverTestAccess::lastNodeIndex(*platform), -1);
     EXPECT_EQ(PathMoverTestAccess::headPosition(*platform), nullptr);

@@ -20,7 +20,6 @@
 #include "game/helpers/effects/Flasher.h"
 
 using arc::ArcObject;
-using arc::Class;
 using game::entities::players::HealthGuy;
 using game::entities::virtual_::Defeat;
 using game::entities::virtual_::Idle;
@@ -31,6 +30,7 @@ using game::entities::virtual_::PU;
 using game::entities::virtual_::Spawning;
 using game::entities::virtual_::Victory;
 using game::helpers::effects::FlasherState;
+using lang::Class;
 
 namespace {
 
@@ -38,7 +38,7 @@ class PlayerTest : public gametest::EntityFixture {
 protected:
     void SetUp() override {
         EntityFixture::SetUp();
-        player = arc::make<HealthGuy>(state.get(), 96, 96, level, controls);
+        player = lang::make<HealthGuy>(state.get(), 96, 96, level, controls);
         state->add(player);
     }
     /// One frame of the play state, with the floor reported under the player when `onFloor`.
@@ -124,7 +124,7 @@ TEST_F(PlayerTest, LeftWinsOverRightAndAGroundTurnLastsOneFrame) {
 }
 
 TEST_F(PlayerTest, RidingAnObjectPutsTheFeetOnePixelIntoItAndDownDropsOnlyWhereAllowed) {
-    auto platform = arc::make<game::entities::virtual_::QuvSprite>(64, 160);
+    auto platform = lang::make<game::entities::virtual_::QuvSprite>(64, 160);
     platform->makeGraphic(48, 8);
     step(true, 7);
     player->colliderBelow = platform.get();

@@ -18,7 +18,7 @@ class PowerupTest : public gametest::EntityFixture {
 protected:
     void SetUp() override {
         EntityFixture::SetUp();
-        powerup = arc::make<Powerup>(30, 30, PU::score);
+        powerup = lang::make<Powerup>(30, 30, PU::score);
         powerup->sigCollected->add([this](std::shared_ptr<Powerup> collected) {
             ++collections;
             aliveWhenTold = collected->get_alive();

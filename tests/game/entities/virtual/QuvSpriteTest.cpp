@@ -21,7 +21,7 @@ class QuvSpriteTest : public gametest::GameFixture {
 protected:
     /// A sprite with a frame and hitbox 16 high, placed afterwards (construction snaps).
     std::shared_ptr<QuvSprite> sprite(double x = 0, double y = 0, bool wraps = true, int width = 16) {
-        auto made = arc::make<QuvSprite>();
+        auto made = lang::make<QuvSprite>();
         made->makeGraphic(width, 16);
         made->setFixedValues();
         made->set_wraps(wraps);
@@ -45,7 +45,7 @@ TEST_F(QuvSpriteTest, ANewSpriteStandsOnTheHalfTileGrid) {
     };
     const Case cases[] = {{13, 5, 16, 8, 1, 0}, {3.9, 12, 0, 16, 0, 1}, {-4, 0, 0, 0, 0, 0}, {4, 4, 8, 8, 0, 0}};
     for (const Case& c : cases) {
-        auto made = arc::make<QuvSprite>(c.x, c.y);
+        auto made = lang::make<QuvSprite>(c.x, c.y);
         EXPECT_EQ(made->get_x(), c.snappedX) << c.x;
         EXPECT_EQ(made->get_y(), c.snappedY) << c.y;
         EXPECT_EQ(made->get_tileCoords().x, c.column);
@@ -110,7 +110,7 @@ TEST_F(QuvSpriteTest, WrapsAtTheScreenEdges) {
 }
 
 TEST_F(QuvSpriteTest, TheBottomWrapTeleports) {
-    auto made = arc::make<QuvSprite>();
+    auto made = lang::make<QuvSprite>();
     made->makeGraphic(16, 14);
     made->set_wraps(true);
     made->setPosition(50, 233);
@@ -208,7 +208,7 @@ TEST_F(QuvSpriteTest, CollisionsOffAndBack) {
 }
 
 TEST_F(QuvSpriteTest, HitboxValuesAndTileCoordinates) {
-    auto made = arc::make<QuvSprite>();
+    auto made = lang::make<QuvSprite>();
     made->makeGraphic(13, 9);
     EXPECT_EQ(made->fixWidth, 0);
     made->setFixedValues();

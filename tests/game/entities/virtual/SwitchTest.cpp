@@ -21,7 +21,7 @@ class SwitchTest : public gametest::GameFixture {};
 }  // namespace
 
 TEST_F(SwitchTest, AFlipTogglesAndAnnouncesItself) {
-    auto s = arc::make<Switch>(0, 0, "door");
+    auto s = lang::make<Switch>(0, 0, "door");
     EXPECT_FALSE(s->flipped);
     EXPECT_EQ(s->get_width(), 8);
     EXPECT_EQ(s->get_height(), 16);
@@ -39,10 +39,10 @@ TEST_F(SwitchTest, AFlipTogglesAndAnnouncesItself) {
 }
 
 TEST_F(SwitchTest, AFlipReachesTheSwitchablesInWiringOrderAndLeavesOtherSwitchesAlone) {
-    auto                     s = arc::make<Switch>(0, 0, "s");
-    auto                     t = arc::make<Switch>(0, 0, "t");
-    auto                     a = arc::make<Switchable>(0, 0, "a");
-    auto                     b = arc::make<Switchable>(0, 0, "b");
+    auto                     s = lang::make<Switch>(0, 0, "s");
+    auto                     t = lang::make<Switch>(0, 0, "t");
+    auto                     a = lang::make<Switchable>(0, 0, "a");
+    auto                     b = lang::make<Switchable>(0, 0, "b");
     std::vector<std::string> changes;
     a->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("a:" + flipped->get__switchID()); });
     b->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("b:" + flipped->get__switchID()); });

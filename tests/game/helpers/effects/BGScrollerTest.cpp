@@ -25,13 +25,13 @@ protected:
         GameFixture::TearDown();
     }
     std::shared_ptr<BGScroller> scroller(const std::string& asset, Type type, double vx, double vy) {
-        auto s = arc::make<BGScroller>(asset, type, vx, vy);
+        auto s = lang::make<BGScroller>(asset, type, vx, vy);
         scrollers.push_back(s);
         return s;
     }
     /// An image of that size in the graphic cache under `key`.
     static std::string image(const std::string& key, int width, int height) {
-        arc::ArcG::bitmap->add(arc::make<dais::BitmapData>(width, height), false, key);
+        arc::ArcG::bitmap->add(lang::make<dais::BitmapData>(width, height), false, key);
         return key;
     }
     static std::vector<double> ys(BGScroller& s) {
@@ -72,7 +72,7 @@ TEST_F(BGScrollerTest, CopiesFollowTheImageHeightAndOnlyTheAxisComponentMoves) {
 }
 
 TEST_F(BGScrollerTest, AnImageWithoutHeightIsRefused) {
-    EXPECT_THROW(scroller(image("flat", 16, 0), Type::VERTICAL, 0, -3), arc::Error);
+    EXPECT_THROW(scroller(image("flat", 16, 0), Type::VERTICAL, 0, -3), lang::Error);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ protected:
     }
     template <class T, class... A>
     std::shared_ptr<T> made(A&&... args) {
-        auto t = arc::make<T>(std::forward<A>(args)...);
+        auto t = lang::make<T>(std::forward<A>(args)...);
         destroyables.push_back(t);
         return t;
     }
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(EffectSpritesTest, SpawnedExplosionsTakeThePoolInRotationAndDieWithTheirAnimation) {
-    auto pool = made<TempSpriteSpawner>(arc::Class::of<Explosion>());
+    auto pool = made<TempSpriteSpawner>(lang::Class::of<Explosion>());
     ASSERT_EQ(pool->length, 3);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(pool->at(i)->get_alive());
     auto first = std::dynamic_pointer_cast<Explosion>(pool->at(0));
@@ -106,13 +106,13 @@ TEST_F(EffectSpritesTest, AnEffectKeepsItsOwnFinishListenerAndOtherAnimationsDoN
 }
 
 TEST_F(EffectSpritesTest, AnEmptyPoolIsRefused) {
-    EXPECT_THROW(arc::make<TempSpriteSpawner>(arc::Class::of<Explosion>(), 0), arc::Error);
-    EXPECT_THROW(arc::make<TempSpriteSpawner>(arc::Class::of<Dustcloud>(), 2), arc::Error)
+    EXPECT_THROW(lang::make<TempSpriteSpawner>(lang::Class::of<Explosion>(), 0), lang::Error);
+    EXPECT_THROW(lang::make<TempSpriteSpawner>(lang::Class::of<Dustcloud>(), 2), lang::Error)
         << "not an effect sprite class";
 }
 
 TEST_F(EffectSpritesTest, DustCloudsStandOnTheFeetAndTheFourthRequestIsDropped) {
-    auto box = arc::make<DustBox>();
+    auto box = lang::make<DustBox>();
     auto player = made<QuvSprite>(96, 48);
     player->makeGraphic(16, 24);
     player->setFixedValues();

@@ -23,13 +23,13 @@ class FlasherTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        owner = arc::make<arc::ArcSprite>();
+        owner = lang::make<arc::ArcSprite>();
     }
     void TearDown() override {
         owner->destroy();
         GameFixture::TearDown();
     }
-    std::shared_ptr<Flasher> flasher(uint32_t colour = 0xFFFFFFFF) { return arc::make<Flasher>(owner.get(), colour); }
+    std::shared_ptr<Flasher> flasher(uint32_t colour = 0xFFFFFFFF) { return lang::make<Flasher>(owner.get(), colour); }
 
     static double              mix(const Flasher& f) { return f.get__shader()->uMix->value->at(0); }
     static std::vector<double> colour(const Flasher& f) { return *f.get__shader()->color->value; }

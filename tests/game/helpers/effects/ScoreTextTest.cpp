@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ScoreTextTest, ThePoolIsFilledWithDeadShadowedTextsAndHandsThemOutInTurn) {
-    box = arc::make<ScoreStringBox>();
+    box = lang::make<ScoreStringBox>();
     ASSERT_EQ(box->length, 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(member(i)->get_exists());
@@ -52,7 +52,7 @@ TEST_F(ScoreTextTest, ThePoolIsFilledWithDeadShadowedTextsAndHandsThemOutInTurn)
 }
 
 TEST_F(ScoreTextTest, ATextRisesForItsLifetimeAndDiesOneUpdateAfterIt) {
-    box = arc::make<ScoreStringBox>(1);
+    box = lang::make<ScoreStringBox>(1);
     box->spawnScoreText(100, 50, 300);
     auto   text = member(0);
     double y0 = text->get_y();
@@ -69,7 +69,7 @@ TEST_F(ScoreTextTest, ATextRisesForItsLifetimeAndDiesOneUpdateAfterIt) {
 }
 
 TEST_F(ScoreTextTest, ASpawnOverALivingTextRestartsItsLifeButNotItsFlashing) {
-    box = arc::make<ScoreStringBox>(1);
+    box = lang::make<ScoreStringBox>(1);
     box->spawnScoreText(100, 50, 100);
     auto text = member(0);
     for (int i = 0; i < 7; ++i) box->update(SCORE_FRAME);
@@ -84,7 +84,7 @@ TEST_F(ScoreTextTest, ASpawnOverALivingTextRestartsItsLifeButNotItsFlashing) {
 }
 
 TEST_F(ScoreTextTest, AScoreTextShowsWhiteDigitsWithABlackShadowDownAndRight) {
-    box = arc::make<ScoreStringBox>(1);
+    box = lang::make<ScoreStringBox>(1);
     view->bgColor = 0xFF4060A0;
     box->spawnScoreText(104, 60, 500);
     auto pixels = show(std::vector{member(0)});

@@ -22,11 +22,11 @@
 #include "lang/Error.h"
 #include "support/VirtualGamepad.h"
 
-using arc::Dynamic;
 using game::Reg;
 using game::helpers::Controller;
 using game::helpers::gui::MenuBox;
 using game::helpers::gui::MenuItem;
+using lang::Dynamic;
 
 namespace gametest {
 namespace {
@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         Controller::staticInit();
-        arc::ArcG::keys = arc::make<arc::ArcKeyboard>(keyStage);
-        state = arc::make<arc::ArcTypedGroup<arc::ArcBasic>>();
-        menu = arc::make<MenuBox>(state.get());
+        arc::ArcG::keys = lang::make<arc::ArcKeyboard>(keyStage);
+        state = lang::make<arc::ArcTypedGroup<arc::ArcBasic>>();
+        menu = lang::make<MenuBox>(state.get());
         menu->setControls(
             [this] {
                 ++asked.up;
@@ -88,7 +88,7 @@ protected:
     } asked;
     bool                                               up = false, down = false, confirm = false;
     std::vector<std::string>                           chosen;
-    std::shared_ptr<dais::Stage>                       keyStage = arc::make<dais::Stage>(64, 64);
+    std::shared_ptr<dais::Stage>                       keyStage = lang::make<dais::Stage>(64, 64);
     std::shared_ptr<arc::ArcTypedGroup<arc::ArcBasic>> state;
     std::shared_ptr<MenuBox>                           menu;
 };
@@ -202,11 +202,11 @@ TEST_F(MenuBoxTest, LeftAndRightKeysStepTheSelectedValue) {
 }
 
 TEST_F(MenuBoxTest, AMenuWithoutControlsFailsOnItsFirstUpdate) {
-    auto bare = arc::make<MenuBox>(state.get());
+    auto bare = lang::make<MenuBox>(state.get());
     try {
         bare->update(1 / 60.0);
         FAIL() << "no throw";
-    } catch (const arc::Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Null Function Pointer");
     }
     bare->destroy();
@@ -218,11 +218,11 @@ TEST_F(MenuBoxTest, AValueItemsDefaultIndexMustNameAValue) {
             menu->addValueItem(
                 {"ON", "OFF"}, [](const Dynamic&) {}, "", "", index);
             FAIL() << "no throw";
-        } catch (const arc::Error& e) {
+        } catch (const lang::Error& e) {
             EXPECT_STREQ(e.what(), "DefaultIndex out of bounds!");
         }
     }
-    EXPECT_THROW(menu->addValueItem({}, [](const Dynamic&) {}), arc::Error);
+    EXPECT_THROW(menu->addValueItem({}, [](const Dynamic&) {}), lang::Error);
     EXPECT_EQ(menu->get__numItems(), 0);
     menu->addValueItem(
         {"ON", "OFF"}, [](const Dynamic&) {}, "", "", 1);
@@ -255,7 +255,7 @@ TEST_F(MenuBoxTest, ANewCursorPlaysItsDefaultAnimationAndTheOldOneIsDestroyedOnc
     addThree();
     menu->positionBox(208, 100);
     auto old = menu->get__cursor();
-    auto cursor = arc::make<arc::ArcSprite>();
+    auto cursor = lang::make<arc::ArcSprite>();
     cursor->makeGraphic(4, 4);
     cursor->animation->add("default", {0}, 1, true);
     menu->setCursor(cursor);
@@ -281,7 +281,7 @@ TEST_F(MenuBoxTest, EveryMenuReloadsTheSoundBankAndKillsItsPartsWithItself) {
     ASSERT_TRUE(blip) << "the menu built by the fixture loaded the bank";
     blip->destroy();  // as a state switch leaves the sounds
     ASSERT_FALSE(Reg::soundBank->getSound("blip"));
-    auto another = arc::make<MenuBox>(state.get());
+    auto another = lang::make<MenuBox>(state.get());
     EXPECT_TRUE(Reg::soundBank->getSound("blip")) << "a new menu loads the sounds again";
     addThree();
     menu->kill();
@@ -333,7 +333,7 @@ protected:
         MenuBoxTest::SetUp();
         app->pumpEvents();
         pad = std::make_unique<VirtualGamepad>();
-        arc::ArcG::gamepads = arc::make<arc::ArcGamepadManager>();
+        arc::ArcG::gamepads = lang::make<arc::ArcGamepadManager>();
         padStep();
         Controller::checkForGamepad();
         ASSERT_TRUE(Controller::get_gamepadConnected());
@@ -355,7 +355,7 @@ protected:
         step();
     }
 
-    std::shared_ptr<keel::Application> app = arc::make<keel::Application>();
+    std::shared_ptr<keel::Application> app = lang::make<keel::Application>();
     std::unique_ptr<VirtualGamepad>    pad;
 };
 

@@ -9,8 +9,8 @@
 #include "game/PresentationFixture.h"
 #include "lang/Error.h"
 
-using arc::Dynamic;
 using game::helpers::gui::MenuItem;
+using lang::Dynamic;
 
 namespace gametest {
 namespace {
@@ -26,7 +26,7 @@ protected:
         PresentationFixture::TearDown();
     }
     std::shared_ptr<MenuItem> item(std::vector<Dynamic> values, const std::string& prefix = "", int index = 0) {
-        auto i = arc::make<MenuItem>(
+        auto i = lang::make<MenuItem>(
             values, [this](const Dynamic& v) { calls.push_back(v.toString()); }, prefix, "", index);
         items.push_back(i);
         return i;
@@ -64,12 +64,12 @@ TEST_F(MenuItemTest, APlainEntryOnlyBlipsWhenSteppedAndRunsItsCallbackOnSelect) 
     quit->select();
     EXPECT_EQ(calls, (std::vector<std::string>{"Quit"}));
 
-    auto silent = arc::make<MenuItem>(std::vector<Dynamic>{"X"}, nullptr, "", "", 0);
+    auto silent = lang::make<MenuItem>(std::vector<Dynamic>{"X"}, nullptr, "", "", 0);
     items.push_back(silent);
     try {
         silent->select();
         FAIL() << "no throw";
-    } catch (const arc::Error& e) {
+    } catch (const lang::Error& e) {
         EXPECT_STREQ(e.what(), "Null Function Pointer");
     }
 }
@@ -98,7 +98,7 @@ TEST_F(MenuItemTest, ADefaultIndexOutsideTheValuesIsRefused) {
         try {
             item({"ON", "OFF"}, "", index);
             FAIL() << "no throw";
-        } catch (const arc::Error& e) {
+        } catch (const lang::Error& e) {
             EXPECT_STREQ(e.what(), "DefaultIndex out of bounds!");
         }
     }

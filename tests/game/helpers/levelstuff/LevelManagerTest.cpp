@@ -35,7 +35,7 @@ protected:
         GameLoopFixture::TearDown();
     }
     static std::shared_ptr<JournalState> named(const std::string& name) {
-        auto state = arc::make<JournalState>();
+        auto state = lang::make<JournalState>();
         state->name = name;
         return state;
     }

@@ -36,12 +36,12 @@ TEST_F(TiledLevelRenderTest, LevelsDrawLikeTheirReferencesAtZoomTwo) {
         const std::string name = "level" + std::to_string(shot.level) + "-palette" + std::to_string(shot.palette);
         SCOPED_TRACE(name);
         HeadlessStage window(832, 480);
-        auto          view = arc::make<ArcCamera>(0, 0, 416, 240, 2);
+        auto          view = lang::make<ArcCamera>(0, 0, 416, 240, 2);
         ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
-        auto level = arc::make<TiledLevel>("assets/data/levels/level" + std::to_string(shot.level) + ".tmx", nullptr,
-                                           shot.palette);
+        auto level = lang::make<TiledLevel>("assets/data/levels/level" + std::to_string(shot.level) + ".tmx", nullptr,
+                                            shot.palette);
         view->fill(0xFF000000, true, 1);
         level->backgroundTiles->draw();
         level->foregroundTiles->draw();

@@ -91,7 +91,7 @@ class TiledLevelTest : public gametest::GameFixture {
 protected:
     std::shared_ptr<TiledLevel> build(const std::string& text, int palette = 1) {
         tiledtest::addFile("data/levels/test.tmx", text);
-        return arc::make<TiledLevel>("tiled:data/levels/test.tmx", nullptr, palette);
+        return lang::make<TiledLevel>("tiled:data/levels/test.tmx", nullptr, palette);
     }
     std::string refusal(const std::string& text) {
         return failureOf([&] { build(text); });
@@ -106,7 +106,7 @@ TEST_F(TiledLevelTest, EveryOneOfTheFiftyLevelsBuilds) {
     for (int i = 0; i < LevelManager::LEVEL_COUNT; ++i) {
         SCOPED_TRACE(levels[i].path);
         const int palette = i % 4 + 1;
-        auto      level = arc::make<TiledLevel>(levels[i].path, nullptr, palette);
+        auto      level = lang::make<TiledLevel>(levels[i].path, nullptr, palette);
         ASSERT_NE(level->mainTileMap, nullptr);
         EXPECT_EQ(level->mainTileMap->widthInTiles, W);
         EXPECT_EQ(level->mainTileMap->heightInTiles, H);
@@ -217,7 +217,7 @@ TEST_F(TiledLevelTest, ANocollideLayerIsTheBackgroundAndAnOverlayLayerIsNeitherD
         emptyCells(), "Main", R"(<property name="tileset" value="altset"/><property name="nocollide" value=""/>)"));
     EXPECT_EQ(nocollide->backgroundTiles->length, 1) << "no generated background";
     EXPECT_FALSE(nocollide->collidableTileLayers);
-    auto box = arc::make<arc::ArcObject>(0, 0, 16, 16);
+    auto box = lang::make<arc::ArcObject>(0, 0, 16, 16);
     EXPECT_FALSE(nocollide->collideWithLevel(box.get()));
     auto overlay = build(document(emptyCells(), "MAIN",
                                   R"(<property name="tileset" value="altset"/><property name="overlay" value=""/>)"));
@@ -230,11 +230,11 @@ TEST_F(TiledLevelTest, AFallingObjectLandsOnAOneWayPlatformAndARisingOnePassesTh
     auto cells = emptyCells();
     for (int x = 0; x < W; ++x) cells[8 * W + x] = 17;
     auto level = build(document(cells));
-    auto falling = arc::make<arc::ArcObject>(40, 8 * 16 - 15, 16, 16);
+    auto falling = lang::make<arc::ArcObject>(40, 8 * 16 - 15, 16, 16);
     falling->last->set(40, 8 * 16 - 20);
     EXPECT_TRUE(level->collideWithLevel(falling.get()));
     EXPECT_EQ(falling->get_y(), 8 * 16 - 16);
-    auto rising = arc::make<arc::ArcObject>(40, 8 * 16 + 1, 16, 16);
+    auto rising = lang::make<arc::ArcObject>(40, 8 * 16 + 1, 16, 16);
     rising->last->set(40, 8 * 16 + 6);
     level->collideWithLevel(rising.get());
     EXPECT_EQ(rising->get_y(), 8 * 16 + 1);
@@ -287,7 +287,7 @@ TEST_F(TiledLevelTest, ABoxSlidesInTheRangeOfTheLastBoundsObjectWithItsExactName
 
 TEST_F(TiledLevelTest, APathIsTheLastPolylineWithTheObjectsNameMovedToItsPlaceAndSnappedToEightPixels) {
     using Points = std::vector<std::pair<double, double>>;
-    auto empty = arc::make<TiledLevel>(std::string("assets/data/levels/empty.tmx"), nullptr, 1);
+    auto empty = lang::make<TiledLevel>(std::string("assets/data/levels/empty.tmx"), nullptr, 1);
     auto lift = empty->getObjectByName("lift", *empty->entityLayer);
     EXPECT_EQ(lift->type, "movingplatform");
     EXPECT_EQ(taken(empty->getPathData(*lift)), (Points{{96, 128}, {256, 128}, {256, 80}, {96, 80}, {96, 128}}));
@@ -298,7 +298,7 @@ TEST_F(TiledLevelTest, APathIsTheLastPolylineWithTheObjectsNameMovedToItsPlaceAn
         <object name="p" x="40" y="40"><polygon points="0,0 8,0 8,8"/></object>
         <object name="q" x="8" y="8"><polyline points="0,0 8,8"/></object>)")));
     auto pathOf = [&](const std::string& name) {
-        auto object = arc::make<arc::TiledObject>();
+        auto object = lang::make<arc::TiledObject>();
         object->name = name;
         return taken(level->getPathData(*object));
     };
@@ -342,8 +342,8 @@ TEST_F(TiledLevelTest, NamedObjectsAndTheCollectibleLayerAreFoundOrRefusedByName
 }
 
 TEST_F(TiledLevelTest, TypedPropertiesReadTheTextOrGiveTheirDefaultWhenMissing) {
-    auto object = arc::make<arc::TiledObject>();
-    object->properties = arc::make<arc::TiledPropertySet>();
+    auto object = lang::make<arc::TiledObject>();
+    object->properties = lang::make<arc::TiledPropertySet>();
     object->properties->keys = {{"yes", "TRUE"}, {"word", "yes"}, {"n", " -42px"},
                                 {"hex", "0x1F"}, {"none", "px"},  {"f", "2.5e1 m"}};
     struct Case {
@@ -366,7 +366,7 @@ TEST_F(TiledLevelTest, TypedPropertiesReadTheTextOrGiveTheirDefaultWhenMissing) 
             EXPECT_EQ(asFloat, c.asFloat);
         }
     }
-    EXPECT_EQ(TiledLevel::getInt(*arc::make<arc::TiledObject>(), "n"), -1) << "an object without properties";
+    EXPECT_EQ(TiledLevel::getInt(*lang::make<arc::TiledObject>(), "n"), -1) << "an object without properties";
 }
 
 TEST_F(TiledLevelTest, ImageLayersAndImageObjectsBecomeDecorationSprites) {

@@ -22,7 +22,7 @@ protected:
     }
     template <class T, class... A>
     std::shared_ptr<T> text(A&&... args) {
-        auto t = arc::make<T>(std::forward<A>(args)...);
+        auto t = lang::make<T>(std::forward<A>(args)...);
         texts.push_back(t);
         return t;
     }

@@ -45,7 +45,7 @@ void CompletionList::construct(int rows) {
 
 void CompletionList::createPopupEntries(int rows) {
     for (int i = 0; i < rows; ++i) {
-        auto entry = make<CompletionListEntry>();
+        auto entry = lang::make<CompletionListEntry>();
         entries_.push_back(entry);
         addChild(entry);
         entry->set_y(CompletionListEntry::HEIGHT * i);
@@ -53,7 +53,7 @@ void CompletionList::createPopupEntries(int rows) {
 }
 
 void CompletionList::createScrollBar() {
-    scrollBar_ = make<CompletionListScrollBar>(CompletionListEntry::WIDTH, 0, 5, actualHeight_);
+    scrollBar_ = lang::make<CompletionListScrollBar>(CompletionListEntry::WIDTH, 0, 5, actualHeight_);
     addChild(scrollBar_);
 }
 
@@ -192,16 +192,16 @@ std::optional<std::string> CompletionList::itemAt(int index) const {
     return (*items_)[index];
 }
 
-const PropertyTable& CompletionList::properties() {
-    static const PropertyTable table =
-        PropertyTable(&dais::Sprite::properties())
+const lang::PropertyTable& CompletionList::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&dais::Sprite::properties())
             .add(
                 "filter",
-                [](ObjectBase& object) {
+                [](lang::ObjectBase& object) {
                     const auto& filter = static_cast<CompletionList&>(object).filter_;
-                    return filter ? Dynamic(*filter) : Dynamic();
+                    return filter ? lang::Dynamic(*filter) : lang::Dynamic();
                 },
-                [](ObjectBase& object, const Dynamic& text) {
+                [](lang::ObjectBase& object, const lang::Dynamic& text) {
                     std::optional<std::string> filter;
                     if (!text.isNull()) filter = text.asString();
                     static_cast<CompletionList&>(object).set_filter(filter);
@@ -211,13 +211,13 @@ const PropertyTable& CompletionList::properties() {
             .property<CompletionList>("upperVisibleIndex", &CompletionList::get_upperVisibleIndex)
             .property<CompletionList>("actualHeight", &CompletionList::get_actualHeight)
             .method<CompletionList>("close",
-                                    [](CompletionList& self, const DynamicArray&) {
+                                    [](CompletionList& self, const lang::DynamicArray&) {
                                         self.close();
-                                        return Dynamic();
+                                        return lang::Dynamic();
                                     })
-            .method<CompletionList>("setY", [](CompletionList& self, const DynamicArray& arguments) {
+            .method<CompletionList>("setY", [](CompletionList& self, const lang::DynamicArray& arguments) {
                 self.setY(arguments.at(0).asFloat());
-                return Dynamic();
+                return lang::Dynamic();
             });
     return table;
 }

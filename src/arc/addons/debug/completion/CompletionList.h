@@ -39,7 +39,7 @@ public:
     std::function<void()> closed;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Builds `rows` rows (none for a count below 1), the scroll bar and the key listener on the application's
     /// stage; hidden.
     void construct(int rows);
@@ -87,8 +87,8 @@ public:
     /// Height of the rows together, in pixels.
     int get_actualHeight() const { return actualHeight_; }
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     void createPopupEntries(int rows);
@@ -112,7 +112,7 @@ private:
     /// True while `close` runs: a close that an empty candidate list starts from inside it is the same close.
     bool closing_ = false;
     /// The key listener on the stage, which outlives the list: it goes with the list.
-    Connection keyDown_;
+    lang::Connection keyDown_;
 };
 
 }  // namespace arc

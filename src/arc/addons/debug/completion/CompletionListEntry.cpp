@@ -10,7 +10,7 @@ namespace arc {
 
 void CompletionListEntry::construct() {
     initBitmapDatas();
-    background_ = make<dais::Bitmap>();
+    background_ = lang::make<dais::Bitmap>();
     addChild(background_);
     background_->set_bitmapData(normal_);
     label_ = DebuggerUtil::createTextField();
@@ -20,9 +20,10 @@ void CompletionListEntry::construct() {
 
 void CompletionListEntry::initBitmapDatas() {
     normal_ = normalBitmapData_.lock();
-    if (!normal_) normalBitmapData_ = normal_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
+    if (!normal_) normalBitmapData_ = normal_ = lang::make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_NORMAL);
     highlight_ = highlightBitmapData_.lock();
-    if (!highlight_) highlightBitmapData_ = highlight_ = make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
+    if (!highlight_)
+        highlightBitmapData_ = highlight_ = lang::make<dais::BitmapData>(WIDTH, HEIGHT, true, COLOR_HIGHLIGHT);
 }
 
 void CompletionListEntry::setItem(const std::string& text) {
@@ -42,16 +43,16 @@ bool CompletionListEntry::set_selected(bool value) {
     return value;
 }
 
-const PropertyTable& CompletionListEntry::properties() {
-    static const PropertyTable table =
-        PropertyTable(&dais::Sprite::properties())
+const lang::PropertyTable& CompletionListEntry::properties() {
+    static const lang::PropertyTable table =
+        lang::PropertyTable(&dais::Sprite::properties())
             .property<CompletionListEntry>("selected", &CompletionListEntry::get_selected,
                                            &CompletionListEntry::set_selected)
             .property<CompletionListEntry>("background", &CompletionListEntry::get_background)
             .property<CompletionListEntry>("label", &CompletionListEntry::get_label)
-            .method<CompletionListEntry>("setItem", [](CompletionListEntry& self, const DynamicArray& arguments) {
+            .method<CompletionListEntry>("setItem", [](CompletionListEntry& self, const lang::DynamicArray& arguments) {
                 self.setItem(arguments.at(0).asString());
-                return Dynamic();
+                return lang::Dynamic();
             });
     return table;
 }

@@ -32,7 +32,7 @@ public:
     static std::weak_ptr<dais::BitmapData> highlightBitmapData() { return highlightBitmapData_; }
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct();
 
 public:
@@ -46,8 +46,8 @@ public:
     const std::shared_ptr<dais::Bitmap>&    get_background() const { return background_; }
     const std::shared_ptr<dais::TextField>& get_label() const { return label_; }
 
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
     static inline std::weak_ptr<dais::BitmapData> normalBitmapData_;

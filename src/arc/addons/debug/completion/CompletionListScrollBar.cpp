@@ -10,8 +10,8 @@ namespace arc {
 void CompletionListScrollBar::construct(int x, int y, int width, int height) {
     set_x(x);
     set_y(y);
-    addChild(make<dais::Bitmap>(make<dais::BitmapData>(width, height, true, BG_COLOR)));
-    handle_ = make<dais::Bitmap>(make<dais::BitmapData>(width, 1, true, HANDLE_COLOR));
+    addChild(lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(width, height, true, BG_COLOR)));
+    handle_ = lang::make<dais::Bitmap>(lang::make<dais::BitmapData>(width, 1, true, HANDLE_COLOR));
     addChild(handle_);
 }
 

@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t HANDLE_COLOR = 0xFF222222;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int x, int y, int width, int height);
 
 public:

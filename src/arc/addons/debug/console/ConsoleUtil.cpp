@@ -27,14 +27,14 @@ bool isAccessor(const std::string& name) {
 
 }  // namespace
 
-Dynamic Interp::get(const Dynamic& object, const std::string& field) {
-    if (object.isNull()) throw ScriptInvalidAccess(field);
-    return PropertyTable::readMember(object, field);
+lang::Dynamic Interp::get(const lang::Dynamic& object, const std::string& field) {
+    if (object.isNull()) throw lang::ScriptInvalidAccess(field);
+    return lang::PropertyTable::readMember(object, field);
 }
 
-Dynamic Interp::set(const Dynamic& object, const std::string& field, const Dynamic& value) {
-    if (object.isNull()) throw ScriptInvalidAccess(field);
-    if (!PropertyTable::writeMember(object, field, value)) throw ScriptError("Cannot write field " + field);
+lang::Dynamic Interp::set(const lang::Dynamic& object, const std::string& field, const lang::Dynamic& value) {
+    if (object.isNull()) throw lang::ScriptInvalidAccess(field);
+    if (!lang::PropertyTable::writeMember(object, field, value)) throw lang::ScriptError("Cannot write field " + field);
     return value;
 }
 
@@ -45,7 +45,7 @@ std::vector<std::string> Interp::getGlobals() const {
     return names;
 }
 
-std::vector<std::string> Interp::toArray(const DynamicMap<std::string>& map) {
+std::vector<std::string> Interp::toArray(const lang::DynamicMap<std::string>& map) {
     std::vector<std::string> keys;
     keys.reserve(map.size());
     for (const auto& entry : map) keys.push_back(entry.first);
@@ -54,7 +54,7 @@ std::vector<std::string> Interp::toArray(const DynamicMap<std::string>& map) {
 
 std::shared_ptr<ConsoleUtil::Session> ConsoleUtil::init() {
     auto session = std::make_shared<Session>();
-    session->parser = std::make_shared<ScriptParser>();
+    session->parser = std::make_shared<lang::ScriptParser>();
     session->parser->allowJSON = true;
     session->parser->allowTypes = true;
     session->interp = std::make_shared<Interp>();
@@ -63,34 +63,34 @@ std::shared_ptr<ConsoleUtil::Session> ConsoleUtil::init() {
     return session;
 }
 
-ScriptExprPtr ConsoleUtil::parseCommand(std::string input) {
+lang::ScriptExprPtr ConsoleUtil::parseCommand(std::string input) {
     auto current = parser_.lock();
-    if (!current) throw Error("The console has not been initialised");
+    if (!current) throw lang::Error("The console has not been initialised");
     if (!input.empty() && input.back() == ';') input.pop_back();
     return current->parseString(input);
 }
 
-Dynamic ConsoleUtil::runCommand(const std::string& command) {
+lang::Dynamic ConsoleUtil::runCommand(const std::string& command) {
     return runExpr(parseCommand(command));
 }
 
-Dynamic ConsoleUtil::runExpr(const ScriptExprPtr& expression) {
+lang::Dynamic ConsoleUtil::runExpr(const lang::ScriptExprPtr& expression) {
     // Held for the whole command: a command may end the console's session.
     auto target = requireInterp();
     return target->expr(expression);
 }
 
-void ConsoleUtil::registerObject(const std::string& alias, const Dynamic& value) {
+void ConsoleUtil::registerObject(const std::string& alias, const lang::Dynamic& value) {
     auto target = requireInterp();
-    if (value.isNull() || PropertyTable::isObject(value)) target->variables.set(alias, value);
+    if (value.isNull() || lang::PropertyTable::isObject(value)) target->variables.set(alias, value);
 }
 
-void ConsoleUtil::registerFunction(const std::string& alias, const Dynamic& value) {
+void ConsoleUtil::registerFunction(const std::string& alias, const lang::Dynamic& value) {
     auto target = requireInterp();
     if (value.isFunction()) target->variables.set(alias, value);
 }
 
-std::vector<std::string> ConsoleUtil::getFields(const Dynamic& value) {
+std::vector<std::string> ConsoleUtil::getFields(const lang::Dynamic& value) {
     std::vector<std::string> raw = rawFields(value);
     auto                     constructs = std::find(raw.begin(), raw.end(), "__constructs__");
     if (constructs != raw.end()) raw.erase(constructs);
@@ -116,26 +116,27 @@ std::vector<std::string> ConsoleUtil::sortFields(const std::vector<std::string>&
     return plain;
 }
 
-void ConsoleUtil::log(const Dynamic& value) {
-    if (ArcG::log) ArcG::log->advanced(Dynamic::makeArray({value}), LogStyle::CONSOLE);
+void ConsoleUtil::log(const lang::Dynamic& value) {
+    if (ArcG::log) ArcG::log->advanced(lang::Dynamic::makeArray({value}), LogStyle::CONSOLE);
 }
 
 std::shared_ptr<Interp> ConsoleUtil::requireInterp() {
     auto current = interp_.lock();
-    if (!current) throw Error("The console has not been initialised");
+    if (!current) throw lang::Error("The console has not been initialised");
     return current;
 }
 
-std::vector<std::string> ConsoleUtil::rawFields(const Dynamic& value) {
+std::vector<std::string> ConsoleUtil::rawFields(const lang::Dynamic& value) {
     switch (value.kind()) {
-        case Dynamic::Kind::ClassValue: {
-            const ClassStatics* statics = value.classValue().statics();
+        case lang::Dynamic::Kind::ClassValue: {
+            const lang::ClassStatics* statics = value.classValue().statics();
             return statics ? statics->names() : std::vector<std::string>();
         }
-        case Dynamic::Kind::EnumType:
+        case lang::Dynamic::Kind::EnumType:
             return value.enumType().constructors();
         default:
-            return PropertyTable::isObject(value) ? PropertyTable::memberNames(value) : std::vector<std::string>();
+            return lang::PropertyTable::isObject(value) ? lang::PropertyTable::memberNames(value)
+                                                        : std::vector<std::string>();
     }
 }
 

@@ -32,20 +32,20 @@
 namespace arc {
 
 void Interaction::construct(const std::shared_ptr<dais::Sprite>& container) {
-    _arcPointer = make<ArcPointer>();
-    selectedItems = make<ArcTypedGroup<ArcObject>>();
-    Window::construct("Tools", make<GraphicInteractive>(0, 0), 40, 25, false, std::nullopt, false, true);
+    _arcPointer = lang::make<ArcPointer>();
+    selectedItems = lang::make<ArcTypedGroup<ArcObject>>();
+    Window::construct("Tools", lang::make<GraphicInteractive>(0, 0), 40, 25, false, std::nullopt, false, true);
     reposition(2, 100);
     _container = container;
-    _customCursor = make<dais::Sprite>();
+    _customCursor = lang::make<dais::Sprite>();
     _customCursor->mouseEnabled = false;
     // A cursor never takes the pointer from what lies under it.
     _customCursor->mouseChildren = false;
     _container->addChild(_customCursor);
-    addTool(make<Pointer>());
-    addTool(make<Mover>());
-    addTool(make<Eraser>());
-    addTool(make<Transform>());
+    addTool(lang::make<Pointer>());
+    addTool(lang::make<Mover>());
+    addTool(lang::make<Eraser>());
+    addTool(lang::make<Transform>());
     dais::Stage* stage = container->get_stage();
     _stage = stage ? std::static_pointer_cast<dais::Stage>(stage->shared_from_this()) : dais::Lib::getStage();
     listen();
@@ -133,7 +133,7 @@ void Interaction::addTool(const std::shared_ptr<Tool>& tool) {
     resize(std::min(n, 2) * 25 + 10, lines * 25 + 10);
 }
 
-std::shared_ptr<Tool> Interaction::getTool(const Class& type) const {
+std::shared_ptr<Tool> Interaction::getTool(const lang::Class& type) const {
     for (const auto& tool : _tools) {
         if (type.isInstance(tool.get())) return tool;
     }
@@ -203,10 +203,10 @@ bool Interaction::keyJustPressed(int key) const {
 
 void Interaction::registerCustomCursor(const std::string& name, const std::shared_ptr<dais::BitmapData>& icon) {
     if (!icon) return;
-    auto sprite = make<dais::Sprite>();
+    auto sprite = lang::make<dais::Sprite>();
     sprite->set_visible(false);
     sprite->name = name;
-    sprite->addChild(make<dais::Bitmap>(icon));
+    sprite->addChild(lang::make<dais::Bitmap>(icon));
     _customCursor->addChild(sprite);
 }
 

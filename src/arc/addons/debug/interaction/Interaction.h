@@ -36,7 +36,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.interaction.Interaction";
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The window at (2, 100) with the pointer, mover, eraser and transform tools; the cursor layer goes into
     /// `container`, the debugger's window container.
     void construct(const std::shared_ptr<dais::Sprite>& container);
@@ -51,10 +51,10 @@ public:
 
     // for the tools
     void                  addTool(const std::shared_ptr<Tool>& tool);
-    std::shared_ptr<Tool> getTool(const Class& type) const;
+    std::shared_ptr<Tool> getTool(const lang::Class& type) const;
     template <class T>
     std::shared_ptr<T> getTool() const {
-        return std::dynamic_pointer_cast<T>(getTool(Class::of<T>()));
+        return std::dynamic_pointer_cast<T>(getTool(lang::Class::of<T>()));
     }
     /// Makes `tool` the active tool; choosing the active tool again leaves none.
     void setActiveTool(const std::shared_ptr<Tool>& tool);
@@ -120,7 +120,7 @@ private:
     std::shared_ptr<ArcPointer>        _arcPointer;
     std::weak_ptr<dais::Stage>         _stage;
     /// The stage's, the container's and the engine's signals: an overlay dropped without `destroy` is never called.
-    Connections _connections;
+    lang::Connections _connections;
 };
 
 }  // namespace arc

@@ -14,7 +14,7 @@ const std::shared_ptr<LogStyle> LogStyle::CONSOLE = std::make_shared<LogStyle>("
 
 LogStyle::LogStyle(const std::optional<std::string>& prefix, const std::optional<std::string>& color, int size,
                    bool bold, bool italic, bool underlined, std::optional<std::string> errorSound, bool openConsole,
-                   Dynamic callbackFunction)
+                   lang::Dynamic callbackFunction)
     : prefix(prefix.value_or("")),
       color(color.value_or("FFFFFF")),
       size(size),

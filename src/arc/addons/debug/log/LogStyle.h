@@ -31,7 +31,7 @@ public:
     explicit LogStyle(const std::optional<std::string>& prefix = "", const std::optional<std::string>& color = "FFFFFF",
                       int size = 12, bool bold = false, bool italic = false, bool underlined = false,
                       std::optional<std::string> errorSound = std::nullopt, bool openConsole = false,
-                      Dynamic callbackFunction = Dynamic());
+                      lang::Dynamic callbackFunction = lang::Dynamic());
 
     std::string prefix;
     /// Six hexadecimal digits, red, green, blue, without a prefix mark.
@@ -44,7 +44,7 @@ public:
     std::optional<std::string> errorSound;
     bool                       openConsole;
     /// A function value called for a message; null for none.
-    Dynamic callbackFunction;
+    lang::Dynamic callbackFunction;
 };
 
 }  // namespace arc

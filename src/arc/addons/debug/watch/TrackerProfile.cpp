@@ -9,23 +9,24 @@
 namespace arc {
 namespace {
 
-Dynamic valueOf(const TrackerProfile::Variables& variables) {
-    if (!variables) return Dynamic();
-    Dynamic list = Dynamic::makeArray();
+lang::Dynamic valueOf(const TrackerProfile::Variables& variables) {
+    if (!variables) return lang::Dynamic();
+    lang::Dynamic list = lang::Dynamic::makeArray();
     for (const std::string& name : *variables) list.array().push_back(name);
     return list;
 }
 
-Dynamic valueOf(const TrackerProfile::Extensions& extensions) {
-    if (!extensions) return Dynamic();
-    Dynamic list = Dynamic::makeArray();
-    for (const Class* type : *extensions) list.array().push_back(type ? Dynamic::makeClass(*type) : Dynamic());
+lang::Dynamic valueOf(const TrackerProfile::Extensions& extensions) {
+    if (!extensions) return lang::Dynamic();
+    lang::Dynamic list = lang::Dynamic::makeArray();
+    for (const lang::Class* type : *extensions)
+        list.array().push_back(type ? lang::Dynamic::makeClass(*type) : lang::Dynamic());
     return list;
 }
 
 }  // namespace
 
-TrackerProfile::TrackerProfile(const Class* objectClass, Variables variables, Extensions extensions)
+TrackerProfile::TrackerProfile(const lang::Class* objectClass, Variables variables, Extensions extensions)
     : objectClass(objectClass), variables(std::move(variables)), extensions(std::move(extensions)) {}
 
 std::string TrackerProfile::toString() const {

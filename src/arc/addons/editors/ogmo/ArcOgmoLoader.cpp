@@ -14,14 +14,14 @@ namespace {
 
 int intAttribute(pugi::xml_node node, const char* name) {
     pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? num::parseInt(attribute.value()).value_or(0) : 0;
+    return attribute ? lang::num::parseInt(attribute.value()).value_or(0) : 0;
 }
 
 }  // namespace
 
-void ArcOgmoLoader::construct(const Class* levelClass) {
-    std::shared_ptr<Object> instance = levelClass ? levelClass->create() : nullptr;
-    auto                    text = std::dynamic_pointer_cast<EmbeddedTextBase>(instance);
+void ArcOgmoLoader::construct(const lang::Class* levelClass) {
+    std::shared_ptr<lang::Object> instance = levelClass ? levelClass->create() : nullptr;
+    auto                          text = std::dynamic_pointer_cast<EmbeddedTextBase>(instance);
     read(text ? text->toString() : std::string());
 }
 
@@ -38,8 +38,8 @@ void ArcOgmoLoader::read(const std::string& text) {
     // looks at nothing.
     _xml = TiledXml::parse(text);
     _fastXml = _xml->document_element();
-    width = num::parseInt(TiledXml::attribute(_fastXml, "width")).value_or(0);
-    height = num::parseInt(TiledXml::attribute(_fastXml, "height")).value_or(0);
+    width = lang::num::parseInt(TiledXml::attribute(_fastXml, "width")).value_or(0);
+    height = lang::num::parseInt(TiledXml::attribute(_fastXml, "height")).value_or(0);
 }
 
 std::string ArcOgmoLoader::getProperty(const std::string& name) const {
@@ -61,7 +61,7 @@ void ArcOgmoLoader::loadRectangles(const RectangleCallback& rectangleCallback,
     for (pugi::xml_node element : layer(rectangleLayer).children()) {
         if (element.type() != pugi::node_element) continue;
         // Checked before a rectangle leaves the pool, so a failed call loses none.
-        if (!rectangleCallback) throw Error("Null Function Pointer");
+        if (!rectangleCallback) throw lang::Error("Null Function Pointer");
         rectangleCallback(ArcRect::get(intAttribute(element, "x"), intAttribute(element, "y"),
                                        intAttribute(element, "w"), intAttribute(element, "h")));
     }

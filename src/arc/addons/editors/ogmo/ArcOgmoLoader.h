@@ -8,28 +8,31 @@
 #include "lang/Delegate.h"
 #include "lang/Object.h"
 
+namespace lang {
+class Class;
+}  // namespace lang
+
 namespace arc {
 
 class ArcRect;
 class ArcTilemap;
-class Class;
 struct ArcTilemapGraphic;
 
 /// Reads a level saved by the Ogmo editor as XML: the size and other attributes of the root element, a tile layer
 /// as a tile map, the entities and the rectangles of a layer. Each call reads the parsed document again, so calls
-/// may repeat in any order. Failures of the document's shape throw arc::Error with the XML access layer's text.
-class ArcOgmoLoader : public Object {
+/// may repeat in any order. Failures of the document's shape throw lang::Error with the XML access layer's text.
+class ArcOgmoLoader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.editors.ogmo.ArcOgmoLoader";
     /// The entity's element name (its type) and the element.
-    using EntityCallback = Delegate<void(const std::string&, pugi::xml_node)>;
+    using EntityCallback = lang::Delegate<void(const std::string&, pugi::xml_node)>;
     /// A pooled rectangle that belongs to the callback from then on.
-    using RectangleCallback = Delegate<void(ArcRect*)>;
+    using RectangleCallback = lang::Delegate<void(ArcRect*)>;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// The level text of a text class (an instance's string form, `EmbeddedTextBase`).
-    void construct(const Class* levelClass);
+    void construct(const lang::Class* levelClass);
     /// The level text of a text asset.
     void construct(const std::string& assetId);
     void construct(const char* assetId) { construct(std::string(assetId)); }
@@ -62,5 +65,4 @@ private:
     /// The root element.
     pugi::xml_node _fastXml;
 };
-
 }  // namespace arc

@@ -8,7 +8,7 @@ namespace arc {
 
 std::shared_ptr<ArcTilemap> ArcOgmoLoader::loadTilemap(const ArcTilemapGraphic& tileGraphic, int tileWidth,
                                                        int tileHeight, const std::string& tileLayer) const {
-    auto map = make<ArcTilemap>();
+    auto map = lang::make<ArcTilemap>();
     map->loadMapFromCSV(TiledXml::innerText(layer(tileLayer)), tileGraphic, tileWidth, tileHeight);
     return map;
 }

@@ -16,7 +16,7 @@ public:
     int32_t     y = 0;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Throws "imagelayer is missing element image" / "image is missing attribute source".
     void construct(pugi::xml_node element, TiledMap* owner);
 };

@@ -11,7 +11,7 @@ namespace arc {
 
 /// One tile of an image-collection tileset: the path and size of its own image. The owning tileset files it under
 /// its element's "id", so `id` stays empty.
-class TiledImageTile : public Object {
+class TiledImageTile : public lang::Object {
 public:
     std::optional<std::string> id;
     double                     width = 0;
@@ -20,7 +20,7 @@ public:
     std::optional<std::string> source;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Reads every "image" child in order, the last one winning; throws "image is missing attribute ..." for an
     /// image without "width", "height" or "source".
     void construct(pugi::xml_node tile);

@@ -6,7 +6,7 @@
 namespace arc {
 
 void TiledLayer::construct(pugi::xml_node element, TiledMap* owner) {
-    properties = make<TiledPropertySet>();
+    properties = lang::make<TiledPropertySet>();
     map = owner;
     name = TiledXml::attribute(element, "name");
     auto shown = element.attribute("visible");

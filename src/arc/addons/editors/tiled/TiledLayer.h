@@ -14,7 +14,7 @@ class TiledMap;
 class TiledPropertySet;
 
 /// What every layer of a level document has: kind, name, opacity, visibility, offsets and properties.
-class TiledLayer : public Object {
+class TiledLayer : public lang::Object {
 public:
     /// Set by the derived class right after the base is read.
     TiledLayerType type = TiledLayerType::TILE;
@@ -29,7 +29,7 @@ public:
     double                            offsetY = 0;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Reads the common attributes; throws "<element> is missing attribute name" without a name.
     void construct(pugi::xml_node element, TiledMap* owner);
 

@@ -33,7 +33,7 @@ std::string directoryOf(const std::string& path) {
 void TiledMap::construct(const std::string& assetPath, std::optional<std::string> root) {
     rootPath = root ? *root : directoryOf(assetPath);
     auto text = dais::Assets::getText(assetPath);
-    if (!text) throw Error("Invalid TMX document: " + assetPath);
+    if (!text) throw lang::Error("Invalid TMX document: " + assetPath);
     _document = TiledXml::parse(*text);
     load(*_document);
 }
@@ -45,7 +45,7 @@ void TiledMap::construct(pugi::xml_node node, std::optional<std::string> root) {
 }
 
 void TiledMap::load(pugi::xml_node node) {
-    properties = make<TiledPropertySet>();
+    properties = lang::make<TiledPropertySet>();
     pugi::xml_node map = TiledXml::child(node, "map");
     loadAttributes(map);
     loadProperties(map);
@@ -63,8 +63,8 @@ void TiledMap::loadAttributes(pugi::xml_node map) {
     height = TiledXml::intAttribute(map, "height");
     tileWidth = TiledXml::intAttribute(map, "tilewidth");
     tileHeight = TiledXml::intAttribute(map, "tileheight");
-    fullWidth = num::mulWrap(width, tileWidth);
-    fullHeight = num::mulWrap(height, tileHeight);
+    fullWidth = lang::num::mulWrap(width, tileWidth);
+    fullHeight = lang::num::mulWrap(height, tileHeight);
 }
 
 void TiledMap::loadProperties(pugi::xml_node map) {
@@ -74,13 +74,13 @@ void TiledMap::loadProperties(pugi::xml_node map) {
     std::string names = *noLoad;
     std::replace_if(
         names.begin(), names.end(), [](char c) { return c == ';' || c == '|'; }, ',');
-    for (const auto& piece : strings::split(names, ',')) noLoadHash.insert(strings::trim(piece));
+    for (const auto& piece : lang::strings::split(names, ',')) noLoadHash.insert(lang::strings::trim(piece));
 }
 
 void TiledMap::loadTilesets(pugi::xml_node map) {
     for (auto element : map.children("tileset")) {
         if (noLoadHash.count(TiledXml::textOr(element, "name", "")) != 0) continue;
-        auto tileset = make<TiledTileSet>(element, rootPath);
+        auto tileset = lang::make<TiledTileSet>(element, rootPath);
         tilesets[tileset->name] = tileset;
         tilesetArray.push_back(tileset);
     }
@@ -99,9 +99,9 @@ void TiledMap::loadLayers(pugi::xml_node map) {
 
 std::shared_ptr<TiledLayer> TiledMap::makeLayer(pugi::xml_node element) {
     std::string kind = lower(element.name());
-    if (kind == "imagelayer") return make<TiledImageLayer>(element, this);
-    if (kind == "layer") return make<TiledTileLayer>(element, this);
-    if (kind == "objectgroup") return make<TiledObjectLayer>(element, this);
+    if (kind == "imagelayer") return lang::make<TiledImageLayer>(element, this);
+    if (kind == "layer") return lang::make<TiledTileLayer>(element, this);
+    if (kind == "objectgroup") return lang::make<TiledObjectLayer>(element, this);
     return nullptr;
 }
 

@@ -21,7 +21,7 @@ class TiledTileSet;
 
 /// One level document read whole: the map's attributes and properties, its tilesets and its layers in document
 /// order and by name. A level class derives from it and constructs it first.
-class TiledMap : public Object {
+class TiledMap : public lang::Object {
 public:
     std::string version = "unknown";
     std::string orientation = "orthogonal";
@@ -47,7 +47,7 @@ public:
     std::string rootPath;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Reads the document at an asset path; `rootPath` defaults to the path's directory followed by "/".
     /// Throws "Invalid TMX document: " and the path when the library has no text under it.
     void construct(const std::string& assetPath, std::optional<std::string> root = std::nullopt);

@@ -30,7 +30,7 @@ void TiledObject::construct(pugi::xml_node element, TiledLayer* owner) {
     angle = TiledXml::numberOr(element, "rotation", 0);
     std::string gidText = TiledXml::textOr(element, "gid", "");
     if (!gidText.empty()) readGid(gidText);
-    properties = make<TiledPropertySet>();
+    properties = lang::make<TiledPropertySet>();
     for (auto set : element.children("properties")) properties->extend(set);
     readShape(element);
 }
@@ -66,8 +66,8 @@ void TiledObject::readShape(pugi::xml_node element) {
 
 void TiledObject::getPoints(pugi::xml_node shape) {
     std::vector<ArcPoint*> read;
-    for (const auto& pair : strings::split(TiledXml::attribute(shape, "points"), ' ')) {
-        auto   parts = strings::split(pair, ',');
+    for (const auto& pair : lang::strings::split(TiledXml::attribute(shape, "points"), ' ')) {
+        auto   parts = lang::strings::split(pair, ',');
         double px = TiledXml::parseNumber(parts[0]);
         double py = parts.size() > 1 ? TiledXml::parseNumber(parts[1]) : std::nan("");
         read.push_back(&_pointStore.emplace_back(ArcPoint::InPlace{}, px, py));

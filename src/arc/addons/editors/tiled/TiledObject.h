@@ -19,7 +19,7 @@ class TiledPropertySet;
 
 /// One object of an object layer or of a tileset tile's collision group: position, size, rotation, name, type,
 /// shape, an optional tile with its flips, polygon or polyline points and properties.
-class TiledObject : public Object {
+class TiledObject : public lang::Object {
 public:
     static constexpr int32_t FLIPPED_VERTICALLY_FLAG = 0x40000000;
     static constexpr int32_t FLIPPED_HORIZONTALLY_FLAG = INT32_MIN;
@@ -55,7 +55,7 @@ public:
     std::optional<std::vector<ArcPoint*>> points;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Reads the element; throws "object is missing attribute x" / "y", "NumberFormatError..." for a bad gid.
     void construct(pugi::xml_node element, TiledLayer* owner);
 

@@ -16,7 +16,7 @@ void TiledObjectLayer::construct(pugi::xml_node element, TiledMap* owner) {
 }
 
 void TiledObjectLayer::loadObjects(pugi::xml_node element) {
-    for (auto object : element.children("object")) objects.push_back(make<TiledObject>(object, this));
+    for (auto object : element.children("object")) objects.push_back(lang::make<TiledObject>(object, this));
 }
 
 }  // namespace arc

@@ -21,7 +21,7 @@ public:
     ArcColor color = 0;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(pugi::xml_node element, TiledMap* owner);
 
 public:

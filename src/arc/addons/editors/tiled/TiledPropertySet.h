@@ -13,13 +13,13 @@ namespace arc {
 
 /// Named properties of a map, tileset, tile, layer or object. Values stay text as written: a property's "type"
 /// is not read, so a bool property true is the text "true".
-class TiledPropertySet : public Object {
+class TiledPropertySet : public lang::Object {
 public:
     /// Property name to value; iterated in name order.
     std::map<std::string, std::string> keys;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct() {}
 
 public:

@@ -8,7 +8,7 @@ namespace arc {
 
 /// One decoded cell of a tile layer: the stored id with its flag bits, the plain id, and the flips and rotation
 /// those bits encode.
-class TiledTile : public Object {
+class TiledTile : public lang::Object {
 public:
     static constexpr int32_t FLIPPED_HORIZONTAL = INT32_MIN;
     static constexpr int32_t FLIPPED_VERTICAL = 0x40000000;
@@ -28,7 +28,7 @@ public:
     int32_t rotate = ROTATE_0;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int32_t stored);
 
 public:

@@ -29,11 +29,11 @@ std::array<int8_t, 256> base64Table() {
 }
 
 [[noreturn]] void notBase64() {
-    throw Error("TiledLayer - data is not valid base64");
+    throw lang::Error("TiledLayer - data is not valid base64");
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
-    if (text.find("\r\n") == std::string::npos) return strings::split(text, '\n');
+    if (text.find("\r\n") == std::string::npos) return lang::strings::split(text, '\n');
     std::vector<std::string> lines;
     size_t                   start = 0;
     for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
@@ -54,7 +54,7 @@ void TiledTileLayer::construct(pugi::xml_node element, TiledMap* owner) {
     height = TiledXml::intAttribute(element, "height");
     tiles.clear();
     xmlData = element.child("data");
-    if (!xmlData) throw Error("Error loading TiledLayer level data");
+    if (!xmlData) throw lang::Error("Error loading TiledLayer level data");
 }
 
 std::string TiledTileLayer::get_encoding() const {
@@ -63,7 +63,7 @@ std::string TiledTileLayer::get_encoding() const {
 
 const std::string& TiledTileLayer::get_csvData() {
     if (!_csvData) {
-        if (get_encoding() != "csv") throw Error("Must use CSV encoding in order to get CSV data.");
+        if (get_encoding() != "csv") throw lang::Error("Must use CSV encoding in order to get CSV data.");
         std::string text = TiledXml::innerText(xmlData);
         size_t      start = text.find_first_not_of(" \t\r\n");
         _csvData = start == std::string::npos ? std::string() : text.substr(start);
@@ -88,9 +88,9 @@ std::vector<int32_t>& TiledTileLayer::get_tileArray() {
 std::vector<int32_t> TiledTileLayer::decodeCsv() {
     std::vector<int32_t> ids;
     for (const auto& line : splitLines(get_csvData())) {
-        for (const auto& cell : strings::split(line, ',')) {
+        for (const auto& cell : lang::strings::split(line, ',')) {
             // A cell of white space only is the line break before the closing tag, not a tile.
-            std::string trimmed = strings::trim(cell);
+            std::string trimmed = lang::strings::trim(cell);
             if (!trimmed.empty()) ids.push_back(TiledXml::parseInt(trimmed));
         }
     }
@@ -100,7 +100,7 @@ std::vector<int32_t> TiledTileLayer::decodeCsv() {
 
 std::vector<int32_t> TiledTileLayer::decodeBase64(std::vector<std::shared_ptr<TiledTile>>& decoded) const {
     auto bytes = getByteArrayData();
-    if (bytes->get_length() % 4 != 0) throw Error("TiledLayer - data does not hold width x height tiles");
+    if (bytes->get_length() % 4 != 0) throw lang::Error("TiledLayer - data does not hold width x height tiles");
     checkCount(bytes->get_length() / 4);
     std::vector<int32_t> ids;
     ids.reserve(bytes->get_length() / 4);
@@ -109,15 +109,15 @@ std::vector<int32_t> TiledTileLayer::decodeBase64(std::vector<std::shared_ptr<Ti
 }
 
 void TiledTileLayer::checkCount(size_t count) const {
-    if (int64_t(count) != cellCount()) throw Error("TiledLayer - data does not hold width x height tiles");
+    if (int64_t(count) != cellCount()) throw lang::Error("TiledLayer - data does not hold width x height tiles");
 }
 
 std::shared_ptr<dais::ByteArray> TiledTileLayer::getByteArrayData() const {
-    if (get_encoding() != "base64") throw Error("Must use base64 encoding in order to get tileArray data.");
+    if (get_encoding() != "base64") throw lang::Error("Must use base64 encoding in order to get tileArray data.");
     auto bytes = base64ToByteArray(TiledXml::innerText(xmlData));
     if (auto compression = xmlData.attribute("compression")) {
         if (std::strcmp(compression.value(), "zlib") != 0) {
-            throw Error("TiledLayer - data compression type not supported!");
+            throw lang::Error("TiledLayer - data compression type not supported!");
         }
         // Never inflate past what the layer can hold: a small document must not unpack into gigabytes.
         int64_t limit = cellCount() * 4;
@@ -131,7 +131,7 @@ std::shared_ptr<dais::ByteArray> TiledTileLayer::getByteArrayData() const {
 
 std::shared_ptr<dais::ByteArray> TiledTileLayer::base64ToByteArray(const std::string& text) {
     static const std::array<int8_t, 256> table = base64Table();
-    auto                                 bytes = make<dais::ByteArray>();
+    auto                                 bytes = lang::make<dais::ByteArray>();
     bytes->data.reserve(text.size() / 4 * 3);
     uint32_t group = 0;
     int      count = 0;
@@ -162,7 +162,7 @@ int32_t TiledTileLayer::resolveTile(uint32_t stored) {
 }
 
 int32_t TiledTileLayer::resolveInto(uint32_t stored, std::vector<std::shared_ptr<TiledTile>>& decoded) const {
-    auto tile = make<TiledTile>(static_cast<int32_t>(stored));
+    auto tile = lang::make<TiledTile>(static_cast<int32_t>(stored));
     for (const auto& [name, tileset] : map->tilesets) {
         if (tileset->hasGid(tile->tilesetID)) {
             decoded.push_back(tile);

@@ -34,7 +34,7 @@ public:
     pugi::xml_node xmlData;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Throws "layer is missing attribute width" / "height", "Error loading TiledLayer level data" without data.
     void construct(pugi::xml_node element, TiledMap* owner);
 

@@ -25,7 +25,7 @@ public:
     std::vector<std::shared_ptr<TiledObject>> tileObjects;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int32_t id) { tileID = id; }
 
 public:

@@ -26,7 +26,7 @@ typename Table::mapped_type lookup(const Table& table, int32_t id) {
 }  // namespace
 
 void TiledTileSet::construct(pugi::xml_node element, const std::string& rootPath) {
-    if (!element) throw Error("Unknown TMX tileset format");
+    if (!element) throw lang::Error("Unknown TMX tileset format");
     load(element, rootPath);
 }
 
@@ -40,11 +40,11 @@ void TiledTileSet::load(pugi::xml_node element, const std::string& rootPath) {
     if (TiledXml::hasAttribute(element, "source")) {
         std::string path = resolvePath(rootPath, element.attribute("source").value());
         auto        text = dais::Assets::exists(path) ? dais::Assets::getText(path) : std::nullopt;
-        if (!text) throw Error("Invalid TSX tileset path: " + path);
+        if (!text) throw lang::Error("Invalid TSX tileset path: " + path);
         _document = TiledXml::parse(*text);
         element = TiledXml::child(*_document, "tileset");
     }
-    if (TiledXml::hasAttribute(element, "source")) throw Error("TMX tileset misses source image or tiles");
+    if (TiledXml::hasAttribute(element, "source")) throw lang::Error("TMX tileset misses source image or tiles");
     pugi::xml_node image = element.child("image");
     if (image) {
         imageSource = TiledXml::attribute(image, "source");
@@ -53,7 +53,7 @@ void TiledTileSet::load(pugi::xml_node element, const std::string& rootPath) {
         tileImagesSources.emplace();
         for (auto tile : element.children("tile")) {
             if (!TiledXml::hasAttribute(tile, "id")) continue;
-            auto    imageTile = make<TiledImageTile>(tile);
+            auto    imageTile = lang::make<TiledImageTile>(tile);
             int32_t id = TiledXml::intAttribute(tile, "id");
             if (id >= 0) (*tileImagesSources)[id] = imageTile;
         }
@@ -65,13 +65,13 @@ void TiledTileSet::load(pugi::xml_node element, const std::string& rootPath) {
     tileHeight = TiledXml::intOr(element, "tileheight", tileHeight);
     spacing = TiledXml::intOr(element, "spacing", spacing);
     margin = TiledXml::intOr(element, "margin", margin);
-    properties = make<TiledPropertySet>();
+    properties = lang::make<TiledPropertySet>();
     for (auto set : element.children("properties")) properties->extend(set);
     readTiles(element);
     if (tileWidth > 0 && tileHeight > 0) {
         numRows = imageHeight / tileHeight;
         numCols = imageWidth / tileWidth;
-        numTiles = num::mulWrap(numRows, numCols);
+        numTiles = lang::num::mulWrap(numRows, numCols);
     }
 }
 
@@ -88,9 +88,9 @@ void TiledTileSet::readTile(pugi::xml_node tile, int32_t id) {
     if (auto probability = tile.attribute("probability")) {
         tileProbabilities[id] = TiledXml::parseNumber(probability.value());
     }
-    auto set = make<TiledTilePropertySet>(id);
+    auto set = lang::make<TiledTilePropertySet>(id);
     tileProps[id] = set;
-    set->keys["id"] = num::formatInt(id);
+    set->keys["id"] = lang::num::formatInt(id);
     for (auto group : tile.children("properties")) set->extend(group);
     if (auto animation = tile.child("animation")) {
         for (auto frame : animation.children("frame")) {
@@ -99,7 +99,7 @@ void TiledTileSet::readTile(pugi::xml_node tile, int32_t id) {
         }
     }
     if (auto group = tile.child("objectgroup")) {
-        for (auto object : group.children("object")) set->addTileObject(make<TiledObject>(object, nullptr));
+        for (auto object : group.children("object")) set->addTileObject(lang::make<TiledObject>(object, nullptr));
     }
 }
 
@@ -108,7 +108,7 @@ bool TiledTileSet::hasGid(int32_t gid) const {
 }
 
 dais::Rectangle TiledTileSet::getRect(int32_t id) const {
-    int32_t column = num::mod(id, numCols);
+    int32_t column = lang::num::mod(id, numCols);
     int64_t row = int64_t(id) / numCols;  // 64 bits: the lowest id over -1 columns does not fit 32
     return dais::Rectangle(double(column) * tileWidth, double(row) * tileHeight, 0, 0);
 }
@@ -135,7 +135,7 @@ std::string TiledTileSet::resolvePath(const std::string& rootPath, const std::st
         if (c == '\\') c = '/';
     }
     std::vector<std::string> kept;
-    auto                     pieces = strings::split(joined, '/');
+    auto                     pieces = lang::strings::split(joined, '/');
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string& piece = pieces[i];
         bool               edge = i == 0 || i + 1 == pieces.size();

@@ -24,7 +24,7 @@ class TiledTilePropertySet;
 /// One tileset of a level document, inline or read from an external file: the global ids it owns, its tile size,
 /// its image (or one image per tile) and the per-tile types, probabilities and properties. Per-tile tables are
 /// keyed by local tile id, so a large id in a file costs one entry, not a list up to it.
-class TiledTileSet : public Object {
+class TiledTileSet : public lang::Object {
 public:
     int32_t     firstGID = 1;
     std::string name;
@@ -46,7 +46,7 @@ public:
     std::optional<std::map<int32_t, std::shared_ptr<TiledImageTile>>> tileImagesSources;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// From a "tileset" element of a map; an external reference is read from the asset library at `rootPath`
     /// followed by its "source".
     void construct(pugi::xml_node element, const std::string& rootPath = "");

@@ -63,7 +63,7 @@ int32_t clamped32(LeadingInteger number) {
 std::shared_ptr<pugi::xml_document> TiledXml::parse(std::string_view text) {
     auto document = std::make_shared<pugi::xml_document>();
     auto result = document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result) throw Error(std::string("Invalid XML: ") + result.description());
+    if (!result) throw lang::Error(std::string("Invalid XML: ") + result.description());
     return document;
 }
 
@@ -88,20 +88,21 @@ std::string TiledXml::kindName(pugi::xml_node node) {
 
 std::string TiledXml::name(pugi::xml_node node) {
     if (node.type() == pugi::node_document) return "Document";
-    if (node.type() != pugi::node_element) throw Error("Bad node type, expected Element but found " + kindName(node));
+    if (node.type() != pugi::node_element)
+        throw lang::Error("Bad node type, expected Element but found " + kindName(node));
     return node.name();
 }
 
 void TiledXml::requireContainer(pugi::xml_node node) {
     if (node.type() != pugi::node_document && node.type() != pugi::node_element) {
-        throw Error("Invalid nodeType " + kindName(node));
+        throw lang::Error("Invalid nodeType " + kindName(node));
     }
 }
 
 std::string TiledXml::attribute(pugi::xml_node node, const char* name) {
-    if (node.type() == pugi::node_document) throw Error(std::string("Cannot access document attribute ") + name);
+    if (node.type() == pugi::node_document) throw lang::Error(std::string("Cannot access document attribute ") + name);
     auto found = node.attribute(name);
-    if (!found) throw Error(TiledXml::name(node) + " is missing attribute " + name);
+    if (!found) throw lang::Error(TiledXml::name(node) + " is missing attribute " + name);
     return found.value();
 }
 
@@ -111,7 +112,7 @@ bool TiledXml::hasAttribute(pugi::xml_node node, const char* name) {
 
 pugi::xml_node TiledXml::child(pugi::xml_node node, const char* name) {
     auto found = node.child(name);
-    if (!found) throw Error(TiledXml::name(node) + " is missing element " + name);
+    if (!found) throw lang::Error(TiledXml::name(node) + " is missing element " + name);
     return found;
 }
 
@@ -122,9 +123,9 @@ bool TiledXml::hasChild(pugi::xml_node node, const char* name) {
 std::string TiledXml::innerText(pugi::xml_node node) {
     // The parser drops text that is only white space, so white space around one CDATA section leaves one child.
     auto first = node.first_child();
-    if (!first) throw Error(name(node) + " does not have data");
+    if (!first) throw lang::Error(name(node) + " does not have data");
     if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) {
-        throw Error(name(node) + " does not only have data");
+        throw lang::Error(name(node) + " does not only have data");
     }
     return first.value();
 }
@@ -136,25 +137,25 @@ int32_t TiledXml::parseInt(std::string_view text) {
 int32_t TiledXml::intAttribute(pugi::xml_node node, const char* name) {
     LeadingInteger number = leadingInteger(attribute(node, name));
     // A level must not hold a size or position other than the one written.
-    if (!fits32(number)) throw Error(TiledXml::name(node) + " attribute " + name + " does not fit in 32 bits");
+    if (!fits32(number)) throw lang::Error(TiledXml::name(node) + " attribute " + name + " does not fit in 32 bits");
     return clamped32(number);
 }
 
 double TiledXml::parseNumber(std::string_view text) {
-    return num::parseFloat(text);
+    return lang::num::parseFloat(text);
 }
 
 int64_t TiledXml::parseInt64(std::string_view text) {
-    std::string trimmed = strings::trim(std::string(text));
+    std::string trimmed = lang::strings::trim(std::string(text));
     bool        negative = !trimmed.empty() && trimmed[0] == '-';
     size_t      start = negative ? 1 : 0;
-    if (start == trimmed.size()) throw Error("NumberFormatError");
+    if (start == trimmed.size()) throw lang::Error("NumberFormatError");
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     uint64_t       magnitude = 0;
     bool           overflow = false;
     for (size_t i = start; i < trimmed.size(); ++i) {
         char c = trimmed[i];
-        if (c < '0' || c > '9') throw Error("NumberFormatError");
+        if (c < '0' || c > '9') throw lang::Error("NumberFormatError");
         auto digit = static_cast<uint64_t>(c - '0');
         if (overflow || magnitude > (limit - digit) / 10) {
             overflow = true;
@@ -162,7 +163,7 @@ int64_t TiledXml::parseInt64(std::string_view text) {
             magnitude = magnitude * 10 + digit;
         }
     }
-    if (overflow) throw Error(negative ? "NumberFormatError: Underflow" : "NumberFormatError: Overflow");
+    if (overflow) throw lang::Error(negative ? "NumberFormatError: Underflow" : "NumberFormatError: Overflow");
     return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 

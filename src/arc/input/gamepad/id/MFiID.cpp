@@ -5,13 +5,13 @@
 namespace arc {
 
 std::shared_ptr<ArcGamepadAnalogStick>& MFiID::LEFT_ANALOG_STICK() {
-    static std::shared_ptr<ArcGamepadAnalogStick> stick = make<ArcGamepadAnalogStick>(
+    static std::shared_ptr<ArcGamepadAnalogStick> stick = lang::make<ArcGamepadAnalogStick>(
         0, 1, ArcGamepadAnalogStick::Settings{.up = 21, .down = 22, .left = 23, .right = 24});
     return stick;
 }
 
 std::shared_ptr<ArcGamepadAnalogStick>& MFiID::RIGHT_ANALOG_STICK() {
-    static std::shared_ptr<ArcGamepadAnalogStick> stick = make<ArcGamepadAnalogStick>(
+    static std::shared_ptr<ArcGamepadAnalogStick> stick = lang::make<ArcGamepadAnalogStick>(
         2, 3, ArcGamepadAnalogStick::Settings{.up = 25, .down = 26, .left = 27, .right = 28});
     return stick;
 }

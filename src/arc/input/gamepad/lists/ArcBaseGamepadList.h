@@ -8,14 +8,14 @@ class ArcGamepad;
 
 /// A view of one gamepad for one press state, compared exactly (a list of pressed does not count a button in its
 /// first pressed step). It keeps nothing of its own: every query reads the gamepad as its last update left it.
-class ArcBaseGamepadList : public Object {
+class ArcBaseGamepadList : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcBaseGamepadList";
 
     ArcBaseGamepadList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int status, ArcGamepad* gamepad);
 
 public:

@@ -7,9 +7,9 @@
 namespace arc {
 
 void ArcGamepadAnalogList::construct(ArcGamepad* gamepad) {
-    value = make<ArcGamepadAnalogValueList>(gamepad);
-    justMoved = make<ArcGamepadAnalogStateList>(ArcInput::JUST_PRESSED, gamepad);
-    justReleased = make<ArcGamepadAnalogStateList>(ArcInput::JUST_RELEASED, gamepad);
+    value = lang::make<ArcGamepadAnalogValueList>(gamepad);
+    justMoved = lang::make<ArcGamepadAnalogStateList>(ArcInput::JUST_PRESSED, gamepad);
+    justReleased = lang::make<ArcGamepadAnalogStateList>(ArcInput::JUST_RELEASED, gamepad);
 }
 
 }  // namespace arc

@@ -11,14 +11,14 @@ class ArcGamepadAnalogStateList;
 class ArcGamepadAnalogValueList;
 
 /// A gamepad's stick and trigger queries: values, and sticks just moved out of or just back into the dead zone.
-class ArcGamepadAnalogList : public Object {
+class ArcGamepadAnalogList : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogList";
 
     ArcGamepadAnalogList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcGamepad* gamepad);
 
 public:

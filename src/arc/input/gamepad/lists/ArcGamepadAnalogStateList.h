@@ -7,14 +7,14 @@ namespace arc {
 class ArcGamepad;
 
 /// A gamepad's sticks in one press state, judged by the buttons of their axes (pressed while outside the dead zone).
-class ArcGamepadAnalogStateList : public Object {
+class ArcGamepadAnalogStateList : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogStateList";
 
     ArcGamepadAnalogStateList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(int status, ArcGamepad* gamepad);
 
 public:

@@ -7,14 +7,14 @@ namespace arc {
 class ArcGamepad;
 
 /// A gamepad's stick, trigger and pointer values after its dead zone; 0 for what the model lacks.
-class ArcGamepadAnalogValueList : public Object {
+class ArcGamepadAnalogValueList : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadAnalogValueList";
 
     ArcGamepadAnalogValueList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcGamepad* gamepad) { this->gamepad = gamepad; }
 
 public:

@@ -7,14 +7,14 @@ namespace arc {
 class ArcGamepad;
 
 /// A gamepad's tilt values; 0 for everything while the model's mapping says it has no tilt.
-class ArcGamepadMotionValueList : public Object {
+class ArcGamepadMotionValueList : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.lists.ArcGamepadMotionValueList";
 
     ArcGamepadMotionValueList() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(ArcGamepad* gamepad) { this->gamepad = gamepad; }
 
 public:

@@ -84,18 +84,18 @@ int ArcGamepadMapping::stickDirectionRawID(int inputID, const ArcGamepadAnalogSt
     }
 }
 
-const PropertyTable& ArcGamepadMapping::properties() {
+const lang::PropertyTable& ArcGamepadMapping::properties() {
     using Mapping = ArcGamepadMapping;
-    static const PropertyTable table =
-        PropertyTable()
+    static const lang::PropertyTable table =
+        lang::PropertyTable()
             .field<Mapping>("supportsMotion", &Mapping::supportsMotion)
             .field<Mapping>("supportsPointer", &Mapping::supportsPointer)
             .field<Mapping>("leftStick", &Mapping::leftStick)
             .field<Mapping>("rightStick", &Mapping::rightStick)
             .property<Mapping>("attachment", &Mapping::get_attachment, &Mapping::set_attachment)
-            .add("manufacturer", [](ObjectBase& object) {
+            .add("manufacturer", [](lang::ObjectBase& object) {
                 const auto& manufacturer = static_cast<Mapping&>(object).manufacturer;
-                return manufacturer ? Dynamic(static_cast<int>(*manufacturer)) : Dynamic();
+                return manufacturer ? lang::Dynamic(static_cast<int>(*manufacturer)) : lang::Dynamic();
             });
     return table;
 }

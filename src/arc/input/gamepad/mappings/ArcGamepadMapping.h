@@ -14,14 +14,14 @@ class ArcGamepadAnalogStick;
 /// The translation of one controller model between logical inputs (ArcGamepadInputID) and the raw indices of its
 /// controls, with the model's two stick descriptors. This base answers neutrally: no input, no control, no flip.
 /// Every answer is a table lookup; nothing is reported as an error.
-class ArcGamepadMapping : public Object {
+class ArcGamepadMapping : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.gamepad.mappings.ArcGamepadMapping";
 
     ArcGamepadMapping() = default;
 
 protected:
-    friend struct MakeAccess;
+    friend struct lang::MakeAccess;
     /// Stores the attachment through `set_attachment` when one is given, then runs `initValues`.
     void construct(std::optional<ArcGamepadAttachment> attachment = std::nullopt);
 
@@ -55,8 +55,8 @@ public:
     // by-name access
     /// The six fields in declaration order; the sticks are read-only, `attachment` is written through its setter,
     /// enumerations read as their index and `manufacturer` as null while unset.
-    static const PropertyTable& properties();
-    const PropertyTable*        propertyTable() const override { return &properties(); }
+    static const lang::PropertyTable& properties();
+    const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
     /// The stick-direction input whose pseudo-button is `rawID` on this mapping's own sticks (up, down, left, right

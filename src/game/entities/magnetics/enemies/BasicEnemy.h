@@ -15,7 +15,7 @@ public:
     void setHitbox(int mode) override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
 private:

@@ -50,7 +50,7 @@ public:
     bool passesThroughOneway = false;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 

@@ -17,7 +17,7 @@ public:
     void onStunExit() override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 

@@ -14,8 +14,8 @@ void HeavyEnemy::construct(arc::ArcGroup* state, double x, double y) {
     set__stunPosture(true);
     patrolSpeed = 20;
     slowdownStep = 3;
-    defeatForce.x = arc::num::floorInt(defeatForce.x * 0.5);
-    defeatForce.y = arc::num::floorInt(defeatForce.y * 0.5);
+    defeatForce.x = lang::num::floorInt(defeatForce.x * 0.5);
+    defeatForce.y = lang::num::floorInt(defeatForce.y * 0.5);
     loadGraphic("assets/images/heavyenemy.png", true, 18, 22);
     addAnimations({{"move", {0, 1}, 4, true},
                    {"spin", {2}, 15, true},

@@ -20,7 +20,7 @@ public:
     void setHitbox(int mode) override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// Stands 6 pixels above the level object, so its 22-pixel body ends at the bottom of the tile.
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 

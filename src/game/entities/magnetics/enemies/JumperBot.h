@@ -13,7 +13,7 @@ public:
     JumperBot() = default;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 };
 

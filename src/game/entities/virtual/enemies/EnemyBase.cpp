@@ -29,10 +29,10 @@ void EnemyBase::construct(arc::ArcGroup* state, double x, double y) {
     collidesWithPlayer = true;
     collidesWithWorld = true;
     setupFSM();
-    _stars = arc::make<DizzyStars>(get_x(), get_y());
+    _stars = lang::make<DizzyStars>(get_x(), get_y());
     subSprites.push_back(_stars);
-    _exEmitter = arc::make<ExEmitter>(get_x(), get_y());
-    _flasher = arc::make<Flasher>(this);
+    _exEmitter = lang::make<ExEmitter>(get_x(), get_y());
+    _flasher = lang::make<Flasher>(this);
     if (_state) {
         _state->add(_exEmitter);
         _state->add(_flasher);
@@ -81,7 +81,7 @@ void EnemyBase::recover() {
 }
 
 bool EnemyBase::get_isStunned() const {
-    return fsm && arc::Class::of<Stun>().isInstance(fsm->get_state().get());
+    return fsm && lang::Class::of<Stun>().isInstance(fsm->get_state().get());
 }
 
 void EnemyBase::flash(bool once) {
@@ -97,7 +97,7 @@ bool EnemyBase::set_flashing(bool value) {
 
 void EnemyBase::setupStars() {
     if (!_stars) {
-        _stars = arc::make<DizzyStars>(get_x(), get_y());
+        _stars = lang::make<DizzyStars>(get_x(), get_y());
         _stars->disableCollisions();
         subSprites.push_back(_stars);
     }
@@ -180,7 +180,7 @@ void EnemyBase::setHitbox(int mode) {
 
 void EnemyBase::setupFSM() {
     if (fsm) fsm->destroy();
-    fsm = arc::make<arc::ArcFSM>(this);
+    fsm = lang::make<arc::ArcFSM>(this);
     fsm->transitions->add<Patrol, Affected>(Condition::bind(this, &EnemyBase::gotAffected))
         .add<Affected, Stun>(Condition::bind(this, &EnemyBase::gotStunned))
         .add<Stun, Patrol>(Condition::bind(this, &EnemyBase::recoveredFromStun))
@@ -271,23 +271,23 @@ void EnemyBase::spinOffScreen() {
     if (get_y() > arc::ArcG::height + 100) kill();
 }
 
-bool EnemyBase::defeated(arc::Object*) {
+bool EnemyBase::defeated(lang::Object*) {
     return !get_alive();
 }
 
-bool EnemyBase::fallingDown(arc::Object*) {
+bool EnemyBase::fallingDown(lang::Object*) {
     return !_onGround;
 }
 
-bool EnemyBase::gotAffected(arc::Object*) {
+bool EnemyBase::gotAffected(lang::Object*) {
     return affected && !stunned;
 }
 
-bool EnemyBase::gotStunned(arc::Object*) {
+bool EnemyBase::gotStunned(lang::Object*) {
     return stunned;
 }
 
-bool EnemyBase::recoveredFromStun(arc::Object*) {
+bool EnemyBase::recoveredFromStun(lang::Object*) {
     return !stunned;
 }
 

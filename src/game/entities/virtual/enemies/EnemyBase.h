@@ -91,11 +91,11 @@ public:
     void         onAttackExit();
 
     // transition conditions; each asks about the owner, always this robot
-    bool defeated(arc::Object* owner);
-    bool fallingDown(arc::Object* owner);
-    bool gotAffected(arc::Object* owner);
-    bool gotStunned(arc::Object* owner);
-    bool recoveredFromStun(arc::Object* owner);
+    bool defeated(lang::Object* owner);
+    bool fallingDown(lang::Object* owner);
+    bool gotAffected(lang::Object* owner);
+    bool gotStunned(lang::Object* owner);
+    bool recoveredFromStun(lang::Object* owner);
 
     /// Pixels per second.
     int patrolSpeed = 40;
@@ -120,7 +120,7 @@ public:
     static double slowedDown(double speed, double step);
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     /// `state` is the group the robot puts its flasher and burst emitter into (not owned: the play state
     /// outlives its robots).
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);

@@ -11,14 +11,14 @@ template <void (EnemyBase::*Enter)(arc::ArcFSM&), void (EnemyBase::*Update)(doub
           void (EnemyBase::*Exit)()>
 class EnemyState : public arc::ArcFSMState {
 public:
-    void enter(arc::Object* owner, arc::ArcFSM& fsm) override { (robot(owner)->*Enter)(fsm); }
-    void update(double elapsed, arc::Object* owner, arc::ArcFSM& fsm) override {
+    void enter(lang::Object* owner, arc::ArcFSM& fsm) override { (robot(owner)->*Enter)(fsm); }
+    void update(double elapsed, lang::Object* owner, arc::ArcFSM& fsm) override {
         (robot(owner)->*Update)(elapsed, fsm);
     }
-    void exit(arc::Object* owner) override { (robot(owner)->*Exit)(); }
+    void exit(lang::Object* owner) override { (robot(owner)->*Exit)(); }
 
 private:
-    static EnemyBase* robot(arc::Object* owner) { return static_cast<EnemyBase*>(owner); }
+    static EnemyBase* robot(lang::Object* owner) { return static_cast<EnemyBase*>(owner); }
 };
 
 }  // namespace game::entities::virtual_::enemies

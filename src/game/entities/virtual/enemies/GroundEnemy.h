@@ -38,7 +38,7 @@ public:
     double TURN_DELAY = 0.2;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     void set__stunPosture(bool value) { _stunPosture = value; }

@@ -34,7 +34,7 @@ public:
     void onPatrolUpdate(double elapsed, arc::ArcFSM& fsm) override;
 
 protected:
-    friend struct arc::MakeAccess;
+    friend struct lang::MakeAccess;
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
 private:

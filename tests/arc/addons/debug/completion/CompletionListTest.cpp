@@ -32,7 +32,7 @@ protected:
 
     /// A list on the stage whose callbacks write what they hear into `heard`.
     std::shared_ptr<CompletionList> makeList(int rows) {
-        auto list = make<CompletionList>(rows);
+        auto list = lang::make<CompletionList>(rows);
         auto text = [](const std::optional<std::string>& item) { return item.value_or("null"); };
         list->completed = [this, text](const std::optional<std::string>& item) {
             heard.push_back("completed " + text(item));
@@ -231,9 +231,9 @@ TEST_F(CompletionListTest, ALongCandidateIsCutAtTheRowsEdge) {
 TEST_F(CompletionListTest, TheFilterWrittenByNameRefiltersAndSetYPlacesTheBottomEdge) {
     auto list = makeList(2);
     list->show(0, items({"apple", "banana"}));
-    EXPECT_TRUE(PropertyTable::write(list.get(), "filter", Dynamic("ban")));
+    EXPECT_TRUE(lang::PropertyTable::write(list.get(), "filter", lang::Dynamic("ban")));
     EXPECT_EQ(*list->get_items(), Names{"banana"});
-    EXPECT_EQ(PropertyTable::read(list.get(), "filter"), Dynamic("ban"));
+    EXPECT_EQ(lang::PropertyTable::read(list.get(), "filter"), lang::Dynamic("ban"));
     list->setY(100);
     EXPECT_EQ(list->get_y(), 60);
 }

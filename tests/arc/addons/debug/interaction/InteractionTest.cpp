@@ -150,11 +150,11 @@ TEST_F(OverlayScene, PickingSkipsHiddenDeadAndNonSpriteMembersAndPutsTheTopmostF
     hidden->set_visible(false);
     auto dead = sprite(100, 100);
     dead->kill();
-    auto plain = make<ArcObject>(100, 100, 20, 20);
-    auto group = make<ArcGroup>();
+    auto plain = lang::make<ArcObject>(100, 100, 20, 20);
+    auto group = lang::make<ArcGroup>();
     auto inGroup = sprite(105, 105);
     group->add(inGroup);
-    auto spriteGroup = make<ArcSpriteGroup>();
+    auto spriteGroup = lang::make<ArcSpriteGroup>();
     auto inSpriteGroup = sprite(100, 100);
     spriteGroup->add(inSpriteGroup);
     auto touching = sprite(130, 100);  // its left edge lies on the area's right edge

@@ -22,7 +22,7 @@ using namespace arc;
 struct OverlayDrawing : debugtest::OverlayScene {
     std::shared_ptr<dais::BitmapData> drawBlit() {
         ArcG::renderBlit = true;
-        auto blitCamera = make<ArcCamera>(0, 0, 416, 240, 1);
+        auto blitCamera = lang::make<ArcCamera>(0, 0, 416, 240, 1);
         auto gameCamera = ArcG::camera;
         ArcG::camera = blitCamera;
         blitCamera->buffer->fillRect(blitCamera->buffer->get_rect(), 0xFF000000);

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DebuggerScene::SetUp();
         arc::WindowTestAccess::setWindowAmount(0);
-        overlay = arc::make<arc::Interaction>(root);
+        overlay = lang::make<arc::Interaction>(root);
         root->addChild(overlay);
         arc::ArcG::signals->postUpdate->add(arc::ArcSignal0::Listener::bind(this, &OverlayScene::updateOverlay));
         frames(1);
@@ -41,7 +41,7 @@ protected:
 
     /// A white sprite of `size` world pixels at world (x, y).
     static std::shared_ptr<arc::ArcSprite> sprite(double x, double y, int size = 20) {
-        auto made = arc::make<arc::ArcSprite>(x, y);
+        auto made = lang::make<arc::ArcSprite>(x, y);
         made->makeGraphic(size, size, 0xFFFFFFFF);
         return made;
     }

@@ -34,8 +34,8 @@ TEST(LogStyle, OmittedAndNullArgumentsGiveTheDefaults) {
     expectStyle(LogStyle(), "", "FFFFFF", std::nullopt, false);
     expectStyle(LogStyle(std::nullopt, std::nullopt), "", "FFFFFF", std::nullopt, false);
 
-    Dynamic  callback = Dynamic::makeFunction([](const DynamicArray&) { return Dynamic(); });
-    LogStyle custom("! ", "123456", 20, true, true, true, "assets/sounds/x", true, callback);
+    lang::Dynamic callback = lang::Dynamic::makeFunction([](const lang::DynamicArray&) { return lang::Dynamic(); });
+    LogStyle      custom("! ", "123456", 20, true, true, true, "assets/sounds/x", true, callback);
     EXPECT_EQ(custom.size, 20);
     EXPECT_TRUE(custom.bold && custom.italic && custom.underlined && custom.openConsole);
     EXPECT_EQ(custom.errorSound, std::optional<std::string>("assets/sounds/x"));

@@ -18,8 +18,8 @@ namespace {
 TEST(TrackerProfile, TextShowsTheVariablesAndExtensionsButNotTheClass) {
     auto variables = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"x", "velocity"});
     auto extensions = std::make_shared<TrackerProfile::Extensions::element_type>(
-        TrackerProfile::Extensions::element_type{&Class::of<ArcObject>()});
-    TrackerProfile profile(&Class::of<ArcSprite>(), variables, extensions);
+        TrackerProfile::Extensions::element_type{&lang::Class::of<ArcObject>()});
+    TrackerProfile profile(&lang::Class::of<ArcSprite>(), variables, extensions);
     EXPECT_EQ(profile.toString(), "(variables: [x,velocity] | extensions: [arc.ArcObject])");
 
     variables->push_back("alpha");
@@ -27,7 +27,7 @@ TEST(TrackerProfile, TextShowsTheVariablesAndExtensionsButNotTheClass) {
         << "the lists are held, not copied";
 
     EXPECT_EQ(TrackerProfile().toString(), "(variables: null | extensions: null)");
-    EXPECT_EQ(TrackerProfile(&Class::of<ArcSprite>()).objectClass, &Class::of<ArcSprite>());
+    EXPECT_EQ(TrackerProfile(&lang::Class::of<ArcSprite>()).objectClass, &lang::Class::of<ArcSprite>());
 }
 
 TEST(TrackerProfile, TheTextGivesItsTwoPairsBackToThePool) {

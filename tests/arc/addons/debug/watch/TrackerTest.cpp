@@ -23,15 +23,15 @@ void expectSameWindow(Window& made, Window& plain) {
 }
 
 TEST(Tracker, MadeWithOnlyATitleIsTheWindowMadeWithThatTitle) {
-    auto plain = make<Window>("Tracked");
-    auto tracker = make<Tracker>("Tracked");
+    auto plain = lang::make<Window>("Tracked");
+    auto tracker = lang::make<Tracker>("Tracked");
     expectSameWindow(*tracker, *plain);
-    auto watch = make<Watch>("Tracked");
+    auto watch = lang::make<Watch>("Tracked");
     expectSameWindow(*watch, *tracker);
 
-    EXPECT_TRUE(Class::of<Watch>().isInstance(tracker.get()));
-    EXPECT_TRUE(Class::of<Window>().isInstance(watch.get()));
-    EXPECT_EQ(Class::of<Tracker>().name(), "arc.system.debug.watch.Tracker");
+    EXPECT_TRUE(lang::Class::of<Watch>().isInstance(tracker.get()));
+    EXPECT_TRUE(lang::Class::of<Window>().isInstance(watch.get()));
+    EXPECT_EQ(lang::Class::of<Tracker>().name(), "arc.system.debug.watch.Tracker");
     for (const auto& window :
          {plain, std::static_pointer_cast<Window>(tracker), std::static_pointer_cast<Window>(watch)}) {
         window->destroy();
@@ -39,10 +39,10 @@ TEST(Tracker, MadeWithOnlyATitleIsTheWindowMadeWithThatTitle) {
 }
 
 TEST(Tracker, PassesEveryArgumentToTheWindow) {
-    auto tracker = make<Tracker>("Sized", nullptr, 120, 90, false, std::nullopt, true, false);
+    auto tracker = lang::make<Tracker>("Sized", nullptr, 120, 90, false, std::nullopt, true, false);
     EXPECT_EQ(tracker->get_windowWidth(), 120);
     EXPECT_EQ(tracker->get_windowHeight(), 90);
-    auto window = make<Window>("Sized", nullptr, 120, 90, false, std::nullopt, true, false);
+    auto window = lang::make<Window>("Sized", nullptr, 120, 90, false, std::nullopt, true, false);
     EXPECT_EQ(tracker->get_numChildren(), window->get_numChildren()) << "a close button, no handle";
     tracker->destroy();
     window->destroy();

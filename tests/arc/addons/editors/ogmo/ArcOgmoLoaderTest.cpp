@@ -51,7 +51,7 @@ const char* const LEVEL = R"(<level width="640" height="0x1E0" music="tune 1" gr
 /// Level texts served as assets of the library "ogmo" ("ogmo:a.oel").
 std::string serve(const std::string& name, const std::string& text) {
     static std::shared_ptr<dais::AssetLibrary> files = [] {
-        auto made = arc::make<dais::AssetLibrary>();
+        auto made = lang::make<dais::AssetLibrary>();
         dais::Assets::registerLibrary("ogmo", made);
         return made;
     }();
@@ -76,7 +76,7 @@ class OgmoLoader : public arc::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        arc::ArcG::bitmap = arc::make<arc::BitmapFrontEnd>();
+        arc::ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
     }
     void TearDown() override {
         arc::ArcG::bitmap->reset();
@@ -86,21 +86,21 @@ protected:
 };
 
 TEST_F(OgmoLoader, SizeAndPropertiesComeFromTheRootFromAnAssetOrALevelClass) {
-    for (auto loader :
-         {arc::make<ArcOgmoLoader>(serve("a.oel", LEVEL)), arc::make<ArcOgmoLoader>(&arc::Class::of<LevelClass>())}) {
+    for (auto loader : {lang::make<ArcOgmoLoader>(serve("a.oel", LEVEL)),
+                        lang::make<ArcOgmoLoader>(&lang::Class::of<LevelClass>())}) {
         EXPECT_EQ(loader->width, 640);
         EXPECT_EQ(loader->height, 480) << "hexadecimal";
         EXPECT_EQ(loader->getProperty("music"), "tune 1");
         EXPECT_EQ(loader->getProperty("gravity"), "9.8") << "text, unconverted";
         EXPECT_EQ(std::string(arc::ArcOgmoLoaderTestAccess::root(*loader).name()), "level");
     }
-    EXPECT_EQ(arc::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height=" -12px"/>)"))->height, -12);
-    EXPECT_EQ(arc::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height="1"/>)"))->width, 0);
+    EXPECT_EQ(lang::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height=" -12px"/>)"))->height, -12);
+    EXPECT_EQ(lang::make<ArcOgmoLoader>(serve("b.oel", R"(<l width="abc" height="1"/>)"))->width, 0);
 }
 
 TEST_F(OgmoLoader, TheFirstTileLayerBecomesATileMapOfTheGivenTileSize) {
-    auto loader = arc::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
-    auto sheet = arc::make<dais::BitmapData>(96, 16, true, 0xFFFFFFFF);
+    auto loader = lang::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
+    auto sheet = lang::make<dais::BitmapData>(96, 16, true, 0xFFFFFFFF);
     auto map = loader->loadTilemap(sheet);
     EXPECT_EQ(map->widthInTiles, 3);
     EXPECT_EQ(map->heightInTiles, 2);
@@ -114,7 +114,7 @@ TEST_F(OgmoLoader, TheFirstTileLayerBecomesATileMapOfTheGivenTileSize) {
 }
 
 TEST_F(OgmoLoader, EntitiesAndRectanglesArriveInDocumentOrder) {
-    auto                     loader = arc::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
+    auto                     loader = lang::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
     std::vector<std::string> entities;
     loader->loadEntities([&](const std::string& name, pugi::xml_node node) {
         entities.push_back(name + " " + node.attribute("x").value());
@@ -131,16 +131,16 @@ TEST_F(OgmoLoader, EntitiesAndRectanglesArriveInDocumentOrder) {
 }
 
 TEST_F(OgmoLoader, EveryFaultOfTheDocumentIsReported) {
-    auto loader = arc::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
+    auto loader = lang::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
     struct Case {
         std::string           name;
         std::function<void()> action;
         std::string           failure;
     };
     const Case cases[] = {
-        {"no width", [] { arc::make<ArcOgmoLoader>(serve("c.oel", R"(<level height="4"/>)")); },
+        {"no width", [] { lang::make<ArcOgmoLoader>(serve("c.oel", R"(<level height="4"/>)")); },
          "level is missing attribute width"},
-        {"no height", [] { arc::make<ArcOgmoLoader>(serve("c.oel", R"(<level width="4"/>)")); },
+        {"no height", [] { lang::make<ArcOgmoLoader>(serve("c.oel", R"(<level width="4"/>)")); },
          "level is missing attribute height"},
         {"unknown property", [&] { loader->getProperty("speed"); }, "level is missing attribute speed"},
         {"no tile layer", [&] { loader->loadTilemap(nullptr, 16, 16, "ground"); }, "level is missing element ground"},
@@ -151,27 +151,27 @@ TEST_F(OgmoLoader, EveryFaultOfTheDocumentIsReported) {
         {"empty tile layer", [&] { loader->loadTilemap(nullptr, 16, 16, "empty"); }, "empty does not have data"},
         {"tile layer with more than text",
          [] {
-             arc::make<ArcOgmoLoader>(serve("d.oel", R"(<l width="1" height="1"><tiles>1<x/></tiles></l>)"))
+             lang::make<ArcOgmoLoader>(serve("d.oel", R"(<l width="1" height="1"><tiles>1<x/></tiles></l>)"))
                  ->loadTilemap(nullptr);
          },
          "tiles does not only have data"},
         {"null entity callback", [&] { loader->loadEntities(nullptr); }, "Null Function Pointer"},
         {"null rectangle callback", [&] { loader->loadRectangles(nullptr); }, "Null Function Pointer"},
-        {"missing asset", [] { arc::make<ArcOgmoLoader>(std::string("ogmo:none.oel")); },
+        {"missing asset", [] { lang::make<ArcOgmoLoader>(std::string("ogmo:none.oel")); },
          "Invalid XML: No document element found"},
-        {"no level at all", [] { arc::make<ArcOgmoLoader>(); }, "Invalid XML: No document element found"},
-        {"a class that is no text", [] { arc::make<ArcOgmoLoader>(&arc::Class::of<arc::ArcTilemap>()); },
+        {"no level at all", [] { lang::make<ArcOgmoLoader>(); }, "Invalid XML: No document element found"},
+        {"a class that is no text", [] { lang::make<ArcOgmoLoader>(&lang::Class::of<arc::ArcTilemap>()); },
          "Invalid XML: No document element found"},
-        {"only a comment", [] { arc::make<ArcOgmoLoader>(serve("e.oel", "<!-- nothing -->")); },
+        {"only a comment", [] { lang::make<ArcOgmoLoader>(serve("e.oel", "<!-- nothing -->")); },
          "Invalid XML: No document element found"},
-        {"malformed", [] { arc::make<ArcOgmoLoader>(serve("e.oel", "<level width='1'")); },
+        {"malformed", [] { lang::make<ArcOgmoLoader>(serve("e.oel", "<level width='1'")); },
          "Invalid XML: Error parsing start element tag"},
     };
     for (const Case& c : cases) EXPECT_EQ(failureOf(c.action), c.failure) << c.name;
 }
 
 TEST_F(OgmoLoader, ABuiltInTextClassReadsItsResource) {
-    auto text = arc::make<BuiltInText>();
+    auto text = lang::make<BuiltInText>();
     EXPECT_EQ(text->toString().rfind("base = 266 46 84 84\n", 0), 0u) << text->toString();
 }
 

@@ -19,7 +19,7 @@ namespace tiledtest {
 inline std::string failureOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const arc::Error& error) {
+    } catch (const lang::Error& error) {
         return error.what();
     }
     return "no failure";
@@ -28,7 +28,7 @@ inline std::string failureOf(const std::function<void()>& action) {
 /// Level documents and tilesets served as assets of the library "tiled" ("tiled:data/levels/a.tmx").
 inline std::shared_ptr<dais::AssetLibrary> library() {
     static std::shared_ptr<dais::AssetLibrary> files = [] {
-        auto made = arc::make<dais::AssetLibrary>();
+        auto made = lang::make<dais::AssetLibrary>();
         dais::Assets::registerLibrary("tiled", made);
         return made;
     }();
@@ -53,7 +53,7 @@ inline std::vector<std::string> levelIds() {
 /// A map read from document text filed under "tiled:data/levels/test.tmx" (its root path "tiled:data/levels/").
 inline std::shared_ptr<arc::TiledMap> loadMap(const std::string& text) {
     addFile("data/levels/test.tmx", text);
-    return arc::make<arc::TiledMap>(std::string("tiled:data/levels/test.tmx"));
+    return lang::make<arc::TiledMap>(std::string("tiled:data/levels/test.tmx"));
 }
 
 /// A map document of `body` inside a 4 x 2 map of 16-pixel tiles.

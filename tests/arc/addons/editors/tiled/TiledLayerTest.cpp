@@ -48,7 +48,7 @@ TEST(TiledLayerTest, PropertiesAreTextAndLaterOnesWin) {
 }
 
 TEST(TiledLayerTest, TilePropertySetCollectsFrames) {
-    auto set = make<TiledTilePropertySet>(16);
+    auto set = lang::make<TiledTilePropertySet>(16);
     EXPECT_EQ(set->tileID, 16);
     EXPECT_TRUE(set->keys.empty());
     set->addAnimationFrame(3, 100);

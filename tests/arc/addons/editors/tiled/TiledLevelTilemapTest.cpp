@@ -36,7 +36,7 @@ std::shared_ptr<ArcTilemap> tilemapOf(TiledMap& level) {
     auto layer = std::dynamic_pointer_cast<TiledTileLayer>(level.getLayer("Main"));
     auto tileset = level.getTileSet(*layer->properties->get("tileset"));
     auto sheet = "assets/images/tilesets/" + std::filesystem::path(tileset->imageSource).filename().string();
-    auto tilemap = make<ArcTilemap>();
+    auto tilemap = lang::make<ArcTilemap>();
     tilemap->loadMapFromArray(layer->get_tileArray(), level.width, level.height, sheet, tileset->tileWidth,
                               tileset->tileHeight, std::nullopt, tileset->firstGID, 1, 1);
     for (const auto& [id, properties] : tileset->tileProps) {
@@ -49,7 +49,7 @@ class TiledLevelTilemapTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ArcG::bitmap = make<BitmapFrontEnd>();
+        ArcG::bitmap = lang::make<BitmapFrontEnd>();
     }
     void TearDown() override {
         ArcG::bitmap->reset();
@@ -63,7 +63,7 @@ TEST_F(TiledLevelTilemapTest, EveryLevelReadsAndLoadsIntoATilemap) {
     EXPECT_EQ(ids.size(), 57u);
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
-        auto level = make<TiledMap>(id);
+        auto level = lang::make<TiledMap>(id);
         ASSERT_EQ(level->tilesetArray.size(), 1u);
         auto tileset = level->tilesetArray[0];
         EXPECT_EQ(tileset->numTiles, 48);
@@ -93,11 +93,11 @@ TEST_F(TiledLevelTilemapTest, EveryLevelReadsAndLoadsIntoATilemap) {
 
 TEST_F(TiledLevelTilemapTest, LevelTenMainLayerDrawsLikeItsReference) {
     HeadlessStage window(832, 480);
-    auto          view = make<ArcCamera>(0, 0, 416, 240, 2);
+    auto          view = lang::make<ArcCamera>(0, 0, 416, 240, 2);
     ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
     ArcG::camera = view;
     window.stage->addChild(view->flashSprite);
-    auto level = make<TiledMap>(std::string("assets/data/levels/level10.tmx"));
+    auto level = lang::make<TiledMap>(std::string("assets/data/levels/level10.tmx"));
     auto tilemap = tilemapOf(*level);
     tilemap->useScaleHack = false;
     view->fill(0xFF000000, true, 1);

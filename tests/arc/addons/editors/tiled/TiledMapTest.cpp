@@ -13,7 +13,7 @@ using namespace arc;
 using namespace tiledtest;
 
 TEST(TiledMapTest, ReadsAGameLevel) {
-    auto map = make<TiledMap>(std::string("assets/data/levels/level1.tmx"));
+    auto map = lang::make<TiledMap>(std::string("assets/data/levels/level1.tmx"));
     EXPECT_EQ(map->version, "1.2");
     EXPECT_EQ(map->orientation, "orthogonal");
     EXPECT_EQ(map->rootPath, "assets/data/levels/");
@@ -63,21 +63,22 @@ TEST(TiledMapTest, BackgroundColourIsReadAsArgb) {
 TEST(TiledMapTest, RootPathComesFromTheAssetPathUnlessGiven) {
     addFile("levels/root.tmx", mapText(""));
     addFile("root.tmx", mapText(""));
-    EXPECT_EQ(make<TiledMap>(std::string("tiled:levels/root.tmx"))->rootPath, "tiled:levels/");
-    EXPECT_EQ(make<TiledMap>(std::string("tiled:root.tmx"))->rootPath, "/");
-    EXPECT_EQ(make<TiledMap>(std::string("tiled:root.tmx"), std::string("maps"))->rootPath, "maps");
-    EXPECT_EQ(failureOf([] { make<TiledMap>(std::string("tiled:none.tmx")); }), "Invalid TMX document: tiled:none.tmx");
+    EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:levels/root.tmx"))->rootPath, "tiled:levels/");
+    EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:root.tmx"))->rootPath, "/");
+    EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:root.tmx"), std::string("maps"))->rootPath, "maps");
+    EXPECT_EQ(failureOf([] { lang::make<TiledMap>(std::string("tiled:none.tmx")); }),
+              "Invalid TMX document: tiled:none.tmx");
 }
 
 TEST(TiledMapTest, ReadsFromAParsedDocumentOrElement) {
     auto doc = TiledXml::parse("<wrap>" + mapText(R"(<layer name="A" width="4" height="2"><data/></layer>)") +
                                "<note>text</note></wrap>");
-    auto fromElement = make<TiledMap>(doc->child("wrap"));
+    auto fromElement = lang::make<TiledMap>(doc->child("wrap"));
     EXPECT_EQ(fromElement->rootPath, "");
     EXPECT_EQ(fromElement->layers.size(), 1u);
-    EXPECT_EQ(failureOf([&] { make<TiledMap>(doc->child("wrap").child("map")); }), "map is missing element map");
-    EXPECT_EQ(failureOf([&] { make<TiledMap>(pugi::xml_node(*doc)); }), "Document is missing element map");
-    EXPECT_EQ(failureOf([&] { make<TiledMap>(doc->child("wrap").child("note").first_child()); }),
+    EXPECT_EQ(failureOf([&] { lang::make<TiledMap>(doc->child("wrap").child("map")); }), "map is missing element map");
+    EXPECT_EQ(failureOf([&] { lang::make<TiledMap>(pugi::xml_node(*doc)); }), "Document is missing element map");
+    EXPECT_EQ(failureOf([&] { lang::make<TiledMap>(doc->child("wrap").child("note").first_child()); }),
               "Invalid nodeType PCData");
 }
 

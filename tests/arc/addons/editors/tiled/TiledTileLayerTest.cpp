@@ -55,7 +55,7 @@ TEST(TiledTileLayerTest, FlagBitsGiveFlipsAndRotation) {
         {D | V, false, false, TiledTile::ROTATE_270},    {D, false, true, TiledTile::ROTATE_270},
     };
     for (const auto& c : cases) {
-        auto tile = make<TiledTile>(int32_t(5 | c.flags));
+        auto tile = lang::make<TiledTile>(int32_t(5 | c.flags));
         EXPECT_EQ(tile->tilesetID, 5) << c.flags;
         EXPECT_EQ(tile->resolveTilesetID(), 5) << c.flags;
         EXPECT_EQ(tile->isFlipHorizontally, c.horizontal) << c.flags;

@@ -22,7 +22,7 @@ struct Inline {
 Inline tilesetOf(const std::string& text, const std::string& rootPath = "") {
     Inline made;
     made.doc = TiledXml::parse(text);
-    made.tileset = make<TiledTileSet>(made.doc->child("tileset"), rootPath);
+    made.tileset = lang::make<TiledTileSet>(made.doc->child("tileset"), rootPath);
     return made;
 }
 
@@ -116,7 +116,7 @@ TEST(TiledTileSetTest, ExternalTilesetTakesFirstGidFromTheMap) {
 TEST(TiledTileSetTest, TilesetFromTheBytesOfADocument) {
     dais::ByteArray bytes;
     bytes.writeUTFBytes(R"(<tileset firstgid="3" name="b"><image source="b.png"/></tileset>)");
-    auto tileset = make<TiledTileSet>(bytes);
+    auto tileset = lang::make<TiledTileSet>(bytes);
     EXPECT_EQ(tileset->firstGID, 3);
     EXPECT_EQ(tileset->name, "b");
 }
@@ -146,10 +146,10 @@ TEST(TiledTileSetTest, FailuresHaveTheirTexts) {
     for (const auto& [text, message] : cases) {
         EXPECT_EQ(failureOf([&] { tilesetOf(text, "tiled:data/levels/"); }), message) << text;
     }
-    EXPECT_EQ(failureOf([] { make<TiledTileSet>(pugi::xml_node()); }), "Unknown TMX tileset format");
+    EXPECT_EQ(failureOf([] { lang::make<TiledTileSet>(pugi::xml_node()); }), "Unknown TMX tileset format");
     dais::ByteArray empty;
     empty.writeUTFBytes("<map/>");
-    EXPECT_EQ(failureOf([&] { make<TiledTileSet>(empty); }), "Document is missing element tileset");
+    EXPECT_EQ(failureOf([&] { lang::make<TiledTileSet>(empty); }), "Document is missing element tileset");
 }
 
 TEST(TiledTileSetTest, TileDataKeepsTheLastElementOfAnId) {

@@ -22,9 +22,9 @@ protected:
     /// Seeds the game's generator so that its first draw of 0 to 100 is below 50 (`low`) or not.
     static void seedFirstDraw(bool low) {
         for (int seed = 1;; ++seed) {
-            auto probe = arc::make<arc::ArcRandom>(seed);
+            auto probe = lang::make<arc::ArcRandom>(seed);
             if ((probe->float_(0, 100) < 50) == low) {
-                arc::ArcG::random = arc::make<arc::ArcRandom>(seed);
+                arc::ArcG::random = lang::make<arc::ArcRandom>(seed);
                 return;
             }
         }
@@ -46,9 +46,9 @@ protected:
 
 TEST_F(JumperBotTest, WithoutPlatformsItOnlyWalksAndDecidesAgainEvery4Seconds) {
     level({"", "", "", "", "", "", "", "", "", "", "", "", "##########################"});
-    arc::ArcG::random = arc::make<arc::ArcRandom>(7);
+    arc::ArcG::random = lang::make<arc::ArcRandom>(7);
     auto jumper = robot<JumperBot>(64, 176);
-    auto draws = arc::make<arc::ArcRandom>(7);
+    auto draws = lang::make<arc::ArcRandom>(7);
     frames(decisionFrames());
     EXPECT_EQ(JumperEnemyTestAccess::jumpCheckCounter(*jumper), 4.0) << "restarted after the decision";
     EXPECT_EQ(arc::ArcG::random->float_(0, 100), (draws->float_(0, 100), draws->float_(0, 100)))

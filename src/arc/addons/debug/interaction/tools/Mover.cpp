@@ -18,7 +18,7 @@ Tool* Mover::init(Interaction* brain) {
     setName("Mover");
     setShortcut("Shift");
     setButton<GraphicMoverTool>();
-    setCursor(make<GraphicMoverTool>(0, 0));
+    setCursor(lang::make<GraphicMoverTool>(0, 0));
     return this;
 }
 

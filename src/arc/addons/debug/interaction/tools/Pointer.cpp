@@ -23,7 +23,7 @@ Tool* Pointer::init(Interaction* brain) {
     Tool::init(brain);
     setName("Pointer");
     setButton<GraphicCursorCross>();
-    setCursor(make<GraphicCursorCross>(0, 0));
+    setCursor(lang::make<GraphicCursorCross>(0, 0));
     return this;
 }
 

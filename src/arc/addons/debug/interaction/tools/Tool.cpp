@@ -21,7 +21,7 @@ void Tool::onButtonClicked() {
 }
 
 void Tool::makeButton(const std::shared_ptr<dais::BitmapData>& icon) {
-    button = make<ArcSystemButton>(icon, ArcSystemButton::Handler::bind(this, &Tool::onButtonClicked), true);
+    button = lang::make<ArcSystemButton>(icon, ArcSystemButton::Handler::bind(this, &Tool::onButtonClicked), true);
     button->set_toggled(true);
     Tooltip::add(button, _shortcut ? _name + " (" + *_shortcut + ")" : _name);
 }

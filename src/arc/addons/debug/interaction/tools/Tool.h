@@ -43,7 +43,7 @@ public:
     /// shortcut) as tooltip.
     template <class Icon>
     void setButton() {
-        makeButton(make<Icon>(0, 0));
+        makeButton(lang::make<Icon>(0, 0));
     }
     /// Sets the tool's own cursor and registers it under the tool's name.
     void setCursor(const std::shared_ptr<dais::BitmapData>& icon);

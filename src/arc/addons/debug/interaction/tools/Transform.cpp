@@ -35,11 +35,11 @@ Tool* Transform::init(Interaction* brain) {
     Tool::init(brain);
     setName("Transform");
     setButton<GraphicTransformTool>();
-    setCursor(make<GraphicTransformCursorDefault>(0, 0));
-    brain->registerCustomCursor(CURSOR_ROTATE, make<GraphicTransformCursorRotate>(0, 0));
-    brain->registerCustomCursor(CURSOR_SCALE_X, make<GraphicTransformCursorScaleX>(0, 0));
-    brain->registerCustomCursor(CURSOR_SCALE_Y, make<GraphicTransformCursorScaleY>(0, 0));
-    brain->registerCustomCursor(CURSOR_SCALE_XY, make<GraphicTransformCursorScaleXY>(0, 0));
+    setCursor(lang::make<GraphicTransformCursorDefault>(0, 0));
+    brain->registerCustomCursor(CURSOR_ROTATE, lang::make<GraphicTransformCursorRotate>(0, 0));
+    brain->registerCustomCursor(CURSOR_SCALE_X, lang::make<GraphicTransformCursorScaleX>(0, 0));
+    brain->registerCustomCursor(CURSOR_SCALE_Y, lang::make<GraphicTransformCursorScaleY>(0, 0));
+    brain->registerCustomCursor(CURSOR_SCALE_XY, lang::make<GraphicTransformCursorScaleXY>(0, 0));
     _tooltip = Tooltip::add(nullptr, "");
     _tooltip->textField->set_wordWrap(false);
     stopAction();
@@ -207,7 +207,7 @@ void Transform::updateScaleAction() {
 
 std::string Transform::formatFloat(double value) const {
     const int precision = ArcG::debugger ? ArcG::debugger->get_precision() : 3;
-    return num::formatFloat(ArcMath::roundDecimal(value, precision));
+    return lang::num::formatFloat(ArcMath::roundDecimal(value, precision));
 }
 
 void Transform::showTooltip(const std::string& text) {

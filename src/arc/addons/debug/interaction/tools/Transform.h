@@ -86,7 +86,7 @@ private:
     ArcRect                         _targetArea{ArcRect::InPlace{}};
     ArcPoint                        _mouseCursor{ArcPoint::InPlace{}, 0, 0};
     /// The engine's state-switch signal, which outlives the tool.
-    Connection _stateSwitch;
+    lang::Connection _stateSwitch;
 };
 
 }  // namespace arc

@@ -22,9 +22,9 @@ struct EraserTool : debugtest::OverlayScene {
         a = sprite(100, 100);
         b = sprite(140, 100);
         c = sprite(200, 100);
-        nested = make<ArcGroup>();
+        nested = lang::make<ArcGroup>();
         nested->add(a);
-        spriteGroup = make<ArcSpriteGroup>();
+        spriteGroup = lang::make<ArcSpriteGroup>();
         spriteGroup->add(c);
         for (const auto& member : std::vector<std::shared_ptr<ArcBasic>>{a, nested, b, spriteGroup}) {
             state().add(member);

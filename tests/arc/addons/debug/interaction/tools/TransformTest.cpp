@@ -57,7 +57,7 @@ TEST_F(TransformTool, ActivationTargetsTheFirstOnScreenSelectedSprite) {
     chooseTool(3);
     EXPECT_TRUE(overlay->shouldDrawItemsSelection);
     overlay->clearSelection();
-    overlay->selectedItems->add(make<ArcObject>(100, 100, 10, 10));
+    overlay->selectedItems->add(lang::make<ArcObject>(100, 100, 10, 10));
     overlay->selectedItems->add(target);
     chooseTool(3);
     EXPECT_EQ(tool->get_target(), nullptr) << "the first on-screen member is not a sprite";
@@ -164,14 +164,14 @@ TEST_F(TransformTool, ADestroyedToolNoLongerHearsStateSwitches) {
     root->removeChild(overlay);
     overlay = nullptr;
     tool = nullptr;  // the tool is gone now; a listener left behind would reach freed memory
-    ArcG::switchState(make<e2e::ProbeState>());
+    ArcG::switchState(lang::make<e2e::ProbeState>());
     frames(1);
 }
 
 TEST_F(TransformTool, AStateSwitchDropsTheTarget) {
     choose();
     ASSERT_EQ(tool->get_target(), target);
-    ArcG::switchState(make<e2e::ProbeState>());
+    ArcG::switchState(lang::make<e2e::ProbeState>());
     frames(1);
     EXPECT_EQ(tool->get_target(), nullptr);
 }
