@@ -55,11 +55,14 @@ public:
     /// The metadata of the game, also naming the directory of the save files.
     static void fillMetadata(keel::Application& application);
 
+    // The program's arguments and preloader, set once by main for the whole run.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Program arguments after the program name, as `main` received them.
     static inline std::vector<std::string> arguments;
 
 private:
     static inline std::shared_ptr<dais::Preloader> preloader_;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace game

@@ -37,9 +37,12 @@ public:
 
 private:
     // set by `init` alone
+    // What the manifest loaded, set by init for the whole run.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::vector<std::shared_ptr<dais::AssetLibrary>> _preloadLibraries;
     static inline std::vector<std::string>                         _preloadLibraryNames;
     static inline std::optional<std::string>                       _rootPath;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace game

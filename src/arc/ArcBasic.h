@@ -93,7 +93,10 @@ protected:
     const std::shared_ptr<ArcCameraList>& ownCameras() const { return _cameras; }
 
 private:
+    // A run-wide count of object changes, by which the collision cache sees that it went stale.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline unsigned long objectChanges = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::shared_ptr<ArcCameraList> _cameras;
     bool                           _active = true;

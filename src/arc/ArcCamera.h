@@ -51,10 +51,13 @@ public:
     using Callback = std::function<void()>;
     using FilterList = std::vector<std::shared_ptr<dais::BitmapFilter>>;
 
+    // The engine's camera defaults, set by its start and read by every new camera.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Zoom of cameras made with zoom 0; start-up sets it to the game's zoom.
     static inline double defaultZoom = 1;
     /// The cameras of every object without its own list; the camera front end shares its list here. Never null.
     static inline std::shared_ptr<ArcCameraList> defaultCameras = std::make_shared<ArcCameraList>();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     ArcCamera() = default;
 
@@ -251,9 +254,12 @@ private:
     std::shared_ptr<ArcDrawBaseItem>      _headOfDrawStack;
     std::shared_ptr<ArcDrawQuadsItem>     _headTiles;
     std::shared_ptr<ArcDrawTrianglesItem> _headTriangles;
+    // A free list shared by every user for the whole run, so spent objects are reused.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Free lists of spent batches, shared by all cameras.
     static inline std::shared_ptr<ArcDrawQuadsItem>     _storageTilesHead;
     static inline std::shared_ptr<ArcDrawTrianglesItem> _storageTrianglesHead;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     static double scaleModeX();
     static double scaleModeY();

@@ -175,8 +175,11 @@ void ArcCamera::drawTriangles(const std::shared_ptr<ArcGraphic>& graphic, const 
 void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, const std::vector<double>& vertices,
                                   const std::vector<int>& indices, const std::vector<double>& uvtData,
                                   ArcPoint* position, bool repeat, bool smoothing) {
-    static ArcPoint*           renderPoint = ArcPoint::get();
-    static ArcRect*            renderRect = ArcRect::get();
+    // Scratch objects from the pools, overwritten by each call.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    static ArcPoint* renderPoint = ArcPoint::get();
+    static ArcRect*  renderRect = ArcRect::get();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     static std::vector<double> drawVertices;
     static auto                trianglesSprite = lang::make<dais::Sprite>();
     if (!position) position = renderPoint->set(0, 0);

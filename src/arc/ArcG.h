@@ -78,6 +78,8 @@ public:
     static void reset();
 
     // loop and timing
+    // The engine's services and settings, reached through the facade; its reset and the game's start restore them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline bool   autoPause = true;
     static inline bool   fixedTimestep = true;
     static inline double timeScale = 1.0;
@@ -148,14 +150,18 @@ public:
     static inline std::shared_ptr<ArcMouse> mouse;
     /// The gamepads: `gamepads->getFirstActiveGamepad()`, connections through its signals. Registered after the mouse.
     static inline std::shared_ptr<ArcGamepadManager> gamepads;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // graphic cache
+    // The engine's services, reached through the facade and made once by its start.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Every bitmap the program draws, by key; made once at start-up and never replaced.
     static inline std::shared_ptr<BitmapFrontEnd> bitmap;
 
     // sound
     /// Sounds, music, global volume and mute; made by `init`, lives for the whole run.
     static inline std::shared_ptr<SoundFrontEnd> sound;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // overlap and collide (built with the collision area, in collision/ArcGOverlap.cpp)
     using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
@@ -206,10 +212,13 @@ private:
     /// `init`.
     static void initInput();
 
+    // The engine's services and settings, reached through the facade; its reset and the game's start restore them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int                            updateFramerate = 0;
     static inline int                            drawFramerate = 0;
     static inline std::shared_ptr<BaseScaleMode> scaleMode;
     static inline ArcRenderMethod                renderMethod = ArcRenderMethod::DRAW_TILES;
     static inline std::shared_ptr<ArcVersion>    VERSION;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 }  // namespace arc

@@ -63,10 +63,13 @@ public:
     using EnemyBase = entities::virtual_::enemies::EnemyBase;
 
     // what survives from stage to stage
+    // Read and written by the stages of one game; a new game resets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Lives left besides the one being played.
     static inline int lives = 0;
     /// The character of the current game; the ending scene reads it.
     static inline std::optional<PlayerTypes> _playerType;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     /// Defeats still needed before the next power-up; runs on across the stages of a game.
     static int get_toNextItem() { return _toNextItem; }
     /// Index into `Powerup::array` of the next power-up; runs on across the stages of a game.
@@ -76,9 +79,12 @@ public:
     /// Starts decoding the stages' backdrop, so that the stage that opens next does not wait for it.
     static void decodeBackdropAhead();
 
+    // Installed by the screen that owns the menu.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The title menu, installed by the screen that owns it; while none is installed, leaving after a game over
     /// to the menu switches nothing.
     static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void create() override;
     void update(double elapsed) override;
@@ -182,8 +188,10 @@ protected:
 
 private:
     // the power-up cycle of the running game, reset by a new game
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int _toNextItem = 5;
     static inline int _currentPowerupNumber = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// 2 for the game's end, 1 for the stage's end, 0 for any other substate or none.
     int  urgency(const arc::ArcSubState* subState) const;

@@ -45,6 +45,8 @@ public:
     static constexpr double RESET_DELAY = 0.6;
 
     // services
+    // The game's services and running totals, reached through the registry; a fresh start resets them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<PlayState> playState;
     /// The current stage's tile-type grid; replaced by the play state with every stage it loads.
     static inline std::shared_ptr<helpers::levelstuff::CollisionArray> collisionArray;
@@ -67,6 +69,7 @@ public:
     static inline int lives = 0;
     /// Whether the game has been finished; the title menu reads it from the slot "game".
     static inline bool gameBeaten = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// Start values of these statics and of every game service's statics, as at program start (a fresh start:
     /// no service instance exists afterwards).

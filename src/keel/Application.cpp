@@ -12,7 +12,10 @@
 namespace keel {
 namespace {
 
+// The running application, reached only through this file.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Application* currentApplication = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

@@ -13,7 +13,9 @@ uint64_t monotonicMs() {
 
 std::shared_ptr<Clock>& installed() {
     // Never destroyed: sounds still read the clock when they stop while the program's statics are destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *clock;
 }
 

@@ -32,7 +32,10 @@ bool System::hasDisplay() {
 }
 
 namespace {
+// The cursor's state for the process, reached only through this file.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 bool cursorVisible = true;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 }  // namespace
 
 void System::showCursor(bool visible) {

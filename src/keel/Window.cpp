@@ -35,7 +35,10 @@ struct Native {
 };
 
 Native& native() {
+    // The platform's window state, never destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static Native* instance = new Native();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *instance;
 }
 

@@ -54,8 +54,11 @@ std::string entriesText(const Map& map, auto keyText) {
     return text + "}";
 }
 
+// One queue per thread, only while a release runs.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 /// The containers that wait to be freed while an outer release runs on this thread; null when none runs.
 thread_local std::vector<Dynamic>* awaitingRelease = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

@@ -16,8 +16,8 @@ class Serializer {
 public:
     /// Initial settings of every new writer; the system never changes them, so its texts hold no "j", and "r" only
     /// for a container met twice.
-    static inline bool                 USE_CACHE = false;
-    static inline bool                 USE_ENUM_INDEX = false;
+    static constexpr bool              USE_CACHE = false;
+    static constexpr bool              USE_ENUM_INDEX = false;
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
 
     /// The text of one value written by a new writer with the default settings.

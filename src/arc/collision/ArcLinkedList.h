@@ -31,9 +31,12 @@ public:
     bool                           exists = true;
 
 private:
+    // A free list shared by every user for the whole run, so spent objects are reused.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<ArcLinkedList> _cachedListsHead;
     // The count keeps its system name.
     static inline int _NUM_CACHED_ARC_LIST = 0;  // NOLINT(bugprone-reserved-identifier)
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

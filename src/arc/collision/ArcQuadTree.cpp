@@ -90,8 +90,11 @@ struct ArcQuadTree::Query {
     /// An entry is fresh while its stamp equals this.
     unsigned epoch = 1;
     /// Told apart from every other query run, also one nested in a callback.
-    unsigned long               serial = 0;
+    unsigned long serial = 0;
+    // Numbers the queries of the whole run.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline unsigned long lastSerial = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // the candidates of the node testing its pairs now, by position
     const std::vector<int>* candidates = nullptr;

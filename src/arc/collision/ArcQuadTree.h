@@ -61,7 +61,10 @@ public:
     std::shared_ptr<ArcQuadTree> next;
 
 private:
+    // Set from the engine's world divisions before every query.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int divisions = 6;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// The children, null until an object needs them (north-west, north-east, south-east, south-west).
     std::shared_ptr<ArcQuadTree> _northWestTree;
@@ -88,9 +91,12 @@ private:
     std::vector<int> _listA;
     std::vector<int> _listB;
 
+    // A free list shared by every user for the whole run, so spent objects are reused.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<ArcQuadTree> _cachedTreesHead;
     // The count keeps its system name.
     static inline int _NUM_CACHED_QUAD_TREES = 0;  // NOLINT(bugprone-reserved-identifier)
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

@@ -41,7 +41,7 @@ public:
     using Collections = std::vector<std::shared_ptr<ArcFramesCollection>>;
 
     /// `persist` of every graphic whose construction is not given one (all factory-made graphics).
-    static inline bool defaultPersist = false;
+    static constexpr bool defaultPersist = false;
 
     // factories
     /// The graphic of an image asset; null when the asset cannot be loaded (nothing is filed then).

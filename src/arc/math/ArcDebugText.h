@@ -41,7 +41,10 @@ public:
     }
 
 private:
+    // A setting a program may change at run time; read at each use.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int precision = 3;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

@@ -35,8 +35,11 @@ public:
     static constexpr int      PART_COUNT = 5;
     static constexpr double   FADE_SECONDS = 3.0;
 
+    // The state after the splash, set by the game root before it creates the splash.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The state that follows the splash; the game root sets it before it creates the splash.
     static inline const lang::Class* nextState = nullptr;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 protected:
     friend struct lang::MakeAccess;

@@ -11,8 +11,11 @@ class ArcVersion : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcVersion";
 
+    // The engine's revision, settable for the version text.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The engine's source revision, fixed at build time; empty in this program.
     static inline std::string sha;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 protected:
     friend struct lang::MakeAccess;

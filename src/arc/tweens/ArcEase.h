@@ -23,9 +23,12 @@ public:
     static constexpr double B4 = 2.5 / 2.75;
     static constexpr double B5 = 2.25 / 2.75;
     static constexpr double B6 = 2.625 / 2.75;
+    // A setting a program may change at run time; read at each use.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Read on every call of the elastic functions, so a new value applies from the next call.
     static inline double ELASTIC_AMPLITUDE = 1.0;
     static inline double ELASTIC_PERIOD = 0.4;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     static double linear(double t);
     static double quadIn(double t);

@@ -14,7 +14,10 @@ namespace {
 
 /// Scratch point shared by all paths; valid only within one path operation.
 ArcPoint* sharedPoint() {
+    // Scratch point from the pool, valid within one path operation.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static ArcPoint* point = ArcPoint::get(0, 0);
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return point;
 }
 

@@ -17,8 +17,11 @@ public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimer";
     using Callback = lang::Delegate<void(ArcTimer*)>;
 
+    // The engine's timer manager, set by the plugin front end at engine start.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The manager of timers made without one; the plugin front end sets it at engine start.
     static inline std::shared_ptr<ArcTimerManager> globalManager;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 protected:
     friend struct lang::MakeAccess;

@@ -42,8 +42,11 @@ public:
     static constexpr int ONESHOT = 8;
     static constexpr int BACKWARD = 16;
 
+    // The engine's tween manager, set by the plugin front end at engine start.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The manager of tweens made without one; the plugin front end sets it when the engine starts.
     static inline std::shared_ptr<ArcTweenManager> globalManager;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     ArcTween() = default;
 

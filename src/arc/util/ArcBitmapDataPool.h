@@ -53,10 +53,13 @@ private:
     static void unlink(ArcBitmapDataPoolNode* node);
     static void evictOldest();
 
+    // A free list shared by every user for the whole run, so spent objects are reused.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int                                    length = 0;
     static inline int                                    maxLength = 8;
     static inline std::shared_ptr<ArcBitmapDataPoolNode> _head;
     static inline ArcBitmapDataPoolNode*                 _tail = nullptr;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

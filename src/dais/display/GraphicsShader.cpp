@@ -144,7 +144,10 @@ keel::gl::Shader compileStage(GLenum stage, const char* prefix, const std::strin
 /// Every program linked, by sources. Kept for good, like the context: a program dropped when its last shader went at a
 /// screen change made the driver compile its code again for the next screen. The game has a fixed handful of sources.
 std::map<std::string, std::shared_ptr<const keel::gl::Program>>& keptPrograms() {
+    // Kept until the process ends, so no program is compiled twice.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static auto* programs = new std::map<std::string, std::shared_ptr<const keel::gl::Program>>();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *programs;
 }
 

@@ -21,7 +21,9 @@ struct Mixer {
 
 Mixer& mixer() {
     // Never destroyed: a sound held by another static stops its channel here while the statics are destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static auto* instance = new Mixer;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *instance;
 }
 

@@ -264,8 +264,11 @@ std::string problemReadingBack(const std::string& text) {
 
 /// Flushes every save when the running application exits; attached once to each application.
 void attachExitFlush() {
+    // The application the exit flush is attached to.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static keel::Application* attached = nullptr;
-    keel::Application*        application = keel::Application::current();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    keel::Application* application = keel::Application::current();
     if (!application || application == attached) return;
     attached = application;
     application->addExitListener([] { SharedObject::flushAll(); });

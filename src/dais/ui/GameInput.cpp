@@ -61,7 +61,10 @@ private:
 
 /// Never destroyed: the platform's list points at it until the process ends.
 Service& service() {
+    // The process's one service, never destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static Service* instance = new Service();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     instance->start();
     return *instance;
 }

@@ -98,7 +98,10 @@ std::shared_ptr<BitmapData> decodeBuiltInPng(std::string_view bytes) {
 
 }  // namespace
 
+// The program-wide asset cache.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 AssetCache Assets::cache;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
     auto [library, path] = resolve(id);

@@ -53,11 +53,14 @@ public:
     /// Null when no library has that name ("default" always has one).
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
 
+    // The program-wide asset root and cache, set at start-up.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Base directory of assets that are files on disk (the built-in ones ignore it); set at start-up.
     static inline std::string defaultRootPath;
 
     /// Bitmaps kept by `getBitmapData`, sounds kept by `getSound`.
     static AssetCache cache;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// Listeners of "change", sent when a library is registered over one of the same name.
     static void addEventListener(const std::string& type, const EventListener& listener);

@@ -89,8 +89,11 @@ protected:
     void construct();
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<ControlBox>            _instance;
     static inline std::shared_ptr<arc::ArcActionManager> _manager;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     /// A new action named `name` fed by every input of the entry in the trigger state.
     Action makeAction(const std::string& name, const std::string& entry, int trigger);
     /// Registers a set of the actions in place of the one of the same name, and selects it for every device when

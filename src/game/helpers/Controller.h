@@ -96,6 +96,8 @@ public:
     static bool stickJustReleased();
 
 private:
+    // The game's one gamepad and its action ids, set when the controls are made.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::weak_ptr<arc::ArcGamepad> _gamepad;
     static inline bool                           _gamepadConnected = false;
     static inline bool                           forceDisableGamepad = false;
@@ -105,6 +107,7 @@ private:
     static inline int                            ID_Pad_Speer = 0;
     static inline int                            ID_Pad_Jump = 0;
     static inline int                            ID_Pad_Reset = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace game::helpers

@@ -43,9 +43,12 @@ public:
     bool submitScore(int score, const std::optional<std::string>& name, int stage, int combo = 0);
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<HighScoreBox> _instance;
-    lang::Dynamic                               currentList();
-    void                                        store(const lang::Dynamic& list);
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    lang::Dynamic currentList();
+    void          store(const lang::Dynamic& list);
 
     lang::Dynamic            _list;  ///< the list kept in memory; null until first read
     std::shared_ptr<SaveBox> _saveBox;

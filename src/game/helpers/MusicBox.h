@@ -58,9 +58,12 @@ public:
     void stopMusic();
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<MusicBox> _instance;
-    static const std::vector<std::string>&  noTracks();
-    size_t                                  length() const { return get_playList().size(); }
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    static const std::vector<std::string>& noTracks();
+    size_t                                 length() const { return get_playList().size(); }
 
     std::optional<std::vector<std::string>> _playList;
     Modes                                   _mode = Modes::single;

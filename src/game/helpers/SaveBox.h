@@ -54,7 +54,10 @@ public:
     static std::optional<SaveSlots> slotOf(const std::string& key);
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<SaveBox> _instance;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     /// A new engine save bound to the selected slot's name; false when it cannot be bound.
     bool initSave();
     /// Whether the key may be written to or read from the selected slot.

@@ -36,7 +36,10 @@ public:
     std::shared_ptr<arc::ArcAtlasFrames> getSheet(const std::string& name) const;
 
 private:
-    static inline std::shared_ptr<SheetBox>                     _instance;
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    static inline std::shared_ptr<SheetBox> _instance;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     std::map<std::string, std::shared_ptr<arc::ArcAtlasFrames>> _sheets;
 };
 

@@ -30,8 +30,11 @@ public:
     void clearSessionStats();
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<Statbox> _instance;
-    std::map<std::string, double>          _sessionStats;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    std::map<std::string, double> _sessionStats;
 };
 
 }  // namespace game::helpers

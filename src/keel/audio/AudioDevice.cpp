@@ -25,7 +25,10 @@ using Opening = std::shared_future<std::shared_ptr<AudioDevice>>;
 /// The program's device, opened or being opened once valid. Never destroyed: sounds kept by other statics release
 /// their voices and buffers on it at exit.
 Opening& sharedOpening() {
+    // The process's one audio device, never destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static auto* opening = new Opening();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *opening;
 }
 

@@ -7,7 +7,10 @@
 namespace keel::gl {
 namespace {
 
+// Counts the graphics errors of the process, reached only through this file.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 int errorsSoFar = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const char* errorName(GLenum error) {
     switch (error) {

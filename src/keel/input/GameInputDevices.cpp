@@ -20,7 +20,10 @@ struct State {
 
 /// Never destroyed: SDL's handles stay open until the process ends, whatever order statics go in.
 State& state() {
+    // The platform's device state, never destroyed.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static State* instance = new State();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *instance;
 }
 

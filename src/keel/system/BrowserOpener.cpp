@@ -11,7 +11,10 @@
 
 #include "keel/Log.h"
 
+// The process environment, which the system owns.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern char** environ;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace keel {
 

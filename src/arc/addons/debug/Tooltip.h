@@ -31,8 +31,11 @@ public:
 private:
     friend struct TooltipTestAccess;
 
+    // The tooltips of the debugger, which live as long as their owners.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::vector<std::weak_ptr<TooltipOverlay>> _tooltips;
     static inline std::weak_ptr<dais::Sprite>                _container;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

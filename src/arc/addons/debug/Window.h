@@ -90,7 +90,10 @@ public:
 
 private:
     friend struct WindowTestAccess;
+    // Counts the windows made, to number them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int WINDOW_AMOUNT = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void listenToPointer();
 

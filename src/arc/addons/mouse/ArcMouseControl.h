@@ -26,6 +26,8 @@ public:
     static constexpr int ASCENDING = -1;
     static constexpr int DESCENDING = 1;
 
+    // A setting a program may change at run time; read at each use.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The name of the candidate property that ranks candidates (read by name, truncated; missing counts as 0).
     static inline std::string sortIndex = "y";
     static inline int         sortOrder = ASCENDING;
@@ -33,6 +35,7 @@ public:
     static inline ArcRect* mouseZone = nullptr;
     /// The release test uses the default camera's deadzone (screen coordinates) instead of `mouseZone`.
     static inline bool linkToDeadZone = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // the shared press, written by the plugin alone
     static bool                               isDragging() { return _isDragging; }
@@ -69,6 +72,8 @@ public:
 private:
     friend struct ArcMouseControlTestAccess;
 
+    // The one mouse's drag and click, shared by every controlled sprite.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline bool                                          _isDragging = false;
     static inline std::weak_ptr<ArcExtendedSprite>              _dragTarget;
     static inline std::weak_ptr<ArcExtendedSprite>              _clickTarget;
@@ -79,6 +84,7 @@ private:
     static inline bool                                          _hasClickTarget = false;
     static inline int                                           _oldX = 0;
     static inline int                                           _oldY = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

@@ -24,10 +24,13 @@ public:
     static std::shared_ptr<TransitionData> set_defaultTransIn(const std::shared_ptr<TransitionData>& data);
     static std::shared_ptr<TransitionData> get_defaultTransOut();
     static std::shared_ptr<TransitionData> set_defaultTransOut(const std::shared_ptr<TransitionData>& data);
+    // Requests that the next state switch reads and clears.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// One-shot: the next state with an in-transition opens without it.
     static inline bool skipNextTransIn = false;
     /// One-shot: the next switch away from a state with an out-transition does not wait for it.
     static inline bool skipNextTransOut = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 protected:
     friend struct lang::MakeAccess;

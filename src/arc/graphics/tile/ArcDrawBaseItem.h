@@ -62,7 +62,10 @@ protected:
     bool hasDrawableGraphic() const;
 
 private:
+    // Counts the draw calls of a frame; the game root clears it every frame.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int drawCalls = 0;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace arc

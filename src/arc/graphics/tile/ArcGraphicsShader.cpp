@@ -121,6 +121,7 @@ void ArcGraphicsShader::construct() {
 
 const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
     // Made once; it lives as long as the process (its program with the context), like the platform's own shaders.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static auto* shader = new std::shared_ptr<ArcGraphicsShader>([] {
         std::shared_ptr<ArcGraphicsShader> s(new ArcGraphicsShader());  // its sources set before construct
         s->glVertexSource = LEAN_VERTEX_SOURCE;
@@ -128,6 +129,7 @@ const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
         s->construct();
         return s;
     }());
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *shader;
 }
 

@@ -22,6 +22,8 @@ public:
 
     static int get_MAX_CONTROLLERS() { return 0; }
     static int get_MAX_ORIGINS() { return 0; }
+    // The controller layer's settings and hooks, set when the class is initialised.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Seconds.
     static inline double CONTROLLER_CONNECT_POLL_TIME = 0.25;
     static inline double ORIGIN_DATA_POLL_TIME = 1.0;
@@ -31,6 +33,7 @@ public:
     /// alive when the process ends unhooks itself after the other statics are gone.
     static inline Hook& onControllerConnect = *new Hook();
     static inline Hook& onOriginUpdate = *new Hook();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// Back to the start values: poll times, no hooks, no controller list.
     static void staticInit();

@@ -4,6 +4,8 @@
 
 namespace arc {
 
+// The program-wide trace hook, which a program may replace.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const lang::Dynamic& value, const PosInfos* infos) {
     std::string text = value.toString();
     if (infos && infos->customParams) {
@@ -15,6 +17,7 @@ LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const lang::Dynamic& value, c
         std::printf("%s\n", text.c_str());
     }
 };
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void LogFrontEnd::construct() {
     standardTraceFunction_ = trace;

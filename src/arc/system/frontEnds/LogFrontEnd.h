@@ -27,8 +27,11 @@ public:
     };
     using TraceFunction = std::function<void(const lang::Dynamic&, const PosInfos*)>;
 
+    // The program-wide trace hook, which a program may replace.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The program-wide trace hook: writes the value to standard output by default.
     static TraceFunction trace;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 protected:
     friend struct lang::MakeAccess;

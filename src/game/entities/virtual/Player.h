@@ -47,8 +47,11 @@ public:
     static constexpr int         FRAME_WIDTH = 16;
     static constexpr int         FRAME_HEIGHT = 22;
 
+    // The control box every player reads; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The control box every player reads.
     static inline std::shared_ptr<helpers::ControlBox> _controller;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void destroy() override;
     /// Makes the gun and the graphics once; later calls do nothing.

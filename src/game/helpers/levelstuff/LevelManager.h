@@ -31,12 +31,15 @@ public:
     /// Forgets the instance (at a fresh start); the next get_instance makes a new one.
     static void destroyInstance();
 
+    // Installed by the screens that own them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The screens that follow the last level. Installed by the screens that own them; while one is not
     /// installed, finishing the game switches nothing.
     /// The high-score entry: score, best combo, the function to run when the initials are in.
     static inline std::function<std::shared_ptr<arc::ArcState>(int, int, std::function<void()>)> makeScoreEntry;
     /// The ending: score and best combo.
     static inline std::function<std::shared_ptr<arc::ArcState>(int, int)> makeEnding;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     LevelManager();
 
@@ -58,9 +61,12 @@ public:
     LevelEntry currentLevel;
 
 private:
+    // Made on first use; a fresh start forgets it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<LevelManager> _instance;
-    static void                                 restartCurrentStateClass();
-    static void                                 finishGame();
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    static void restartCurrentStateClass();
+    static void finishGame();
 
     std::array<LevelEntry, LEVEL_COUNT> _levelStack;
 };

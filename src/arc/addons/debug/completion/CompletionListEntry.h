@@ -50,8 +50,11 @@ public:
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 private:
+    // Shared by every row, and freed with the last of them.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::weak_ptr<dais::BitmapData> normalBitmapData_;
     static inline std::weak_ptr<dais::BitmapData> highlightBitmapData_;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     bool                              selected_ = false;
     std::shared_ptr<dais::BitmapData> normal_;

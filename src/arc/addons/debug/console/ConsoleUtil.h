@@ -75,7 +75,10 @@ private:
     static std::shared_ptr<Interp>  requireInterp();
     static std::vector<std::string> rawFields(const lang::Dynamic& value);
 
+    // The current console's, held by its session and freed with it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::weak_ptr<lang::ScriptParser> parser_;
     static inline std::weak_ptr<Interp>             interp_;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 }  // namespace arc
