@@ -7,11 +7,14 @@
 
 #include "app/DocumentClass.h"
 #include "app/ManifestResources.h"
+#include "arc/ArcG.h"
 #include "arc/system/ArcPreloader.h"
 #include "dais/Lib.h"
 #include "dais/display/Preloader.h"
 #include "dais/display/Stage.h"
 #include "dais/utils/AssetPreloader.h"
+#include "dais/utils/Assets.h"
+#include "game/Reg.h"
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
@@ -191,8 +194,16 @@ void ApplicationMain::main(int argc, char** argv) {
 
 void ApplicationMain::create(const lang::Dynamic& configuration) {
     auto application = launch(configuration, true);
-    int  code = application->exec();
-    keel::System::exit(code);
+    keel::System::setTeardown(&ApplicationMain::teardown);
+    keel::System::end(application->exec());
+}
+
+void ApplicationMain::teardown() {
+    arc::ArcG::teardown([] { Reg::staticInit(); });
+    preloader_ = nullptr;
+    dais::Assets::cache.clear();
+    // The stage and the window last; the application object itself is only a loop and the metadata.
+    if (keel::Application* application = keel::Application::current()) application->closeWindow();
 }
 
 std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& configuration, bool keepCaches) {

@@ -27,13 +27,18 @@ public:
 
     /// The program's main function: `create` with no configuration. Ends the process.
     [[noreturn]] static void main(int argc, char** argv);
-    /// Builds everything and runs the event loop; ends the process with the loop's result.
+    /// Builds everything and runs the event loop; ends the process with the loop's result through
+    /// `keel::System::end`, which runs `teardown`.
     [[noreturn]] static void create(const lang::Dynamic& configuration = nullptr);
     /// The steps of `create` up to the event loop: the application with its window and loading screen, loading
     /// started. The caller runs the loop (tests step it frame by frame). Only the real program keeps caches (the
     /// compose table, the linked programs) in the user's cache folder: tests and benchmarks start from nothing.
     static std::shared_ptr<keel::Application> launch(const lang::Dynamic& configuration = nullptr,
                                                      bool                 keepCaches = false);
+    /// The program's end after its exit listeners ran (`keel::System::end` runs it): the engine and the game let
+    /// go of everything they made, in one order (`arc::ArcG::teardown` with the game's services in its middle),
+    /// then the loading screen, the cached pictures and sounds, and last the window with the stage.
+    static void teardown();
     /// Once, when the loading screen has gone: puts the game on the stage.
     static void start(const std::shared_ptr<dais::Stage>& stage);
 

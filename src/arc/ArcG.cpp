@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcGame.h"
@@ -28,6 +30,7 @@
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/system/frontEnds/VCRFrontEnd.h"
 #include "arc/system/frontEnds/WatchFrontEnd.h"
+#include "arc/util/ArcBitmapDataPool.h"
 #include "arc/util/ArcSave.h"
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
@@ -112,6 +115,52 @@ void ArcG::init(const std::shared_ptr<ArcGame>& newGame, int gameWidth, int game
     vcr = lang::make<VCRFrontEnd>();
     // Sound last: it starts with the volume and mute of the save slot bound above.
     sound = lang::make<SoundFrontEnd>();
+}
+
+void ArcG::teardown(const std::function<void()>& releaseGame) {
+    if (game && game->_state) {
+        std::shared_ptr<ArcState> state = std::exchange(game->_state, nullptr);
+        state->destroy();
+    }
+    if (plugins) plugins->destroyAll();
+    if (cameras) {
+        for (const auto& listed : std::vector<std::shared_ptr<ArcCamera>>(*cameras->list)) cameras->remove(listed);
+    }
+    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
+    if (sound) sound->destroy(true);
+    if (bitmap) bitmap->reset();
+    ArcBitmapDataPool::clear();
+    // The input managers stop listening to the stage before they are let go.
+    if (inputs) inputs->destroy();
+    if (releaseGame) releaseGame();
+    if (game) {
+        if (auto parent = game->get_parent()) parent->removeChild(game);
+    }
+    if (worldBounds) worldBounds->put();
+    worldBounds = nullptr;
+    swipes.clear();
+    ArcSplash::nextState = nullptr;
+    game = nullptr;
+    camera = nullptr;
+    keys = nullptr;
+    mouse = nullptr;
+    gamepads = nullptr;
+    plugins = nullptr;
+    vcr = nullptr;
+    sound = nullptr;
+    inputs = nullptr;
+    console = nullptr;
+    log = nullptr;
+    bitmapLog = nullptr;
+    watch = nullptr;
+    debugger = nullptr;
+    bitmap = nullptr;
+    cameras = nullptr;
+    signals = nullptr;
+    save = nullptr;
+    random = nullptr;
+    scaleMode = nullptr;
+    VERSION = nullptr;
 }
 
 void ArcG::initRenderMethod() {

@@ -76,6 +76,12 @@ public:
     static void initRenderMethod();
     /// Restores the timing and world settings; the game root calls it at every game start and reset.
     static void reset();
+    /// The program's end, in this order: the current state with its substate, the plugins with the global timer
+    /// and tween managers, the cameras, the sounds and the input managers are destroyed; then `releaseGame` lets go
+    /// of the game's own services while the engine's are still there; then the game root leaves its parent and every
+    /// front end and service is let go, so no engine static still owns a display or engine object. `staticInit`
+    /// starts afresh afterwards.
+    static void teardown(const std::function<void()>& releaseGame = nullptr);
 
     // loop and timing
     // The engine's services and settings, reached through the facade; its reset and the game's start restore them.

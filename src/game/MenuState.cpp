@@ -143,7 +143,7 @@ void MenuState::remapControls(const lang::Dynamic&) {
 }
 
 void MenuState::quitGame(const lang::Dynamic&) {
-    keel::System::exit(0);
+    keel::System::end(0);
 }
 
 void MenuState::destroy() {

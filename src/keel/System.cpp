@@ -2,10 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "keel/Application.h"
 
@@ -20,6 +24,30 @@ void System::exit(int code) {
     // display back to how it found it.
     if (SDL_WasInit(0) != 0) SDL_Quit();
     std::quick_exit(code);
+}
+
+namespace {
+std::function<void()> teardownAtEnd;
+}  // namespace
+
+void System::setTeardown(std::function<void()> teardown) {
+    teardownAtEnd = std::move(teardown);
+}
+
+void System::end(int code) {
+    if (Application* application = Application::current()) application->dispatchExit();
+    // The saves are written above, while every service they read is still there.
+    if (std::function<void()> teardown = std::exchange(teardownAtEnd, nullptr)) teardown();
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    // Checked now, while the drivers SDL loaded still hold what they keep: SDL_Quit unloads them, and what they
+    // kept would read as lost. A leak ends the process here with the sanitizer's code; the check at exit is then
+    // skipped.
+    __lsan_do_leak_check();
+#endif
+    if (SDL_WasInit(0) != 0) SDL_Quit();
+    std::exit(code);
 }
 
 bool System::hasDisplay() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace keel {
@@ -10,6 +11,13 @@ public:
     /// Ends the process with `code` after the running application's exit listeners (which write the saves) and
     /// after flushing the standard streams.
     [[noreturn]] static void exit(int code);
+    /// The normal end: as `exit`, but after the exit listeners the teardown runs (the program frees everything it
+    /// made), a sanitized build checks for leaks, and the process ends through `std::exit`, so static destructors
+    /// run. Never returns, so it may be called from deep inside a frame: nothing above it runs again.
+    [[noreturn]] static void end(int code);
+    /// What `end` runs after the exit listeners, once; installed by the program's entry. `exit`, the prompt end of
+    /// a fatal error, never runs it.
+    static void setTeardown(std::function<void()> teardown);
     /// Shows a modal message box; skipped (returns false) when there is no display to show it on.
     static bool showMessageBox(const std::string& title, const std::string& message);
     /// Whether windows can be seen: false headless (offscreen or dummy video, or no display server).

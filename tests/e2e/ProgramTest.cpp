@@ -149,6 +149,24 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
     game::Reg::staticInit();
 }
 
+TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
+    TempFolder data;
+    // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
+    std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
+    for (std::string& setting : settings) {
+        // A sanitized program checks at its end that everything it made was freed.
+        if (setting.rfind("ASAN_OPTIONS=", 0) == 0) setting += ":detect_leaks=1";
+    }
+    settings.insert(settings.end(), {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.dir + "/cache",
+                                     "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+        << "75: the program did not end by itself\n"
+        << data.read("errors");
+    const std::string errors = data.read("errors");
+    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+}
+
 }  // namespace
 
 TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEndsWithAnError) {

@@ -9,6 +9,7 @@
 #include "arc/util/ArcStringUtil.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace arc {
 namespace {
@@ -26,6 +27,12 @@ void PluginFrontEnd::construct() {
     add(ArcTimer::globalManager);
     ArcTween::globalManager = lang::make<ArcTweenManager>();
     add(ArcTween::globalManager);
+}
+
+void PluginFrontEnd::destroyAll() {
+    for (const auto& plugin : std::exchange(list, {})) plugin->destroy();
+    ArcTimer::globalManager = nullptr;
+    ArcTween::globalManager = nullptr;
 }
 
 void PluginFrontEnd::addPlugin(const std::shared_ptr<ArcBasic>& plugin) {

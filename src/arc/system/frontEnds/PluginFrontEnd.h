@@ -37,6 +37,8 @@ public:
     void update(double elapsed);
     /// Plugins that exist and are visible.
     void draw();
+    /// Destroys and takes out every plugin, and lets go of the global timer and tween managers made with them.
+    void destroyAll();
 
     std::vector<std::shared_ptr<ArcBasic>> list;
 

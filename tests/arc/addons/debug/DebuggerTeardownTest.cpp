@@ -26,6 +26,18 @@ namespace {
 
 using namespace arc;
 
+/// What the debugger kit made, seen only through weak references.
+struct DebuggerParts {
+    std::vector<std::weak_ptr<lang::Object>> objects;
+
+    void watch(const std::shared_ptr<lang::Object>& object) { objects.push_back(object); }
+    int  alive() const {
+         int count = 0;
+         for (const auto& object : objects) count += object.expired() ? 0 : 1;
+        return count;
+    }
+};
+
 /// The engine running with nothing of the debugger made yet; the test builds it, then resets the engine itself.
 class DebuggerTeardown : public e2e::RunningGame {
 protected:
@@ -39,34 +51,17 @@ protected:
     }
     void resetEngine() { e2e::RunningGame::TearDown(); }
 
-    TempStorage storage;
-};
-
-/// What the debugger kit made, seen only through weak references.
-struct DebuggerParts {
-    std::vector<std::weak_ptr<lang::Object>> objects;
-
-    void watch(const std::shared_ptr<lang::Object>& object) { objects.push_back(object); }
-    int  alive() const {
-         int count = 0;
-         for (const auto& object : objects) count += object.expired() ? 0 : 1;
-        return count;
-    }
-};
-
-TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
-    DebuggerParts                     parts;
-    std::weak_ptr<lang::ScriptParser> parser;
-    std::weak_ptr<Interp>             interp;
-    {
-        auto root = lang::make<ArcDebugger>();
+    /// The debugger kit built and shown on the stage: its root with tooltips, the interaction overlay and its
+    /// tools, a window, a completion list and the console with an object registered, each watched in `parts`.
+    void showDebugger() {
+        root = lang::make<ArcDebugger>();
         window->stage->addChild(root);
         Tooltip::init(root);
         ArcG::debugger->set_visible(true);
 
-        auto overlay = lang::make<Interaction>(root);
+        overlay = lang::make<Interaction>(root);
         root->addChild(overlay);
-        auto watchWindow = lang::make<Window>("Watch", nullptr, 220, 120, true, std::nullopt, true);
+        watchWindow = lang::make<Window>("Watch", nullptr, 220, 120, true, std::nullopt, true);
         root->addChild(watchWindow);
         auto completion = lang::make<CompletionList>(4);
         root->addChild(completion);
@@ -88,19 +83,55 @@ TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
         parser = ConsoleUtil::parser();
         interp = ConsoleUtil::interp();
         ASSERT_FALSE(interp.expired());
-
-        // The debugger's own teardown: its windows let go of what they hold; nobody clears the kit's lists.
-        ArcG::debugger->set_visible(false);
-        overlay->destroy();
-        watchWindow->destroy();
-        window->stage->removeChild(root);
     }
+    void expectNothingAlive() {
+        EXPECT_EQ(parts.alive(), 0) << "of " << parts.objects.size();
+        EXPECT_TRUE(parser.expired());
+        EXPECT_TRUE(interp.expired());
+        EXPECT_TRUE(CompletionListEntry::normalBitmapData().expired());
+        EXPECT_TRUE(CompletionListEntry::highlightBitmapData().expired());
+    }
+
+    TempStorage                       storage;
+    std::shared_ptr<ArcDebugger>      root;
+    std::shared_ptr<Interaction>      overlay;
+    std::shared_ptr<Window>           watchWindow;
+    DebuggerParts                     parts;
+    std::weak_ptr<lang::ScriptParser> parser;
+    std::weak_ptr<Interp>             interp;
+};
+
+TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
+    showDebugger();
+    // The debugger's own teardown: its windows let go of what they hold; nobody clears the kit's lists.
+    ArcG::debugger->set_visible(false);
+    overlay->destroy();
+    watchWindow->destroy();
+    window->stage->removeChild(root);
+    root = nullptr;
+    overlay = nullptr;
+    watchWindow = nullptr;
     resetEngine();
-    EXPECT_EQ(parts.alive(), 0) << "of " << parts.objects.size();
-    EXPECT_TRUE(parser.expired());
-    EXPECT_TRUE(interp.expired());
-    EXPECT_TRUE(CompletionListEntry::normalBitmapData().expired());
-    EXPECT_TRUE(CompletionListEntry::highlightBitmapData().expired());
+    expectNothingAlive();
+}
+
+TEST_F(DebuggerTeardown, TheProgramsEndFreesTheShownDebuggerWithTheEngine) {
+    showDebugger();
+    // The debugger's windows let go of what they hold; the debugger stays shown and on the stage.
+    overlay->destroy();
+    watchWindow->destroy();
+    root = nullptr;
+    overlay = nullptr;
+    watchWindow = nullptr;
+    // As the program ends: the engine's ordered teardown, then the window.
+    ArcG::teardown();
+    EXPECT_FALSE(ArcG::debugger);
+    EXPECT_FALSE(ArcG::inputs);
+    EXPECT_FALSE(ArcG::get_state());
+    game = nullptr;
+    window.reset();
+    keel::Clock::install(nullptr);
+    expectNothingAlive();
 }
 
 }  // namespace
