@@ -13,6 +13,14 @@
 
 #include "keel/Application.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// On a desktop, SDL opens the session's message bus, whose library keeps a buffer reached only through its own
+// state: the system's memory, not the program's, so the leak check at the program's end passes over it.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace keel {
 
 void System::exit(int code) {
@@ -27,7 +35,8 @@ void System::exit(int code) {
 }
 
 namespace {
-std::function<void()> teardownAtEnd;
+// Installed once by the program's entry; the one way the process's end reaches the layers above.
+std::function<void()> teardownAtEnd;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 }  // namespace
 
 void System::setTeardown(std::function<void()> teardown) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../arc/addons/editors/ogmo/ArcOgmoLoaderTestAccess.h"
 #include "arc/addons/editors/ogmo/ArcOgmoLoader.h"
 #include "arc/math/ArcRect.h"
 #include "dais/utils/Assets.h"
@@ -39,7 +40,7 @@ void read() {
     } catch (const lang::Error&) {
         return;
     }
-    if (!loader->_fastXml) std::abort();
+    if (!arc::ArcOgmoLoaderTestAccess::root(*loader)) std::abort();
     try {
         loader->getProperty("name");
     } catch (const lang::Error&) {
@@ -50,9 +51,9 @@ void read() {
             if (name != node.name()) std::abort();
             ++entities;
         });
-        if (entities != elementChildren(loader->_fastXml, "entities")) std::abort();
+        if (entities != elementChildren(arc::ArcOgmoLoaderTestAccess::root(*loader), "entities")) std::abort();
     } catch (const lang::Error&) {
-        if (loader->_fastXml.child("entities")) std::abort();
+        if (arc::ArcOgmoLoaderTestAccess::root(*loader).child("entities")) std::abort();
     }
     int rectangles = 0;
     try {
@@ -60,9 +61,9 @@ void read() {
             ++rectangles;
             rect->put();
         });
-        if (rectangles != elementChildren(loader->_fastXml, "rectangles")) std::abort();
+        if (rectangles != elementChildren(arc::ArcOgmoLoaderTestAccess::root(*loader), "rectangles")) std::abort();
     } catch (const lang::Error&) {
-        if (loader->_fastXml.child("rectangles")) std::abort();
+        if (arc::ArcOgmoLoaderTestAccess::root(*loader).child("rectangles")) std::abort();
     }
     try {
         loader->loadRectangles(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ArcOgmoLoaderTestAccess.h"
 #include "arc/ArcG.h"
 #include "arc/addons/editors/tiled/TiledFixtures.h"
 #include "arc/graphics/BitmapFrontEnd.h"
@@ -17,15 +18,6 @@
 #include "dais/utils/Assets.h"
 #include "lang/Class.h"
 #include "support/EngineFixture.h"
-
-namespace arc {
-
-/// The level's root element as the loader reads it.
-struct ArcOgmoLoaderTestAccess {
-    static pugi::xml_node root(const ArcOgmoLoader& loader) { return loader._fastXml; }
-};
-
-}  // namespace arc
 
 namespace {
 
