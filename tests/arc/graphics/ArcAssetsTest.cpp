@@ -48,7 +48,9 @@ TEST(ArcAssets, EngineSoundIdsAreWrittenWithoutTheirExtension) {
 }
 
 TEST(ArcAssets, TheVirtualInputSheetIsCutIntoElevenNamedFrames) {
-    ArcG::staticInit();
+    // A graphic cache of its own, so the rest of the engine's state is left as the other tests set it.
+    const std::shared_ptr<BitmapFrontEnd> saved = ArcG::bitmap;
+    ArcG::bitmap = lang::make<BitmapFrontEnd>();
     auto frames = ArcAssets::getVirtualInputFrames();
     ASSERT_TRUE(frames);
     EXPECT_EQ(frames->get_numFrames(), 11);
@@ -61,6 +63,7 @@ TEST(ArcAssets, TheVirtualInputSheetIsCutIntoElevenNamedFrames) {
     EXPECT_EQ(region->height, 52);
     EXPECT_EQ(frames, ArcAssets::getVirtualInputFrames()) << "found again in the graphic cache";
     ArcG::bitmap->reset();
+    ArcG::bitmap = saved;
 }
 
 }  // namespace
