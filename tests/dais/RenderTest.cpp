@@ -283,3 +283,23 @@ TEST(Render, OpaqueSolidRectanglesLookTheSameWhetherClearedOrDrawn) {
         EXPECT_EQ(cleared[27 * 32 + 27], 0xFF20F040u) << c.name;
     }
 }
+
+TEST(Render, APlainFillOfTheNextFrameFindsTheShaderOfTheLastWhileAStageHasDrawn) {
+    std::weak_ptr<GraphicsShader> solid, bitmap;
+    {
+        HeadlessStage headless(8, 8);
+        auto          shape = lang::make<Shape>();
+        shape->get_graphics()->beginFill(0xFF0000);
+        shape->get_graphics()->drawRect(0, 0, 4, 4);
+        headless.stage->addChild(shape);
+        headless.frame();
+        solid = Graphics::solidFillShader();
+        bitmap = Graphics::bitmapFillShader();
+        shape->get_graphics()->clear();
+        EXPECT_FALSE(solid.expired()) << "the renderer holds it while no fill does";
+        EXPECT_FALSE(bitmap.expired());
+        EXPECT_EQ(Graphics::solidFillShader(), solid.lock()) << "the next fill gets the same shader";
+    }
+    EXPECT_TRUE(solid.expired()) << "let go with the stage";
+    EXPECT_TRUE(bitmap.expired());
+}

@@ -35,8 +35,8 @@ void main(void) {
 }
 )";
 
-/// The shader of every plain fill alive: the fills hold it, this only finds it. Once the last fill lets it go a new
-/// one is made (its GL program stays linked, so nothing is compiled again).
+/// The shader of every plain fill alive: the fills and the renderers hold it, this only finds it. Once the last of
+/// them lets it go a new one is made (its GL program stays linked, so nothing is compiled again).
 std::shared_ptr<GraphicsShader> sharedShader(std::weak_ptr<GraphicsShader>& kept,
                                              std::shared_ptr<GraphicsShader> (*make)()) {
     auto shader = kept.lock();
@@ -83,7 +83,7 @@ GraphicsFill::Uniform snapshot(const std::shared_ptr<ShaderParameterBase>& p) {
 std::shared_ptr<const GraphicsFill> solidFill(uint32_t color, double alpha) {
     auto fill = std::make_shared<GraphicsFill>();
     fill->kind = GraphicsFill::Kind::SOLID;
-    fill->shader = colorShader();
+    fill->shader = Graphics::solidFillShader();
     GraphicsFill::Uniform u{fill->shader->findParameter("fillColor"), {}, {}};
     u.floats = {float(((color >> 16) & 0xFF) / 255.0), float(((color >> 8) & 0xFF) / 255.0),
                 float((color & 0xFF) / 255.0), float(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0))};
@@ -178,13 +178,21 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
     chunk_.reset();
 }
 
+std::shared_ptr<GraphicsShader> Graphics::solidFillShader() {
+    return colorShader();
+}
+
+std::shared_ptr<GraphicsShader> Graphics::bitmapFillShader() {
+    return bitmapShader();
+}
+
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
                                bool smooth) {
     endFill();
     if (!bitmap) return;
     auto fill = std::make_shared<GraphicsFill>();
     fill->kind = GraphicsFill::Kind::BITMAP;
-    fill->shader = bitmapShader();
+    fill->shader = Graphics::bitmapFillShader();
     fill->inputs.push_back({fill->shader->bitmap, bitmap,
                             smooth ? Context3DTextureFilter::LINEAR : Context3DTextureFilter::NEAREST, repeat});
     fill->uvMatrix = inverseOf(matrix);

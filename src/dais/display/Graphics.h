@@ -36,6 +36,11 @@ class Graphics : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Graphics";
 
+    /// The shaders of plain colour and bitmap fills, one each for every fill alive. A fill holds the one it uses and
+    /// a renderer holds both, so a frame whose last fill goes does not make them again for the next.
+    static std::shared_ptr<GraphicsShader> solidFillShader();
+    static std::shared_ptr<GraphicsShader> bitmapFillShader();
+
     void clear();
     /// `color` is 0xRRGGBB; `alpha` 0..1.
     void beginFill(uint32_t color = 0, double alpha = 1);

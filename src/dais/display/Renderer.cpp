@@ -182,7 +182,9 @@ Renderer::Renderer()
     : vertexArray_(keel::gl::makeVertexArray()),
       vertexBuffer_(keel::gl::makeBuffer()),
       indexBuffer_(keel::gl::makeBuffer()),
-      quadIndexBuffer_(keel::gl::makeBuffer()) {}
+      quadIndexBuffer_(keel::gl::makeBuffer()),
+      solidFillShader_(Graphics::solidFillShader()),
+      bitmapFillShader_(Graphics::bitmapFillShader()) {}
 
 Renderer::~Renderer() = default;
 

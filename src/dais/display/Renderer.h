@@ -114,6 +114,9 @@ private:
     std::shared_ptr<GraphicsShader>     blurShader_;
     std::shared_ptr<GraphicsShader>     blendShader_;
     std::shared_ptr<GraphicsShader>     copyShader_;
+    // Held so that the fills of each frame find them instead of making them again.
+    std::shared_ptr<GraphicsShader> solidFillShader_;
+    std::shared_ptr<GraphicsShader> bitmapFillShader_;
 };
 
 }  // namespace dais
