@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <new>
 #include <vector>
 
 #include "lang/Class.h"
@@ -54,6 +55,13 @@ std::string entriesText(const Map& map, auto keyText) {
     return text + "}";
 }
 
+/// Whether the value holds the only reference to a T: read with get_if, which cannot throw inside a destructor.
+template <class T, class Value>
+bool soleHolder(const Value& value) noexcept {
+    const auto* held = std::get_if<std::shared_ptr<T>>(&value);
+    return held && held->use_count() == 1;
+}
+
 // One queue per thread, only while a release runs.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 /// The containers that wait to be freed while an outer release runs on this thread; null when none runs.
@@ -62,23 +70,18 @@ thread_local std::vector<Dynamic>* awaitingRelease = nullptr;
 
 }  // namespace
 
-bool Dynamic::isLastHolder() const {
+bool Dynamic::isLastHolder() const noexcept {
     switch (kind_) {
         case Kind::Array:
         case Kind::List:
+            return soleHolder<DynamicArray>(value_);
         case Kind::StringMap:
-        case Kind::IntMap:
-        case Kind::ObjectMap:
         case Kind::Record:
-            return std::visit(
-                [](const auto& held) {
-                    if constexpr (requires { held.use_count(); }) {
-                        return held.use_count() == 1;
-                    } else {
-                        return false;
-                    }
-                },
-                value_);
+            return soleHolder<DynamicMap<std::string>>(value_);
+        case Kind::IntMap:
+            return soleHolder<DynamicMap<int>>(value_);
+        case Kind::ObjectMap:
+            return soleHolder<DynamicObjectMap>(value_);
         case Kind::EnumValue: {
             const auto* ref = std::get_if<EnumRef>(&value_);
             return ref && ref->arguments.use_count() == 1;
@@ -88,21 +91,27 @@ bool Dynamic::isLastHolder() const {
     }
 }
 
-void Dynamic::releaseHeld() {
+void Dynamic::releaseHeld() noexcept {
     if (!isLastHolder()) return;
     if (awaitingRelease) {
-        awaitingRelease->push_back(std::move(*this));
-        return;
+        try {
+            awaitingRelease->push_back(std::move(*this));
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room to queue it: it frees its items here, one level deeper, and they queue as usual.
+            value_ = Value();
+            return;
+        }
     }
     // Freeing a container destroys its items, and each item that is itself the last reference to a container
     // joins the queue instead of freeing its own items from within.
     std::vector<Dynamic> queue;
     awaitingRelease = &queue;
-    value_ = std::monostate();
+    value_ = Value();
     while (!queue.empty()) {
         Dynamic next = std::move(queue.back());
         queue.pop_back();
-        next.value_ = std::monostate();
+        next.value_ = Value();
     }
     awaitingRelease = nullptr;
 }

@@ -149,8 +149,9 @@ private:
     Dynamic(Kind kind, auto value) : kind_(kind), value_(std::move(value)) {}
     void requireKind(bool fits, const char* wanted) const;
     /// Whether this is the last reference to an array, list, map, record or enum argument list.
-    bool isLastHolder() const;
-    void releaseHeld();
+    bool isLastHolder() const noexcept;
+    /// Never throws, as it runs in the destructor.
+    void releaseHeld() noexcept;
 
     using Value =
         std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynamicBytes>,
