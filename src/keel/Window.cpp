@@ -105,7 +105,8 @@ Uint32 windowFlags(const WindowAttributes& a) {
 }
 
 int position(const std::optional<int>& value) {
-    return value ? *value : SDL_WINDOWPOS_CENTERED;
+    // The marker is an unsigned bit pattern that fits in the int the window takes.
+    return value ? *value : static_cast<int>(SDL_WINDOWPOS_CENTERED);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string_view>
 
 #include "lang/Class.h"
@@ -172,9 +173,9 @@ Dynamic Unserializer::readValue(int code) {
         case 'k':
             return std::nan("");
         case 'm':
-            return -INFINITY;
+            return -std::numeric_limits<double>::infinity();
         case 'p':
-            return INFINITY;
+            return std::numeric_limits<double>::infinity();
         case 'y':
             return readString();
         case 'R': {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dais/Lib.h"
 #include "dais/display/DisplayObjectContainer.h"
@@ -16,6 +17,9 @@ std::vector<std::weak_ptr<DisplayObject>>& frameListenerList() {
     static std::vector<std::weak_ptr<DisplayObject>> list;
     return list;
 }
+
+/// Where a search for bounds starts, from either side.
+constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -163,7 +167,7 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) {
         fromTarget.invert();
         toSpace.concat(fromTarget);
     }
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     if (!boundsThrough(toSpace, minX, minY, maxX, maxY)) {
         Point origin = toSpace.transformPoint({0, 0});
         return Rectangle(origin.x, origin.y, 0, 0);
@@ -172,22 +176,22 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) {
 }
 
 double DisplayObject::get_width() {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     return boundsThrough(getLocalMatrix(), minX, minY, maxX, maxY) ? maxX - minX : 0;
 }
 
 double DisplayObject::get_height() {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     return boundsThrough(getLocalMatrix(), minX, minY, maxX, maxY) ? maxY - minY : 0;
 }
 
 void DisplayObject::set_width(double value) {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxX > minX) scaleX_ = value / (maxX - minX);
 }
 
 void DisplayObject::set_height(double value) {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     if (boundsThrough(Matrix(), minX, minY, maxX, maxY) && maxY > minY) scaleY_ = value / (maxY - minY);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dais/display/BitmapData.h"
 #include "dais/display/GraphicsShader.h"
@@ -382,9 +383,15 @@ void Graphics::drawEllipse(double x, double y, double width, double height) {
 }
 
 Rectangle Graphics::bounds() const {
-    Rectangle box = vector_.bounds();
-    double    minX = box.isEmpty() ? INFINITY : box.x, minY = box.isEmpty() ? INFINITY : box.y;
-    double    maxX = box.isEmpty() ? -INFINITY : box.right(), maxY = box.isEmpty() ? -INFINITY : box.bottom();
+    constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
+    Rectangle        box = vector_.bounds();
+    double           minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
+    if (!box.isEmpty()) {
+        minX = box.x;
+        minY = box.y;
+        maxX = box.right();
+        maxY = box.bottom();
+    }
     for (const auto& batch : batches_) {
         if (!batch.fill || batch.fill->kind == GraphicsFill::Kind::SOLID) continue;  // already in the vector box
         int stride = batch.fill->floatsPerVertex();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "dais/display/BitmapData.h"
@@ -458,8 +459,9 @@ void Renderer::drawVector(VectorChunk& chunk, const RenderState& state) {
     if (local.isEmpty() && local.width == 0 && local.height == 0) return;
     // The texture covers the drawing's stage pixels (with a pixel of room for antialiased edges) and is drawn
     // unscaled at a whole-pixel position, so edges are as crisp as the rasteriser makes them.
-    const Matrix& m = state.matrix;
-    double        minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    const Matrix&    m = state.matrix;
+    constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
+    double           minX = UNBOUNDED, minY = UNBOUNDED, maxX = -UNBOUNDED, maxY = -UNBOUNDED;
     for (Point corner : {Point(local.x, local.y), Point(local.right(), local.y), Point(local.x, local.bottom()),
                          Point(local.right(), local.bottom())}) {
         Point p = m.transformPoint(corner);

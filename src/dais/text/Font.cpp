@@ -106,7 +106,8 @@ void Font::clearRegistry() {
 Font::Metrics Font::metrics(double size) {
     selectSize(size);
     const FT_Size_Metrics& m = face_->size->metrics;
-    return {m.ascender / 64.0, -m.descender / 64.0};
+    // 26.6 fixed point; metrics lie far below where a double stops holding whole numbers exactly.
+    return {static_cast<double>(m.ascender) / 64.0, static_cast<double>(-m.descender) / 64.0};
 }
 
 hb_font_t* Font::shaper(double size) {

@@ -247,7 +247,8 @@ void TextEngine::layoutParagraph(int begin, int end, Layout& out) {
         if (wordWrap_ && !space && i > lineStart && x + items[i].advance > available(first)) {
             // Break after the last space of the line, or inside a word that is wider than the line.
             size_t            breakAt = lastSpace >= static_cast<long>(lineStart) ? lastSpace + 1 : i;
-            std::vector<Item> lineItems(items.begin() + lineStart, items.begin() + breakAt);
+            std::vector<Item> lineItems(items.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                        items.begin() + static_cast<std::ptrdiff_t>(breakAt));
             finishLine(std::move(lineItems), items[lineStart].charIndex, items[breakAt].charIndex, first, false, out);
             first = false;
             lineStart = breakAt;
@@ -259,7 +260,8 @@ void TextEngine::layoutParagraph(int begin, int end, Layout& out) {
         x += items[i].advance;
     }
     int lineBegin = lineStart < items.size() ? items[lineStart].charIndex : begin;
-    finishLine(std::vector<Item>(items.begin() + lineStart, items.end()), lineBegin, end, first, true, out);
+    finishLine(std::vector<Item>(items.begin() + static_cast<std::ptrdiff_t>(lineStart), items.end()), lineBegin, end,
+               first, true, out);
 }
 
 std::vector<TextEngine::Item> TextEngine::shapeParagraph(int begin, int end) {
@@ -373,13 +375,14 @@ void TextEngine::alignLines(Layout& out) {
             case TextFormatAlign::JUSTIFY: {
                 size_t visible = line.items.size();
                 while (visible > 0 && isSpace(line.items[visible - 1].ch)) --visible;
-                long spaces = std::count_if(line.items.begin(), line.items.begin() + visible,
-                                            [](const Item& item) { return isSpace(item.ch); });
+                long spaces =
+                    std::count_if(line.items.begin(), line.items.begin() + static_cast<std::ptrdiff_t>(visible),
+                                  [](const Item& item) { return isSpace(item.ch); });
                 // The last line of a paragraph stays left-aligned.
                 if (line.lastOfParagraph || spaces == 0 || slack <= 0) break;
                 long seen = 0;
                 for (size_t i = 0; i < visible; ++i) {
-                    line.items[i].x += std::floor(slack * seen / spaces);
+                    line.items[i].x += std::floor(slack * static_cast<double>(seen) / static_cast<double>(spaces));
                     if (isSpace(line.items[i].ch)) ++seen;
                 }
                 line.metrics.width += slack;
