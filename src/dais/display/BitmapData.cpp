@@ -488,7 +488,7 @@ void BitmapData::dispose() {
 namespace {
 
 // Largest band of premultiplied rows sent to the driver at once.
-constexpr size_t UPLOAD_BAND_BYTES = 64 * 1024;
+constexpr size_t UPLOAD_BAND_BYTES = size_t{64} * 1024;
 
 /// Sends straight-alpha pixels to the bound texture, premultiplied, in bands of rows: a large picture is never held
 /// a second time beside its pixels and the driver's copy.

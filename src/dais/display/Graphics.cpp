@@ -476,7 +476,7 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
     GraphicsBatch& batch = batchFor(fill_, false, culling);
     auto           base = static_cast<uint32_t>(batch.vertexCount());
     for (int i = 0; i < count; ++i) {
-        double x = vertices[i * 2], y = vertices[i * 2 + 1], u = 0, v = 0;
+        double x = vertices[static_cast<size_t>(i) * 2], y = vertices[static_cast<size_t>(i) * 2 + 1], u = 0, v = 0;
         if (uvStride) {
             u = (*uvtData)[static_cast<size_t>(i) * uvStride];
             v = (*uvtData)[static_cast<size_t>(i) * uvStride + 1];

@@ -234,11 +234,11 @@ void PixelCompositor::drawTexturedTriangles(const PixelSpan& target, const Pixel
         if (tri[0] >= vertexCount || tri[1] >= vertexCount || tri[2] >= vertexCount) continue;
         double px[3], py[3], tx[3], ty[3];
         for (int k = 0; k < 3; ++k) {
-            double x = positions[tri[k] * 2], y = positions[tri[k] * 2 + 1];
+            double x = positions[size_t{tri[k]} * 2], y = positions[size_t{tri[k]} * 2 + 1];
             px[k] = m.a * x + m.c * y + m.tx - region.x;
             py[k] = m.b * x + m.d * y + m.ty - region.y;
-            tx[k] = uvs[tri[k] * 2] * source.width;
-            ty[k] = uvs[tri[k] * 2 + 1] * source.height;
+            tx[k] = uvs[size_t{tri[k]} * 2] * source.width;
+            ty[k] = uvs[size_t{tri[k]} * 2 + 1] * source.height;
         }
         double winding = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
         if (winding == 0) continue;

@@ -660,7 +660,7 @@ void Renderer::uploadQuadIndices(int quads) {
     for (uint32_t q = 0; q < uint32_t(capacity); ++q) {
         uint32_t v = q * 4;
         uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-        std::copy(quad, quad + 6, &indices[q * 6]);
+        std::copy(quad, quad + 6, &indices[size_t{q} * 6]);
     }
     KEEL_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_.get().id));
     KEEL_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),

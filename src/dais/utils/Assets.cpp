@@ -49,7 +49,7 @@ bool isBuiltIn(const std::string& path, std::string_view bytes) {
 
 // Pictures of at least this many bytes of pixels are decoded only when needed, and need not keep their CPU copy
 // once drawn.
-constexpr size_t RESTORABLE_PICTURE_BYTES = 256 * 1024;
+constexpr size_t RESTORABLE_PICTURE_BYTES = size_t{256} * 1024;
 
 /// A large picture of a file built into the program (whose bytes live as long as the program) is decoded when it
 /// is first drawn or read, and again whenever it is needed after the GPU took it: most pictures are only ever drawn,
