@@ -16,14 +16,15 @@ namespace arc {
 
 namespace {
 
-constexpr int kPadding = 64;
-constexpr int kNotBase64 = -1;
-constexpr int kWhiteSpace = -2;
+// The marks lie above the sextets 0..63, so the table holds bytes without sign.
+constexpr uint8_t kPadding = 64;
+constexpr uint8_t kNotBase64 = 0xFF;
+constexpr uint8_t kWhiteSpace = 0xFE;
 
-std::array<int8_t, 256> base64Table() {
-    std::array<int8_t, 256> table;
+std::array<uint8_t, 256> base64Table() {
+    std::array<uint8_t, 256> table;
     table.fill(kNotBase64);
-    for (int i = 0; i <= kPadding; ++i) table[static_cast<uint8_t>(TiledTileLayer::BASE64_CHARS[i])] = int8_t(i);
+    for (int i = 0; i <= kPadding; ++i) table[static_cast<uint8_t>(TiledTileLayer::BASE64_CHARS[i])] = uint8_t(i);
     for (char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = kWhiteSpace;
     return table;
 }
@@ -130,14 +131,14 @@ std::shared_ptr<dais::ByteArray> TiledTileLayer::getByteArrayData() const {
 }
 
 std::shared_ptr<dais::ByteArray> TiledTileLayer::base64ToByteArray(const std::string& text) {
-    static const std::array<int8_t, 256> table = base64Table();
-    auto                                 bytes = lang::make<dais::ByteArray>();
+    static const std::array<uint8_t, 256> table = base64Table();
+    auto                                  bytes = lang::make<dais::ByteArray>();
     bytes->data.reserve(text.size() / 4 * 3);
     uint32_t group = 0;
     int      count = 0;
     int      padding = 0;
     for (char c : text) {
-        int value = static_cast<int>(table[static_cast<uint8_t>(c)]);
+        uint8_t value = table[static_cast<uint8_t>(c)];
         if (value == kWhiteSpace) continue;
         if (value == kNotBase64 || (padding > 0 && value != kPadding)) notBase64();
         if (value == kPadding) {
