@@ -41,7 +41,7 @@ void Interaction::construct(const std::shared_ptr<dais::Sprite>& container) {
     _customCursor->mouseEnabled = false;
     // A cursor never takes the pointer from what lies under it.
     _customCursor->mouseChildren = false;
-    _container->addChild(_customCursor);
+    container->addChild(_customCursor);
     addTool(lang::make<Pointer>());
     addTool(lang::make<Mover>());
     addTool(lang::make<Eraser>());
@@ -69,15 +69,15 @@ void Interaction::listen() {
     if (auto stage = _stage.lock()) {
         for (const auto& h : stageHandlers) _connections += stage->connect(h.type, dais::listener(this, h.method));
     }
-    for (const char* type : {"mouseOver", "mouseOut"}) {
-        _connections += _container->connect(type, dais::listener(this, &Interaction::handleMouseInDebugger));
+    if (auto container = _container.lock()) {
+        for (const char* type : {"mouseOver", "mouseOut"})
+            _connections += container->connect(type, dais::listener(this, &Interaction::handleMouseInDebugger));
     }
 }
 
 void Interaction::destroy() {
     _connections.disconnectAll();
-    // The container is as a rule the overlay's own parent: holding on to it would keep both alive.
-    _container = nullptr;
+    _container.reset();
     if (_customCursor) {
         if (auto* parent = _customCursor->get_parent()) parent->removeChild(_customCursor);
         _customCursor = nullptr;

@@ -108,7 +108,8 @@ private:
     /// Runs the step on every tool in order, each held for its call; stops once the overlay is destroyed.
     void forEachTool(void (Tool::*step)());
 
-    std::shared_ptr<dais::Sprite>      _container;
+    /// The debugger's window container, as a rule the overlay's own parent, which owns the overlay.
+    std::weak_ptr<dais::Sprite>        _container;
     std::shared_ptr<dais::Sprite>      _customCursor;
     std::vector<std::shared_ptr<Tool>> _tools;
     int                                _turn = 2;
