@@ -210,6 +210,15 @@ void Interaction::registerCustomCursor(const std::string& name, const std::share
     _customCursor->addChild(sprite);
 }
 
+void Interaction::unregisterCustomCursor(const std::string& name) {
+    if (!_customCursor) return;
+    // Copied: removing a child changes the list being walked.
+    const auto children = _customCursor->children();
+    for (const auto& child : children) {
+        if (child->name == name) _customCursor->removeChild(child);
+    }
+}
+
 bool Interaction::isActive() const {
     return ArcG::debugger && ArcG::debugger->get_visible() && get_visible();
 }

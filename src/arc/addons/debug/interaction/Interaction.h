@@ -69,6 +69,8 @@ public:
     /// True in exactly one active update: the second one after the key's release.
     bool keyJustPressed(int key) const;
     void registerCustomCursor(const std::string& name, const std::shared_ptr<dais::BitmapData>& icon);
+    /// Takes the cursors registered under `name` out of the cursor layer; nothing once the overlay is destroyed.
+    void unregisterCustomCursor(const std::string& name);
     /// The debugger and this window are visible.
     bool isActive() const;
     bool isInUse() const { return isActive() && activeTool != nullptr; }

@@ -12,6 +12,21 @@ Tool* Tool::init(Interaction* brain) {
     return this;
 }
 
+void Tool::destroy() {
+    if (button) {
+        // The tooltip is found by its owner, so it goes before the button lets go of everything.
+        Tooltip::remove(button);
+        button->destroy();
+        if (auto* parent = button->get_parent()) parent->removeChild(button);
+        button = nullptr;
+    }
+    if (cursor) {
+        if (auto overlay = brain()) overlay->unregisterCustomCursor(_name);
+        cursor = nullptr;
+    }
+    cursorInUse.clear();
+}
+
 bool Tool::isActive() const {
     auto overlay = brain();
     return overlay && overlay->activeTool.get() == this && overlay->get_visible();

@@ -32,7 +32,9 @@ public:
     virtual void draw() {}
     virtual void activate() {}
     virtual void deactivate() {}
-    void         destroy() override {}
+    /// Takes the button out of the "Tools" window with its tooltip and the tool's cursor out of the cursor layer,
+    /// and drops them; safe to call twice and from the tool's own button click.
+    void destroy() override;
 
     const std::string& getName() const { return _name; }
     /// This tool is the overlay's active tool and the overlay window is shown.
