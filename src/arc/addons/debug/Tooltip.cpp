@@ -4,6 +4,14 @@
 #include "lang/Object.h"
 
 namespace arc {
+namespace {
+
+/// By identity, so a tooltip whose owner is gone never passes for one made without an owner.
+bool sameOwner(const std::weak_ptr<dais::Sprite>& held, const std::shared_ptr<dais::Sprite>& owner) {
+    return !held.owner_before(owner) && !owner.owner_before(held);
+}
+
+}  // namespace
 
 void Tooltip::init(const std::shared_ptr<dais::Sprite>& container) {
     _container = container;
@@ -27,7 +35,7 @@ std::shared_ptr<TooltipOverlay> Tooltip::add(const std::shared_ptr<dais::Sprite>
 bool Tooltip::remove(const std::shared_ptr<dais::Sprite>& owner) {
     for (auto it = _tooltips.begin(); it != _tooltips.end(); ++it) {
         auto tooltip = it->lock();
-        if (!tooltip || tooltip->owner != owner) continue;
+        if (!tooltip || !sameOwner(tooltip->owner, owner)) continue;
         _tooltips.erase(it);
         tooltip->destroy();
         // An emptied overlay left in the container would stay there for good.

@@ -34,9 +34,10 @@ void TooltipOverlay::construct(const std::shared_ptr<dais::Sprite>& ownerSprite,
 }
 
 void TooltipOverlay::listenToOwner() {
-    if (!owner) return;
+    auto described = owner.lock();
+    if (!described) return;
     for (const char* type : {"mouseOver", "mouseOut"}) {
-        _connections += owner->connect(type, dais::listener(this, &TooltipOverlay::handleMouseEvents));
+        _connections += described->connect(type, dais::listener(this, &TooltipOverlay::handleMouseEvents));
     }
 }
 
@@ -46,7 +47,7 @@ void TooltipOverlay::destroy() {
     _background = ArcDestroyUtil::removeChild(self, _background);
     textField = ArcDestroyUtil::removeChild(self, textField);
     _connections.disconnectAll();
-    owner = nullptr;
+    owner.reset();
 }
 
 void TooltipOverlay::resize(double width, double height) {

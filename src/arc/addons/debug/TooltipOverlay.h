@@ -49,8 +49,8 @@ public:
     void handleMouseEvents(dais::Event& event);
 
     std::shared_ptr<dais::TextField> textField;
-    /// What the tooltip describes; not owned.
-    std::shared_ptr<dais::Sprite> owner;
+    /// What the tooltip describes, held weakly: as a rule a button whose own parent owns it, not the tooltip.
+    std::weak_ptr<dais::Sprite> owner;
     /// Fixed content size; a component of 0 or less follows the text.
     dais::Point maxSize;
 

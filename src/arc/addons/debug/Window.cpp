@@ -171,7 +171,7 @@ void Window::setVisible(bool value) {
             ArcG::save->flush();
         }
     }
-    if (toggleButton) toggleButton->set_toggled(!get_visible());
+    if (auto button = toggleButton.lock()) button->set_toggled(!get_visible());
     if (get_visible() && _alwaysOnTop) putOnTop();
 }
 

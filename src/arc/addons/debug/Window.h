@@ -79,8 +79,9 @@ public:
     /// Smallest and largest width and height.
     dais::Point minSize{50, 30};
     dais::Point maxSize;
-    /// A button elsewhere that shows this window's visibility (toggled while hidden); not owned.
-    std::shared_ptr<ArcSystemButton> toggleButton;
+    /// A button elsewhere that shows this window's visibility (toggled while hidden); held weakly, its own parent
+    /// owns it.
+    std::weak_ptr<ArcSystemButton> toggleButton;
 
     int  get_windowWidth() const { return _width; }
     int  get_windowHeight() const { return _height; }

@@ -5,7 +5,9 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
+#include "arc/ArcState.h"
 #include "arc/addons/debug/ArcDebugger.h"
+#include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/Tooltip.h"
 #include "arc/addons/debug/TooltipOverlay.h"
 #include "arc/addons/debug/Window.h"
@@ -14,6 +16,7 @@
 #include "arc/addons/debug/console/ConsoleUtil.h"
 #include "arc/addons/debug/interaction/Interaction.h"
 #include "arc/addons/debug/interaction/tools/Tool.h"
+#include "arc/addons/debug/interaction/tools/Transform.h"
 #include "arc/system/frontEnds/DebuggerFrontEnd.h"
 #include "dais/display/Stage.h"
 #include "dais/text/EmbeddedFonts.h"
@@ -84,6 +87,27 @@ protected:
         interp = ConsoleUtil::interp();
         ASSERT_FALSE(interp.expired());
     }
+    /// The overlay in use as at the program's end: a sprite of the game selected, the transform tool active on it,
+    /// and the watch window's visibility shown on a button of the debugger's.
+    void useTheOverlay() {
+        auto picked = lang::make<ArcSprite>(10, 10);
+        ArcG::get_state()->add(picked);
+        overlay->selectedItems->add(picked);
+        parts.watch(picked);
+        auto transform = overlay->getTool<Transform>();
+        overlay->setActiveTool(transform);
+        ASSERT_EQ(transform->get_target(), picked) << "the active tool works on the selection";
+        auto toggle = lang::make<ArcSystemButton>(nullptr, ArcSystemButton::Handler(), true);
+        root->addChild(toggle);
+        watchWindow->toggleButton = toggle;
+        parts.watch(toggle);
+        for (const auto& tool : overlay->get_tools()) {
+            if (tool->button) parts.watch(tool->button);
+        }
+        parts.watch(overlay->get_customCursor());
+        frames(2);
+        ASSERT_TRUE(overlay->isInUse());
+    }
     void expectNothingAlive() {
         EXPECT_EQ(parts.alive(), 0) << "of " << parts.objects.size();
         EXPECT_TRUE(parser.expired());
@@ -117,9 +141,8 @@ TEST_F(DebuggerTeardown, ResettingTheEngineFreesTheWindowsTooltipsAndConsole) {
 
 TEST_F(DebuggerTeardown, TheProgramsEndFreesTheShownDebuggerWithTheEngine) {
     showDebugger();
-    // The debugger's windows let go of what they hold; the debugger stays shown and on the stage.
-    overlay->destroy();
-    watchWindow->destroy();
+    useTheOverlay();
+    // Nothing of the debugger is destroyed by hand: it stays shown, in use and on the stage.
     root = nullptr;
     overlay = nullptr;
     watchWindow = nullptr;

@@ -41,7 +41,7 @@ void Interaction::construct(const std::shared_ptr<dais::Sprite>& container) {
     _customCursor->mouseEnabled = false;
     // A cursor never takes the pointer from what lies under it.
     _customCursor->mouseChildren = false;
-    _container->addChild(_customCursor);
+    container->addChild(_customCursor);
     addTool(lang::make<Pointer>());
     addTool(lang::make<Mover>());
     addTool(lang::make<Eraser>());
@@ -69,15 +69,15 @@ void Interaction::listen() {
     if (auto stage = _stage.lock()) {
         for (const auto& h : stageHandlers) _connections += stage->connect(h.type, dais::listener(this, h.method));
     }
-    for (const char* type : {"mouseOver", "mouseOut"}) {
-        _connections += _container->connect(type, dais::listener(this, &Interaction::handleMouseInDebugger));
+    if (auto container = _container.lock()) {
+        for (const char* type : {"mouseOver", "mouseOut"})
+            _connections += container->connect(type, dais::listener(this, &Interaction::handleMouseInDebugger));
     }
 }
 
 void Interaction::destroy() {
     _connections.disconnectAll();
-    // The container is as a rule the overlay's own parent: holding on to it would keep both alive.
-    _container = nullptr;
+    _container.reset();
     if (_customCursor) {
         if (auto* parent = _customCursor->get_parent()) parent->removeChild(_customCursor);
         _customCursor = nullptr;
@@ -208,6 +208,15 @@ void Interaction::registerCustomCursor(const std::string& name, const std::share
     sprite->name = name;
     sprite->addChild(lang::make<dais::Bitmap>(icon));
     _customCursor->addChild(sprite);
+}
+
+void Interaction::unregisterCustomCursor(const std::string& name) {
+    if (!_customCursor) return;
+    // Copied: removing a child changes the list being walked.
+    const auto children = _customCursor->children();
+    for (const auto& child : children) {
+        if (child->name == name) _customCursor->removeChild(child);
+    }
 }
 
 bool Interaction::isActive() const {

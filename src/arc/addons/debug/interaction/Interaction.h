@@ -69,6 +69,8 @@ public:
     /// True in exactly one active update: the second one after the key's release.
     bool keyJustPressed(int key) const;
     void registerCustomCursor(const std::string& name, const std::shared_ptr<dais::BitmapData>& icon);
+    /// Takes the cursors registered under `name` out of the cursor layer; nothing once the overlay is destroyed.
+    void unregisterCustomCursor(const std::string& name);
     /// The debugger and this window are visible.
     bool isActive() const;
     bool isInUse() const { return isActive() && activeTool != nullptr; }
@@ -108,7 +110,8 @@ private:
     /// Runs the step on every tool in order, each held for its call; stops once the overlay is destroyed.
     void forEachTool(void (Tool::*step)());
 
-    std::shared_ptr<dais::Sprite>      _container;
+    /// The debugger's window container, as a rule the overlay's own parent, which owns the overlay.
+    std::weak_ptr<dais::Sprite>        _container;
     std::shared_ptr<dais::Sprite>      _customCursor;
     std::vector<std::shared_ptr<Tool>> _tools;
     int                                _turn = 2;

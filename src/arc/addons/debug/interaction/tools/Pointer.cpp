@@ -46,6 +46,12 @@ void Pointer::update() {
     }
 }
 
+void Pointer::destroy() {
+    _selectionHappening = false;
+    _itemsInSelectionArea.clear();
+    Tool::destroy();
+}
+
 void Pointer::startSelection() {
     _selectionHappening = true;
     _selectionCancelled = false;

@@ -8,16 +8,32 @@
 namespace arc {
 
 Tool* Tool::init(Interaction* brain) {
-    _brain = brain;
+    _brain = brain ? brain->self<Interaction>() : nullptr;
     return this;
 }
 
+void Tool::destroy() {
+    if (button) {
+        // The tooltip is found by its owner, so it goes before the button lets go of everything.
+        Tooltip::remove(button);
+        button->destroy();
+        if (auto* parent = button->get_parent()) parent->removeChild(button);
+        button = nullptr;
+    }
+    if (cursor) {
+        if (auto overlay = brain()) overlay->unregisterCustomCursor(_name);
+        cursor = nullptr;
+    }
+    cursorInUse.clear();
+}
+
 bool Tool::isActive() const {
-    return _brain && _brain->activeTool.get() == this && _brain->get_visible();
+    auto overlay = brain();
+    return overlay && overlay->activeTool.get() == this && overlay->get_visible();
 }
 
 void Tool::onButtonClicked() {
-    _brain->setActiveTool(std::static_pointer_cast<Tool>(shared_from_this()));
+    if (auto overlay = brain()) overlay->setActiveTool(self<Tool>());
 }
 
 void Tool::makeButton(const std::shared_ptr<dais::BitmapData>& icon) {
@@ -28,7 +44,7 @@ void Tool::makeButton(const std::shared_ptr<dais::BitmapData>& icon) {
 
 void Tool::setCursor(const std::shared_ptr<dais::BitmapData>& icon) {
     cursor = icon;
-    _brain->registerCustomCursor(_name, cursor);
+    if (auto overlay = brain()) overlay->registerCustomCursor(_name, cursor);
 }
 
 void Tool::setCursorInUse(const std::string& name) {

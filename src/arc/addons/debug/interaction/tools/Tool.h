@@ -24,7 +24,7 @@ class Tool : public dais::Sprite, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.interaction.tools.Tool";
 
-    /// Links the tool to the overlay that owns it; not owned (the overlay owns the tool).
+    /// Links the tool to the overlay that owns it, held weakly (the overlay owns the tool).
     virtual Tool* init(Interaction* brain);
     /// Every active update of the overlay, in tool order.
     virtual void update() {}
@@ -32,7 +32,9 @@ public:
     virtual void draw() {}
     virtual void activate() {}
     virtual void deactivate() {}
-    void         destroy() override {}
+    /// Takes the button out of the "Tools" window with its tooltip and the tool's cursor out of the cursor layer,
+    /// and drops them; safe to call twice and from the tool's own button click.
+    void destroy() override;
 
     const std::string& getName() const { return _name; }
     /// This tool is the overlay's active tool and the overlay window is shown.
@@ -63,13 +65,13 @@ protected:
     /// Set by a tool's `init` before its button and cursor, which show and register it under these.
     void setName(const std::string& name) { _name = name; }
     void setShortcut(const std::string& shortcut) { _shortcut = shortcut; }
-    /// The overlay the tool belongs to; null before `init`.
-    Interaction* brain() const { return _brain; }
+    /// The overlay the tool belongs to; null before `init` and once the overlay is gone.
+    std::shared_ptr<Interaction> brain() const { return _brain.lock(); }
 
 private:
     std::string                _name = "(Unknown tool)";
     std::optional<std::string> _shortcut;
-    Interaction*               _brain = nullptr;
+    std::weak_ptr<Interaction> _brain;
 };
 
 }  // namespace arc

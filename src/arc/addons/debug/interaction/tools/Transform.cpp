@@ -52,6 +52,17 @@ Tool* Transform::init(Interaction* brain) {
 
 void Transform::destroy() {
     _stateSwitch.disconnect();
+    if (auto overlay = brain()) {
+        for (const char* name : {CURSOR_ROTATE, CURSOR_SCALE_X, CURSOR_SCALE_Y, CURSOR_SCALE_XY})
+            overlay->unregisterCustomCursor(name);
+    }
+    if (_tooltip) {
+        _tooltip->destroy();
+        if (auto* parent = _tooltip->get_parent()) parent->removeChild(_tooltip);
+        _tooltip = nullptr;
+    }
+    _target = nullptr;
+    Tool::destroy();
 }
 
 void Transform::activate() {
@@ -162,7 +173,7 @@ void Transform::startAction(int marker) {
 void Transform::stopAction() {
     _actionHappening = false;
     _actionMarker = -1;
-    _tooltip->setVisible(false);
+    if (_tooltip) _tooltip->setVisible(false);
 }
 
 void Transform::updateAction() {
@@ -211,6 +222,8 @@ std::string Transform::formatFloat(double value) const {
 }
 
 void Transform::showTooltip(const std::string& text) {
+    // A destroyed tool has no tooltip left to show.
+    if (!_tooltip) return;
     if (!_tooltip->get_visible()) _tooltip->setVisible(true);
     _tooltip->set_x(_target->get_x() - scroll().get_x());
     _tooltip->set_y(_target->get_y() - scroll().get_y());

@@ -44,7 +44,7 @@ public:
     void deactivate() override;
     void update() override;
     void draw() override;
-    /// Stops listening to the state switch.
+    /// Stops listening to the state switch, drops the target, the tooltip and the extra cursors, then the base's.
     void destroy() override;
 
     void        updateTargetArea();
