@@ -27,13 +27,12 @@ void BM_TenThousandQuadsPerFrame(benchmark::State& state) {
     auto stage = dais::Lib::createWindow(*application, attributes);
 
     auto texture = lang::make<dais::BitmapData>(64, 64, true, 0xFFFFFFFF);
-    auto shader = lang::make<dais::GraphicsShader>();
-    shader->glVertexSource = R"(attribute vec4 dais_Position; attribute vec2 dais_TextureCoord; attribute float alpha;
+    auto shader = lang::make<dais::GraphicsShader>(
+        R"(attribute vec4 dais_Position; attribute vec2 dais_TextureCoord; attribute float alpha;
 varying vec2 uv; varying float a; uniform mat4 dais_Matrix;
-void main(void) { uv = dais_TextureCoord; a = alpha; gl_Position = dais_Matrix * dais_Position; })";
-    shader->glFragmentSource = R"(varying vec2 uv; varying float a; uniform sampler2D bitmap;
-void main(void) { gl_FragColor = texture2D(bitmap, uv) * a; })";
-    shader->construct();
+void main(void) { uv = dais_TextureCoord; a = alpha; gl_Position = dais_Matrix * dais_Position; })",
+        R"(varying vec2 uv; varying float a; uniform sampler2D bitmap;
+void main(void) { gl_FragColor = texture2D(bitmap, uv) * a; })");
     shader->bitmap->input = texture;
     auto alpha = shader->getParameter<double>("alpha");
 

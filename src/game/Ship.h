@@ -8,7 +8,10 @@ namespace game {
 class Ship : public arc::ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "Ship";
-    void                         construct(double x = 0, double y = 0, double velocityY = -8);
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct(double x = 0, double y = 0, double velocityY = -8);
 };
 
 }  // namespace game

@@ -54,6 +54,8 @@ public:
     /// empty (the default) links them from their sources every run.
     static void setProgramCache(const std::string& directory);
 
+protected:
+    friend struct lang::MakeAccess;
     void construct();
 
 private:

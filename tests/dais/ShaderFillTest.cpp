@@ -150,15 +150,12 @@ TEST(ShaderFill, AProgramFromTheCacheDrawsExactlyWhatTheCompiledOneDrew) {
 }
 
 TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {
-    auto shader = lang::make<GraphicsShader>();
-    shader->glVertexSource =
+    auto shader = lang::make<GraphicsShader>(
         "attribute vec4 dais_Position; // uniform float commented;\n"
         "uniform mediump float weights[3];\n/* attribute vec2 gone; */ attribute vec2 uv;\n"
-        "uniform ivec2 cells; void main() { gl_Position = dais_Position; }";
-    shader->glFragmentSource =
+        "uniform ivec2 cells; void main() { gl_Position = dais_Position; }",
         "uniform sampler2D mask; uniform bool on; uniform float weights[3];\n"
-        "void main() { gl_FragColor = vec4(0.0); }";
-    shader->construct();
+        "void main() { gl_FragColor = vec4(0.0); }");
     ASSERT_TRUE(shader->getParameter<double>("weights"));
     EXPECT_EQ(shader->getParameter<double>("weights")->arrayLength, 3);
     EXPECT_TRUE(shader->getParameter<double>("weights")->isUniform);
@@ -180,11 +177,8 @@ TEST(ShaderFill, ParsesDeclarationsIntoTypedParametersAndInputs) {
 TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
     HeadlessStage headless(4, 1);
     auto          make = [] {
-        auto shader = lang::make<GraphicsShader>();
-        shader->glVertexSource = GraphicsShader::defaultVertexSource();
-        shader->glFragmentSource = "uniform vec4 tint; void main(void) { gl_FragColor = tint; }";
-        shader->construct();
-        return shader;
+        return lang::make<GraphicsShader>(GraphicsShader::defaultVertexSource(),
+                                          "uniform vec4 tint; void main(void) { gl_FragColor = tint; }");
     };
     auto red = make(), unset = make();
     red->setParameter("tint", std::vector<double>{1, 0, 0, 1});
@@ -206,9 +200,7 @@ TEST(ShaderFill, ShadersOfTheSameSourcesShareAProgramButNotTheirValues) {
 TEST(ShaderFill, AProgramOutlivesItsLastShaderSoAScreenComingBackDoesNotLinkItAgain) {
     HeadlessStage headless(4, 4);
     auto          make = [] {
-        auto shader = lang::make<GraphicsShader>();
-        shader->glFragmentSource = "void main() { gl_FragColor = vec4(0.25, 0.5, 0.75, 1.0); }";
-        shader->construct();
+        auto shader = lang::make<GraphicsShader>("", "void main() { gl_FragColor = vec4(0.25, 0.5, 0.75, 1.0); }");
         shader->compile();
         return shader;
     };
@@ -236,10 +228,7 @@ TEST(ShaderFill, CompileAndLinkFailuresThrowWithTheDriversLog) {
           Case{"attribute vec4 dais_Position; varying vec4 shade; void main() { gl_Position = dais_Position; }",
                "varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }",
                "Shader program did not link: "}}) {
-        auto shader = lang::make<GraphicsShader>();
-        if (c.vertex) shader->glVertexSource = c.vertex;
-        if (c.fragment) shader->glFragmentSource = c.fragment;
-        shader->construct();
+        auto shader = lang::make<GraphicsShader>(c.vertex ? c.vertex : "", c.fragment ? c.fragment : "");
         try {
             shader->compile();
             ADD_FAILURE() << "no error for " << c.message;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "dais/display/BitmapData.h"
 
 namespace arc {
+
+/// The built-in image of that resource name, decoded; null when the build holds no such image.
+std::shared_ptr<dais::BitmapData> decodeEmbedded(const char* resource);
 
 /// A bitmap class bound to one image built into the program: made with any size (the arguments are ignored), it
 /// holds that image. An image missing from the build gives a 1 x 1 transparent bitmap.
@@ -10,11 +15,16 @@ template <const char* Resource>
 class EmbeddedBitmap : public dais::BitmapData {
 protected:
     friend struct lang::MakeAccess;
-    void construct(int = 0, int = 0) { loadEmbedded(*this, Resource); }
+    void construct(int = 0, int = 0) {
+        auto image = decodeEmbedded(Resource);
+        if (!image) {
+            BitmapData::construct(1, 1, true, 0);
+            return;
+        }
+        BitmapData::construct(image->get_width(), image->get_height(), true, 0);
+        setVector(get_rect(), image->pixels());
+    }
 };
-
-/// Fills `target` with the built-in image of that resource name.
-void loadEmbedded(dais::BitmapData& target, const char* resource);
 
 inline constexpr char GRAPHIC_LOGO_LIGHT[] = "__ASSET__:bitmap_arc_system__ArcPreloader_GraphicLogoLight";
 inline constexpr char GRAPHIC_LOGO_CORNERS[] = "__ASSET__:bitmap_arc_system__ArcPreloader_GraphicLogoCorners";

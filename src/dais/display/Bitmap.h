@@ -13,8 +13,6 @@ class Bitmap : public DisplayObject {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Bitmap";
 
-    void construct(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false);
-
     const std::shared_ptr<BitmapData>& get_bitmapData() const { return bitmapData_; }
     void set_bitmapData(std::shared_ptr<BitmapData> data) { bitmapData_ = std::move(data); }
     bool get_smoothing() const { return smoothing_; }
@@ -22,6 +20,10 @@ public:
 
     void      renderContent(Renderer& renderer, const RenderState& state) override;
     Rectangle contentBounds() override;
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false);
 
 private:
     std::shared_ptr<BitmapData> bitmapData_;

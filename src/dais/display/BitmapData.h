@@ -28,16 +28,6 @@ class BitmapData : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.BitmapData";
 
-    /// A bitmap of the size filled with `fillColor` (its alpha forced to 0xFF when not transparent). Sizes below
-    /// 1 make an empty bitmap.
-    void construct(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
-    /// A transparent bitmap that takes `pixels` (row by row) as its own storage, without a copy, so a decoded image
-    /// is never held twice; a shorter list leaves the rest transparent black, a longer one is cut.
-    void construct(int width, int height, std::vector<uint32_t>&& pixels);
-    /// A transparent bitmap whose pixels `source` makes (a file built into the program, decoded) when they are
-    /// first needed, and again whenever they are needed after the GPU took them (see `holdsPixels`).
-    void construct(int width, int height, std::function<std::vector<uint32_t>()> source);
-
     // size
     int       get_width() const { return width_; }
     int       get_height() const { return height_; }
@@ -112,6 +102,18 @@ public:
     GLuint texture();
     /// Times the pixels went to the GPU.
     int textureUploads() const { return uploads_; }
+
+protected:
+    friend struct lang::MakeAccess;
+    /// A bitmap of the size filled with `fillColor` (its alpha forced to 0xFF when not transparent). Sizes below
+    /// 1 make an empty bitmap.
+    void construct(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    /// A transparent bitmap that takes `pixels` (row by row) as its own storage, without a copy, so a decoded image
+    /// is never held twice; a shorter list leaves the rest transparent black, a longer one is cut.
+    void construct(int width, int height, std::vector<uint32_t>&& pixels);
+    /// A transparent bitmap whose pixels `source` makes (a file built into the program, decoded) when they are
+    /// first needed, and again whenever they are needed after the GPU took them (see `holdsPixels`).
+    void construct(int width, int height, std::function<std::vector<uint32_t>()> source);
 
 private:
     /// Sizes below 1 make an empty bitmap.

@@ -50,13 +50,7 @@ std::shared_ptr<GraphicsShader> sharedShader(std::weak_ptr<GraphicsShader>& kept
 
 std::shared_ptr<GraphicsShader> colorShader() {
     static std::weak_ptr<GraphicsShader> kept;
-    return sharedShader(kept, [] {
-        std::shared_ptr<GraphicsShader> s(lang::make<GraphicsShader>());
-        s->glVertexSource = COLOR_VERTEX;
-        s->glFragmentSource = COLOR_FRAGMENT;
-        s->construct();
-        return s;
-    });
+    return sharedShader(kept, [] { return lang::make<GraphicsShader>(COLOR_VERTEX, COLOR_FRAGMENT); });
 }
 
 std::shared_ptr<GraphicsShader> bitmapShader() {

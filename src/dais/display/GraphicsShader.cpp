@@ -170,6 +170,12 @@ void GraphicsShader::construct() {
     bitmap = getInput("bitmap");
 }
 
+void GraphicsShader::construct(std::string vertexSource, std::string fragmentSource) {
+    glVertexSource = std::move(vertexSource);
+    glFragmentSource = std::move(fragmentSource);
+    construct();
+}
+
 void GraphicsShader::parse(const std::string& source) {
     std::vector<std::string> t = tokens(source);
     // attribute|uniform [precision] type name [ '[' count ']' ] ';'

@@ -31,8 +31,6 @@ public:
     /// The input named "bitmap", or null when the sources declare none.
     std::shared_ptr<ShaderInput> bitmap;
 
-    void construct();
-
     // parameters
     const std::vector<std::shared_ptr<ShaderParameterBase>>& parameters() const { return parameters_; }
     const std::vector<std::shared_ptr<ShaderInput>>&         inputs() const { return inputs_; }
@@ -65,6 +63,13 @@ public:
 
     static const char* defaultVertexSource();
     static const char* defaultFragmentSource();
+
+protected:
+    friend struct lang::MakeAccess;
+    /// Fills empty sources with the defaults and parses them.
+    void construct();
+    /// A shader of these sources (an empty one takes the default), as `make<GraphicsShader>(vertex, fragment)`.
+    void construct(std::string vertexSource, std::string fragmentSource);
 
 private:
     void parse(const std::string& source);

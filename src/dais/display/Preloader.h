@@ -18,8 +18,6 @@ class Preloader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Preloader";
 
-    /// Listens for "unload" on `display` and adds it to `root`, so it shows from the first frame.
-    void construct(std::shared_ptr<DisplayObject> display, std::shared_ptr<DisplayObjectContainer> root);
     ~Preloader() override;
 
     /// Sends "progress" with the counts to the screen.
@@ -32,6 +30,11 @@ public:
     bool                   get_ready() const { return ready_; }
     /// Null once the screen has left.
     const std::shared_ptr<DisplayObject>& get_display() const { return display_; }
+
+protected:
+    friend struct lang::MakeAccess;
+    /// Listens for "unload" on `display` and adds it to `root`, so it shows from the first frame.
+    void construct(std::shared_ptr<DisplayObject> display, std::shared_ptr<DisplayObjectContainer> root);
 
 private:
     void onUnload(Event& event);

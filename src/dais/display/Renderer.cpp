@@ -148,11 +148,7 @@ void main(void) {
 )";
 
 std::shared_ptr<GraphicsShader> makeShader(const char* fragment) {
-    auto shader = lang::make<GraphicsShader>();
-    shader->glVertexSource = GraphicsShader::defaultVertexSource();
-    shader->glFragmentSource = fragment;
-    shader->construct();
-    return shader;
+    return lang::make<GraphicsShader>(GraphicsShader::defaultVertexSource(), fragment);
 }
 
 }  // namespace

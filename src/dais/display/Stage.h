@@ -27,10 +27,6 @@ class Stage : public DisplayObjectContainer, public keel::WindowHandler {
 public:
     static constexpr const char* CLASS_NAME = "dais.display.Stage";
 
-    /// A stage showing in `window` (its size, frame rate and the context's background colour).
-    void construct(keel::Window* window);
-    /// A stage without a window, for display-list work that draws nothing.
-    void construct(int width, int height);
     Stage();
     ~Stage() override;
 
@@ -80,6 +76,13 @@ public:
     void onFocus(bool gained) override;
     void onResize(int width, int height) override;
     void onWindowClosed() override;
+
+protected:
+    friend struct lang::MakeAccess;
+    /// A stage showing in `window` (its size, frame rate and the context's background colour).
+    void construct(keel::Window* window);
+    /// A stage without a window, for display-list work that draws nothing.
+    void construct(int width, int height);
 
 private:
     void makeRoot();

@@ -15,6 +15,8 @@ public:
     double blurY = 4;
     int    quality = 1;
 
+protected:
+    friend struct lang::MakeAccess;
     void construct(double x = 4, double y = 4, int passes = 1) {
         blurX = x;
         blurY = y;

@@ -17,6 +17,8 @@ public:
 
     std::shared_ptr<GraphicsShader> shader;
 
+protected:
+    friend struct lang::MakeAccess;
     void construct(std::shared_ptr<GraphicsShader> filterShader = nullptr) { shader = std::move(filterShader); }
 };
 

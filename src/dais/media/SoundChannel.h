@@ -30,6 +30,8 @@ public:
     void set_soundTransform(const std::shared_ptr<SoundTransform>& transform);
     void stop();
 
+protected:
+    friend struct lang::MakeAccess;
     void construct(std::shared_ptr<keel::AudioVoice> voice, double volume, double pan);
 
 private:

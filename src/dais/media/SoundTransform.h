@@ -10,15 +10,17 @@ class SoundTransform : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.media.SoundTransform";
 
-    void construct(double newVolume = 1, double newPan = 0) {
-        volume = newVolume;
-        pan = newPan;
-    }
-
     /// 0 silent, 1 full volume.
     double volume = 1;
     /// -1 left only, 0 centre, 1 right only.
     double pan = 0;
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct(double newVolume = 1, double newPan = 0) {
+        volume = newVolume;
+        pan = newPan;
+    }
 };
 
 }  // namespace dais

@@ -22,8 +22,6 @@ public:
     static constexpr const char* DEVICE_REMOVED = "deviceRemoved";
 
     GameInput() = default;
-    /// Starts the platform's device service when it is not running yet.
-    void construct();
 
     static int get_numDevices();
     /// Null for a position outside the list.
@@ -33,6 +31,11 @@ public:
     /// this object, so its other "deviceAdded" listeners hear it too).
     void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                           int priority = 0) override;
+
+protected:
+    friend struct lang::MakeAccess;
+    /// Starts the platform's device service when it is not running yet.
+    void construct();
 };
 
 }  // namespace dais

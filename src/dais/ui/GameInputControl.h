@@ -14,8 +14,6 @@ public:
     static constexpr const char* CLASS_NAME = "dais.ui.GameInputControl";
 
     GameInputControl() = default;
-    /// The control at `index` of `device`, which owns it.
-    void construct(GameInputDevice* device, int index);
 
     /// The current value: -1 to 1 for a stick axis (negative y up), 0 to 1 for a trigger, 0 or 1 for a button; 0
     /// once the device is gone.
@@ -26,6 +24,11 @@ public:
     const std::string& get_id() const { return id_; }
     /// Non-owning: the device owns its controls.
     GameInputDevice* get_device() const { return device_; }
+
+protected:
+    friend struct lang::MakeAccess;
+    /// The control at `index` of `device`, which owns it.
+    void construct(GameInputDevice* device, int index);
 
 private:
     GameInputDevice* device_ = nullptr;

@@ -24,8 +24,6 @@ public:
     static constexpr const char* CLASS_NAME = "dais.ui.GameInputDevice";
 
     GameInputDevice() = default;
-    /// Shows the platform's device.
-    void construct(std::shared_ptr<keel::GameInputDevice> device);
 
     /// Whether its user reads the device; false until someone enables it. The values run either way.
     bool enabled = false;
@@ -44,6 +42,11 @@ public:
 
     /// The platform's device.
     const keel::GameInputDevice& get_native() const { return *device_; }
+
+protected:
+    friend struct lang::MakeAccess;
+    /// Shows the platform's device.
+    void construct(std::shared_ptr<keel::GameInputDevice> device);
 
 private:
     void makeControls();

@@ -20,9 +20,6 @@ public:
     uint32_t             position = 0;
     Endian               endian = Endian::LITTLE_ENDIAN_;
 
-    void construct() {}
-    void construct(std::vector<uint8_t> bytes) { data = std::move(bytes); }
-
     uint32_t get_length() const { return static_cast<uint32_t>(data.size()); }
     /// Grows with zero bytes or cuts; the position stays inside.
     void     set_length(uint32_t length);
@@ -56,6 +53,11 @@ public:
     /// Replaces the bytes with their zlib deflation and moves the position to the end.
     void        compress();
     std::string toString() const { return std::string(data.begin(), data.end()); }
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct() {}
+    void construct(std::vector<uint8_t> bytes) { data = std::move(bytes); }
 
 private:
     const uint8_t* take(uint32_t count);

@@ -10,10 +10,13 @@ namespace game::shaders {
 class First : public arc::ArcGraphicsShader {
 public:
     static constexpr const char* CLASS_NAME = "shaders.First";
-    void                         construct();
 
     /// Declared by the program but read by nothing; null value until someone sets it.
     std::shared_ptr<dais::ShaderParameter<double>> u_time;
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct();
 };
 
 }  // namespace game::shaders

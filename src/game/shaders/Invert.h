@@ -8,7 +8,10 @@ namespace game::shaders {
 class Invert : public arc::ArcGraphicsShader {
 public:
     static constexpr const char* CLASS_NAME = "shaders.Invert";
-    void                         construct();
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct();
 };
 
 }  // namespace game::shaders

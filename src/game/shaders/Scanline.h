@@ -9,7 +9,10 @@ namespace game::shaders {
 class Scanline : public arc::ArcGraphicsShader {
 public:
     static constexpr const char* CLASS_NAME = "shaders.Scanline";
-    void                         construct();
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct();
 };
 
 }  // namespace game::shaders

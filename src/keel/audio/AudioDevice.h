@@ -48,6 +48,8 @@ public:
     /// Voices neither stopped nor finished.
     int busyVoices() const;
 
+protected:
+    friend struct lang::MakeAccess;
     void construct(Output output);
 
 private:

@@ -38,6 +38,26 @@ TEST(ArcAssets, BitmapsOfGraphicSources) {
     EXPECT_FALSE(ArcAssets::resolveBitmapData(nullptr));
 }
 
+constexpr char NO_SUCH_IMAGE[] = "__ASSET__:bitmap_no_such_image";
+class MissingImage : public EmbeddedBitmap<NO_SUCH_IMAGE> {};
+
+TEST(ArcAssets, ABuiltInImageClassHoldsItsDecodedPixelsOrOneClearPixelWhenTheBuildLacksIt) {
+    auto decoded = decodeEmbedded(GRAPHIC_LOGO);
+    ASSERT_TRUE(decoded);
+    auto logo = lang::make<GraphicLogo>(7, 3);
+    EXPECT_EQ(logo->get_width(), 100) << "the size asked for is ignored";
+    EXPECT_EQ(logo->get_height(), 100);
+    EXPECT_TRUE(logo->get_transparent());
+    EXPECT_EQ(logo->pixels(), decoded->pixels());
+
+    EXPECT_FALSE(decodeEmbedded(NO_SUCH_IMAGE));
+    auto missing = lang::make<MissingImage>();
+    EXPECT_EQ(missing->get_width(), 1);
+    EXPECT_EQ(missing->get_height(), 1);
+    EXPECT_TRUE(missing->get_transparent());
+    EXPECT_EQ(missing->getPixel32(0, 0), 0u);
+}
+
 TEST(ArcAssets, EngineSoundIdsAreWrittenWithoutTheirExtension) {
     auto beep = ArcAssets::getSound("arc/sounds/beep");
     ASSERT_NE(beep, nullptr);

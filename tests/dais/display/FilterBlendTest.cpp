@@ -34,13 +34,10 @@ std::shared_ptr<Bitmap> solid(int w, int h, uint32_t color, double x = 0, double
 }
 
 std::shared_ptr<GraphicsShader> shader(const char* fragmentMain) {
-    auto s = lang::make<GraphicsShader>();
-    s->glFragmentSource = std::string(
-                              "varying vec2 dais_TextureCoordv;\nuniform vec2 dais_TextureSize;\n"
-                              "uniform sampler2D bitmap;\n") +
-                          fragmentMain;
-    s->construct();
-    return s;
+    return lang::make<GraphicsShader>("",
+                                      std::string("varying vec2 dais_TextureCoordv;\nuniform vec2 dais_TextureSize;\n"
+                                                  "uniform sampler2D bitmap;\n") +
+                                          fragmentMain);
 }
 
 TEST(Filters, ShaderFilterDrawsTheSpritesPictureThroughTheShader) {

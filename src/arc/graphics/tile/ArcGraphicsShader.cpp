@@ -119,16 +119,17 @@ void ArcGraphicsShader::construct() {
     hasTransform = getParameter<bool>("hasTransform");
 }
 
+void ArcGraphicsShader::construct(std::string vertexSource, std::string fragmentSource) {
+    glVertexSource = std::move(vertexSource);
+    glFragmentSource = std::move(fragmentSource);
+    construct();
+}
+
 const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
     // Made once; it lives as long as the process (its program with the context), like the platform's own shaders.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static auto* shader = new std::shared_ptr<ArcGraphicsShader>([] {
-        std::shared_ptr<ArcGraphicsShader> s(new ArcGraphicsShader());  // its sources set before construct
-        s->glVertexSource = LEAN_VERTEX_SOURCE;
-        s->glFragmentSource = LEAN_FRAGMENT_SOURCE;
-        s->construct();
-        return s;
-    }());
+    static auto* shader =
+        new std::shared_ptr<ArcGraphicsShader>(lang::make<ArcGraphicsShader>(LEAN_VERTEX_SOURCE, LEAN_FRAGMENT_SOURCE));
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     return *shader;
 }

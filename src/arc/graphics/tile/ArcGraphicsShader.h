@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "dais/display/GraphicsShader.h"
 
@@ -22,6 +23,8 @@ protected:
     friend struct lang::MakeAccess;
     /// Fills empty sources with this class's, parses them and binds the members below.
     void construct();
+    /// A shader of these sources (an empty one takes this class's), bound as above.
+    void construct(std::string vertexSource, std::string fragmentSource);
 
 public:
     /// Whether both sources are this class's own (not a subclass's or a caller's).
