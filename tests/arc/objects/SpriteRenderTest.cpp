@@ -40,7 +40,7 @@ protected:
         EngineFixture::SetUp();
         ArcG::bitmap = lang::make<BitmapFrontEnd>();
         view = lang::make<ArcCamera>(0, 0, 32, 32, 2);
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
     }
