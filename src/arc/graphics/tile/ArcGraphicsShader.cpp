@@ -120,17 +120,24 @@ void ArcGraphicsShader::construct() {
 }
 
 const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
-    // Made once; it lives as long as the process (its program with the context), like the platform's own shaders.
+    if (!_lean) _lean = sharedLean();
+    return _lean;
+}
+
+std::shared_ptr<ArcGraphicsShader> ArcGraphicsShader::sharedLean() {
+    // The standard shaders hold the lean one; this only finds it.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static auto* shader = new std::shared_ptr<ArcGraphicsShader>([] {
-        std::shared_ptr<ArcGraphicsShader> s(new ArcGraphicsShader());  // its sources set before construct
-        s->glVertexSource = LEAN_VERTEX_SOURCE;
-        s->glFragmentSource = LEAN_FRAGMENT_SOURCE;
-        s->construct();
-        return s;
-    }());
+    static std::weak_ptr<ArcGraphicsShader> kept;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-    return *shader;
+    auto shader = kept.lock();
+    if (!shader) {
+        shader.reset(new ArcGraphicsShader());  // its sources set before construct
+        shader->glVertexSource = LEAN_VERTEX_SOURCE;
+        shader->glFragmentSource = LEAN_FRAGMENT_SOURCE;
+        shader->construct();
+        kept = shader;
+    }
+    return shader;
 }
 
 }  // namespace arc
