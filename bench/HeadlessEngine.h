@@ -19,6 +19,8 @@ struct HeadlessEngine {
     std::shared_ptr<keel::Application> application = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       stage;
     std::shared_ptr<arc::ArcCamera>    camera;
+    /// The default cameras, held here as the camera front end holds its own list.
+    std::shared_ptr<arc::ArcCameraList> cameras;
 
     HeadlessEngine() {
         keel::WindowAttributes attributes;
@@ -41,14 +43,16 @@ struct HeadlessEngine {
         ArcG::bitmap = lang::make<arc::BitmapFrontEnd>();
         camera = lang::make<arc::ArcCamera>();
         ArcG::camera = camera;
-        arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{camera});
+        cameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{camera});
+        arc::ArcCamera::set_defaultCameras(cameras);
         stage->addChild(camera->flashSprite);
     }
     ~HeadlessEngine() {
         stage->removeChild(camera->flashSprite);
         camera->destroy();
         arc::ArcG::camera = nullptr;
-        arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>();
+        arc::ArcCamera::set_defaultCameras(nullptr);
+        cameras = nullptr;
         arc::ArcG::bitmap->reset();
         arc::ArcG::bitmap = nullptr;
         application->closeWindow();

@@ -43,14 +43,18 @@ bool ArcBasic::set_exists(bool value) {
     return _exists = value;
 }
 
-const std::shared_ptr<ArcCameraList>& ArcBasic::get_cameras() const {
-    return _cameras ? _cameras : ArcCamera::defaultCameras;
+std::shared_ptr<ArcCameraList> ArcBasic::get_cameras() const {
+    return _cameras ? _cameras : ArcCamera::get_defaultCameras();
+}
+
+const ArcCameraList& ArcBasic::drawCameras() const {
+    return _cameras ? *_cameras : ArcCamera::defaultCameraList();
 }
 
 ArcCamera* ArcBasic::get_camera() const {
     if (_cameras && !_cameras->empty()) return (*_cameras)[0].get();
-    const auto& defaults = ArcCamera::defaultCameras;
-    return defaults && !defaults->empty() ? (*defaults)[0].get() : nullptr;
+    const auto defaults = ArcCamera::get_defaultCameras();
+    return defaults->empty() ? nullptr : (*defaults)[0].get();
 }
 
 std::shared_ptr<ArcCamera> ArcBasic::set_camera(const std::shared_ptr<ArcCamera>& value) {

@@ -58,8 +58,11 @@ public:
     virtual bool set_exists(bool value);
 
     // cameras
-    /// The own list when set (even empty), else `ArcCamera::defaultCameras` itself.
-    const std::shared_ptr<ArcCameraList>& get_cameras() const;
+    /// The own list when set (even empty), else `ArcCamera::get_defaultCameras()` itself.
+    std::shared_ptr<ArcCameraList> get_cameras() const;
+    /// The list `get_cameras` returns, without taking a hold on it: what a draw walks, since no list goes during
+    /// one object's draw.
+    const ArcCameraList& drawCameras() const;
     /// The own list's first camera; else the first default camera; null when there is none.
     ArcCamera* get_camera() const;
     /// Makes a one-camera own list, or overwrites entry 0 of the existing one.

@@ -32,7 +32,27 @@ double fullLerp() {
     return ArcG::get_updateFramerate() > 0 ? 60.0 / ArcG::get_updateFramerate() : 1.0;
 }
 
+// Read while no list is set or its owner let it go: it stays empty, as nothing adds to a default list but its owner.
+const std::shared_ptr<ArcCameraList>& noCameras() {
+    static const std::shared_ptr<ArcCameraList> none = std::make_shared<ArcCameraList>();
+    return none;
+}
+
 }  // namespace
+
+std::shared_ptr<ArcCameraList> ArcCamera::get_defaultCameras() {
+    if (auto list = _defaultCameras.lock()) return list;
+    return noCameras();
+}
+
+void ArcCamera::set_defaultCameras(const std::shared_ptr<ArcCameraList>& list) {
+    _defaultCameras = list;
+    _defaultCameraList = list.get();
+}
+
+const ArcCameraList& ArcCamera::noCameraList() {
+    return *noCameras();
+}
 
 // The scale mode's factors from game pixels to stage pixels; (1, 1) before a scale mode exists.
 

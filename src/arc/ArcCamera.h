@@ -55,9 +55,18 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Zoom of cameras made with zoom 0; start-up sets it to the game's zoom.
     static inline double defaultZoom = 1;
-    /// The cameras of every object without its own list; the camera front end shares its list here. Never null.
-    static inline std::shared_ptr<ArcCameraList> defaultCameras = std::make_shared<ArcCameraList>();
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+    /// The cameras of every object without its own list: the list last given to `set_defaultCameras` while its
+    /// owner (the camera front end) holds it, else one shared empty list. Never null.
+    static std::shared_ptr<ArcCameraList> get_defaultCameras();
+    /// Refers to `list` without holding it, so the list goes with its owner; null refers to none.
+    static void set_defaultCameras(const std::shared_ptr<ArcCameraList>& list);
+    /// The list `get_defaultCameras` returns, without taking a hold on it: for reading it within one draw, during
+    /// which no list goes. Costs a load and a branch where the hold would cost two atomic operations.
+    static const ArcCameraList& defaultCameraList() {
+        return _defaultCameras.expired() ? noCameraList() : *_defaultCameraList;
+    }
 
     ArcCamera() = default;
 
@@ -254,6 +263,13 @@ private:
     std::shared_ptr<ArcDrawBaseItem>      _headOfDrawStack;
     std::shared_ptr<ArcDrawQuadsItem>     _headTiles;
     std::shared_ptr<ArcDrawTrianglesItem> _headTriangles;
+    // The camera front end owns the default list; this only finds it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    static inline std::weak_ptr<ArcCameraList> _defaultCameras;
+    /// The list `_defaultCameras` refers to; read only while that has not expired.
+    static inline ArcCameraList* _defaultCameraList = nullptr;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    static const ArcCameraList& noCameraList();
     // A free list shared by every user for the whole run, so spent objects are reused.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Free lists of spent batches, shared by all cameras.

@@ -126,7 +126,7 @@ void ArcG::teardown(const std::function<void()>& releaseGame) {
     if (cameras) {
         for (const auto& listed : std::vector<std::shared_ptr<ArcCamera>>(*cameras->list)) cameras->remove(listed);
     }
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
+    ArcCamera::set_defaultCameras(nullptr);
     if (sound) sound->destroy(true);
     if (bitmap) bitmap->reset();
     ArcBitmapDataPool::clear();

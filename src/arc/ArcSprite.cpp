@@ -454,9 +454,7 @@ void ArcSprite::draw() {
     if (!_frame) return;
     if (_alpha == 0 || _frame->type == ArcFrame::EMPTY) return;
     if (dirty) calcFrame(_useFramePixels);
-    const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
-    if (!cameras) return;
-    for (const auto& camera : *cameras) {
+    for (const auto& camera : drawCameras()) {
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (!isOnScreen(camera.get())) continue;
         ArcPoint* scratch = scratchPoint();

@@ -25,7 +25,7 @@ protected:
         PresentationFixture::SetUp();
         view = lang::make<arc::ArcCamera>(0, 0, 208, 120, 2);
         view->bgColor = BACKGROUND;
-        arc::ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{view});
+        useDefaultCameras({view});
         arc::ArcG::camera = view;
         root->addChild(view->flashSprite);
         window.stage->addChild(root);

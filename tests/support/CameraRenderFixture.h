@@ -37,7 +37,7 @@ protected:
         ArcG::bitmap = lang::make<BitmapFrontEnd>();
         view = lang::make<ArcCamera>(0, 0, viewWidth, viewHeight, 1);
         view->bgColor = 0xFF000000;
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
     }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
@@ -21,7 +22,7 @@ protected:
         saved = Saved{ArcG::width,          ArcG::height,           ArcG::get_updateFramerate(),
                       ArcG::initialZoom,    ArcG::renderTile,       ArcG::renderBlit,
                       ArcG::worldDivisions, ArcCamera::defaultZoom, bounds(ArcG::worldBounds),
-                      ArcG::random,         ArcG::camera,           ArcCamera::defaultCameras};
+                      ArcG::random,         ArcG::camera,           ArcCamera::get_defaultCameras()};
         ArcG::width = 416;
         ArcG::height = 240;
         ArcG::set_updateFramerate(60);
@@ -35,7 +36,7 @@ protected:
         ArcG::random = lang::make<ArcRandom>(42);
         camera = lang::make<ArcCamera>();
         ArcG::camera = camera;
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
+        useDefaultCameras({camera});
     }
 
     void TearDown() override {
@@ -56,10 +57,19 @@ protected:
         }
         ArcG::random = saved.random;
         ArcG::camera = saved.camera;
-        ArcCamera::defaultCameras = saved.defaultCameras;
+        ArcCamera::set_defaultCameras(saved.defaultCameras.lock());
+        defaultCameras = nullptr;
+    }
+
+    /// Makes `cameras` the default cameras, held here as the camera front end holds its own list.
+    void useDefaultCameras(ArcCameraList cameras) {
+        defaultCameras = std::make_shared<ArcCameraList>(std::move(cameras));
+        ArcCamera::set_defaultCameras(defaultCameras);
     }
 
     std::shared_ptr<ArcCamera> camera;
+    /// The default cameras this fixture set.
+    std::shared_ptr<ArcCameraList> defaultCameras;
 
 private:
     struct Bounds {
@@ -70,18 +80,18 @@ private:
         return Bounds{rect->x, rect->y, rect->width, rect->height};
     }
     struct Saved {
-        int                            width = 0;
-        int                            height = 0;
-        int                            updateFramerate = 0;
-        double                         initialZoom = 0;
-        bool                           renderTile = false;
-        bool                           renderBlit = false;
-        int                            worldDivisions = 0;
-        double                         defaultZoom = 0;
-        std::optional<Bounds>          worldBounds;
-        std::shared_ptr<ArcRandom>     random;
-        std::shared_ptr<ArcCamera>     camera;
-        std::shared_ptr<ArcCameraList> defaultCameras;
+        int                          width = 0;
+        int                          height = 0;
+        int                          updateFramerate = 0;
+        double                       initialZoom = 0;
+        bool                         renderTile = false;
+        bool                         renderBlit = false;
+        int                          worldDivisions = 0;
+        double                       defaultZoom = 0;
+        std::optional<Bounds>        worldBounds;
+        std::shared_ptr<ArcRandom>   random;
+        std::shared_ptr<ArcCamera>   camera;
+        std::weak_ptr<ArcCameraList> defaultCameras;
     };
     Saved saved;
 };

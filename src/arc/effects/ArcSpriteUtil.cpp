@@ -5,6 +5,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
 #include "arc/graphics/ArcAssets.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/ArcTween.h"
 #include "dais/display/BitmapData.h"
@@ -29,12 +30,15 @@ double alphaOf(uint32_t color) {
 }  // namespace
 
 const std::shared_ptr<dais::Sprite>& ArcSpriteUtil::get_flashGfxSprite() {
-    static const std::shared_ptr<dais::Sprite> sprite = lang::make<dais::Sprite>();
-    return sprite;
+    // The graphic cache owns the sprite, so it lives as long as the engine and goes at its teardown.
+    static const std::shared_ptr<dais::Sprite> none;
+    return ArcG::bitmap ? ArcG::bitmap->get_drawingSprite() : none;
 }
 
 const std::shared_ptr<dais::Graphics>& ArcSpriteUtil::get_flashGfx() {
-    return get_flashGfxSprite()->get_graphics();
+    static const std::shared_ptr<dais::Graphics> none;
+    const auto&                                  sprite = get_flashGfxSprite();
+    return sprite ? sprite->get_graphics() : none;
 }
 
 // vector drawing

@@ -60,9 +60,10 @@ class ArcSpriteUtil {
 public:
     ArcSpriteUtil() = delete;
 
-    /// The off-screen container of the shape being drawn; never on the display list. Made on first use.
+    /// The off-screen container of the shape being drawn; never on the display list. The graphic cache's drawing
+    /// sprite: the same for the engine's whole run, null before its start and after its teardown.
     static const std::shared_ptr<dais::Sprite>& get_flashGfxSprite();
-    /// Its vector drawing; callers may add commands between `beginDraw` and `endDraw`.
+    /// Its vector drawing; callers may add commands between `beginDraw` and `endDraw`. Null without the sprite.
     static const std::shared_ptr<dais::Graphics>& get_flashGfx();
 
     // vector drawing; each returns the sprite

@@ -5,6 +5,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "dais/display/BitmapData.h"
+#include "dais/display/Sprite.h"
 #include "dais/utils/Assets.h"
 #include "keel/Window.h"
 #include "lang/Class.h"
@@ -144,6 +145,11 @@ void BitmapFrontEnd::clearUnused() {
             removeByKey(key);
         }
     }
+}
+
+void BitmapFrontEnd::construct() {
+    _drawingSprite = lang::make<dais::Sprite>();
+    reset();
 }
 
 void BitmapFrontEnd::reset() {

@@ -15,6 +15,7 @@
 namespace dais {
 class BitmapData;
 class Event;
+class Sprite;
 }  // namespace dais
 
 namespace lang {
@@ -38,7 +39,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    void construct() { reset(); }
+    /// Makes the drawing sprite, which no reset replaces.
+    void construct();
 
 public:
     // lookups and keys
@@ -96,6 +98,9 @@ public:
     std::shared_ptr<ArcFrame> get_whitePixel();
     /// The largest texture side the GL context accepts; 0 without a context.
     int get_maxTextureSize() const;
+    /// The off-screen sprite through which vector shapes are drawn into bitmaps (`ArcSpriteUtil`): one for the
+    /// cache's whole life, so one for the engine's run; it goes with the cache at the engine's teardown.
+    const std::shared_ptr<dais::Sprite>& get_drawingSprite() const { return _drawingSprite; }
 
 private:
     friend struct BitmapFrontEndTestAccess;
@@ -112,5 +117,6 @@ private:
     std::map<uint64_t, std::string>        _order;
     uint64_t                               _nextOrder = 0;
     std::shared_ptr<ArcFrame>              _whitePixel;
+    std::shared_ptr<dais::Sprite>          _drawingSprite;
 };
 }  // namespace arc

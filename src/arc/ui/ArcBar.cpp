@@ -104,9 +104,7 @@ void ArcBar::draw() {
     ArcSprite::draw();
     if (ArcG::renderBlit || get_alpha() == 0 || get_percent() <= 0) return;
     if (!_frontFrame || _frontFrame->type == ArcFrame::EMPTY) return;
-    const std::shared_ptr<ArcCameraList>& cameras = get_cameras();
-    if (!cameras) return;
-    for (const auto& camera : *cameras) {
+    for (const auto& camera : drawCameras()) {
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (!isOnScreen(camera.get())) continue;
         drawFilledPart(camera.get());

@@ -71,7 +71,7 @@ TEST_F(ArcSpriteGroupTest, JoiningSpriteIsPlacedAndFadedByTheGroup) {
 
     EXPECT_EQ(g->remove(s), s);
     EXPECT_DOUBLE_EQ(s->get_x(), 110);
-    EXPECT_EQ(s->get_cameras(), ArcCamera::defaultCameras);
+    EXPECT_EQ(s->get_cameras(), ArcCamera::get_defaultCameras());
     loose.push_back(s);
 
     // A sprite that is no member is moved back all the same.

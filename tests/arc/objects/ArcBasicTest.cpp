@@ -29,13 +29,13 @@ TEST_F(ArcBasicTest, NewBasicHasDefaultsAndUsesTheDefaultCameraList) {
     EXPECT_EQ(basic->ID, -1);
     EXPECT_EQ(basic->arcType, ArcType::NONE);
     EXPECT_TRUE(basic->get_active() && basic->get_visible() && basic->get_alive() && basic->get_exists());
-    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras);
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::get_defaultCameras());
     EXPECT_EQ(basic->get_camera(), camera.get());
     EXPECT_EQ(basic->toString(), "(active: true | visible: true | alive: true | exists: true)");
 }
 
 TEST_F(ArcBasicTest, NoCameraAtAllGivesNull) {
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>();
+    useDefaultCameras({});
     EXPECT_EQ(lang::make<ArcBasic>()->get_camera(), nullptr);
 }
 
@@ -58,7 +58,7 @@ TEST_F(ArcBasicTest, EmptyOwnListDrawsNowhereButCameraFallsBackToTheDefault) {
     EXPECT_EQ(basic->get_cameras(), empty);
     EXPECT_EQ(basic->get_camera(), camera.get());
     basic->set_cameras(nullptr);
-    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras);
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::get_defaultCameras());
 }
 
 TEST_F(ArcBasicTest, KillReviveAndDestroyGoThroughTheSetters) {
@@ -72,7 +72,7 @@ TEST_F(ArcBasicTest, KillReviveAndDestroyGoThroughTheSetters) {
     basic->destroy();
     EXPECT_EQ(basic->log, "aeAEe");
     EXPECT_TRUE(basic->get_alive());
-    EXPECT_EQ(basic->get_cameras(), ArcCamera::defaultCameras) << "the own camera list is dropped";
+    EXPECT_EQ(basic->get_cameras(), ArcCamera::get_defaultCameras()) << "the own camera list is dropped";
 }
 
 }  // namespace

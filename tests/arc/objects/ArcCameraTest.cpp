@@ -155,7 +155,7 @@ TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
     int  resized = 0;
     auto saved = ArcG::cameras;
     ArcG::cameras = lang::make<CameraFrontEnd>();
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{camera});
+    useDefaultCameras({camera});
     ArcG::cameras->cameraResized->add([&](std::shared_ptr<ArcCamera> which) {
         EXPECT_EQ(which, camera);
         ++resized;

@@ -40,7 +40,7 @@ protected:
         EngineFixture::SetUp();
         ArcG::bitmap = lang::make<BitmapFrontEnd>();
         view = lang::make<ArcCamera>(0, 0, 32, 32, 2);
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
     }
@@ -156,6 +156,49 @@ TEST_F(SpriteRenderTest, CommonSpritesLookTheSameOnTheFastAndTheGeneralPath) {
     auto own = lang::make<OwnSourceShader>();
     ASSERT_FALSE(own->isStandard());
     EXPECT_EQ(scene([](size_t) { return false; }, own), fast) << "a shader of its own";
+}
+
+TEST_F(SpriteRenderTest, TheStandardShadersAliveShareOneLeanShaderThatGoesWithTheLastOfThem) {
+    auto first = lang::make<ArcGraphicsShader>(), second = lang::make<ArcGraphicsShader>();
+    const std::weak_ptr<ArcGraphicsShader> lean = first->lean();
+    ASSERT_FALSE(lean.expired());
+    EXPECT_EQ(second->lean(), lean.lock()) << "one for all";
+    EXPECT_FALSE(lean.lock()->isStandard());
+    first = nullptr;
+    EXPECT_FALSE(lean.expired()) << "the second still holds it";
+    second = nullptr;
+    EXPECT_TRUE(lean.expired());
+    auto again = lang::make<ArcGraphicsShader>();
+    EXPECT_TRUE(again->lean()) << "a new one once the last went";
+}
+
+TEST_F(SpriteRenderTest, PlainSpritesDrawThroughTheLeanShaderOfTheirGraphicsShader) {
+    auto                                   s = sprite(strip(), 1, 1);
+    const std::weak_ptr<ArcGraphicsShader> standard = s->get_graphic()->shader;
+    auto                                   pixels = show({s.get()});
+    EXPECT_EQ(window.at(pixels, 2, 2), RED);
+    const std::weak_ptr<ArcGraphicsShader> lean = standard.lock()->lean();
+    // Both the sprite and its graphic let go: the graphic's shader and its lean one go once nothing drawn
+    // holds them (the spent batches keep neither).
+    sprites.clear();
+    s->destroy();
+    s = nullptr;
+    ArcG::bitmap->reset();
+    pass({});
+    EXPECT_TRUE(standard.expired());
+    EXPECT_TRUE(lean.expired());
+}
+
+TEST_F(SpriteRenderTest, SpentBatchesKeepNoShaderOfASpriteThatLetItGo) {
+    auto                                   own = lang::make<OwnSourceShader>();
+    const std::weak_ptr<ArcGraphicsShader> gone = own;
+    auto                                   s = sprite(strip(), 1, 1);
+    s->set_shader(own);
+    own = nullptr;
+    pass({s.get()});
+    s->set_shader(nullptr);
+    pass({});  // the last pass's batch went back to the free list, where nothing takes it
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(SpriteRenderTest, ClippingOrRepaintingOneSpriteLeavesTheOthersOfItsGraphicAlone) {

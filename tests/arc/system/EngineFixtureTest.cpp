@@ -29,7 +29,7 @@ TEST(EngineFixture, PutsBackEveryStaticItSetsEvenWhenATestChangedIt) {
     auto random = lang::make<ArcRandom>(7);
     ArcG::random = random;
     auto cameras = std::make_shared<ArcCameraList>();
-    ArcCamera::defaultCameras = cameras;
+    ArcCamera::set_defaultCameras(cameras);
     int      rate = ArcG::get_updateFramerate();
     ArcRect* bounds = ArcG::worldBounds;
     bounds->set(1, 2, 3, 4);
@@ -48,7 +48,7 @@ TEST(EngineFixture, PutsBackEveryStaticItSetsEvenWhenATestChangedIt) {
     EXPECT_EQ(ArcG::worldDivisions, 4);
     EXPECT_EQ(ArcCamera::defaultZoom, 3);
     EXPECT_EQ(ArcG::random, random);
-    EXPECT_EQ(ArcCamera::defaultCameras, cameras);
+    EXPECT_EQ(ArcCamera::get_defaultCameras(), cameras);
     EXPECT_EQ(ArcG::get_updateFramerate(), rate);
     EXPECT_EQ(ArcG::worldBounds, bounds);
     EXPECT_EQ(bounds->width, 3);

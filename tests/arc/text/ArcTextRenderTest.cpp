@@ -23,7 +23,7 @@ protected:
         TextFixture::SetUp();
         view = lang::make<ArcCamera>(0, 0, 208, 120, 2);
         view->bgColor = BACKGROUND;
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
     }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         TileFixture::SetUp();
         view = lang::make<ArcCamera>(0, 0, 32, 32, 2);
-        ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
     }

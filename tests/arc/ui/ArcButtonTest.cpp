@@ -109,7 +109,9 @@ TEST_F(ArcButtonTest, TheThreeStatusesShowTheirFacesUnderTheLabel) {
     auto           view = lang::make<ArcCamera>(0, 0, 104, 60, 2);
     view->bgColor = background;
     ArcG::camera = view;
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+    // Held here for the test, as the camera front end holds its own list.
+    auto cameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+    ArcCamera::set_defaultCameras(cameras);
     stage->addChild(view->flashSprite);
     auto b = button<ArcButton>(10, 20, std::string("OK"));
     auto show = [&](const char* name) {

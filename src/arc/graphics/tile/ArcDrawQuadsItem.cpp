@@ -94,7 +94,7 @@ void ArcDrawQuadsItem::render(dais::Graphics& canvas, bool cameraAntialiasing) {
     if (fill->hasColorTransform) setParameterValue(*fill->hasColorTransform, withColor);
     if (!withColor && fill->isStandard()) {
         // The standard shader without colour does no more than the lean one, which reads only an alpha per vertex.
-        fill = ArcGraphicsShader::lean();
+        fill = fill->lean();
         fill->bitmap->input = graphics->get_bitmap();
         fill->bitmap->filter = filter;
     }
@@ -106,6 +106,8 @@ void ArcDrawQuadsItem::render(dais::Graphics& canvas, bool cameraAntialiasing) {
 
 void ArcDrawQuadsItem::reset() {
     ArcDrawBaseItem::reset();
+    // A spent batch in the free list holds no shader: the taker sets its own.
+    shader = nullptr;
     nextTyped = nullptr;
     vertices.clear();
 }

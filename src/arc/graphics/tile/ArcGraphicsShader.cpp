@@ -126,12 +126,21 @@ void ArcGraphicsShader::construct(std::string vertexSource, std::string fragment
 }
 
 const std::shared_ptr<ArcGraphicsShader>& ArcGraphicsShader::lean() {
-    // Made once; it lives as long as the process (its program with the context), like the platform's own shaders.
+    if (!_lean) _lean = sharedLean();
+    return _lean;
+}
+
+std::shared_ptr<ArcGraphicsShader> ArcGraphicsShader::sharedLean() {
+    // The standard shaders hold the lean one; this only finds it.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static auto* shader =
-        new std::shared_ptr<ArcGraphicsShader>(lang::make<ArcGraphicsShader>(LEAN_VERTEX_SOURCE, LEAN_FRAGMENT_SOURCE));
+    static std::weak_ptr<ArcGraphicsShader> kept;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-    return *shader;
+    auto shader = kept.lock();
+    if (!shader) {
+        shader = lang::make<ArcGraphicsShader>(LEAN_VERTEX_SOURCE, LEAN_FRAGMENT_SOURCE);
+        kept = shader;
+    }
+    return shader;
 }
 
 }  // namespace arc

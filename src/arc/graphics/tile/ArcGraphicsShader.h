@@ -29,9 +29,10 @@ protected:
 public:
     /// Whether both sources are this class's own (not a subclass's or a caller's).
     bool isStandard() const { return _standard; }
-    /// One shader for every batch without colour of the standard shader: the same pixels from a vertex of position,
-    /// texture coordinate and alpha alone, without the colour inputs or their branches.
-    static const std::shared_ptr<ArcGraphicsShader>& lean();
+    /// The shader for this standard shader's batches without colour: the same pixels from a vertex of position,
+    /// texture coordinate and alpha alone, without the colour inputs or their branches. One for every standard
+    /// shader alive: they hold it, so it goes with the last of them (the graphics, at the engine's teardown).
+    const std::shared_ptr<ArcGraphicsShader>& lean();
 
     /// Per vertex: the quad's alpha.
     std::shared_ptr<dais::ShaderParameter<double>> alpha;
@@ -44,7 +45,11 @@ public:
     std::shared_ptr<dais::ShaderParameter<bool>> hasTransform;
 
 private:
-    bool _standard = false;
+    /// The lean shader every standard shader alive holds; made again once the last of them let it go.
+    static std::shared_ptr<ArcGraphicsShader> sharedLean();
+
+    bool                               _standard = false;
+    std::shared_ptr<ArcGraphicsShader> _lean;
 };
 
 }  // namespace arc

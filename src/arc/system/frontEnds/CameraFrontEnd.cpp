@@ -13,7 +13,7 @@ void CameraFrontEnd::construct() {
     cameraAdded = lang::make<CameraSignal>();
     cameraRemoved = lang::make<CameraSignal>();
     cameraResized = lang::make<CameraSignal>();
-    ArcCamera::defaultCameras = list;
+    ArcCamera::set_defaultCameras(list);
 }
 
 std::shared_ptr<ArcCamera> CameraFrontEnd::add(const std::shared_ptr<ArcCamera>& camera) {
@@ -49,7 +49,7 @@ void CameraFrontEnd::reset(const std::shared_ptr<ArcCamera>& camera) {
     auto next = camera ? camera : lang::make<ArcCamera>(0, 0, ArcG::width, ArcG::height);
     ArcG::camera = add(next);
     next->ID = 0;
-    ArcCamera::defaultCameras = list;
+    ArcCamera::set_defaultCameras(list);
 }
 
 uint32_t CameraFrontEnd::get_bgColor() const {

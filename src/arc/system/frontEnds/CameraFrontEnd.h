@@ -24,7 +24,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Makes `ArcCamera::defaultCameras` this front end's list.
+    /// Makes this front end's list the default cameras (`ArcCamera::set_defaultCameras`).
     void construct();
 
 public:
@@ -57,7 +57,7 @@ public:
     void update(double elapsed);
     void resize();
 
-    /// Every camera; `ArcCamera::defaultCameras` is this very list.
+    /// Every camera; the owner of the default cameras, which are this very list.
     std::shared_ptr<std::vector<std::shared_ptr<ArcCamera>>> list;
     std::shared_ptr<CameraSignal>                            cameraAdded;
     std::shared_ptr<CameraSignal>                            cameraRemoved;

@@ -37,7 +37,7 @@ TEST_F(TiledLevelRenderTest, LevelsDrawLikeTheirReferencesAtZoomTwo) {
         SCOPED_TRACE(name);
         HeadlessStage window(832, 480);
         auto          view = lang::make<ArcCamera>(0, 0, 416, 240, 2);
-        ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{view});
+        useDefaultCameras({view});
         ArcG::camera = view;
         window.stage->addChild(view->flashSprite);
         auto level = lang::make<TiledLevel>("assets/data/levels/level" + std::to_string(shot.level) + ".tmx", nullptr,
@@ -72,7 +72,7 @@ TEST_F(TiledLevelRenderTest, LevelsDrawLikeTheirReferencesAtZoomTwo) {
         level->destroy();
         view->destroy();
         ArcG::camera = camera;
-        ArcCamera::defaultCameras = std::make_shared<arc::ArcCameraList>(arc::ArcCameraList{camera});
+        useDefaultCameras({camera});
     }
 }
 

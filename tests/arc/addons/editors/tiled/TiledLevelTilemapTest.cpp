@@ -94,7 +94,7 @@ TEST_F(TiledLevelTilemapTest, EveryLevelReadsAndLoadsIntoATilemap) {
 TEST_F(TiledLevelTilemapTest, LevelTenMainLayerDrawsLikeItsReference) {
     HeadlessStage window(832, 480);
     auto          view = lang::make<ArcCamera>(0, 0, 416, 240, 2);
-    ArcCamera::defaultCameras = std::make_shared<ArcCameraList>(ArcCameraList{view});
+    useDefaultCameras({view});
     ArcG::camera = view;
     window.stage->addChild(view->flashSprite);
     auto level = lang::make<TiledMap>(std::string("assets/data/levels/level10.tmx"));
