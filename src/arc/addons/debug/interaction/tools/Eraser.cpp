@@ -20,12 +20,14 @@ Tool* Eraser::init(Interaction* brain) {
 }
 
 void Eraser::update() {
-    if (brain()->keyJustPressed(DELETE)) doDeletion(brain()->keyPressed(SHIFT));
+    const auto overlay = brain();
+    if (overlay->keyJustPressed(DELETE)) doDeletion(overlay->keyPressed(SHIFT));
 }
 
 void Eraser::activate() {
-    doDeletion(brain()->keyPressed(SHIFT));
-    brain()->setActiveTool(nullptr);
+    const auto overlay = brain();
+    doDeletion(overlay->keyPressed(SHIFT));
+    overlay->setActiveTool(nullptr);
 }
 
 void Eraser::doDeletion(bool remove) {

@@ -23,30 +23,33 @@ Tool* Mover::init(Interaction* brain) {
 }
 
 void Mover::update() {
-    if (!isActive() && !brain()->keyPressed(SHIFT)) return;
-    if (brain()->pointerPressed && !_dragging) {
+    const auto overlay = brain();
+    if (!isActive() && !overlay->keyPressed(SHIFT)) return;
+    if (overlay->pointerPressed && !_dragging) {
         startDragging();
-    } else if (brain()->pointerPressed && _dragging) {
+    } else if (overlay->pointerPressed && _dragging) {
         doDragging();
-    } else if (brain()->pointerJustReleased) {
+    } else if (overlay->pointerJustReleased) {
         stopDragging();
     }
-    _lastCursorPosition.set_x(brain()->arcPointer.get_x());
-    _lastCursorPosition.set_y(brain()->arcPointer.get_y());
+    _lastCursorPosition.set_x(overlay->arcPointer.get_x());
+    _lastCursorPosition.set_y(overlay->arcPointer.get_y());
 }
 
 void Mover::startDragging() {
     if (_dragging) return;
     _dragging = true;
-    if (brain()->activeTool.get() != this) {
-        if (auto pointer = std::dynamic_pointer_cast<Pointer>(brain()->activeTool)) pointer->cancelSelection();
+    const auto overlay = brain();
+    if (overlay->activeTool.get() != this) {
+        if (auto pointer = std::dynamic_pointer_cast<Pointer>(overlay->activeTool)) pointer->cancelSelection();
     }
 }
 
 void Mover::doDragging() {
-    const double dx = brain()->arcPointer.get_x() - _lastCursorPosition.get_x();
-    const double dy = brain()->arcPointer.get_y() - _lastCursorPosition.get_y();
-    for (const auto& member : *brain()->selectedItems->members) {
+    const auto   overlay = brain();
+    const double dx = overlay->arcPointer.get_x() - _lastCursorPosition.get_x();
+    const double dy = overlay->arcPointer.get_y() - _lastCursorPosition.get_y();
+    for (const auto& member : *overlay->selectedItems->members) {
         auto* object = dynamic_cast<ArcObject*>(member.get());
         if (!object) continue;
         object->set_x(object->get_x() + dx);

@@ -29,20 +29,21 @@ Tool* Pointer::init(Interaction* brain) {
 
 void Pointer::update() {
     if (!isActive()) return;
-    if (brain()->pointerJustPressed && !_selectionHappening) startSelection();
+    const auto overlay = brain();
+    if (overlay->pointerJustPressed && !_selectionHappening) startSelection();
     if (_selectionHappening) {
-        _selectionEndPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
+        _selectionEndPoint.set(overlay->arcPointer.get_x(), overlay->arcPointer.get_y());
         calculateSelectionArea();
     }
-    if (!brain()->pointerJustReleased) return;
+    if (!overlay->pointerJustReleased) return;
     // A release that ends no drag of this tool (one the mover cancelled, or one whose press went to a debugger
     // window) leaves the selection alone rather than replaying the last drag's finds.
     if (!_selectionHappening) return;
     stopSelection(true);
     if (!_itemsInSelectionArea.empty()) {
         handleItemAddition(_itemsInSelectionArea);
-    } else if (!brain()->keyPressed(CONTROL)) {
-        brain()->clearSelection();
+    } else if (!overlay->keyPressed(CONTROL)) {
+        overlay->clearSelection();
     }
 }
 
@@ -55,17 +56,19 @@ void Pointer::destroy() {
 void Pointer::startSelection() {
     _selectionHappening = true;
     _selectionCancelled = false;
-    _selectionStartPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
+    const auto overlay = brain();
+    _selectionStartPoint.set(overlay->arcPointer.get_x(), overlay->arcPointer.get_y());
     _itemsInSelectionArea.clear();
     updateConsoleSelection();
 }
 
 void Pointer::stopSelection(bool detectItems) {
     if (!_selectionHappening) return;
-    _selectionEndPoint.set(brain()->arcPointer.get_x(), brain()->arcPointer.get_y());
+    const auto overlay = brain();
+    _selectionEndPoint.set(overlay->arcPointer.get_x(), overlay->arcPointer.get_y());
     calculateSelectionArea();
     if (detectItems) {
-        brain()->findItemsWithinState(_itemsInSelectionArea, ArcG::get_state().get(), &_selectionArea);
+        overlay->findItemsWithinState(_itemsInSelectionArea, ArcG::get_state().get(), &_selectionArea);
         updateConsoleSelection();
     }
     _selectionHappening = false;
@@ -95,10 +98,11 @@ void Pointer::calculateSelectionArea() {
 }
 
 void Pointer::handleItemAddition(const std::vector<std::shared_ptr<ArcBasic>>& items) {
-    const bool adding = brain()->keyPressed(CONTROL);
-    auto&      selection = *brain()->selectedItems;
+    const auto overlay = brain();
+    const bool adding = overlay->keyPressed(CONTROL);
+    auto&      selection = *overlay->selectedItems;
     if (items.empty()) return;
-    if (!adding) brain()->clearSelection();
+    if (!adding) overlay->clearSelection();
     for (const auto& item : items) {
         auto        object = std::dynamic_pointer_cast<ArcObject>(item);
         const auto& members = *selection.members;

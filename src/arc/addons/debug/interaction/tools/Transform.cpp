@@ -67,7 +67,8 @@ void Transform::destroy() {
 
 void Transform::activate() {
     _target = nullptr;
-    auto& selection = *brain()->selectedItems;
+    const auto overlay = brain();
+    auto&      selection = *overlay->selectedItems;
     if (selection.length == 0) return;
     for (auto it = selection.iterator(); it.hasNext();) {
         auto member = it.next();
@@ -75,7 +76,7 @@ void Transform::activate() {
         _target = std::dynamic_pointer_cast<ArcSprite>(member);
         break;
     }
-    brain()->shouldDrawItemsSelection = false;
+    overlay->shouldDrawItemsSelection = false;
 }
 
 void Transform::deactivate() {
@@ -84,14 +85,15 @@ void Transform::deactivate() {
 
 void Transform::update() {
     if (!isActive() || !_target) return;
-    _mouseCursor.set_x(brain()->arcPointer.get_x() - scroll().get_x());
-    _mouseCursor.set_y(brain()->arcPointer.get_y() - scroll().get_y());
+    const auto overlay = brain();
+    _mouseCursor.set_x(overlay->arcPointer.get_x() - scroll().get_x());
+    _mouseCursor.set_y(overlay->arcPointer.get_y() - scroll().get_y());
     updateTargetArea();
     updateMarkersPosition();
     handleInteractionsWithMarkersUI();
     if (_actionHappening) {
         updateAction();
-        if (brain()->pointerJustReleased) stopAction();
+        if (overlay->pointerJustReleased) stopAction();
     }
 }
 
@@ -161,8 +163,9 @@ void Transform::startAction(int marker) {
     if (_actionHappening) return;
     _actionHappening = true;
     _actionMarker = marker;
-    _actionStartPoint.set(brain()->arcPointer.get_x() - scroll().get_x(),
-                          brain()->arcPointer.get_y() - scroll().get_y());
+    const auto overlay = brain();
+    _actionStartPoint.set(overlay->arcPointer.get_x() - scroll().get_x(),
+                          overlay->arcPointer.get_y() - scroll().get_y());
     // The marker is camera-relative and the sprite is in the world: compare them in the world.
     _actionTargetStartAngle = ArcAngle::angleBetweenPoint(
         *_target, ArcPoint::weak(_markers[0].get_x() + scroll().get_x(), _markers[0].get_y() + scroll().get_y()), true);
@@ -186,8 +189,9 @@ void Transform::updateAction() {
 }
 
 void Transform::updateRotateAction() {
+    const auto   overlay = brain();
     const double pointer = ArcAngle::angleBetweenPoint(
-        *_target, ArcPoint::weak(brain()->arcPointer.get_x(), brain()->arcPointer.get_y()), true);
+        *_target, ArcPoint::weak(overlay->arcPointer.get_x(), overlay->arcPointer.get_y()), true);
     // The drag turns the sprite from the angle it had, rather than snapping it back to the marker's direction.
     _target->set_angle(_actionTargetStartRotation + pointer - _actionTargetStartAngle);
     const double angle = _target->get_angle();
