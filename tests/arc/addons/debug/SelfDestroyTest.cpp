@@ -30,14 +30,12 @@ class LeavingWindow : public Window {
 public:
     void destroy() override {
         Window::destroy();
-        if (auto* parent = get_parent()) parent->removeChild(std::static_pointer_cast<dais::DisplayObject>(self()));
+        if (auto* parent = get_parent()) parent->removeChild(self<dais::DisplayObject>());
         ++*closes;
     }
     void closeOnSignal() { close(); }
     void closeOnTimer(ArcTimer*) { close(); }
     void closeOnTween(ArcTween*) { close(); }
-
-    std::shared_ptr<lang::Object> self() { return shared_from_this(); }
 
     int*             closes = nullptr;
     lang::Connection trigger;
@@ -68,7 +66,7 @@ public:
 
 private:
     void leave() {
-        auto overlay = std::static_pointer_cast<Interaction>(brain()->shared_from_this());
+        auto overlay = brain();
         overlay->destroy();
         if (auto* parent = overlay->get_parent()) parent->removeChild(overlay);
         overlay = nullptr;
