@@ -61,8 +61,7 @@ void CharacterSelectState::create() {
     for (const auto& c : _chars) {
         _menu->addItem(c.name, helpers::gui::MenuItem::Callback::bind(this, &CharacterSelectState::pick));
     }
-    _listening += _menu->sigOnSelectionChanged->connect(
-        lang::Delegate<void(std::shared_ptr<helpers::gui::MenuItem>)>::bind(this, &CharacterSelectState::onChange));
+    _listening += _menu->sigOnSelectionChanged->connect(this, &CharacterSelectState::onChange);
     _menu->positionBox(arc::ArcG::width * 0.5, _charDummy->get_y() + _charDummy->get_height() + 32);
     add(_menu);
     _menu->flyInOptions();

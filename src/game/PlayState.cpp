@@ -249,7 +249,7 @@ void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerT
         _player->sigJumped->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); });
     _listening +=
         _player->sigTurned->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); });
-    _listening += _player->sigWillRespawn->connect(lang::Delegate<void()>::bind(this, &PlayState::onPlayerDefeated));
+    _listening += _player->sigWillRespawn->connect(this, &PlayState::onPlayerDefeated);
 }
 
 void PlayState::wireGun() {

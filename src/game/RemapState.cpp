@@ -30,15 +30,13 @@ void RemapState::create() {
     _menuMap.clear();
     destroySubStates = false;
     _subRemap = lang::make<RemapSubState>();
-    _listening += _subRemap->sigRemapped->connect(
-        lang::Delegate<void(std::string, int, bool)>::bind(this, &RemapState::processRemap));
+    _listening += _subRemap->sigRemapped->connect(this, &RemapState::processRemap);
 
     auto controls = ControlBox::get_instance();
     controls->initMenuSet();
     controls->initGameplaySet(false);
     // The control box outlives every screen: the connection leaves no listener of this one behind.
-    _listening += controls->sigActionMapChanged->connect(
-        lang::Delegate<void(std::string)>::bind(this, &RemapState::regenerateMenuLabels));
+    _listening += controls->sigActionMapChanged->connect(this, &RemapState::regenerateMenuLabels);
 
     _menu = lang::make<helpers::gui::MenuBox>(this);
     auto* box = controls.get();

@@ -48,16 +48,6 @@ std::shared_ptr<GraphicsShader> sharedShader(std::weak_ptr<GraphicsShader>& kept
     return shader;
 }
 
-std::shared_ptr<GraphicsShader> colorShader() {
-    static std::weak_ptr<GraphicsShader> kept;
-    return sharedShader(kept, [] { return lang::make<GraphicsShader>(COLOR_VERTEX, COLOR_FRAGMENT); });
-}
-
-std::shared_ptr<GraphicsShader> bitmapShader() {
-    static std::weak_ptr<GraphicsShader> kept;
-    return sharedShader(kept, [] { return lang::make<GraphicsShader>(); });
-}
-
 template <class T>
 void copyValues(const std::shared_ptr<std::vector<T>>& from, std::vector<float>* floats, std::vector<int>* ints) {
     if (!from) return;
@@ -174,11 +164,13 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
 }
 
 std::shared_ptr<GraphicsShader> Graphics::solidFillShader() {
-    return colorShader();
+    static std::weak_ptr<GraphicsShader> kept;
+    return sharedShader(kept, [] { return lang::make<GraphicsShader>(COLOR_VERTEX, COLOR_FRAGMENT); });
 }
 
 std::shared_ptr<GraphicsShader> Graphics::bitmapFillShader() {
-    return bitmapShader();
+    static std::weak_ptr<GraphicsShader> kept;
+    return sharedShader(kept, [] { return lang::make<GraphicsShader>(); });
 }
 
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,

@@ -61,7 +61,7 @@ void Gun::loadGun(const BulletType& bulletType) {
     int count = _clipSize > 0 ? _clipSize : UNLIMITED_CLIP_START;
     for (int i = 0; i < count; ++i) {
         auto bullet = _bulletType.make(get_x(), get_y());
-        _listening += bullet->sigHit->connect(Bullet::HitSignal::Listener::bind(this, &Gun::onBulletHit));
+        _listening += bullet->sigHit->connect(this, &Gun::onBulletHit);
         bullet->kill();
         ammoPool->add(bullet);
     }

@@ -118,7 +118,7 @@ void Player::setupGun() {
 
 void Player::wireGun(const std::shared_ptr<ChargeGun>& newGun) {
     gun = newGun;
-    _listening += gun->sigFired->connect(Gun::Signal::Listener::bind(this, &Player::onGunFired));
+    _listening += gun->sigFired->connect(this, &Player::onGunFired);
     gun->loadGun(BulletType::of<MagnetBullet>());
     gun->setBulletStrength(bulletStrength);
 }

@@ -19,8 +19,7 @@ void Switch::destroy() {
 }
 
 void Switch::assignSwitchable(Switchable& switchable) {
-    _listening +=
-        switchable.sigChanged->connect(Switch::SwitchSignal::Listener::bind(this, &Switch::handleSwitchableChange));
+    _listening += switchable.sigChanged->connect(this, &Switch::handleSwitchableChange);
 }
 
 void Switch::flipSwitch() {

@@ -16,7 +16,7 @@ void Switchable::destroy() {
 }
 
 void Switchable::assignSwitch(const std::shared_ptr<Switch>& target) {
-    _listening += target->sigFlicked->connect(Switch::SwitchSignal::Listener::bind(this, &Switchable::handleFlick));
+    _listening += target->sigFlicked->connect(this, &Switchable::handleFlick);
     target->assignSwitchable(*this);
     setColorOffset(target->get__colorOffset());
     _switches.push_back(target);

@@ -76,7 +76,7 @@ void MenuBox::addValueItem(const std::vector<lang::Dynamic>& values, const MenuI
 }
 
 void MenuBox::handleNewItem(const std::shared_ptr<MenuItem>& item) {
-    _itemListeners += item->sigForcedValue->connect(lang::Delegate<void()>::bind(this, &MenuBox::setFieldWidths));
+    _itemListeners += item->sigForcedValue->connect(this, &MenuBox::setFieldWidths);
     item->set_alignment("left");
     _array.push_back(item);
     setFieldWidths();
