@@ -57,11 +57,10 @@ ArcGamepadManager::~ArcGamepadManager() = default;
 
 void ArcGamepadManager::listen() {
     _gameInput = gameInput();
-    const auto& input = _gameInput;
-    _deviceListeners +=
-        input->connect(dais::GameInputEvent::DEVICE_ADDED, dais::listener(this, &ArcGamepadManager::onDeviceAdded));
-    _deviceListeners +=
-        input->connect(dais::GameInputEvent::DEVICE_REMOVED, dais::listener(this, &ArcGamepadManager::onDeviceRemoved));
+    _deviceListeners += _gameInput->connect(dais::GameInputEvent::DEVICE_ADDED,
+                                            dais::listener(this, &ArcGamepadManager::onDeviceAdded));
+    _deviceListeners += _gameInput->connect(dais::GameInputEvent::DEVICE_REMOVED,
+                                            dais::listener(this, &ArcGamepadManager::onDeviceRemoved));
 }
 
 int ArcGamepadManager::get_numActiveGamepads() const {

@@ -76,8 +76,7 @@ int ArcKeyboard::resolveKeyCode(dais::KeyboardEvent& event) {
 
 std::optional<std::vector<std::shared_ptr<CodeValuePair>>> ArcKeyboard::record() const {
     std::optional<std::vector<std::shared_ptr<CodeValuePair>>> pairs;
-    for (size_t i = 0; i < keyInputs().size(); ++i) {
-        const InputPtr& key = keyInputs()[i];
+    for (const InputPtr& key : keyInputs()) {
         if (!key || !key->get_pressed()) continue;
         if (!pairs) pairs.emplace();
         pairs->push_back(lang::make<CodeValuePair>(key->ID, key->current));
