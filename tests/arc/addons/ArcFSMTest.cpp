@@ -232,3 +232,36 @@ TEST(ArcFSMStack, ADroppedStackLeavesNoListenerBehind) {
     // Would reach the freed stack (an AddressSanitizer failure) if it were still listening.
     ArcFSMStackSignal::globalLock(1);
 }
+
+namespace {
+
+/// A state that ends its machine from inside its own update and, when asked, lets go of the only hold on it.
+struct Ending : ArcFSMState {
+    static constexpr const char*           CLASS_NAME = "test.Ending";
+    static inline std::shared_ptr<ArcFSM>* holder = nullptr;
+    int                                    updates = 0;
+    void                                   update(double, lang::Object*, ArcFSM& fsm) override {
+        fsm.destroy();
+        if (holder) holder->reset();
+        ++updates;  // the state and the machine are still there for the rest of the call
+    }
+};
+
+}  // namespace
+
+TEST(ArcFSMEnd, AStateMayDestroyItsMachineAndDropItFromItsOwnUpdate) {
+    for (bool dropped : {false, true}) {
+        Owner owner;
+        auto  fsm = lang::make<ArcFSM>(&owner);
+        fsm->transitions->start<Ending>();
+        fsm->update(0);
+        std::weak_ptr<ArcFSMState> state = fsm->get_state();
+        std::weak_ptr<ArcFSM>      machine = fsm;
+        ASSERT_FALSE(state.expired());
+        Ending::holder = dropped ? &fsm : nullptr;
+        fsm->update(0);
+        Ending::holder = nullptr;
+        EXPECT_TRUE(state.expired()) << "the destroyed machine let go of its state, dropped " << dropped;
+        EXPECT_EQ(machine.expired(), dropped);
+    }
+}

@@ -44,9 +44,12 @@ ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {
 }
 
 void ArcFSM::update(double elapsed) {
+    // Held for the step: a state may destroy the machine, which lets go of the state, or make its owner drop it.
+    const auto self = weak_from_this().lock();
     if (_state && _owner) {
         age += elapsed;
-        _state->update(elapsed, _owner, *this);
+        const auto state = _state;
+        state->update(elapsed, _owner, *this);
     }
     if (_destroyed) return;
     const lang::Class* next = transitions->poll(stateClass, _owner);
