@@ -132,6 +132,7 @@ void ArcCamera::destroy() {
         _helperMatrix.reset();
         _helperPoint.reset();
     }
+    _trianglesSprite = nullptr;
     _bounds = ArcDestroyUtil::put(_bounds);
     scroll = ArcDestroyUtil::put(scroll);
     targetOffset = ArcDestroyUtil::put(targetOffset);

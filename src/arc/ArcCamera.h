@@ -332,6 +332,8 @@ private:
     std::optional<ArcMatrix>          _helperMatrix;
     std::optional<dais::Point>        _helperPoint;
     std::optional<FilterList>         _filters;
+    /// The off-screen sprite through which the blit method paints triangles; made on the first such draw.
+    std::shared_ptr<dais::Sprite> _trianglesSprite;
 
     friend struct test::ArcCameraAccess;
 };

@@ -181,7 +181,6 @@ void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, co
     static ArcRect*  renderRect = ArcRect::get();
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     static std::vector<double> drawVertices;
-    static auto                trianglesSprite = lang::make<dais::Sprite>();
     if (!position) position = renderPoint->set(0, 0);
     _bounds->set(0, 0, _width, _height);
     drawVertices.clear();
@@ -201,7 +200,8 @@ void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, co
         drawVertices.clear();
         return;
     }
-    dais::Graphics& g = *trianglesSprite->get_graphics();
+    if (!_trianglesSprite) _trianglesSprite = lang::make<dais::Sprite>();
+    dais::Graphics& g = *_trianglesSprite->get_graphics();
     g.clear();
     g.beginBitmapFill(graphic->get_bitmap(), nullptr, repeat, smoothing);
     g.drawTriangles(drawVertices, &indices, &uvtData);
@@ -213,7 +213,7 @@ void ArcCamera::drawTrianglesBlit(const std::shared_ptr<ArcGraphic>& graphic, co
         _helperMatrix->identity();
         _helperMatrix->translate(-viewOffsetX, -viewOffsetY);
     }
-    buffer->draw(*trianglesSprite, &*_helperMatrix);
+    buffer->draw(*_trianglesSprite, &*_helperMatrix);
 }
 
 void ArcCamera::render() {

@@ -80,8 +80,9 @@ void ArcFlicker::start(const std::shared_ptr<ArcObject>& object_, double duratio
     duration = duration_;
     interval = interval_;
     endVisibility = endVisibility_;
-    completionCallback = completionCallback_;
-    progressCallback = progressCallback_;
+    // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
+    completionCallback = completionCallback_.held();
+    progressCallback = progressCallback_.held();
     timer = lang::make<ArcTimer>();
     // A duration shorter than one interval truncates to 0 loops: the timer runs until stopped.
     timer->start(interval, ArcTimer::Callback::bind(this, &ArcFlicker::flickerProgress),

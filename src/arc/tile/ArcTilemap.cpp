@@ -202,7 +202,9 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
             if (!overlapFound) continue;
             if (tile->callbackFunction && (!tile->filter || tile->filter->isInstance(object))) {
                 tile->mapIndex = index;
-                tile->callbackFunction(tile.get(), object);
+                // A copy: a reload of the map clears the tile's own callback while it runs.
+                const ArcTile::Callback call = tile->callbackFunction;
+                call(tile.get(), object);
             }
             if (solid) result = true;
         }

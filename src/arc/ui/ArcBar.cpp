@@ -164,9 +164,17 @@ void ArcBar::setRange(double newMin, double newMax) {
 
 double ArcBar::set_value(double newValue) {
     value = newValue > max ? max : newValue < min ? min : newValue;
+    // A callback may destroy the bar or drop it: from the first call on the bar is held, and each callback runs
+    // from a copy, as destroy clears the bar's own.
+    std::shared_ptr<ArcBar> keep;
+    auto                    fire = [&](const Callback& callback) {
+        if (!keep) keep = self<ArcBar>();
+        const Callback call = callback;
+        call();
+    };
     // Each test reads the value afresh: a callback may change it.
-    if (value == min && emptyCallback) emptyCallback();
-    if (value == max && filledCallback) filledCallback();
+    if (value == min && emptyCallback) fire(emptyCallback);
+    if (value == max && filledCallback) fire(filledCallback);
     if (value == min && killOnEmpty) kill();
     updateBar();
     return newValue;

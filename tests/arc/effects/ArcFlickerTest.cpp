@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
 #include "arc/SignalFrontEnd.h"
@@ -117,6 +121,30 @@ TEST_F(ArcFlickerTest, CompletionMayStartANewFlickerOnTheSameObject) {
     EXPECT_EQ(rounds, 2);
     EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
     EXPECT_FALSE(object->get_visible());
+}
+
+/// Watches a flicker and lets its only owner drop it when the flicker completes.
+class Watcher : public ArcObject {
+public:
+    void completed(ArcFlicker*) {
+        owner->reset();
+        seen->push_back(name);
+    }
+    std::shared_ptr<Watcher>* owner = nullptr;
+    std::vector<std::string>* seen = nullptr;
+    std::string               name = "completed";
+};
+
+TEST_F(ArcFlickerTest, ACompletionMayDropTheObjectItIsBoundTo) {
+    std::vector<std::string>     seen;
+    auto                         watcher = lang::make<Watcher>();
+    const std::weak_ptr<Watcher> gone = watcher;
+    watcher->owner = &watcher;
+    watcher->seen = &seen;
+    ArcFlicker::flicker(object, 0.08, 0.04, true, true, ArcFlicker::Callback::bind(watcher.get(), &Watcher::completed));
+    run(6);
+    EXPECT_EQ(seen, std::vector<std::string>{"completed"});
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(ArcFlickerTest, StateSwitchStopsEveryFlicker) {

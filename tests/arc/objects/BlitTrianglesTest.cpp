@@ -58,6 +58,15 @@ TEST_F(BlitTriangles, PaintTheTexturedMeshAtItsPosition) {
     EXPECT_EQ(at(5, 14), 0u);
 }
 
+TEST_F(BlitTriangles, ADestroyedCameraHoldsNoPictureItPainted) {
+    const std::weak_ptr<dais::BitmapData> picture = quarters->get_bitmap();
+    square(ArcPoint::get(4, 6));
+    ASSERT_EQ(at(5, 7), RED);
+    quarters = nullptr;
+    view->destroy();
+    EXPECT_TRUE(picture.expired());
+}
+
 TEST_F(BlitTriangles, AMeshOutsideTheCameraPaintsNothing) {
     square(ArcPoint::get(40, 0));
     for (uint32_t pixel : view->buffer->pixels()) ASSERT_EQ(pixel, 0u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,21 @@ TEST_F(TileCollisionTest, TileCallbacksFireOnOverlapAndHonourTheFilter) {
     auto crate = body<Crate>(36, 2, 4, 4);
     EXPECT_TRUE(m->overlapsWithCallback(crate.get()));
     EXPECT_EQ(calls, (std::vector<std::pair<int, ArcObject*>>{{2, crate.get()}}));
+}
+
+TEST_F(TileCollisionTest, ATileCallbackMayReloadTheMapItWasCalledFrom) {
+    auto m = map({3}, 1, 1);
+    // Enough captured to live outside the callable's own storage: the reload clears the tile's callback.
+    std::string              name = "reloaded";
+    std::vector<std::string> seen;
+    auto                     reload = [name, &seen, map = m.get(), this](ArcObject*, ArcObject*) {
+        map->loadMapFromArray({0}, 1, 1, sheet(8), 16, 16);
+        seen.push_back(name);
+    };
+    m->setTileProperties(3, ArcObject::NONE, reload);
+    EXPECT_FALSE(m->overlapsWithCallback(body(2, 2, 4, 4).get()));
+    EXPECT_EQ(seen, std::vector<std::string>{"reloaded"});
+    EXPECT_EQ(m->getTileByIndex(0), 0);
 }
 
 TEST_F(TileCollisionTest, PairCallbackTakesTheMapsArgumentPosition) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,26 @@ TEST_F(ArcBarTest, KillOnEmptyRunsTheEmptyCallbackBeforeTheKill) {
     EXPECT_FALSE(b->get_exists());
     b->revive();
     EXPECT_EQ(b->value, 0);
+}
+
+TEST_F(ArcBarTest, AnEmptyCallbackMayDestroyItsBarAndLetGoOfIt) {
+    auto owner = lang::make<BarProbe>(4, 4, ArcBarFillDirection::LEFT_TO_RIGHT, 100, 10, nullptr, "", 0, 100, false);
+    owner->set_value(50);
+    const std::weak_ptr<ArcBar> gone = owner;
+    // Enough captured to live outside the callable's own storage: the bar's destroy clears its callback.
+    std::string              name = "emptied";
+    std::vector<std::string> seen;
+    owner->setCallbacks(
+        [&owner, &seen, name] {
+            owner->destroy();
+            owner = nullptr;
+            seen.push_back(name);
+        },
+        nullptr, true);
+    ArcBar* bar = owner.get();
+    bar->set_value(0);
+    EXPECT_EQ(seen, std::vector<std::string>{"emptied"});
+    EXPECT_TRUE(gone.expired()) << "freed once the set is over";
 }
 
 TEST_F(ArcBarTest, PercentSetsWithinZeroToHundredOnlyAndReadsWholePercents) {
