@@ -18,6 +18,9 @@ std::optional<PngDecoder::Image> PngDecoder::decode(std::string_view bytes) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
     image.format = PNG_FORMAT_BGRA;  // in memory: 0xAARRGGBB words on a little-endian machine
+    // A 16-bit file that names no colour space holds sRGB samples like an 8-bit one: taken as linear light, they
+    // would be brightened on the way to 8 bits. (Set after the header is read, which resets the flags.)
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     if (!plausibleSize(image.width, image.height, bytes.size())) {
         png_image_free(&image);
         return std::nullopt;

@@ -9,7 +9,8 @@
 namespace dais {
 
 /// Decodes PNG files into 32-bit ARGB pixels (straight alpha), checking the declared size before anything is
-/// allocated.
+/// allocated. Samples of any depth are taken as sRGB unless a gAMA chunk names another gamma; a 16-bit sample then
+/// becomes round(v / 257), its high byte rounded.
 class PngDecoder {
 public:
     /// The largest image decoded: a side of at most MAX_IMAGE_SIDE and at most MAX_IMAGE_PIXELS pixels (64 MB).
