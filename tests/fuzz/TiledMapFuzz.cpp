@@ -43,9 +43,9 @@ void checkTileLayer(const arc::TiledMap& map, arc::TiledTileLayer& layer) {
         return;
     }
     if (int64_t(ids->size()) != int64_t(layer.width) * layer.height) std::abort();
-    bool base64 = layer.get_encoding() != "csv";
-    if (base64 && layer.tiles.size() != ids->size()) std::abort();
-    for (size_t i = 0; base64 && i < ids->size(); ++i) {
+    // Either encoding resolves every cell.
+    if (layer.tiles.size() != ids->size()) std::abort();
+    for (size_t i = 0; i < ids->size(); ++i) {
         int32_t     id = (*ids)[i];
         const auto& tile = layer.tiles[i];
         if (tile ? (tile->tilesetID != id || !map.getGidOwner(id)) : id != 0) std::abort();

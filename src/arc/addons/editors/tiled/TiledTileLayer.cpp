@@ -74,39 +74,39 @@ const std::string& TiledTileLayer::get_csvData() {
 
 std::vector<int32_t>& TiledTileLayer::get_tileArray() {
     if (!_tileArray) {
-        if (get_encoding() == "csv") {
-            _tileArray = decodeCsv();
-        } else {
-            std::vector<std::shared_ptr<TiledTile>> decoded;
-            auto                                    ids = decodeBase64(decoded);
-            tiles.insert(tiles.end(), decoded.begin(), decoded.end());
-            _tileArray = std::move(ids);
-        }
+        // Both encodings store the same values, flag bits included, so they resolve alike.
+        std::vector<uint32_t>                   stored = get_encoding() == "csv" ? csvValues() : base64Values();
+        std::vector<std::shared_ptr<TiledTile>> decoded;
+        std::vector<int32_t>                    ids;
+        ids.reserve(stored.size());
+        for (uint32_t value : stored) ids.push_back(resolveInto(value, decoded));
+        tiles.insert(tiles.end(), decoded.begin(), decoded.end());
+        _tileArray = std::move(ids);
     }
     return *_tileArray;
 }
 
-std::vector<int32_t> TiledTileLayer::decodeCsv() {
-    std::vector<int32_t> ids;
+std::vector<uint32_t> TiledTileLayer::csvValues() {
+    std::vector<uint32_t> values;
     for (const auto& line : splitLines(get_csvData())) {
         for (const auto& cell : lang::strings::split(line, ',')) {
             // A cell of white space only is the line break before the closing tag, not a tile.
             std::string trimmed = lang::strings::trim(cell);
-            if (!trimmed.empty()) ids.push_back(TiledXml::parseInt(trimmed));
+            if (!trimmed.empty()) values.push_back(TiledXml::parseStored(trimmed));
         }
     }
-    checkCount(ids.size());
-    return ids;
+    checkCount(values.size());
+    return values;
 }
 
-std::vector<int32_t> TiledTileLayer::decodeBase64(std::vector<std::shared_ptr<TiledTile>>& decoded) const {
+std::vector<uint32_t> TiledTileLayer::base64Values() const {
     auto bytes = getByteArrayData();
     if (bytes->get_length() % 4 != 0) throw lang::Error("TiledLayer - data does not hold width x height tiles");
     checkCount(bytes->get_length() / 4);
-    std::vector<int32_t> ids;
-    ids.reserve(bytes->get_length() / 4);
-    while (bytes->get_bytesAvailable() > 0) ids.push_back(resolveInto(bytes->readUnsignedInt(), decoded));
-    return ids;
+    std::vector<uint32_t> values;
+    values.reserve(bytes->get_length() / 4);
+    while (bytes->get_bytesAvailable() > 0) values.push_back(bytes->readUnsignedInt());
+    return values;
 }
 
 void TiledTileLayer::checkCount(size_t count) const {

@@ -17,8 +17,8 @@ namespace arc {
 class TiledTile;
 
 /// A tile layer of a level document. Its "data" element (CSV, or base64 optionally zlib-compressed) is decoded
-/// on the first read of `get_tileArray` into global ids in row order; data that does not hold exactly
-/// `width` x `height` ids is refused.
+/// on the first read of `get_tileArray` into global ids in row order, each without its flip flags and 0 where no
+/// tileset owns it, whatever the encoding; data that does not hold exactly `width` x `height` ids is refused.
 class TiledTileLayer : public TiledLayer {
 public:
     /// The standard base64 alphabet followed by the padding character at index 64.
@@ -28,7 +28,8 @@ public:
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
-    /// One entry per id passed through `resolveTile`: the tile when a tileset owns it, else null.
+    /// One entry per id passed through `resolveTile` and per decoded cell: the tile when a tileset owns it, else
+    /// null.
     std::vector<std::shared_ptr<TiledTile>> tiles;
     /// The layer's "data" element.
     pugi::xml_node xmlData;
@@ -59,11 +60,12 @@ private:
     std::optional<std::string>          _csvData;
     std::optional<std::vector<int32_t>> _tileArray;
 
-    int64_t              cellCount() const { return int64_t(width) * height; }
-    std::vector<int32_t> decodeCsv();
-    std::vector<int32_t> decodeBase64(std::vector<std::shared_ptr<TiledTile>>& decoded) const;
-    int32_t              resolveInto(uint32_t stored, std::vector<std::shared_ptr<TiledTile>>& decoded) const;
-    void                 checkCount(size_t count) const;
+    int64_t cellCount() const { return int64_t(width) * height; }
+    /// The stored values of the data, flag bits included, refused unless there are `width` x `height`.
+    std::vector<uint32_t> csvValues();
+    std::vector<uint32_t> base64Values() const;
+    int32_t               resolveInto(uint32_t stored, std::vector<std::shared_ptr<TiledTile>>& decoded) const;
+    void                  checkCount(size_t count) const;
 };
 
 }  // namespace arc

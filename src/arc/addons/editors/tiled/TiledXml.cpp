@@ -134,6 +134,10 @@ int32_t TiledXml::parseInt(std::string_view text) {
     return clamped32(leadingInteger(text));
 }
 
+uint32_t TiledXml::parseStored(std::string_view text) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(leadingInteger(text).value, INT32_MIN, UINT32_MAX));
+}
+
 int32_t TiledXml::intAttribute(pugi::xml_node node, const char* name) {
     LeadingInteger number = leadingInteger(attribute(node, name));
     // A level must not hold a size or position other than the one written.

@@ -38,6 +38,10 @@ public:
     /// hexadecimal when the text starts with "0x" or "0X", read unsigned (clamped) and taken as 32 bits signed.
     /// 0 when there is no leading number.
     static int32_t parseInt(std::string_view text);
+    /// A stored tile value, its flip flags in the top three bits: the leading integer as `parseInt` reads it, but
+    /// decimal taken as 32 bits from -2147483648 to 4294967295 (clamped past that), so an id with bit 31 set reads
+    /// as written unsigned.
+    static uint32_t parseStored(std::string_view text);
     /// The leading decimal floating-point number of the text; NaN when there is none.
     static double parseNumber(std::string_view text);
     /// Trimmed text of an optional "-" and decimal digits only; throws "NumberFormatError" for anything else and

@@ -107,10 +107,14 @@ TEST(TiledTileLayerTest, RefusedDataFailsWithItsText) {
 }
 
 TEST(TiledTileLayerTest, FailedDecodeKeepsNothing) {
-    auto layer = base64Layer({1, 2, 3, 4, 5, 6, 7});
-    EXPECT_EQ(failureOf([&] { layer->get_tileArray(); }), "TiledLayer - data does not hold width x height tiles");
-    EXPECT_EQ(failureOf([&] { layer->get_tileArray(); }), "TiledLayer - data does not hold width x height tiles");
-    EXPECT_TRUE(layer->tiles.empty());
+    const std::pair<std::string, std::string> seven[] = {
+        {R"(encoding="base64")", base64Of(bytesOf({1, 2, 3, 4, 5, 6, 7}))}, {R"(encoding="csv")", "1,2,3,4,5,6,7"}};
+    for (const auto& [encoding, data] : seven) {
+        auto layer = layerOf(encoding, data);
+        EXPECT_EQ(failureOf([&] { layer->get_tileArray(); }), "TiledLayer - data does not hold width x height tiles");
+        EXPECT_EQ(failureOf([&] { layer->get_tileArray(); }), "TiledLayer - data does not hold width x height tiles");
+        EXPECT_TRUE(layer->tiles.empty());
+    }
 }
 
 TEST(TiledTileLayerTest, Base64SkipsWhiteSpaceAnywhere) {
@@ -127,15 +131,50 @@ TEST(TiledTileLayerTest, Base64PaddingSuppressesBytes) {
     EXPECT_TRUE(TiledTileLayer::base64ToByteArray("")->data.empty());
 }
 
-TEST(TiledTileLayerTest, CsvCellsAreReadAsWrittenOnEitherLineBreak) {
+TEST(TiledTileLayerTest, CsvCellsAreResolvedOnEitherLineBreak) {
     for (const char* lineBreak : {"\n", "\r\n"}) {
-        std::string text =
-            std::string(lineBreak) + "1,2,0x3,4," + lineBreak + "5,x,2147483649,-3000000000" + lineBreak + "  ";
+        // 2147483649 is tile 1 flipped, as an editor writes it; -2147483647 the same value written signed; values
+        // past 32 bits clamp to ids no tileset owns.
+        std::string text = std::string(lineBreak) + "1,2,0x3,4," + lineBreak + "x,2147483649,-2147483647,99999999999" +
+                           lineBreak + "  ";
         auto layer = layerOf(R"(encoding="csv")", text);
-        EXPECT_EQ(layer->get_tileArray(), (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 2147483647, INT32_MIN}));
-        EXPECT_TRUE(layer->tiles.empty());
+        EXPECT_EQ(layer->get_tileArray(), (std::vector<int32_t>{1, 2, 3, 4, 0, 1, 1, 0}));
+        ASSERT_EQ(layer->tiles.size(), 8u);
+        EXPECT_FALSE(layer->tiles[4]);
+        ASSERT_TRUE(layer->tiles[5]);
+        EXPECT_EQ(layer->tiles[5]->tileID, int32_t(1 | H));
+        EXPECT_TRUE(layer->tiles[5]->isFlipHorizontally);
+        EXPECT_EQ(layer->tiles[6]->tileID, int32_t(1 | H));
+        EXPECT_FALSE(layer->tiles[7]);
         // XML reading turns every line break into "\n"
-        EXPECT_EQ(layer->get_csvData(), "1,2,0x3,4,\n5,x,2147483649,-3000000000\n  ");
+        EXPECT_EQ(layer->get_csvData(), "1,2,0x3,4,\nx,2147483649,-2147483647,99999999999\n  ");
+    }
+}
+
+TEST(TiledTileLayerTest, ACsvLayerReadsTheSameIdsAndTilesAsTheSameLayerInBase64) {
+    const std::vector<uint32_t> stored = {1 | H, 2 | V, 3 | D, 17 | H | V | D, 0, 49 | H, 48 | D | V, 16};
+    std::string                 csv;
+    for (size_t i = 0; i < stored.size(); ++i) csv += (i == 4 ? ",\n" : i ? "," : "") + std::to_string(stored[i]);
+    auto map = loadMap(mapText(kTileset + R"(<layer name="Csv" width="4" height="2"><data encoding="csv">
+)" + csv + R"(
+</data></layer><layer name="Base64" width="4" height="2"><data encoding="base64">)" +
+                               base64Of(bytesOf(stored)) + "</data></layer>"));
+    auto fromCsv = std::dynamic_pointer_cast<TiledTileLayer>(map->getLayer("Csv"));
+    auto fromBase64 = std::dynamic_pointer_cast<TiledTileLayer>(map->getLayer("Base64"));
+    EXPECT_EQ(fromCsv->get_tileArray(), (std::vector<int32_t>{1, 2, 3, 17, 0, 0, 48, 16}));
+    EXPECT_EQ(fromBase64->get_tileArray(), fromCsv->get_tileArray());
+    ASSERT_EQ(fromCsv->tiles.size(), stored.size());
+    ASSERT_EQ(fromBase64->tiles.size(), stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const auto& a = fromCsv->tiles[i];
+        const auto& b = fromBase64->tiles[i];
+        ASSERT_EQ(bool(a), bool(b)) << i;
+        if (!a) continue;
+        EXPECT_EQ(a->tileID, int32_t(stored[i])) << i;
+        EXPECT_EQ(a->tileID, b->tileID) << i;
+        EXPECT_EQ(a->isFlipHorizontally, b->isFlipHorizontally) << i;
+        EXPECT_EQ(a->isFlipVertically, b->isFlipVertically) << i;
+        EXPECT_EQ(a->rotate, b->rotate) << i;
     }
 }
 
