@@ -23,15 +23,10 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash)) + "/";
-}
-
 }  // namespace
 
 void TiledMap::construct(const std::string& assetPath, std::optional<std::string> root) {
-    rootPath = root ? *root : directoryOf(assetPath);
+    rootPath = root ? *root : TiledTileSet::directoryOf(assetPath);
     auto text = dais::Assets::getText(assetPath);
     if (!text) throw lang::Error("Invalid TMX document: " + assetPath);
     _document = TiledXml::parse(*text);

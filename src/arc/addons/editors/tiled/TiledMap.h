@@ -48,7 +48,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Reads the document at an asset path; `rootPath` defaults to the path's directory followed by "/".
+    /// Reads the document at an asset path; `rootPath` defaults to the path's folder followed by "/" (its library's
+    /// prefix at the top of a library, `TiledTileSet::directoryOf`).
     /// Throws "Invalid TMX document: " and the path when the library has no text under it.
     void construct(const std::string& assetPath, std::optional<std::string> root = std::nullopt);
     /// Reads the "map" child of a document or element the caller keeps alive for the map's life.

@@ -17,6 +17,12 @@ namespace arc {
 
 namespace {
 
+/// The length of the id's library prefix ("lib:"): up to its first ":" when no folder comes before it.
+size_t libraryPrefixLength(const std::string& id) {
+    size_t colon = id.find(':');
+    return colon != std::string::npos && id.find_first_of("/\\") > colon ? colon + 1 : 0;
+}
+
 template <class Table>
 typename Table::mapped_type lookup(const Table& table, int32_t id) {
     auto found = table.find(id);
@@ -134,8 +140,9 @@ std::string TiledTileSet::resolvePath(const std::string& rootPath, const std::st
     for (char& c : joined) {
         if (c == '\\') c = '/';
     }
+    size_t                   prefix = libraryPrefixLength(joined);
     std::vector<std::string> kept;
-    auto                     pieces = lang::strings::split(joined, '/');
+    auto                     pieces = lang::strings::split(joined.substr(prefix), '/');
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string& piece = pieces[i];
         bool               edge = i == 0 || i + 1 == pieces.size();
@@ -147,9 +154,15 @@ std::string TiledTileSet::resolvePath(const std::string& rootPath, const std::st
         }
         kept.push_back(piece);
     }
-    std::string path;
+    std::string path = joined.substr(0, prefix);
     for (size_t i = 0; i < kept.size(); ++i) path += (i ? "/" : "") + kept[i];
     return path;
+}
+
+std::string TiledTileSet::directoryOf(const std::string& assetPath) {
+    size_t slash = assetPath.find_last_of("/\\");
+    if (slash == std::string::npos) return assetPath.substr(0, libraryPrefixLength(assetPath));
+    return assetPath.substr(0, slash) + "/";
 }
 
 }  // namespace arc

@@ -68,7 +68,12 @@ public:
     std::shared_ptr<TiledTilePropertySet> getPropertiesByGid(int32_t gid) const;
 
     /// The root path followed by the reference, with "\" as "/", "." dropped, ".." applied and slashes collapsed.
+    /// A library's prefix ("lib:") is no folder: a ".." never removes it, and one that would climb above the
+    /// library stays in the path, which then names no asset.
     static std::string resolvePath(const std::string& rootPath, const std::string& source);
+    /// The root path of a document at that asset path: its folder followed by "/", or at the top of a library the
+    /// library's prefix ("lib:"; nothing for an id of the default library).
+    static std::string directoryOf(const std::string& assetPath);
 
 private:
     /// Keeps an external tileset's document alive for the tile objects' elements.

@@ -64,10 +64,27 @@ TEST(TiledMapTest, RootPathComesFromTheAssetPathUnlessGiven) {
     addFile("levels/root.tmx", mapText(""));
     addFile("root.tmx", mapText(""));
     EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:levels/root.tmx"))->rootPath, "tiled:levels/");
-    EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:root.tmx"))->rootPath, "/");
+    EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:root.tmx"))->rootPath, "tiled:") << "the top of its library";
     EXPECT_EQ(lang::make<TiledMap>(std::string("tiled:root.tmx"), std::string("maps"))->rootPath, "maps");
     EXPECT_EQ(failureOf([] { lang::make<TiledMap>(std::string("tiled:none.tmx")); }),
               "Invalid TMX document: tiled:none.tmx");
+}
+
+TEST(TiledMapTest, AnExternalTilesetIsFoundInTheMapsOwnLibrary) {
+    addFile("desert.tsx", R"(<tileset name="sand" tilewidth="16" tileheight="16">
+        <image source="sand.png" width="64" height="16"/></tileset>)");
+    auto mapWith = [](const std::string& path, const std::string& source) {
+        addFile(path, mapText(R"(<tileset firstgid="1" source=")" + source + R"("/>)"));
+        return lang::make<TiledMap>("tiled:" + path);
+    };
+    EXPECT_EQ(mapWith("desert.tmx", "desert.tsx")->tilesetArray.at(0)->name, "sand");
+    EXPECT_EQ(mapWith("maps/desert.tmx", "../desert.tsx")->tilesetArray.at(0)->name, "sand");
+    EXPECT_EQ(mapWith("maps/deep/desert.tmx", "./../../desert.tsx")->tilesetArray.at(0)->name, "sand");
+    // Climbing out of the library stays refused, and never lands in another library.
+    EXPECT_EQ(failureOf([&] { mapWith("desert.tmx", "../desert.tsx"); }),
+              "Invalid TSX tileset path: tiled:../desert.tsx");
+    EXPECT_EQ(failureOf([&] { mapWith("maps/desert.tmx", "../../desert.tsx"); }),
+              "Invalid TSX tileset path: tiled:../desert.tsx");
 }
 
 TEST(TiledMapTest, ReadsFromAParsedDocumentOrElement) {

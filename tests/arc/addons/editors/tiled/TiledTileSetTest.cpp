@@ -204,6 +204,10 @@ TEST(TiledTileSetTest, ReferencePathsAreNormalised) {
         {"", "../../c.tsx", "../../c.tsx"},
         {"a/", "../../c.tsx", "../c.tsx"},
         {"/", "x.tsx", "/x.tsx"},
+        {"lib:", "x.tsx", "lib:x.tsx"},
+        {"lib:maps/", "../x.tsx", "lib:x.tsx"},
+        {"lib:maps\\", "..\\..\\x.tsx", "lib:../x.tsx"},
+        {"maps/", "lib:x.tsx", "maps/lib:x.tsx"},
     };
     for (const auto& [root, source, path] : cases) {
         EXPECT_EQ(TiledTileSet::resolvePath(root, source), path) << root << source;
