@@ -1,7 +1,7 @@
 // libFuzzer target for the Ogmo level reader: the input is a level document served as the text asset "level.oel".
 // Any input either fails with lang::Error or reads: its size, then every entity and every rectangle of the layers
-// it has, each element handed on once. Every rectangle handed out goes back to the pool, so the pool ends each
-// input as full as it began.
+// it has, each element handed on once (a rectangle layer with a number past 32 bits hands on none). Every rectangle
+// handed out goes back to the pool, so the pool ends each input as full as it began.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -63,7 +63,8 @@ void read() {
         });
         if (rectangles != elementChildren(arc::ArcOgmoLoaderTestAccess::root(*loader), "rectangles")) std::abort();
     } catch (const lang::Error&) {
-        if (arc::ArcOgmoLoaderTestAccess::root(*loader).child("rectangles")) std::abort();
+        // A layer that is there fails only on a number past 32 bits, before it hands any rectangle out.
+        if (arc::ArcOgmoLoaderTestAccess::root(*loader).child("rectangles") && rectangles != 0) std::abort();
     }
     try {
         loader->loadRectangles(nullptr);

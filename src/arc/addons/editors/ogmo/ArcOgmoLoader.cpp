@@ -1,23 +1,17 @@
 #include "arc/addons/editors/ogmo/ArcOgmoLoader.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "arc/addons/editors/tiled/TiledXml.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedText.h"
 #include "dais/utils/Assets.h"
 #include "lang/Class.h"
 #include "lang/Error.h"
-#include "lang/Num.h"
 
 namespace arc {
-
-namespace {
-
-int intAttribute(pugi::xml_node node, const char* name) {
-    pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? lang::num::parseInt(attribute.value()).value_or(0) : 0;
-}
-
-}  // namespace
 
 void ArcOgmoLoader::construct(const lang::Class* levelClass) {
     std::shared_ptr<lang::Object> instance = levelClass ? levelClass->create() : nullptr;
@@ -38,8 +32,8 @@ void ArcOgmoLoader::read(const std::string& text) {
     // looks at nothing.
     _xml = TiledXml::parse(text);
     _fastXml = _xml->document_element();
-    width = lang::num::parseInt(TiledXml::attribute(_fastXml, "width")).value_or(0);
-    height = lang::num::parseInt(TiledXml::attribute(_fastXml, "height")).value_or(0);
+    width = TiledXml::intAttribute(_fastXml, "width");
+    height = TiledXml::intAttribute(_fastXml, "height");
 }
 
 std::string ArcOgmoLoader::getProperty(const std::string& name) const {
@@ -58,13 +52,15 @@ void ArcOgmoLoader::loadEntities(const EntityCallback& entityLoadCallback, const
 
 void ArcOgmoLoader::loadRectangles(const RectangleCallback& rectangleCallback,
                                    const std::string&       rectangleLayer) const {
+    // Every rectangle is read before the first leaves the pool, so a refused layer hands out none and loses none.
+    std::vector<std::array<int32_t, 4>> rectangles;
     for (pugi::xml_node element : layer(rectangleLayer).children()) {
         if (element.type() != pugi::node_element) continue;
-        // Checked before a rectangle leaves the pool, so a failed call loses none.
-        if (!rectangleCallback) throw lang::Error("Null Function Pointer");
-        rectangleCallback(ArcRect::get(intAttribute(element, "x"), intAttribute(element, "y"),
-                                       intAttribute(element, "w"), intAttribute(element, "h")));
+        rectangles.push_back({TiledXml::intOr(element, "x", 0), TiledXml::intOr(element, "y", 0),
+                              TiledXml::intOr(element, "w", 0), TiledXml::intOr(element, "h", 0)});
     }
+    if (!rectangles.empty() && !rectangleCallback) throw lang::Error("Null Function Pointer");
+    for (const auto& [x, y, w, h] : rectangles) rectangleCallback(ArcRect::get(x, y, w, h));
 }
 
 }  // namespace arc

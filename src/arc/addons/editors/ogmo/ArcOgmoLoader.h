@@ -20,7 +20,8 @@ struct ArcTilemapGraphic;
 
 /// Reads a level saved by the Ogmo editor as XML: the size and other attributes of the root element, a tile layer
 /// as a tile map, the entities and the rectangles of a layer. Each call reads the parsed document again, so calls
-/// may repeat in any order. Failures of the document's shape throw lang::Error with the XML access layer's text.
+/// may repeat in any order. Failures of the document's shape throw lang::Error with the XML access layer's text,
+/// and its integers are read as that layer reads them ("level attribute width does not fit in 32 bits").
 class ArcOgmoLoader : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.editors.ogmo.ArcOgmoLoader";
@@ -48,9 +49,11 @@ public:
     /// Each child element of the layer, in document order.
     void loadEntities(const EntityCallback& entityLoadCallback, const std::string& entityLayer = "entities") const;
     /// A rectangle (x, y, w, h; a missing attribute reads 0) per child element of the layer, in document order.
+    /// An attribute past 32 bits refuses the layer before any rectangle is handed out.
     void loadRectangles(const RectangleCallback& rectangleCallback,
                         const std::string&       rectangleLayer = "rectangles") const;
 
+    /// The root's "width" and "height"; one missing or past 32 bits fails the construction.
     int width = 0;
     int height = 0;
 

@@ -162,6 +162,41 @@ TEST_F(OgmoLoader, EveryFaultOfTheDocumentIsReported) {
     for (const Case& c : cases) EXPECT_EQ(failureOf(c.action), c.failure) << c.name;
 }
 
+TEST_F(OgmoLoader, NumbersPast32BitsAreRefusedNamingTheirAttribute) {
+    auto edges = lang::make<ArcOgmoLoader>(serve("f.oel", R"(<level width="-2147483648" height="0xFFFFFFFF"/>)"));
+    EXPECT_EQ(edges->width, INT32_MIN);
+    EXPECT_EQ(edges->height, -1) << "hexadecimal is written unsigned";
+    const std::pair<const char*, const char*> sizes[] = {
+        {R"(<level width="2147483648" height="1"/>)", "level attribute width does not fit in 32 bits"},
+        {R"(<level width="1" height="99999999999999"/>)", "level attribute height does not fit in 32 bits"},
+        {R"(<level width="1" height="-2147483649"/>)", "level attribute height does not fit in 32 bits"},
+    };
+    for (const auto& [text, failure] : sizes) {
+        EXPECT_EQ(failureOf([&] { lang::make<ArcOgmoLoader>(serve("f.oel", text)); }), failure) << text;
+    }
+    const std::pair<const char*, const char*> rectangles[] = {
+        {R"(<r x="2147483648"/>)", "r attribute x does not fit in 32 bits"},
+        {R"(<r y="99999999999999"/>)", "r attribute y does not fit in 32 bits"},
+        {R"(<r w="-2147483649"/>)", "r attribute w does not fit in 32 bits"},
+        {R"(<r h="0x100000000"/>)", "r attribute h does not fit in 32 bits"},
+    };
+    for (const auto& [element, failure] : rectangles) {
+        auto loader = lang::make<ArcOgmoLoader>(serve(
+            "g.oel",
+            std::string(R"(<level width="1" height="1"><rectangles><ok x="1"/>)") + element + "</rectangles></level>"));
+        int  handedOut = 0;
+        EXPECT_EQ(failureOf([&] {
+                      loader->loadRectangles([&](arc::ArcRect* r) {
+                          ++handedOut;
+                          r->put();
+                      });
+                  }),
+                  failure)
+            << element;
+        EXPECT_EQ(handedOut, 0) << "a refused layer hands out none: " << element;
+    }
+}
+
 TEST_F(OgmoLoader, ABuiltInTextClassReadsItsResource) {
     auto text = lang::make<BuiltInText>();
     EXPECT_EQ(text->toString().rfind("base = 266 46 84 84\n", 0), 0u) << text->toString();
