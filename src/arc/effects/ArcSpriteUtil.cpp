@@ -11,6 +11,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
+#include "lang/Error.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -46,8 +47,8 @@ const std::shared_ptr<dais::Graphics>& ArcSpriteUtil::get_flashGfx() {
 ArcSprite* ArcSpriteUtil::drawLine(ArcSprite* sprite, double startX, double startY, double endX, double endY,
                                    LineStyle* lineStyle, DrawOptions* drawOptions) {
     beginOutlined(0, lineStyle);
-    get_flashGfx()->moveTo(startX, startY);
-    get_flashGfx()->lineTo(endX, endY);
+    drawing().moveTo(startX, startY);
+    drawing().lineTo(endX, endY);
     return endDraw(sprite, drawOptions);
 }
 
@@ -55,15 +56,15 @@ ArcSprite* ArcSpriteUtil::drawCurve(ArcSprite* sprite, double startX, double sta
                                     double endX, double endY, uint32_t fillColor, LineStyle* lineStyle,
                                     DrawOptions* drawOptions) {
     beginOutlined(fillColor, lineStyle);
-    get_flashGfx()->moveTo(startX, startY);
-    get_flashGfx()->curveTo(controlX, controlY, endX, endY);
+    drawing().moveTo(startX, startY);
+    drawing().curveTo(controlX, controlY, endX, endY);
     return endDraw(sprite, drawOptions);
 }
 
 ArcSprite* ArcSpriteUtil::drawRect(ArcSprite* sprite, double x, double y, double width, double height,
                                    uint32_t fillColor, LineStyle* lineStyle, DrawOptions* drawOptions) {
     beginDraw(fillColor, lineStyle);
-    get_flashGfx()->drawRect(x, y, width, height);
+    drawing().drawRect(x, y, width, height);
     return endDraw(sprite, drawOptions);
 }
 
@@ -71,7 +72,7 @@ ArcSprite* ArcSpriteUtil::drawRoundRect(ArcSprite* sprite, double x, double y, d
                                         double ellipseWidth, double ellipseHeight, uint32_t fillColor,
                                         LineStyle* lineStyle, DrawOptions* drawOptions) {
     beginDraw(fillColor, lineStyle);
-    get_flashGfx()->drawRoundRect(x, y, width, height, ellipseWidth, ellipseHeight);
+    drawing().drawRoundRect(x, y, width, height, ellipseWidth, ellipseHeight);
     return endDraw(sprite, drawOptions);
 }
 
@@ -85,25 +86,25 @@ ArcSprite* ArcSpriteUtil::drawCircle(ArcSprite* sprite, double x, double y, doub
     }
     if (radius < 1) radius = std::min(sprite->frameWidth, sprite->frameHeight) / 2.0;
     beginDraw(fillColor, lineStyle);
-    get_flashGfx()->drawCircle(x, y, radius);
+    drawing().drawCircle(x, y, radius);
     return endDraw(sprite, drawOptions);
 }
 
 ArcSprite* ArcSpriteUtil::drawEllipse(ArcSprite* sprite, double x, double y, double width, double height,
                                       uint32_t fillColor, LineStyle* lineStyle, DrawOptions* drawOptions) {
     beginDraw(fillColor, lineStyle);
-    get_flashGfx()->drawEllipse(x, y, width, height);
+    drawing().drawEllipse(x, y, width, height);
     return endDraw(sprite, drawOptions);
 }
 
 ArcSprite* ArcSpriteUtil::drawTriangle(ArcSprite* sprite, double x, double y, double height, uint32_t fillColor,
                                        LineStyle* lineStyle, DrawOptions* drawOptions) {
     beginDraw(fillColor, lineStyle);
-    const auto& gfx = get_flashGfx();
-    gfx->moveTo(x + height / 2, y);
-    gfx->lineTo(x + height, y + height);
-    gfx->lineTo(x, y + height);
-    gfx->lineTo(x + height / 2, y);
+    dais::Graphics& gfx = drawing();
+    gfx.moveTo(x + height / 2, y);
+    gfx.lineTo(x + height, y + height);
+    gfx.lineTo(x, y + height);
+    gfx.lineTo(x + height / 2, y);
     return endDraw(sprite, drawOptions);
 }
 
@@ -111,49 +112,51 @@ ArcSprite* ArcSpriteUtil::drawPolygon(ArcSprite* sprite, const std::vector<ArcPo
                                       LineStyle* lineStyle, DrawOptions* drawOptions) {
     if (vertices.empty()) return sprite;
     beginDraw(fillColor, lineStyle);
-    const auto& gfx = get_flashGfx();
-    gfx->moveTo(vertices[0]->get_x(), vertices[0]->get_y());
-    for (size_t i = 1; i < vertices.size(); ++i) gfx->lineTo(vertices[i]->get_x(), vertices[i]->get_y());
+    dais::Graphics& gfx = drawing();
+    gfx.moveTo(vertices[0]->get_x(), vertices[0]->get_y());
+    for (size_t i = 1; i < vertices.size(); ++i) gfx.lineTo(vertices[i]->get_x(), vertices[i]->get_y());
     return endDraw(sprite, drawOptions);
 }
 
 // drawing of one's own
 
 void ArcSpriteUtil::beginDraw(uint32_t fillColor, LineStyle* lineStyle) {
-    get_flashGfx()->clear();
+    drawing().clear();
     setLineStyle(lineStyle);
     // Only 0 means no fill: a colour of zero alpha still begins one.
-    if (fillColor != 0) get_flashGfx()->beginFill(rgbOf(fillColor), alphaOf(fillColor));
+    if (fillColor != 0) drawing().beginFill(rgbOf(fillColor), alphaOf(fillColor));
 }
 
 ArcSprite* ArcSpriteUtil::endDraw(ArcSprite* sprite, DrawOptions* drawOptions) {
-    get_flashGfx()->endFill();
+    drawing().endFill();
     return updateSpriteGraphic(sprite, drawOptions);
 }
 
 ArcSprite* ArcSpriteUtil::updateSpriteGraphic(ArcSprite* sprite, DrawOptions* drawOptions) {
-    DrawOptions own;
+    dais::Sprite&                     source = drawingSprite();
+    std::shared_ptr<dais::BitmapData> pixels = pixelsOf(sprite);
+    DrawOptions                       own;
     if (!drawOptions) drawOptions = &own;
     if (!drawOptions->smoothing) drawOptions->smoothing = false;
     const dais::Matrix*         matrix = drawOptions->matrix ? &*drawOptions->matrix : nullptr;
     const dais::ColorTransform* transform = drawOptions->colorTransform ? &*drawOptions->colorTransform : nullptr;
     const dais::Rectangle*      clip = drawOptions->clipRect ? &*drawOptions->clipRect : nullptr;
-    sprite->get_pixels()->draw(*get_flashGfxSprite(), matrix, transform, drawOptions->blendMode, clip,
-                               *drawOptions->smoothing);
+    pixels->draw(source, matrix, transform, drawOptions->blendMode, clip, *drawOptions->smoothing);
     sprite->dirty = true;
     return sprite;
 }
 
 void ArcSpriteUtil::setLineStyle(LineStyle* lineStyle) {
     if (!lineStyle) return;
-    uint32_t color = lineStyle->color.value_or(0xFF000000);
+    dais::Graphics& gfx = drawing();  // before the record changes, so a refused call leaves it alone
+    uint32_t        color = lineStyle->color.value_or(0xFF000000);
     if (!lineStyle->thickness) lineStyle->thickness = 1;
     if (!lineStyle->pixelHinting) lineStyle->pixelHinting = false;
     if (!lineStyle->miterLimit) lineStyle->miterLimit = 3;
-    get_flashGfx()->lineStyle(*lineStyle->thickness, rgbOf(color), alphaOf(color), *lineStyle->pixelHinting,
-                              lineStyle->scaleMode.value_or(dais::LineScaleMode::NORMAL),
-                              lineStyle->capsStyle.value_or(dais::CapsStyle::ROUND),
-                              lineStyle->jointStyle.value_or(dais::JointStyle::ROUND), *lineStyle->miterLimit);
+    gfx.lineStyle(*lineStyle->thickness, rgbOf(color), alphaOf(color), *lineStyle->pixelHinting,
+                  lineStyle->scaleMode.value_or(dais::LineScaleMode::NORMAL),
+                  lineStyle->capsStyle.value_or(dais::CapsStyle::ROUND),
+                  lineStyle->jointStyle.value_or(dais::JointStyle::ROUND), *lineStyle->miterLimit);
 }
 
 LineStyle ArcSpriteUtil::getDefaultLineStyle(LineStyle* lineStyle) {
@@ -176,10 +179,26 @@ void ArcSpriteUtil::completeDefaultLineStyle(LineStyle& lineStyle) {
 }
 
 ArcSprite* ArcSpriteUtil::fill(ArcSprite* sprite, uint32_t fillColor) {
-    std::shared_ptr<dais::BitmapData> pixels = sprite->get_pixels();
+    std::shared_ptr<dais::BitmapData> pixels = pixelsOf(sprite);
     pixels->fillRect(pixels->get_rect(), fillColor);
     if (pixels != sprite->get_framePixels()) sprite->dirty = true;
     return sprite;
+}
+
+dais::Sprite& ArcSpriteUtil::drawingSprite() {
+    const auto& sprite = get_flashGfxSprite();
+    if (!sprite) throw lang::Error(NO_DRAWING_SPRITE);
+    return *sprite;
+}
+
+dais::Graphics& ArcSpriteUtil::drawing() {
+    return *drawingSprite().get_graphics();
+}
+
+std::shared_ptr<dais::BitmapData> ArcSpriteUtil::pixelsOf(ArcSprite* sprite) {
+    std::shared_ptr<dais::BitmapData> pixels = sprite ? sprite->get_pixels() : nullptr;
+    if (!pixels) throw lang::Error(NO_GRAPHIC);
+    return pixels;
 }
 
 // masks

@@ -56,9 +56,17 @@ struct DrawOptions {
 ///
 /// Every shape goes through one shared off-screen vector drawing (`flashGfx`): a shape must not be drawn while a
 /// caller's own `beginDraw` ... `endDraw` is open. Colours are 0xAARRGGBB; a fill colour of 0 means no fill.
+///
+/// The shared drawing belongs to the graphic cache, so without it (before the engine starts, after its teardown)
+/// every operation that draws or styles a shape throws NO_DRAWING_SPRITE; `fill` needs none. An operation that
+/// reaches a sprite without a graphic (no bitmap) throws NO_GRAPHIC.
 class ArcSpriteUtil {
 public:
     ArcSpriteUtil() = delete;
+
+    static constexpr const char* NO_DRAWING_SPRITE =
+        "ArcSpriteUtil draws only while the engine runs: there is no graphic cache to hold its drawing sprite";
+    static constexpr const char* NO_GRAPHIC = "ArcSpriteUtil cannot draw into a sprite without a graphic";
 
     /// The off-screen container of the shape being drawn; never on the display list. The graphic cache's drawing
     /// sprite: the same for the engine's whole run, null before its start and after its teardown.
@@ -156,7 +164,12 @@ public:
     static void                        stopFlickering(const ArcObject* object);
 
 private:
-    static void completeDefaultLineStyle(LineStyle& lineStyle);
+    /// The drawing sprite and its vector drawing; throw NO_DRAWING_SPRITE without them.
+    static dais::Sprite&   drawingSprite();
+    static dais::Graphics& drawing();
+    /// The bitmap of the sprite's graphic; throws NO_GRAPHIC for a sprite without one (or no sprite).
+    static std::shared_ptr<dais::BitmapData> pixelsOf(ArcSprite* sprite);
+    static void                              completeDefaultLineStyle(LineStyle& lineStyle);
     /// `beginDraw` with the style completed by default (so lines and curves always have an outline).
     static void beginOutlined(uint32_t fillColor, LineStyle* lineStyle);
     static void copyAlpha(ArcSprite* output, const dais::BitmapData& source, const dais::BitmapData& mask,

@@ -1,11 +1,16 @@
 #include "arc/effects/ArcSpriteUtil.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "arc/ArcG.h"
 #include "arc/ArcSprite.h"
 #include "arc/SignalFrontEnd.h"
+#include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTimerManager.h"
@@ -13,6 +18,7 @@
 #include "arc/tweens/ArcTweenManager.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
+#include "lang/Error.h"
 #include "support/CameraRenderFixture.h"
 #include "support/PngFile.h"
 
@@ -193,6 +199,63 @@ TEST_F(ArcSpriteUtilTest, ACircleAndAPolygonDrawnOnASpriteShowOnTheCamera) {
     EXPECT_EQ(at(px, 10 + 31, 20 + 14), 0xFF202020u) << "below the polygon's diagonal";
     EXPECT_TRUE(near(at(px, 10 + 34, 20 + 2), 0xFFFF00FF, 8)) << "its outline, along the top";
     EXPECT_EQ(at(px, 9, 30), 0xFF000000u);
+}
+
+/// Every drawing operation that reaches a sprite, each drawing into `target`.
+std::vector<std::pair<const char*, std::function<void()>>> drawingsInto(ArcSprite*                    target,
+                                                                        const std::vector<ArcPoint*>& corners) {
+    return {
+        {"drawLine", [=] { ArcSpriteUtil::drawLine(target, 0, 0, 4, 4); }},
+        {"drawCurve", [=] { ArcSpriteUtil::drawCurve(target, 0, 0, 2, 0, 4, 4); }},
+        {"drawRect", [=] { ArcSpriteUtil::drawRect(target, 0, 0, 4, 4); }},
+        {"drawRoundRect", [=] { ArcSpriteUtil::drawRoundRect(target, 0, 0, 4, 4, 1, 1); }},
+        {"drawCircle", [=] { ArcSpriteUtil::drawCircle(target); }},
+        {"drawEllipse", [=] { ArcSpriteUtil::drawEllipse(target, 0, 0, 4, 2); }},
+        {"drawTriangle", [=] { ArcSpriteUtil::drawTriangle(target, 0, 0, 4); }},
+        {"drawPolygon", [=] { ArcSpriteUtil::drawPolygon(target, corners); }},
+        {"endDraw", [=] { ArcSpriteUtil::endDraw(target); }},
+        {"updateSpriteGraphic", [=] { ArcSpriteUtil::updateSpriteGraphic(target); }},
+    };
+}
+
+TEST_F(ArcSpriteUtilTest, WithoutTheGraphicCacheDrawingFailsClearlyAndFillStillPaints) {
+    auto                   s = sprite(8, 8);
+    std::vector<ArcPoint*> corners = {ArcPoint::get(0, 0), ArcPoint::get(4, 0), ArcPoint::get(0, 4)};
+    LineStyle              style;
+    auto                   calls = drawingsInto(s.get(), corners);
+    calls.emplace_back("beginDraw", [] { ArcSpriteUtil::beginDraw(WHITE); });
+    calls.emplace_back("setLineStyle", [&] { ArcSpriteUtil::setLineStyle(&style); });
+    {
+        // As after the engine's teardown, while the caller still holds its sprite and graphic.
+        std::shared_ptr<BitmapFrontEnd> cache = std::exchange(ArcG::bitmap, nullptr);
+        EXPECT_FALSE(ArcSpriteUtil::get_flashGfx());
+        for (const auto& [name, call] : calls) {
+            EXPECT_THAT(call, testing::ThrowsMessage<lang::Error>(testing::StrEq(ArcSpriteUtil::NO_DRAWING_SPRITE)))
+                << name;
+        }
+        EXPECT_FALSE(style.thickness) << "a refused style keeps its record as it was";
+        ArcSpriteUtil::setLineStyle(nullptr);
+        EXPECT_EQ(ArcSpriteUtil::getDefaultLineStyle().color, WHITE);
+        ArcSpriteUtil::fill(s.get(), 0xFF00FF00);
+        ArcG::bitmap = cache;
+    }
+    EXPECT_EQ(pixel(s, 0, 0), 0xFF00FF00u) << "filled, and nothing drawn over it";
+    EXPECT_EQ(pixel(s, 1, 1), 0xFF00FF00u);
+    for (ArcPoint* p : corners) p->put();
+}
+
+TEST_F(ArcSpriteUtilTest, DrawingIntoASpriteWithoutAGraphicFailsClearly) {
+    auto                   bare = lang::make<ArcSprite>();
+    std::vector<ArcPoint*> corners = {ArcPoint::get(0, 0), ArcPoint::get(4, 0), ArcPoint::get(0, 4)};
+    ASSERT_FALSE(bare->get_pixels());
+    auto calls = drawingsInto(bare.get(), corners);
+    calls.emplace_back("fill", [&] { ArcSpriteUtil::fill(bare.get(), WHITE); });
+    calls.emplace_back("fill of no sprite", [] { ArcSpriteUtil::fill(nullptr, WHITE); });
+    for (const auto& [name, call] : calls) {
+        EXPECT_THAT(call, testing::ThrowsMessage<lang::Error>(testing::StrEq(ArcSpriteUtil::NO_GRAPHIC))) << name;
+    }
+    for (ArcPoint* p : corners) p->put();
+    bare->destroy();
 }
 
 TEST_F(ArcSpriteUtilTest, AMaskThatIsNoBitmapLeavesTheOutputAlone) {
