@@ -14,6 +14,7 @@
 #include "arc/ArcState.h"
 #include "arc/RatioScaleMode.h"
 #include "arc/SignalFrontEnd.h"
+#include "arc/graphics/ArcGraphic.h"
 #include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcRandom.h"
@@ -79,6 +80,9 @@ void ArcG::staticInit() {
     if (sound) sound->destroy(true);
     sound = nullptr;
     ArcSplash::nextState = nullptr;
+    // Class settings a program may change, at their start values.
+    ArcObject::SEPARATE_BIAS = 4.0;
+    ArcGraphic::defaultPersist = false;
     staticInitInput();
 
     VERSION = lang::make<ArcVersion>(4, 6, 2);

@@ -35,13 +35,13 @@ public:
     static constexpr int WALL = LEFT | RIGHT;
     static constexpr int ANY = LEFT | RIGHT | UP | DOWN;
 
-    // Set by the engine's start, copied into each new object.
+    // Set by the engine's start or by a program, read at each use.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Copied into `pixelPerfectPosition` of each new object; start-up sets it to `ArcG::renderBlit`.
     static inline bool defaultPixelPerfectPosition = false;
+    /// Slack in pixels added to the two movements when bounding an overlap's depth; 4 at start-up.
+    static inline double SEPARATE_BIAS = 4.0;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-    /// Slack in pixels added to the two movements when bounding an overlap's depth.
-    static constexpr double SEPARATE_BIAS = 4.0;
 
     ArcObject() = default;
 

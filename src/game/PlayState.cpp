@@ -57,6 +57,7 @@
 #include "lang/Class.h"
 #include "lang/Dynamic.h"
 #include "lang/Error.h"
+#include "lang/Num.h"
 
 namespace game {
 
@@ -89,8 +90,8 @@ constexpr const char* TRACKS[] = {
 
 void PlayState::staticInit() {
     lives = 0;
-    _toNextItem = 5;
-    _currentPowerupNumber = 0;
+    toNextItem = 5;
+    currentPowerupNumber = 0;
     _playerType.reset();
 }
 
@@ -114,8 +115,8 @@ void PlayState::create() {
     controlBox = helpers::ControlBox::get_instance();
     if (_isNewGame) {
         helpers::Statbox::get_instance()->clearSessionStats();
-        _toNextItem = DEFAULT_ITEM_INTERVAL;
-        _currentPowerupNumber = 0;
+        toNextItem = DEFAULT_ITEM_INTERVAL;
+        currentPowerupNumber = 0;
         Reg::loadGame();
         Reg::totalScore = 0;
         // The best combo belongs to one game: a new game does not inherit the last one's.
@@ -602,10 +603,13 @@ void PlayState::addToScore(int points) {
 }
 
 void PlayState::calculatePowerup() {
-    _toNextItem -= 1;
-    if (_toNextItem <= 0 && enemiesLeft > 0) {
-        spawnPowerup(Powerup::array[_currentPowerupNumber]);
-        _toNextItem = DEFAULT_ITEM_INTERVAL;
+    toNextItem = lang::num::subWrap(toNextItem, 1);
+    if (toNextItem <= 0 && enemiesLeft > 0) {
+        if (currentPowerupNumber < 0 || currentPowerupNumber >= static_cast<int>(Powerup::array.size())) {
+            currentPowerupNumber = 0;
+        }
+        spawnPowerup(Powerup::array[static_cast<size_t>(currentPowerupNumber)]);
+        toNextItem = DEFAULT_ITEM_INTERVAL;
     }
 }
 
@@ -613,7 +617,7 @@ void PlayState::spawnPowerup(PU type) {
     auto powerup = std::dynamic_pointer_cast<Powerup>(grpPowerups->recycle());
     if (!powerup) return;
     powerup->spawn(playerSpawnPoint->get_x(), playerSpawnPoint->get_y(), type);
-    _currentPowerupNumber = (_currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
+    currentPowerupNumber = (currentPowerupNumber + 1) % static_cast<int>(Powerup::array.size());
 }
 
 void PlayState::processPowerup(Powerup& powerup) {

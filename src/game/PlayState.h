@@ -67,13 +67,14 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// Lives left besides the one being played.
     static inline int lives = 0;
+    /// Defeats still needed before the next power-up; runs on across the stages of a game.
+    static inline int toNextItem = 5;
+    /// Index into `Powerup::array` of the next power-up; runs on across the stages of a game. A value outside the
+    /// list starts the schedule again at its first entry.
+    static inline int currentPowerupNumber = 0;
     /// The character of the current game; the ending scene reads it.
     static inline std::optional<PlayerTypes> _playerType;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-    /// Defeats still needed before the next power-up; runs on across the stages of a game.
-    static int get_toNextItem() { return _toNextItem; }
-    /// Index into `Powerup::array` of the next power-up; runs on across the stages of a game.
-    static int get_currentPowerupNumber() { return _currentPowerupNumber; }
     /// Start values of the statics, as at program start.
     static void staticInit();
     /// Starts decoding the stages' backdrop, so that the stage that opens next does not wait for it.
@@ -187,12 +188,6 @@ protected:
     void construct(std::optional<PlayerTypes> playerType = std::nullopt, bool isNewGame = false);
 
 private:
-    // the power-up cycle of the running game, reset by a new game
-    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static inline int _toNextItem = 5;
-    static inline int _currentPowerupNumber = 0;
-    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-
     /// 2 for the game's end, 1 for the stage's end, 0 for any other substate or none.
     int  urgency(const arc::ArcSubState* subState) const;
     void makePowerups();

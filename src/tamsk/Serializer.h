@@ -14,10 +14,12 @@ namespace tamsk {
 /// small as it is in memory. Failures throw lang::Error with the format's own texts.
 class Serializer {
 public:
-    /// Initial settings of every new writer; the system never changes them, so its texts hold no "j", and "r" only
-    /// for a container met twice.
-    static constexpr bool              USE_CACHE = false;
-    static constexpr bool              USE_ENUM_INDEX = false;
+    // Initial settings of every new writer, which a program may change; the system never does, so its texts hold
+    // no "j", and "r" only for a container met twice.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    static inline bool USE_CACHE = false;
+    static inline bool USE_ENUM_INDEX = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     static constexpr const char* const BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
 
     /// The text of one value written by a new writer with the default settings.

@@ -161,6 +161,22 @@ TEST(Serializer, EnumIndexAndObjectCacheSettings) {
               "av0wy22:arc.util.ArcSaveStatusy7:PENDING:0ai1hr3h");
 }
 
+TEST(Serializer, TheClassWideSettingsAreTheStartSettingsOfEveryNewWriter) {
+    Dynamic date = Dynamic::makeDate(0), status = Dynamic::makeEnumValue(saveStatus(), 1);
+    Dynamic both = Dynamic::makeArray({date, date, status});
+    Serializer::USE_CACHE = true;
+    Serializer::USE_ENUM_INDEX = true;
+    Serializer  changed;
+    std::string text = Serializer::run(both);
+    Serializer::USE_CACHE = false;
+    Serializer::USE_ENUM_INDEX = false;
+    EXPECT_TRUE(changed.useCache);
+    EXPECT_TRUE(changed.useEnumIndex);
+    EXPECT_EQ(text, "av0r1jy22:arc.util.ArcSaveStatus:1:0h") << "the repeated date a reference, the enum by index";
+    EXPECT_FALSE(Serializer().useCache) << "a writer made later takes the settings as they are then";
+    EXPECT_EQ(Serializer::run(both), "av0v0wy22:arc.util.ArcSaveStatusy7:PENDING:0h");
+}
+
 TEST(Serializer, EnumValuesWriteTheirArgumentsAndEnterTheCacheAfterThem) {
     const Case cases[] = {
         {"no arguments", Dynamic::makeEnumValue(shape(), 0), "wy10:test.Shapey5:Point:0"},

@@ -40,8 +40,11 @@ public:
     using Key = std::optional<std::string>;
     using Collections = std::vector<std::shared_ptr<ArcFramesCollection>>;
 
-    /// `persist` of every graphic whose construction is not given one (all factory-made graphics).
-    static constexpr bool defaultPersist = false;
+    // A setting a program may change; read when a graphic is made.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    /// `persist` of every graphic whose construction is not given one (all factory-made graphics); false at start-up.
+    static inline bool defaultPersist = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // factories
     /// The graphic of an image asset; null when the asset cannot be loaded (nothing is filed then).

@@ -134,6 +134,59 @@ TEST_F(GamepadModels, TheDPadAndTheStartButtonReachTheirLogicalInputsOnEveryMode
     }
 }
 
+/// A pad's product name as the platform's controller database gives it, the model it is taken for and the controls
+/// that then read what the player moves. Pads with two sticks, shoulders and triggers must be read with all of them.
+struct RealPad {
+    const char*     name;
+    ArcGamepadModel model;
+    /// The right stick, a shoulder button and a trigger reach their logical inputs.
+    bool sticksShouldersTriggers;
+    /// The mapping reads a touch pad (the PS4 pad's).
+    bool touchPad;
+};
+
+const RealPad REAL_PADS[] = {
+    {"Wireless Controller", ArcGamepadModel::PS4, true, true},
+    {"PS4 Controller", ArcGamepadModel::PS4, true, true},
+    {"Xbox 360 Controller", ArcGamepadModel::XINPUT, true, false},
+    {"Xbox 360 Wireless Receiver", ArcGamepadModel::XINPUT, true, false},
+    {"Xbox 360 Wireless Controller", ArcGamepadModel::XINPUT, true, false},
+    {"Xbox Wireless Controller", ArcGamepadModel::UNKNOWN, true, false},
+    {"X360 Wireless Controller", ArcGamepadModel::UNKNOWN, true, false},
+    {"Xbox One Wireless Controller", ArcGamepadModel::UNKNOWN, true, false},
+    {"Xbox One Controller", ArcGamepadModel::UNKNOWN, true, false},
+    {"Logitech Dual Action", ArcGamepadModel::LOGITECH, true, false},
+    {"Nintendo Switch Pro Controller", ArcGamepadModel::UNKNOWN, true, false},
+    {"Nintendo RVL-CNT-01", ArcGamepadModel::WII_REMOTE, false, false},
+    {"Nintendo RVL-CNT-01-TR", ArcGamepadModel::WII_REMOTE, false, false},
+    {"Nintendo RVL-CNT-01-UC", ArcGamepadModel::UNKNOWN, true, false},
+};
+
+TEST_F(GamepadModels, RealPadNamesGiveTheirModelAndEveryControlThePadHas) {
+    for (const RealPad& real : REAL_PADS) {
+        auto pad = std::make_unique<VirtualGamepad>(real.name);
+        app->pumpEvents();
+        auto gamepad = manager->lastActive;
+        ASSERT_TRUE(gamepad) << real.name;
+        EXPECT_EQ(toString(gamepad->detectedModel), toString(real.model)) << real.name;
+        EXPECT_EQ(gamepad->mapping->supportsPointer, real.touchPad) << real.name;
+
+        pad->setButton(SDL_CONTROLLER_BUTTON_A, true);
+        pad->setButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+        pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0);
+        pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.8);
+        step();
+        EXPECT_TRUE(gamepad->justPressed->get_A()) << real.name;
+        EXPECT_EQ(gamepad->justPressed->get_LEFT_SHOULDER(), real.sticksShouldersTriggers) << real.name;
+        EXPECT_NEAR(gamepad->analog->value->get_RIGHT_TRIGGER(), real.sticksShouldersTriggers ? 1.0 : 0.0, 1e-3)
+            << real.name;
+        EXPECT_NEAR(gamepad->analog->value->get_RIGHT_STICK_X(), real.sticksShouldersTriggers ? 0.8 : 0.0, 1e-3)
+            << real.name;
+        pad.reset();
+        app->pumpEvents();
+    }
+}
+
 TEST(ArcGamepadLayout, TablesThatFitTheStandardLayoutKeepItAndTablesWithSharedIndicesFitNone) {
     EXPECT_EQ(arc::ArcGamepadLayout::forMapping(*lang::make<arc::XInputMapping>()),
               std::vector<keel::StandardControl>{});

@@ -112,6 +112,20 @@ TEST_F(BitmapFrontEndCleanUp, StateSwitchKeepsPersistentAndUsedGraphics) {
     }
 }
 
+TEST_F(BitmapFrontEndCleanUp, GraphicsMadeWhileDefaultPersistIsOnSurviveTheStateSwitch) {
+    ArcGraphic::defaultPersist = true;
+    auto kept = ArcGraphic::fromRectangle(2, 2, 0, false, "made persistent");
+    ArcGraphic::defaultPersist = false;
+    auto plain = ArcGraphic::fromRectangle(2, 2, 0, false, "made plain");
+    EXPECT_TRUE(kept->persist);
+    EXPECT_FALSE(plain->persist);
+    ArcG::bitmap->clearCache();
+    EXPECT_TRUE(ArcG::bitmap->checkCache("made persistent"));
+    EXPECT_FALSE(ArcG::bitmap->checkCache("made plain"));
+    ArcG::bitmap->removeIfNoUse(kept);
+    EXPECT_TRUE(ArcG::bitmap->checkCache("made persistent")) << "nor does the use-count rule free it";
+}
+
 TEST_F(BitmapFrontEndCleanUp, RemoveIfNoUseNeedsACountOfExactlyZero) {
     auto negative = ArcGraphic::fromRectangle(1, 1, 0, false, "negative");
     negative->set_destroyOnNoUse(false);

@@ -15,6 +15,7 @@ class SeparationTest : public test::EngineFixture {
 protected:
     void TearDown() override {
         for (auto& object : made) object->destroy();
+        ArcObject::SEPARATE_BIAS = 4.0;
         EngineFixture::TearDown();
     }
     /// A box that moved from (lastX, lastY) to (x, y) in this frame.
@@ -49,6 +50,24 @@ TEST_F(SeparationTest, DepthIsBoundedByTheMovementsAndTheBias) {
         // mover spans [depth, depth + 10]; wall starts at 10: overlap = depth.
         EXPECT_EQ(ArcObject::computeOverlapX(mover.get(), wall.get()) != 0, c.separated) << c.depth;
         EXPECT_EQ(ArcObject::computeOverlapX(mover.get(), wall.get(), false), c.depth);
+    }
+}
+
+TEST_F(SeparationTest, ABiasTheProgramSetsBoundsTheDepthOfEverySeparation) {
+    struct Case {
+        double bias, depth;
+        bool   separated;
+    };
+    for (Case c : {Case{4, 8, false}, Case{6, 9, true}, Case{6, 10, false}, Case{0, 3, true}, Case{0, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << "bias " << c.bias << ", depth " << c.depth);
+        ArcObject::SEPARATE_BIAS = c.bias;
+        // Object 1 moved 3 px right into still object 2; maxOverlap = 3 + 0 + bias.
+        auto mover = box(c.depth - 3, 0, c.depth, 0);
+        auto wall = box(10, 0, 10, 0);
+        EXPECT_EQ(ArcObject::computeOverlapX(mover.get(), wall.get()) != 0, c.separated);
+        // The engine's collision pass takes the same bias.
+        EXPECT_EQ(ArcG::collide(mover.get(), wall.get()), c.separated);
+        EXPECT_EQ(mover->get_x() != c.depth, c.separated);
     }
 }
 

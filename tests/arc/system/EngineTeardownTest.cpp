@@ -4,6 +4,7 @@
 
 #include "arc/ArcBasic.h"
 #include "arc/ArcCamera.h"
+#include "arc/ArcObject.h"
 #include "arc/ArcSprite.h"
 #include "arc/effects/ArcSpriteUtil.h"
 #include "arc/graphics/ArcGraphic.h"
@@ -96,6 +97,14 @@ TEST_F(EngineTeardown, TheDrawingSpriteStaysTheSameAcrossAStateSwitchAndAGameRes
     frame(17);
     EXPECT_EQ(arc::ArcSpriteUtil::get_flashGfxSprite(), drawing);
     EXPECT_EQ(arc::ArcSpriteUtil::get_flashGfx(), drawing->get_graphics());
+}
+
+TEST(EngineStart, ANewStartPutsTheClassSettingsAProgramChangedBackToTheirStartValues) {
+    arc::ArcObject::SEPARATE_BIAS = 9;
+    arc::ArcGraphic::defaultPersist = true;
+    ArcG::staticInit();
+    EXPECT_EQ(arc::ArcObject::SEPARATE_BIAS, 4.0);
+    EXPECT_FALSE(arc::ArcGraphic::defaultPersist);
 }
 
 }  // namespace

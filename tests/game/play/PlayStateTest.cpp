@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -212,16 +213,53 @@ TEST_F(PlayStateTest, PowerUpsComeEveryFifthDefeatInTheirOrder) {
     auto            play = startGame();
     std::vector<PU> spawned;
     for (int defeat = 1; defeat <= 35; ++defeat) {
-        const int before = PlayState::get_currentPowerupNumber();
+        const int before = PlayState::currentPowerupNumber;
         play->calculatePowerup();
-        if (PlayState::get_currentPowerupNumber() != before)
+        if (PlayState::currentPowerupNumber != before)
             spawned.push_back(game::entities::virtual_::Powerup::array[before]);
         if (defeat % 5 != 0) {
-            EXPECT_EQ(PlayState::get_currentPowerupNumber(), before) << defeat;
+            EXPECT_EQ(PlayState::currentPowerupNumber, before) << defeat;
         }
     }
     EXPECT_EQ(spawned,
               (std::vector<PU>{PU::score, PU::combo, PU::ghost, PU::stun, PU::life, PU::invincible, PU::score}));
+}
+
+TEST_F(PlayStateTest, ThePowerUpScheduleWrittenFromOutsideDecidesTheNextPowerUpUntilANewGame) {
+    using game::entities::virtual_::Powerup;
+    auto play = startGame();
+    /// The type of the power-up the next defeat brings, or nothing when it brings none.
+    auto nextDefeatBrings = [&]() -> std::optional<PU> {
+        std::vector<bool> before;
+        for (int i = 0; i < play->grpPowerups->length; ++i) before.push_back(play->grpPowerups->at(i)->get_exists());
+        play->calculatePowerup();
+        for (int i = 0; i < play->grpPowerups->length; ++i) {
+            auto powerup = std::dynamic_pointer_cast<Powerup>(play->grpPowerups->at(i));
+            if (powerup->get_exists() && !before[i]) return powerup->get_type();
+        }
+        return std::nullopt;
+    };
+    PlayState::toNextItem = 1;
+    PlayState::currentPowerupNumber = 4;
+    EXPECT_EQ(nextDefeatBrings(), PU::life);
+    EXPECT_EQ(PlayState::toNextItem, 5);
+    EXPECT_EQ(PlayState::currentPowerupNumber, 5);
+    PlayState::toNextItem = 3;
+    EXPECT_EQ(nextDefeatBrings(), std::nullopt);
+    EXPECT_EQ(PlayState::toNextItem, 2);
+
+    for (int outside : {6, -1}) {
+        PlayState::toNextItem = 1;
+        PlayState::currentPowerupNumber = outside;
+        EXPECT_EQ(nextDefeatBrings(), PU::score) << outside << " starts the schedule again";
+        EXPECT_EQ(PlayState::currentPowerupNumber, 1) << outside;
+    }
+
+    PlayState::toNextItem = 2;
+    PlayState::currentPowerupNumber = 3;
+    startGame();
+    EXPECT_EQ(PlayState::toNextItem, 5) << "a new game starts the schedule again";
+    EXPECT_EQ(PlayState::currentPowerupNumber, 0);
 }
 
 TEST_F(PlayStateTest, AScorePowerUpAddsFiveHundredAndALifeOneRest) {
@@ -311,7 +349,7 @@ TEST_F(PlayStateTest, TheRestartFromThePauseRebuildsTheStageKeepingScoreAndLives
     EXPECT_EQ(again->comboBox->maxCombo, 0);
     EXPECT_EQ(Reg::totalScore, 100) << "points won in the abandoned attempt stay";
     EXPECT_EQ(PlayState::lives, 2);
-    EXPECT_EQ(PlayState::get_toNextItem(), 4);
+    EXPECT_EQ(PlayState::toNextItem, 4);
     EXPECT_EQ(hudText(*again, 0), "Score: 100");
     EXPECT_EQ(hudText(*again, 1), "Stage: 01");
     EXPECT_EQ(hudText(*again, 2), "Rest:  02");

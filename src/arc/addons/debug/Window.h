@@ -89,6 +89,24 @@ public:
     bool isDragging() const { return _dragging; }
     bool isResizing() const { return _resizing; }
 
+protected:
+    // What a derived window reads of its frame: the parts (null where the window has none) and the pointer state.
+    const std::optional<dais::Rectangle>&   get_bounds() const { return _bounds; }
+    const std::shared_ptr<dais::Bitmap>&    get_background() const { return _background; }
+    const std::shared_ptr<dais::Bitmap>&    get_header() const { return _header; }
+    const std::shared_ptr<dais::Bitmap>&    get_shadow() const { return _shadow; }
+    const std::shared_ptr<dais::TextField>& get_title() const { return _title; }
+    const std::shared_ptr<dais::Bitmap>&    get_handle() const { return _handle; }
+    const std::shared_ptr<dais::Bitmap>&    get_icon() const { return _icon; }
+    const std::shared_ptr<ArcSystemButton>& get_closeButton() const { return _closeButton; }
+    bool                                    isOverHeader() const { return _overHeader; }
+    bool                                    isOverHandle() const { return _overHandle; }
+    /// The pointer's offset from the window while dragging, from the lower right corner while resizing.
+    const dais::Point& get_drag() const { return _drag; }
+    bool               isResizable() const { return _resizable; }
+    bool               isClosable() const { return _closable; }
+    bool               isAlwaysOnTop() const { return _alwaysOnTop; }
+
 private:
     friend struct WindowTestAccess;
     // Counts the windows made, to number them.

@@ -46,10 +46,10 @@ void ArcMouseControl::update(double) {
         if (!mouse.get_pressed()) {
             releaseMouse();
         } else if (auto target = _clickTarget.lock();
-                   !_isDragging && target && target->draggable && _clickCoords &&
+                   !isDragging && target && target->draggable && _clickCoords &&
                    (mouse.x != _clickCoords->get_x() || mouse.y != _clickCoords->get_y())) {
-            _isDragging = true;
-            _dragTarget = target;
+            isDragging = true;
+            dragTarget = target;
             callOn(target, &ArcExtendedSprite::startDrag);
         }
         if (linkToDeadZone) {
@@ -80,20 +80,20 @@ void ArcMouseControl::clear() {
     _hasClickTarget = false;
     if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
     _clickTarget.reset();
-    _isDragging = false;
+    isDragging = false;
     // The release handler above has already stopped the target's drag; stopping it again would call back and
     // snap twice.
-    if (auto target = _dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
+    if (auto target = dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
     _speedX = 0;
     _speedY = 0;
-    _dragTarget.reset();
+    dragTarget.reset();
     mouseZone = nullptr;
     linkToDeadZone = false;
 }
 
 void ArcMouseControl::dropDrag() {
-    _dragTarget.reset();
-    _isDragging = false;
+    dragTarget.reset();
+    isDragging = false;
 }
 
 void ArcMouseControl::forget(ArcExtendedSprite* sprite) {
@@ -101,9 +101,9 @@ void ArcMouseControl::forget(ArcExtendedSprite* sprite) {
         _clickTarget.reset();
         _hasClickTarget = false;
     }
-    if (_dragTarget.lock().get() == sprite) {
-        _dragTarget.reset();
-        _isDragging = false;
+    if (dragTarget.lock().get() == sprite) {
+        dragTarget.reset();
+        isDragging = false;
     }
     std::erase_if(_clickStack, [sprite](const std::weak_ptr<ArcExtendedSprite>& candidate) {
         auto live = candidate.lock();
@@ -144,8 +144,8 @@ void ArcMouseControl::releaseMouse() {
     if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
     _hasClickTarget = false;
     _clickTarget.reset();
-    _isDragging = false;
-    _dragTarget.reset();
+    isDragging = false;
+    dragTarget.reset();
 }
 
 }  // namespace arc

@@ -35,11 +35,15 @@ public:
     static inline ArcRect* mouseZone = nullptr;
     /// The release test uses the default camera's deadzone (screen coordinates) instead of `mouseZone`.
     static inline bool linkToDeadZone = false;
+
+    // The drag of the shared press: the plugin writes them, and so may a program or a sprite that ends a drag.
+    /// A drag is in progress; while it is set the plugin starts no other drag.
+    static inline bool isDragging = false;
+    /// The sprite being dragged, held weakly; `clear` stops its drag.
+    static inline std::weak_ptr<ArcExtendedSprite> dragTarget;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-    // the shared press, written by the plugin alone
-    static bool                               isDragging() { return _isDragging; }
-    static std::shared_ptr<ArcExtendedSprite> dragTarget() { return _dragTarget.lock(); }
+    // the rest of the shared press, written by the plugin alone
     static std::shared_ptr<ArcExtendedSprite> clickTarget() { return _clickTarget.lock(); }
     /// Screen pixels the mouse moved during the last step.
     static int speedX() { return _speedX; }
@@ -74,8 +78,6 @@ private:
 
     // The one mouse's drag and click, shared by every controlled sprite.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static inline bool                                          _isDragging = false;
-    static inline std::weak_ptr<ArcExtendedSprite>              _dragTarget;
     static inline std::weak_ptr<ArcExtendedSprite>              _clickTarget;
     static inline int                                           _speedX = 0;
     static inline int                                           _speedY = 0;

@@ -156,13 +156,18 @@ ArcGamepadModel ArcGamepadManager::getModelFromDeviceName(const std::optional<st
     if (!name) return ArcGamepadModel::UNKNOWN;
     std::string text = normalisedName(*name);
     if (contains(text, "ouya")) return ArcGamepadModel::OUYA;
-    if (contains(text, "wireless controller")) return ArcGamepadModel::PS4;
+    // Xbox pads call themselves wireless controllers too; only the PS4 pad's name says nothing more.
+    bool xbox = contains(text, "xbox") || contains(text, "x360");
+    if (!xbox && contains(text, "wireless controller")) return ArcGamepadModel::PS4;
     if (contains(text, "ps4")) return ArcGamepadModel::PS4;
     if (contains(text, "logitech")) return ArcGamepadModel::LOGITECH;
     if (contains(text, "xbox") && contains(text, "360")) return ArcGamepadModel::XINPUT;
     if (contains(text, "xinput")) return ArcGamepadModel::XINPUT;
     if (contains(text, "nintendo rvlcnt01tr")) return ArcGamepadModel::WII_REMOTE;
-    if (contains(text, "nintendo rvlcnt01")) return ArcGamepadModel::WII_REMOTE;
+    // The Wii U Pro Controller shares the remote's name stem but is a two-stick pad in the standard layout.
+    if (contains(text, "nintendo rvlcnt01") && !contains(text, "nintendo rvlcnt01uc")) {
+        return ArcGamepadModel::WII_REMOTE;
+    }
     if (contains(text, "mayflash wiimote pc adapter")) return ArcGamepadModel::MAYFLASH_WII_REMOTE;
     if (contains(text, "mfi")) return ArcGamepadModel::MFI;
     return ArcGamepadModel::UNKNOWN;

@@ -13,7 +13,9 @@
 #include "arc/addons/debug/WindowTestAccess.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/util/ArcSave.h"
+#include "dais/display/Bitmap.h"
 #include "dais/geom/Rectangle.h"
+#include "dais/text/TextField.h"
 
 namespace {
 
@@ -82,6 +84,55 @@ TEST(WindowLayout, AWindowDestroyedBeforeReachingAStageStopsWaitingForOne) {
     EXPECT_EQ(window->get_numChildren(), 1) << "only the close button's entry is left";
 }
 
+/// A derived window that shows what it reads of its frame.
+class FramedWindow : public Window {
+public:
+    static constexpr const char* CLASS_NAME = "test.FramedWindow";
+    using Window::get_background;
+    using Window::get_bounds;
+    using Window::get_closeButton;
+    using Window::get_drag;
+    using Window::get_handle;
+    using Window::get_header;
+    using Window::get_icon;
+    using Window::get_shadow;
+    using Window::get_title;
+    using Window::isAlwaysOnTop;
+    using Window::isClosable;
+    using Window::isOverHandle;
+    using Window::isOverHeader;
+    using Window::isResizable;
+};
+
+TEST(WindowFrame, ADerivedWindowReadsItsPartsAndSettings) {
+    auto full = lang::make<FramedWindow>("Tools", lang::make<GraphicInteractive>(0, 0), 120, 80, true,
+                                         dais::Rectangle(0, 0, 300, 200), true, false);
+    EXPECT_EQ(full->get_windowWidth(), 120);
+    EXPECT_EQ(full->get_windowHeight(), 80);
+    ASSERT_TRUE(full->get_bounds().has_value());
+    EXPECT_DOUBLE_EQ(full->get_bounds()->width, 300);
+    ASSERT_TRUE(full->get_title() && full->get_header() && full->get_background() && full->get_shadow());
+    EXPECT_EQ(full->get_title()->get_text(), "Tools");
+    EXPECT_EQ(full->get_header(), full->getChildAt(2));
+    EXPECT_DOUBLE_EQ(full->get_header()->get_width(), 120);
+    EXPECT_EQ(full->get_icon(), full->getChildAt(4));
+    EXPECT_EQ(full->get_handle(), full->getChildAt(5));
+    EXPECT_EQ(full->get_closeButton(), full->getChildAt(6));
+    EXPECT_TRUE(full->isResizable());
+    EXPECT_TRUE(full->isClosable());
+    EXPECT_FALSE(full->isAlwaysOnTop());
+    EXPECT_FALSE(full->isOverHeader() || full->isOverHandle());
+
+    auto bare = lang::make<FramedWindow>("Bare", nullptr, 60, 40, false, std::nullopt, true, true);
+    EXPECT_FALSE(bare->get_bounds().has_value());
+    EXPECT_EQ(bare->get_icon(), nullptr);
+    EXPECT_EQ(bare->get_handle(), nullptr);
+    EXPECT_FALSE(bare->isResizable());
+    EXPECT_TRUE(bare->isAlwaysOnTop());
+    full->destroy();
+    bare->destroy();
+}
+
 struct WindowOnStage : debugtest::DebuggerScene {
     /// A resizable window at (100, 100) of 200 x 100 inside the window area.
     std::shared_ptr<Window> add(bool alwaysOnTop = true) {
@@ -108,6 +159,22 @@ TEST_F(WindowOnStage, DraggedByItsHeaderWithinItsBounds) {
     release(5, 5);
     moveTo(300, 300);
     EXPECT_DOUBLE_EQ(window->get_x(), 0) << "the release ends the drag";
+}
+
+TEST_F(WindowOnStage, ADerivedWindowReadsThePointerOverItsHeaderAndTheDragOffset) {
+    auto window = lang::make<FramedWindow>("Drag me", nullptr, 200, 100, true, dais::Rectangle(0, 0, 832, 480), true);
+    window->reposition(100, 100);
+    root->addChild(window);
+    frames(1);
+    moveTo(120, 105);
+    EXPECT_TRUE(window->isOverHeader());
+    EXPECT_FALSE(window->isOverHandle());
+    press(120, 105);
+    EXPECT_DOUBLE_EQ(window->get_drag().x, 20);
+    EXPECT_DOUBLE_EQ(window->get_drag().y, 5);
+    release(120, 105);
+    moveTo(296, 196);
+    EXPECT_TRUE(window->isOverHandle());
 }
 
 TEST_F(WindowOnStage, TheGamesMouseStillSeesPressesOnAWindow) {

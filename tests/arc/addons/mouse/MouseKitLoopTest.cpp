@@ -93,8 +93,8 @@ TEST_F(MouseKit, ADragFollowsTheMouseFromTheGrabPointInsideItsBoundsAndSnaps) {
     move(20, 18);
     frames(1);
     EXPECT_TRUE(target->isDragged);
-    EXPECT_TRUE(ArcMouseControl::isDragging());
-    EXPECT_EQ(ArcMouseControl::dragTarget(), target);
+    EXPECT_TRUE(ArcMouseControl::isDragging);
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), target);
     EXPECT_EQ(target->get_x(), 10) << "held by the point under the mouse when the drag started";
     move(33, 24);
     frames(1);
@@ -114,6 +114,37 @@ TEST_F(MouseKit, ADragFollowsTheMouseFromTheGrabPointInsideItsBoundsAndSnaps) {
     EXPECT_FALSE(target->isDragged);
     EXPECT_EQ(target->get_x(), 24);
     EXPECT_EQ(seen, (std::vector<std::string>{"start 10,8", "stop -1,-1"})) << "the release is off the snapped sprite";
+}
+
+TEST_F(MouseKit, TheDragWrittenFromOutsideHoldsOffTheNextDragAndIsStoppedByClear) {
+    auto target = sprite(10, 10);
+    target->enableMouseDrag();
+    ArcMouseControl::isDragging = true;
+    click(15, 15);
+    move(20, 18);
+    frames(1);
+    EXPECT_FALSE(target->isDragged) << "no drag starts while one is in progress";
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
+    ArcMouseControl::isDragging = false;
+    move(22, 20);
+    frames(1);
+    EXPECT_TRUE(target->isDragged);
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), target);
+    release(22, 20);
+    frames(1);
+
+    auto other = sprite(60, 60);
+    other->enableMouseDrag();
+    int stops = 0;
+    other->mouseStopDragCallback = [&](ArcExtendedSprite*, int, int) { ++stops; };
+    other->startDrag();
+    ArcMouseControl::dragTarget = other;
+    ArcMouseControl::isDragging = true;
+    ArcMouseControl::clear();
+    EXPECT_FALSE(other->isDragged) << "the plugin ends the drag of the target it was given";
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(ArcMouseControl::isDragging);
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
 }
 
 TEST_F(MouseKit, AThrowTakesTheScreenMovementOfTheLastStep) {
@@ -180,12 +211,12 @@ TEST_F(MouseKit, ADestroyedSpriteIsNoLongerThePluginsTarget) {
     click(15, 15);
     move(20, 20);
     frames(1);
-    ASSERT_EQ(ArcMouseControl::dragTarget(), target);
+    ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
     arc::ArcG::get_state()->remove(target, true);
     target->destroy();
     EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
-    EXPECT_EQ(ArcMouseControl::dragTarget(), nullptr);
-    EXPECT_FALSE(ArcMouseControl::isDragging());
+    EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
+    EXPECT_FALSE(ArcMouseControl::isDragging);
     release(20, 20);
     frames(1);
 
@@ -207,7 +238,7 @@ TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
         click(15, 15);
         move(20, 20);
         frames(1);
-        ASSERT_EQ(ArcMouseControl::dragTarget(), target);
+        ASSERT_EQ(ArcMouseControl::dragTarget.lock(), target);
         dropped = target;
         arc::ArcG::get_state()->remove(target, true);
     }
@@ -271,9 +302,9 @@ TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(weak.expired()) << "freed once the call returned";
         EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
-        EXPECT_EQ(ArcMouseControl::dragTarget(), nullptr);
+        EXPECT_EQ(ArcMouseControl::dragTarget.lock(), nullptr);
         EXPECT_FALSE(arc::ArcMouseControlTestAccess::hasClickTarget());
-        EXPECT_FALSE(ArcMouseControl::isDragging());
+        EXPECT_FALSE(ArcMouseControl::isDragging);
     }
 }
 

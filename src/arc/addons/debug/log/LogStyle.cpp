@@ -4,13 +4,15 @@
 
 namespace arc {
 
-const std::shared_ptr<LogStyle> LogStyle::NORMAL = std::make_shared<LogStyle>();
-const std::shared_ptr<LogStyle> LogStyle::WARNING =
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::shared_ptr<LogStyle> LogStyle::NORMAL = std::make_shared<LogStyle>();
+std::shared_ptr<LogStyle> LogStyle::WARNING =
     std::make_shared<LogStyle>("[WARNING] ", "D9F85C", 12, false, false, false, "arc/sounds/beep", true);
-const std::shared_ptr<LogStyle> LogStyle::ERROR =
+std::shared_ptr<LogStyle> LogStyle::ERROR =
     std::make_shared<LogStyle>("[ERROR] ", "FF8888", 12, false, false, false, "arc/sounds/beep", true);
-const std::shared_ptr<LogStyle> LogStyle::NOTICE = std::make_shared<LogStyle>("[NOTICE] ", "5CF878");
-const std::shared_ptr<LogStyle> LogStyle::CONSOLE = std::make_shared<LogStyle>("> ", "5A96FA");
+std::shared_ptr<LogStyle> LogStyle::NOTICE = std::make_shared<LogStyle>("[NOTICE] ", "5CF878");
+std::shared_ptr<LogStyle> LogStyle::CONSOLE = std::make_shared<LogStyle>("> ", "5A96FA");
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 LogStyle::LogStyle(const std::optional<std::string>& prefix, const std::optional<std::string>& color, int size,
                    bool bold, bool italic, bool underlined, std::optional<std::string> errorSound, bool openConsole,

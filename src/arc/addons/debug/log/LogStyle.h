@@ -15,17 +15,19 @@ class LogStyle {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.log.LogStyle";
 
-    // the built-in styles, made in this order at start-up
+    // The built-in styles, made in this order at start-up; a program may change them or put others in their place.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// White, no prefix.
-    static const std::shared_ptr<LogStyle> NORMAL;
+    static std::shared_ptr<LogStyle> NORMAL;
     /// "[WARNING] " in yellow-green, with the beep; opens the console.
-    static const std::shared_ptr<LogStyle> WARNING;
+    static std::shared_ptr<LogStyle> WARNING;
     /// "[ERROR] " in light red, with the beep; opens the console.
-    static const std::shared_ptr<LogStyle> ERROR;
+    static std::shared_ptr<LogStyle> ERROR;
     /// "[NOTICE] " in green.
-    static const std::shared_ptr<LogStyle> NOTICE;
+    static std::shared_ptr<LogStyle> NOTICE;
     /// "> " in blue: the echo of console commands and their results.
-    static const std::shared_ptr<LogStyle> CONSOLE;
+    static std::shared_ptr<LogStyle> CONSOLE;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     /// A null prefix is the empty one, a null colour "FFFFFF"; the other arguments are stored as given.
     explicit LogStyle(const std::optional<std::string>& prefix = "", const std::optional<std::string>& color = "FFFFFF",

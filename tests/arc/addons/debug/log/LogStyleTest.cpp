@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,24 @@ TEST(LogStyle, BuiltInStylesCarryTheirPrefixColourSoundAndConsoleFlag) {
     expectStyle(*LogStyle::WARNING, "[WARNING] ", "D9F85C", beep, true);
     expectStyle(*LogStyle::ERROR, "[ERROR] ", "FF8888", beep, true);
     expectStyle(*LogStyle::NOTICE, "[NOTICE] ", "5CF878", std::nullopt, false);
+    expectStyle(*LogStyle::CONSOLE, "> ", "5A96FA", std::nullopt, false);
+}
+
+TEST(LogStyle, AProgramMayPutItsOwnStylesInPlaceOfTheBuiltInOnes) {
+    std::shared_ptr<LogStyle>* const builtIn[] = {&LogStyle::NORMAL, &LogStyle::WARNING, &LogStyle::ERROR,
+                                                  &LogStyle::NOTICE, &LogStyle::CONSOLE};
+    for (std::shared_ptr<LogStyle>* slot : builtIn) {
+        const std::shared_ptr<LogStyle> original = *slot;
+        auto                            own = std::make_shared<LogStyle>("# ", "000000", 9);
+        std::weak_ptr<LogStyle>         ownSeen = own;
+        *slot = own;
+        EXPECT_EQ(*slot, own);
+        EXPECT_EQ((*slot)->prefix, "# ");
+        own = nullptr;
+        EXPECT_FALSE(ownSeen.expired()) << "held by the class while it is in place";
+        *slot = original;
+        EXPECT_TRUE(ownSeen.expired()) << "let go when replaced";
+    }
     expectStyle(*LogStyle::CONSOLE, "> ", "5A96FA", std::nullopt, false);
 }
 
