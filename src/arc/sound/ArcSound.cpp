@@ -164,7 +164,7 @@ void ArcSound::kill() {
     cleanup(false, true);
 }
 
-void ArcSound::destroy() {
+void ArcSound::onDestroy() {
     _transform = nullptr;
     set_exists(false);
     set_active(false);
@@ -174,7 +174,7 @@ void ArcSound::destroy() {
     leaveChannel();
     leaveSound();
     onComplete = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void ArcSound::reset() {

@@ -48,7 +48,7 @@ protected:
 public:
     void create() override;
     void onResize(int width, int height) override;
-    void destroy() override;
+    void onDestroy() override;
 
     void timerCallback(ArcTimer* timer);
     void onComplete(ArcTween* tween);

@@ -61,7 +61,7 @@ public:
         handlers_.clear();
     }
     /// removeAll, after which the signal ignores every call; safe from inside its own dispatch.
-    void destroy() override {
+    void onDestroy() override {
         removeAll();
         pendingRemove_.clear();
         destroyed_ = true;
@@ -125,7 +125,7 @@ protected:
         pruneCleared();
         auto existing = getHandler(listener);
         if (!existing) {
-            handlers_.push_back(std::make_shared<Handler>(listener.held(), dispatchOnce));
+            handlers_.push_back(std::make_shared<Handler>(listener.holdingObject(), dispatchOnce));
             return handlers_.back();
         }
         if (existing->dispatchOnce != dispatchOnce) {

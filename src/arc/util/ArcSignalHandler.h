@@ -12,7 +12,7 @@ public:
     ArcSignalHandler(lang::Delegate<void(A...)> listener, bool dispatchOnce)
         : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
 
-    void destroy() override { listener = nullptr; }
+    void onDestroy() override { listener = nullptr; }
 
     /// Null once destroyed.
     lang::Delegate<void(A...)> listener;

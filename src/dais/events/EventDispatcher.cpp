@@ -13,7 +13,7 @@ void EventDispatcher::addEventListener(const std::string& type, const EventListe
     }
     // After every entry of higher or equal priority, so equal priorities keep the order they were added in.
     auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->priority < priority; });
-    entries.insert(at, std::make_shared<Entry>(Entry{listener.held(), useCapture, priority}));
+    entries.insert(at, std::make_shared<Entry>(Entry{listener.holdingObject(), useCapture, priority}));
 }
 
 lang::Connection EventDispatcher::connect(const std::string& type, const EventListener& listener, bool useCapture,

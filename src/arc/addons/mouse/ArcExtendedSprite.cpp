@@ -300,9 +300,9 @@ void ArcExtendedSprite::update(double elapsed) {
     ArcSprite::update(elapsed);
 }
 
-void ArcExtendedSprite::destroy() {
+void ArcExtendedSprite::onDestroy() {
     ArcMouseControl::forget(this);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
     // No longer pressed, dragged or thrown: a stop-drag callback may destroy the sprite inside its release handler,
     // which then goes on to the throw, whose velocity has just gone back to its pool.
     isPressed = false;

@@ -64,7 +64,7 @@ public:
     void update(double elapsed) override;
     /// Also lets go of the plugin's press and drag and of the candidates it was offered, so no later release
     /// reaches a destroyed sprite, and drops the callbacks, bounds, spring and throw. Safe from its own callbacks.
-    void destroy() override;
+    void onDestroy() override;
 
     // properties
     int get_clicks() const { return _clickCounter; }

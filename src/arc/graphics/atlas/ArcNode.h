@@ -42,7 +42,7 @@ public:
     std::shared_ptr<ArcTileFrames> getTileFrames(ArcPoint* tileSize, ArcPoint* tileSpacing = nullptr,
                                                  ArcPoint* border = nullptr);
 
-    void destroy() override;
+    void onDestroy() override;
 
     std::shared_ptr<ArcNode> left;
     std::shared_ptr<ArcNode> right;

@@ -101,7 +101,7 @@ public:
     /// Every button back to released, `axis` to zeros.
     void reset();
     /// Marks the gamepad disconnected and drops its buttons, axes and manager.
-    void destroy() override;
+    void onDestroy() override;
     /// "(id: 0 | model: XINPUT | deadZone: 0.15)"
     std::string toString() const;
 
