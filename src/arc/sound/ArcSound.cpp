@@ -179,6 +179,8 @@ void ArcSound::onDestroy() {
 
 void ArcSound::reset() {
     destroy();
+    // A reset sound is a new one, which the front end may destroy again.
+    reuseAfterDestroy();
     x = y = 0;
     _time = 0;
     _paused = false;
