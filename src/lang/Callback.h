@@ -52,6 +52,8 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(function_); }
     bool     operator==(const Callback& other) const { return function_ == other.function_; }
+    /// Compares with a delegate as it is: a registry looks a listener up by one whose object may have gone.
+    bool operator==(const Function& other) const { return function_ == other; }
     bool     operator==(std::nullptr_t) const { return !function_; }
 
 private:

@@ -22,10 +22,14 @@ enum class Callee {
 
 inline const char* calleeName(Callee callee) {
     switch (callee) {
-        case Callee::DestroysItsObject: return "DestroysItsObject";
-        case Callee::DropsItsObject: return "DropsItsObject";
-        case Callee::EndsItsCaller: return "EndsItsCaller";
-        case Callee::ObjectDroppedBefore: return "ObjectDroppedBefore";
+        case Callee::DestroysItsObject:
+            return "DestroysItsObject";
+        case Callee::DropsItsObject:
+            return "DropsItsObject";
+        case Callee::EndsItsCaller:
+            return "EndsItsCaller";
+        case Callee::ObjectDroppedBefore:
+            return "ObjectDroppedBefore";
     }
     return "?";
 }
@@ -58,9 +62,9 @@ class CallOutTable : public testing::TestWithParam<CallOutRow> {};
 
 /// Counts what ran, for the outcomes a row checks.
 struct Journal {
-    int calls = 0;          ///< calls of the callback under test
-    int others = 0;         ///< turns of the other members of the same step
-    int afterGone = 0;      ///< calls that reached an object after its owner had let it go
+    int calls = 0;      ///< calls of the callback under test
+    int others = 0;     ///< turns of the other members of the same step
+    int afterGone = 0;  ///< calls that reached an object after its owner had let it go
 };
 
 }  // namespace lifetime

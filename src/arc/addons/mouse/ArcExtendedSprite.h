@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/ArcSprite.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -18,7 +18,7 @@ class ArcExtendedSprite : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcExtendedSprite";
     /// The sprite and the mouse position on it (`mouseX`, `mouseY`: -1 each when the mouse is off the sprite).
-    using MouseCallback = lang::Delegate<void(ArcExtendedSprite*, int, int)>;
+    using MouseCallback = lang::Callback<void(ArcExtendedSprite*, int, int)>;
 
 protected:
     friend struct lang::MakeAccess;
