@@ -66,11 +66,11 @@ public:
         g.drawCircle(416, 240, 20 + frame % 97);
         g.endFill();
     }
-    void destroy() override {
+    void onDestroy() override {
         if (drawing && drawing->get_parent()) drawing->get_parent()->removeChild(drawing);
         drawing = nullptr;
         sprites.clear();
-        arc::ArcState::destroy();
+        arc::ArcState::onDestroy();
     }
 
 private:

@@ -7,7 +7,7 @@
 
 namespace arc {
 
-void ArcBasic::destroy() {
+void ArcBasic::onDestroy() {
     set_exists(false);
     _cameras = nullptr;
 }

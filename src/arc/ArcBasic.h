@@ -38,7 +38,7 @@ protected:
 public:
     // life cycle
     /// `set_exists(false)`, then drops the own camera list; the other flags stay.
-    void destroy() override;
+    void onDestroy() override;
     /// `set_alive(false)`, then `set_exists(false)`.
     virtual void kill();
     /// `set_alive(true)`, then `set_exists(true)`; `active` and `visible` stay.
@@ -101,11 +101,12 @@ private:
     static inline unsigned long objectChanges = 0;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-    std::shared_ptr<ArcCameraList> _cameras;
+    // The flags first: they fill the gap that the destroyed mark leaves before the next pointer.
     bool                           _active = true;
     bool                           _visible = true;
     bool                           _alive = true;
     bool                           _exists = true;
+    std::shared_ptr<ArcCameraList> _cameras;
 };
 
 }  // namespace arc

@@ -113,7 +113,7 @@ void ArcCamera::construct(int x, int y, int width, int height, double zoom) {
     bgColor = ArcG::cameras ? ArcG::cameras->get_bgColor() : OPAQUE_BLACK;
 }
 
-void ArcCamera::destroy() {
+void ArcCamera::onDestroy() {
     if (_scrollRect) ArcDestroyUtil::removeChild(flashSprite, _scrollRect);
     if (ArcG::renderBlit) {
         if (_flashBitmap) ArcDestroyUtil::removeChild(_scrollRect, _flashBitmap);
@@ -151,7 +151,7 @@ void ArcCamera::destroy() {
     _fxFlashComplete = nullptr;
     _fxFadeComplete = nullptr;
     _fxShakeComplete = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void ArcCamera::update(double elapsed) {

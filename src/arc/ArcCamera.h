@@ -77,7 +77,7 @@ protected:
 
 public:
     /// Releases the display objects and pooled members; returns the draw batches to the free lists.
-    void destroy() override;
+    void onDestroy() override;
     /// Follow, scroll limits, flash, fade, filters, placing and shake, in that order.
     void update(double elapsed) override;
 

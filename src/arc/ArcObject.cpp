@@ -157,8 +157,8 @@ void ArcObject::updateMotion(double elapsed) {
     set_y(_y + distance);
 }
 
-void ArcObject::destroy() {
-    ArcBasic::destroy();
+void ArcObject::onDestroy() {
+    ArcBasic::onDestroy();
     velocity = ArcDestroyUtil::put(velocity);
     acceleration = ArcDestroyUtil::put(acceleration);
     drag = ArcDestroyUtil::put(drag);

@@ -64,7 +64,7 @@ public:
     /// Half of each velocity change before the position step, half after.
     void updateMotion(double elapsed);
     /// Puts the points and the rectangle back into their pools and clears them; the path stays attached.
-    void destroy() override;
+    void onDestroy() override;
 
     // box
     double         get_x() const { return _x; }

@@ -45,8 +45,8 @@ void ArcSprite::initVars() {
     if (coldIfMade()) spriteCold().colorTransform = nullptr;
 }
 
-void ArcSprite::destroy() {
-    ArcObject::destroy();
+void ArcSprite::onDestroy() {
+    ArcObject::onDestroy();
     animation.release();
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);

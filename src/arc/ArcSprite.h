@@ -51,7 +51,7 @@ public:
     void initVars() override;
     /// Releases the animations, the points, the private frame and frame bitmap, and this sprite's use of its
     /// graphic.
-    void destroy() override;
+    void onDestroy() override;
     /// Motion, then the animation.
     void update(double elapsed) override;
     void updateAnimation(double elapsed);

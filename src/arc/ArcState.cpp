@@ -61,13 +61,13 @@ bool ArcState::switchTo(const std::shared_ptr<ArcState>&) {
     return true;
 }
 
-void ArcState::destroy() {
+void ArcState::onDestroy() {
     if (subState) {
         auto open = subState;
         subState = nullptr;
         open->destroy();
     }
-    ArcTypedGroup<ArcBasic>::destroy();
+    ArcTypedGroup<ArcBasic>::onDestroy();
 }
 
 uint32_t ArcState::get_bgColor() const {

@@ -41,7 +41,7 @@ public:
     void         onFocus() {}
     void         onFocusLost() {}
     /// The open substate too, whatever destroySubStates says; then the members.
-    void destroy() override;
+    void onDestroy() override;
 
     /// The cameras' background colour.
     virtual uint32_t get_bgColor() const;

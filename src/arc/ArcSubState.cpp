@@ -29,8 +29,8 @@ void ArcSubState::draw() {
     ArcState::draw();
 }
 
-void ArcSubState::destroy() {
-    ArcState::destroy();
+void ArcSubState::onDestroy() {
+    ArcState::onDestroy();
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState = nullptr;

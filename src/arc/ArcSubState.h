@@ -24,7 +24,7 @@ public:
     /// The background over every camera, then the members and the open substate.
     void draw() override;
     /// Also drops the callbacks, the parent and the background sprite.
-    void destroy() override;
+    void onDestroy() override;
 
     uint32_t get_bgColor() const override { return _bgColor; }
     uint32_t set_bgColor(uint32_t color) override;

@@ -104,7 +104,7 @@ void CharacterSelectState::startGame() {
     arc::ArcG::switchState(lang::make<PlayState>(_selectedCharacter, true));
 }
 
-void CharacterSelectState::destroy() {
+void CharacterSelectState::onDestroy() {
     _listening.disconnectAll();
     // Only one figure is a member at a time; the other is this screen's to destroy.
     for (auto& c : _chars) {
@@ -117,7 +117,7 @@ void CharacterSelectState::destroy() {
     _charDesc = nullptr;
     _charDummy = nullptr;
     _title = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ public:
 
     void update(double elapsed) override;
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
 
     /// The record of that name; an empty record for none.
     Character getChar(const std::string& name) const;

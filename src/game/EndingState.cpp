@@ -212,7 +212,7 @@ void EndingState::restartGame() {
     arc::ArcG::resetGame();
 }
 
-void EndingState::destroy() {
+void EndingState::onDestroy() {
     if (_timer) _timer->cancel();
     _timer = nullptr;
     _textObjects.clear();
@@ -225,7 +225,7 @@ void EndingState::destroy() {
     _bg = nullptr;
     _controlBox = nullptr;
     _floor = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

@@ -38,7 +38,7 @@ public:
 
     void create() override;
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
     void onTweenStart(arc::ArcTween* tween);
     void startShowingText(arc::ArcTween* tween);

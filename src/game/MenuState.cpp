@@ -146,13 +146,13 @@ void MenuState::quitGame(const lang::Dynamic&) {
     keel::System::end(0);
 }
 
-void MenuState::destroy() {
+void MenuState::onDestroy() {
     _background = nullptr;
     _background2 = nullptr;
     _logo = nullptr;
     _menu = nullptr;
     _controlBox = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

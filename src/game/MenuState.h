@@ -30,7 +30,7 @@ public:
 
     void update(double elapsed) override;
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
 
     // menu callbacks, each given the entry's current value
     void startGame(const lang::Dynamic& value);

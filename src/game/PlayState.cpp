@@ -388,7 +388,7 @@ void PlayState::update(double elapsed) {
         [this](auto* a, auto* b) { return processWorldCollision(a, b); });
 }
 
-void PlayState::destroy() {
+void PlayState::onDestroy() {
     // The stage's objects may outlive this state: none of them calls back into it any more.
     _listening.disconnectAll();
     if (playerSpawnPoint) playerSpawnPoint->put();
@@ -425,7 +425,7 @@ void PlayState::destroy() {
     for (const auto& timer : _blowUpTimers) timer->cancel();
     _blowUpTimers.clear();
     _explosionSpawner = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 void PlayState::openSubState(const std::shared_ptr<arc::ArcSubState>& requested) {

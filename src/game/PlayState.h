@@ -89,7 +89,7 @@ public:
 
     void create() override;
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
     /// A pending end of the game or of the stage is not given up for a less urgent request of the same step: the
     /// game's end comes before the stage's, and either before the pause.
     void openSubState(const std::shared_ptr<arc::ArcSubState>& subState) override;

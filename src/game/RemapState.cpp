@@ -111,13 +111,13 @@ void RemapState::saveAndExit(const lang::Dynamic&) {
     arc::ArcG::switchState(lang::make<MenuState>());
 }
 
-void RemapState::destroy() {
+void RemapState::onDestroy() {
     _listening.disconnectAll();
     if (_subRemap) _subRemap->destroy();
     _subRemap = nullptr;
     _menu = nullptr;
     _menuMap.clear();
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

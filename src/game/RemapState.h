@@ -28,7 +28,7 @@ public:
 
     void update(double elapsed) override;
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
 
     void remapAction(const std::string& action);
     void processRemap(std::string action, int inputID, bool isGamepad);

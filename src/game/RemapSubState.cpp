@@ -97,11 +97,11 @@ void RemapSubState::update(double elapsed) {
     close();
 }
 
-void RemapSubState::destroy() {
+void RemapSubState::onDestroy() {
     if (sigRemapped) sigRemapped->removeAll();
     _msg = nullptr;
     _bg = nullptr;
-    ArcSubState::destroy();
+    ArcSubState::onDestroy();
 }
 
 }  // namespace game

@@ -24,7 +24,7 @@ public:
 
     void update(double elapsed) override;
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
     void onOpen();
     void onClose();
 

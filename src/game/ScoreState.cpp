@@ -205,7 +205,7 @@ void ScoreState::wrapUp() {
     _onDoneCallback();
 }
 
-void ScoreState::destroy() {
+void ScoreState::onDestroy() {
     _score = 0;
     _combo = 0;
     if (_nameInput) _nameInput->set_hasFocus(false);
@@ -216,7 +216,7 @@ void ScoreState::destroy() {
     bg1 = nullptr;
     bg2 = nullptr;
     flashMsg = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ public:
     static constexpr const char* CLASS_NAME = "ScoreState";
     static constexpr const char* FONT = "assets/fonts/ARCADE_N.TTF";
 
-    void destroy() override;
+    void onDestroy() override;
     void update(double elapsed) override;
     void create() override;
 

@@ -87,7 +87,7 @@ void ZelState::onTimerUp(arc::ArcTimer* timer) {
     arc::ArcG::switchState(lang::make<MenuState>());
 }
 
-void ZelState::destroy() {
+void ZelState::onDestroy() {
     if (_timer) _timer->cancel();
     _timer = nullptr;
     _warmups.clear();
@@ -95,7 +95,7 @@ void ZelState::destroy() {
     _logos.clear();
     _zelLogo = nullptr;
     _pirelLogo = nullptr;
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 }  // namespace game

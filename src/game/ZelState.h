@@ -21,7 +21,7 @@ public:
 
     void update(double elapsed) override;
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
     void onTimerUp(arc::ArcTimer* timer);
 
 private:

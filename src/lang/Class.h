@@ -61,8 +61,9 @@ private:
 
     std::string                              name_;
     std::type_index                          type_{typeid(void)};
+    // Not a callback: a class's constructor and type test, fixed when the program registers the class.
     std::function<std::shared_ptr<Object>()> factory_;
-    std::function<bool(const ObjectBase*)>   isInstance_;
+    std::function<bool(const ObjectBase*)>   isInstance_;  // Not a callback: see factory_
     const ClassStatics& (*statics_)() = nullptr;
 };
 

@@ -26,8 +26,9 @@ public:
     using Setter = std::function<void(const Dynamic&)>;
     struct Entry {
         std::string name;
+        // Not a callback: accessors of a static member, fixed when the program registers the class.
         Getter      get;
-        Setter      set;  ///< null for a read-only member
+        Setter      set;  ///< null for a read-only member. Not a callback: see get
     };
 
     /// `owner`: the dotted name of the class that declares the members. A subclass inherits the C++ function

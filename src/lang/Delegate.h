@@ -25,10 +25,10 @@ class Delegate;
 ///
 /// A call may run while its own delegate is cleared or freed (a sprite clearing its callback from inside it): the
 /// callable is shared between copies and held for the whole call. Binding never touches the object (a binding made
-/// to find or remove a listener may name one that is gone); `held()`, which the signals and dispatchers apply when a
-/// listener is added, makes a method bound to a shared object hold that object for the whole call, so it may destroy
-/// itself or be dropped by its group from inside, and once the object is gone the call does nothing (and returns a
-/// default value).
+/// to find or remove a listener may name one that is gone); `holdingObject()`, which `lang::Callback` and the
+/// registries apply when a callable is stored, makes a method bound to a shared object hold that object for the whole
+/// call, so it may destroy itself or be dropped by its group from inside, and once the object is gone the call does
+/// nothing (and returns a default value).
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -48,6 +48,17 @@ public:
         function_ = std::make_shared<const Function>(function);
         std::memcpy(key_.data(), &function, sizeof function);
         key_.back() = PLAIN_FUNCTION;
+    }
+
+    /// A callable that belongs to `object` (a lambda capturing it): once held, it is called only while the object
+    /// lives, holding it for the call, as a bound method is. Its identity is its own, as any lambda's.
+    template <class T, class F>
+    requires(std::is_base_of_v<Object, T>&& std::is_invocable_r_v<R, F&, A...>) static Delegate
+        of(const T* object, F callable) {
+        Delegate d(std::move(callable));
+        d.object_ = object;
+        d.ownerOf_ = &ownerOf<T>;
+        return d;
     }
 
     template <class T>
@@ -92,22 +103,41 @@ public:
         return (*callable)(std::forward<A>(args)...);
     }
 
-    /// This delegate, holding the object its method is bound to for each call once a shared owner holds it: for a
-    /// listener being added, whose object is alive. Other delegates are returned as they are.
-    Delegate held() const {
+    /// A copy that holds the object its method is bound to for each call, and does nothing once that object has
+    /// gone: for a callable being stored, whose object is alive. Other delegates are returned as they are. An object
+    /// that no shared owner holds yet (bound from its C++ constructor, or living on the stack) cannot be held: the
+    /// debug builds refuse it, since the binding would go on calling into it unguarded.
+    Delegate holdingObject() const {
         Delegate copy = *this;
         if (ownerOf_ && !holdsOwner_) {
             copy.owner_ = ownerOf_(object_);
             copy.holdsOwner_ = !copy.owner_.expired();
+#ifndef NDEBUG
+            if (!copy.holdsOwner_) throw Error("A callable bound to an object that no shared owner holds is unguarded");
+#endif
         }
         return copy;
     }
+    /// True when calls hold a bound object (see `holdingObject`).
+    bool holdsObject() const {
+        return holdsOwner_;
+    }
 
-    explicit operator bool() const { return static_cast<bool>(function_); }
-    bool     operator==(const Delegate& other) const { return object_ == other.object_ && key_ == other.key_; }
-    bool     operator!=(const Delegate& other) const { return !(*this == other); }
-    bool     operator==(std::nullptr_t) const { return !function_; }
-    bool     operator!=(std::nullptr_t) const { return static_cast<bool>(function_); }
+    explicit operator bool() const {
+        return static_cast<bool>(function_);
+    }
+    bool operator==(const Delegate& other) const {
+        return object_ == other.object_ && key_ == other.key_;
+    }
+    bool operator!=(const Delegate& other) const {
+        return !(*this == other);
+    }
+    bool operator==(std::nullptr_t) const {
+        return !function_;
+    }
+    bool operator!=(std::nullptr_t) const {
+        return static_cast<bool>(function_);
+    }
 
 private:
     using Function = std::function<R(A...)>;
@@ -125,17 +155,18 @@ private:
         static_assert(sizeof(M) <= sizeof(Key), "member pointer larger than the identity key");
         object_ = object;
         std::memcpy(key_.data(), &method, sizeof(M));
-        if constexpr (std::is_base_of_v<Object, T>) {
-            ownerOf_ = [](const void* bound) -> std::weak_ptr<const Object> {
-                return static_cast<const T*>(bound)->weak_from_this();
-            };
-        }
+        if constexpr (std::is_base_of_v<Object, T>) ownerOf_ = &ownerOf<T>;
+    }
+
+    template <class T>
+    static std::weak_ptr<const Object> ownerOf(const void* bound) {
+        return static_cast<const T*>(bound)->weak_from_this();
     }
 
     std::shared_ptr<const Function> function_;
     const void*                     object_ = nullptr;
     Key                             key_{};
-    /// The shared owner of a bound object, read only by `held()`, when the object is known to be alive.
+    /// The shared owner of a bound object, read only by `holdingObject()`, when the object is known to be alive.
     std::weak_ptr<const Object> (*ownerOf_)(const void*) = nullptr;
     std::weak_ptr<const Object> owner_;
     bool                        holdsOwner_ = false;

@@ -44,8 +44,9 @@ public:
     using Setter = std::function<void(ObjectBase&, const Dynamic&)>;
     struct Entry {
         std::string name;
+        // Not a callback: accessors of a property, fixed when the program builds the class's table.
         Getter      get;
-        Setter      set;  ///< null for a read-only property
+        Setter      set;  ///< null for a read-only property. Not a callback: see get
     };
 
     /// `base`: the base class's table, searched after this one; null for a root class.

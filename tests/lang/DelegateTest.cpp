@@ -88,8 +88,8 @@ struct Listener : Object {
 
 TEST(Delegate, AMethodOfASharedObjectHoldsItForTheCallAndIsSilentOnceItIsGone) {
     auto                    listener = make<Listener>();
-    auto                    hear = Delegate<void(int)>::bind(listener.get(), &Listener::hear).held();
-    auto                    count = Delegate<int()>::bind(listener.get(), &Listener::count).held();
+    auto                    hear = Delegate<void(int)>::bind(listener.get(), &Listener::hear).holdingObject();
+    auto                    count = Delegate<int()>::bind(listener.get(), &Listener::count).holdingObject();
     std::weak_ptr<Listener> watched = listener;
 
     // The call drops the last owner and then writes to the object: it is freed only when the call returns.
@@ -118,9 +118,16 @@ TEST(Delegate, ACallFinishesWhenItsDelegateIsClearedFromInside) {
     EXPECT_EQ(holder.callback, nullptr);
 }
 
-TEST(Delegate, AnObjectBoundBeforeAnyOwnerHoldsItIsCalledAsItIs) {
+// A binding to an object that no shared owner holds would go on calling into it unguarded: the debug builds, which
+// every test runs in, refuse it when it is stored; an optimised build calls it as it is.
+TEST(Delegate, AnObjectBoundBeforeAnyOwnerHoldsItIsRefusedWhenStored) {
     Listener inPlace;
-    auto     count = Delegate<int()>::bind(&inPlace, &Listener::count).held();
+    auto     count = Delegate<int()>::bind(&inPlace, &Listener::count);
+#ifdef NDEBUG
+    count = count.holdingObject();
+#else
+    EXPECT_THROW(count.holdingObject(), Error);
+#endif
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(count(), 2);
 }

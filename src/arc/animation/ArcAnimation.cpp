@@ -113,10 +113,10 @@ std::shared_ptr<ArcBaseAnimation> ArcAnimation::clone(ArcAnimationController* pa
     return lang::make<ArcAnimation>(parent, name, frames, _frameRate, looped, flipX, flipY);
 }
 
-void ArcAnimation::destroy() {
+void ArcAnimation::onDestroy() {
     frames = nullptr;
     name.reset();
-    ArcBaseAnimation::destroy();
+    ArcBaseAnimation::onDestroy();
 }
 
 }  // namespace arc

@@ -51,7 +51,7 @@ public:
 
     void                              update(double elapsed) override;
     std::shared_ptr<ArcBaseAnimation> clone(ArcAnimationController* parent) override;
-    void                              destroy() override;
+    void                              onDestroy() override;
 
     /// Seconds one entry is shown.
     double delay = 0;

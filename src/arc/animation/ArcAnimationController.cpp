@@ -19,7 +19,7 @@ void ArcAnimationController::construct(IArcAnimatedSprite* sprite, int frameInde
     _sprite = sprite;
 }
 
-void ArcAnimationController::destroy() {
+void ArcAnimationController::onDestroy() {
     destroyAnimations();
     _animations.clear();
     callback = nullptr;

@@ -41,7 +41,7 @@ protected:
     void construct(IArcAnimatedSprite* sprite, int frameIndex = -1);
 
 public:
-    void destroy() override;
+    void onDestroy() override;
     /// Destroys the named animations; the frame shown and the prerotated animation stay.
     void clearAnimations();
     void clearPrerotated();

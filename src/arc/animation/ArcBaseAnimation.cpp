@@ -22,7 +22,7 @@ std::shared_ptr<ArcBaseAnimation> ArcBaseAnimation::clone(ArcAnimationController
     return nullptr;
 }
 
-void ArcBaseAnimation::destroy() {
+void ArcBaseAnimation::onDestroy() {
     parent = nullptr;
     name.reset();
 }

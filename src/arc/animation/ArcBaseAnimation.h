@@ -29,7 +29,7 @@ public:
     virtual void update(double elapsed);
     /// A copy for another controller; null in the base.
     virtual std::shared_ptr<ArcBaseAnimation> clone(ArcAnimationController* parent);
-    void                                      destroy() override;
+    void                                      onDestroy() override;
 
     ArcAnimationController*    parent = nullptr;
     std::optional<std::string> name;

@@ -24,7 +24,7 @@ void ArcLinkedList::clearCache() {
     _NUM_CACHED_ARC_LIST = 0;
 }
 
-void ArcLinkedList::destroy() {
+void ArcLinkedList::onDestroy() {
     if (!exists) return;
     // The rest of the chain goes back first, so this cell ends on top of the free list. Walked in a loop rather
     // than by recursion: a list can hold thousands of cells.

@@ -23,7 +23,7 @@ public:
     static int get_numCached() { return _NUM_CACHED_ARC_LIST; }
 
     /// Gives this cell and every cell after it back to the free list; a cell already there is left alone.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Non-owning: the objects outlive the query.
     ArcObject*                     object = nullptr;

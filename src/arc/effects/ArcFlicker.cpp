@@ -81,8 +81,8 @@ void ArcFlicker::start(const std::shared_ptr<ArcObject>& object_, double duratio
     interval = interval_;
     endVisibility = endVisibility_;
     // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    completionCallback = completionCallback_.held();
-    progressCallback = progressCallback_.held();
+    completionCallback = completionCallback_.holdingObject();
+    progressCallback = progressCallback_.holdingObject();
     timer = lang::make<ArcTimer>();
     // A duration shorter than one interval truncates to 0 loops: the timer runs until stopped.
     timer->start(interval, ArcTimer::Callback::bind(this, &ArcFlicker::flickerProgress),
@@ -120,7 +120,7 @@ void ArcFlicker::flickerProgress(ArcTimer* completed) {
     }
 }
 
-void ArcFlicker::destroy() {
+void ArcFlicker::onDestroy() {
     object = nullptr;
     timer = nullptr;
     completionCallback = nullptr;

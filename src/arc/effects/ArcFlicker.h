@@ -43,7 +43,7 @@ public:
     /// The timer's loop callback: one toggle per frame in which an interval ended; completes on the last loop.
     void flickerProgress(ArcTimer* timer);
     /// Clears object, timer and callbacks.
-    void destroy() override;
+    void onDestroy() override;
 
     std::shared_ptr<ArcObject> object;
     bool                       endVisibility = true;

@@ -230,7 +230,7 @@ void ArcGraphic::onAssetsReload() {
     if (dumped) dump();
 }
 
-void ArcGraphic::destroy() {
+void ArcGraphic::onDestroy() {
     _bitmap = ArcDestroyUtil::dispose(_bitmap);
     shader = nullptr;
     key.reset();

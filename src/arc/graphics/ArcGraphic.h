@@ -125,7 +125,7 @@ public:
     void onContext();
     void onAssetsReload();
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// Key in the graphic cache; empty for a graphic made outside the cache.
     Key                                           key;

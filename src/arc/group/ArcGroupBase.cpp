@@ -73,8 +73,8 @@ void ArcGroupBase::revive() {
     ArcBasic::revive();
 }
 
-void ArcGroupBase::destroy() {
-    ArcBasic::destroy();
+void ArcGroupBase::onDestroy() {
+    ArcBasic::onDestroy();
     if (_memberAdded) _memberAdded->destroy();
     if (_memberRemoved) _memberRemoved->destroy();
     if (!members) return;
@@ -282,15 +282,18 @@ ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass,
         if (length < _maxSize) return recycleCreate(objectClass, factory);
         Member member = memberAt(_marker++);
         if (_marker >= _maxSize) _marker = 0;
-        if (member && revive) member->revive();
-        return member;
+        return reuse(member, revive);
     }
-    Member member = firstAvailable(objectClass, force);
-    if (member) {
-        if (revive) member->revive();
-        return member;
-    }
+    if (Member member = firstAvailable(objectClass, force)) return reuse(member, revive);
     return recycleCreate(objectClass, factory);
+}
+
+ArcGroupBase::Member ArcGroupBase::reuse(const Member& member, bool revive) {
+    if (!member) return nullptr;
+    // A recycled member is a new life: one that was destroyed can be destroyed again.
+    member->reuseAfterDestroy();
+    if (revive) member->revive();
+    return member;
 }
 
 ArcGroupBase::Member ArcGroupBase::recycleCreate(const lang::Class*             objectClass,

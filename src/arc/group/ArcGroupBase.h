@@ -42,7 +42,7 @@ public:
     /// Revives the members that do not exist, then the group itself.
     void revive() override;
     /// Destroys every member whatever its flags; `members` becomes null.
-    void destroy() override;
+    void onDestroy() override;
 
     // slots
     /// Empties the slot list without killing or destroying the members.
@@ -89,6 +89,7 @@ protected:
     Member recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
                          bool revive);
     Member recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
+    static Member reuse(const Member& member, bool revive);
     Member firstWhere(Pick pick) const;
     Member randomMember(int startIndex, int length) const;
     /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It

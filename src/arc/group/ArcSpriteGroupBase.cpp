@@ -250,13 +250,13 @@ void ArcSpriteGroupBase::draw() {
     if (_group) _group->draw();
 }
 
-void ArcSpriteGroupBase::destroy() {
+void ArcSpriteGroupBase::onDestroy() {
     for (auto* point : {&_offsetPoint, &_originPoint, &_scalePoint, &_scrollFactorPoint}) {
         *point = ArcDestroyUtil::destroy(*point);
     }
     offset = origin = scale = scrollFactor = nullptr;
     _group = ArcDestroyUtil::destroy(_group);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 // queries

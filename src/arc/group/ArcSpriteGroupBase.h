@@ -93,7 +93,7 @@ public:
     /// The members only; the group's own sprite is never drawn.
     void draw() override;
     /// Destroys the callback points, the inner group with every member, then the sprite.
-    void destroy() override;
+    void onDestroy() override;
 
     // queries over the members
     /// True when a non-null, existing, visible member is on screen.

@@ -108,8 +108,8 @@ public:
         return copy;
     }
 
-    void destroy() override {
-        ArcSpriteGroupBase::destroy();
+    void onDestroy() override {
+        ArcSpriteGroupBase::onDestroy();
         group = nullptr;
     }
 

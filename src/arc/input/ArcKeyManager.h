@@ -156,7 +156,7 @@ public:
         return stage && stage->get_textInput();
     }
     /// Drops every key and stops listening to the stage; the lists stay and answer false from then on.
-    void destroy() override {
+    void onDestroy() override {
         _stageListeners.disconnectAll();
         _stage.reset();
         _keyListArray.clear();

@@ -32,7 +32,10 @@ public:
     std::shared_ptr<T> get() {
         if (_count == 0) return create();
         --_count;
-        return _pool[_count];
+        const std::shared_ptr<T>& object = _pool[_count];
+        // Stored objects were destroyed: a new life may destroy them again.
+        if constexpr (requires { object->reuseAfterDestroy(); }) object->reuseAfterDestroy();
+        return object;
     }
 
     /// Stores the object once: a second put while it is live changes nothing. Null is ignored.
@@ -96,6 +99,7 @@ private:
 
     std::vector<std::shared_ptr<T>> _pool;
     int                             _count = 0;
+    // Not a callback: the class's own way to make an object, set with the pool by its owner.
     Factory                         _factory;
     bool                            _retainsAll;
     std::vector<std::shared_ptr<T>> _made;

@@ -164,7 +164,7 @@ void ArcSound::kill() {
     cleanup(false, true);
 }
 
-void ArcSound::destroy() {
+void ArcSound::onDestroy() {
     _transform = nullptr;
     set_exists(false);
     set_active(false);
@@ -174,11 +174,13 @@ void ArcSound::destroy() {
     leaveChannel();
     leaveSound();
     onComplete = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void ArcSound::reset() {
     destroy();
+    // A reset sound is a new one, which the front end may destroy again.
+    reuseAfterDestroy();
     x = y = 0;
     _time = 0;
     _paused = false;

@@ -91,7 +91,7 @@ public:
     /// Not alive, not existing, stopped and rewound; the data stays loaded.
     void kill() override;
     /// Drops data, channel, transform, target and callback; safe to call twice.
-    void destroy() override;
+    void onDestroy() override;
     /// `destroy`, then the start values (a fresh transform); `persist`, `group` and the fade are kept.
     void reset();
     /// Stops the playback (and rewinds with `resetPosition`); `destroySound` resets the whole sound instead.

@@ -110,7 +110,7 @@ void ArcSplash::onComplete(ArcTween*) {
     if (ArcG::game) ArcG::game->_gameJustStarted = true;
 }
 
-void ArcSplash::destroy() {
+void ArcSplash::onDestroy() {
     // Gone from the stage also when the splash is left before its fade ends.
     if (auto stage = ArcG::get_stage()) {
         if (_sprite && _sprite->get_parent()) stage->removeChild(_sprite);
@@ -122,7 +122,7 @@ void ArcSplash::destroy() {
     _times.clear();
     _colors.clear();
     _functions.clear();
-    ArcState::destroy();
+    ArcState::onDestroy();
 }
 
 // The logo's drawing spans 0..100; the splash centres it on the sprite's origin.

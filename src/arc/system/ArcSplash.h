@@ -48,7 +48,7 @@ protected:
 public:
     void create() override;
     void onResize(int width, int height) override;
-    void destroy() override;
+    void onDestroy() override;
 
     void timerCallback(ArcTimer* timer);
     void onComplete(ArcTween* tween);
@@ -66,6 +66,7 @@ public:
 
 private:
     std::shared_ptr<dais::Sprite>      _sprite;
+    /// Not held: the drawing of the splash's own sprite, held by `_sprite` and let go with it.
     dais::Graphics*                    _gfx = nullptr;
     std::shared_ptr<dais::TextField>   _text;
     std::vector<double>                _times;

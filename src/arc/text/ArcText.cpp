@@ -50,13 +50,13 @@ void ArcText::construct(double x, double y, double fieldWidth, const std::option
     shadowOffset = ArcPoint::get(1, 1);
 }
 
-void ArcText::destroy() {
+void ArcText::onDestroy() {
     textField = nullptr;
     _font.reset();
     _defaultFormat = dais::TextFormat();
     _formatAdjusted = dais::TextFormat();
     shadowOffset = ArcDestroyUtil::put(shadowOffset);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 // look

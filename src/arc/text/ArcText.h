@@ -46,7 +46,7 @@ protected:
 
 public:
     /// Drops the text field and hands `shadowOffset` back to its pool; the bitmap leaves the cache once unused.
-    void destroy() override;
+    void onDestroy() override;
 
     // look; each returns this text
     /// A null font selects the default font (with `embeddedFont`) or keeps the current one (without); the border

@@ -86,9 +86,9 @@ void ArcBaseTilemap::construct() {
     set_moves(false);
 }
 
-void ArcBaseTilemap::destroy() {
+void ArcBaseTilemap::onDestroy() {
     _data = nullptr;
-    ArcObject::destroy();
+    ArcObject::onDestroy();
 }
 
 // --- the concrete map's side

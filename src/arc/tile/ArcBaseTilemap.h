@@ -59,7 +59,7 @@ protected:
 
 public:
     /// Drops the value array; tile objects and graphics are the concrete map's.
-    void destroy() override;
+    void onDestroy() override;
 
     // the concrete map's side; called by the loads and the edits below
     /// Brings the look of the tile type of that value up to date.

@@ -14,11 +14,11 @@ void ArcTile::construct(ArcTilemap* owner, int value, double width, double heigh
     set_allowCollisions(allowCollisions);
 }
 
-void ArcTile::destroy() {
+void ArcTile::onDestroy() {
     callbackFunction = nullptr;
     tilemap = nullptr;
     frame = nullptr;
-    ArcObject::destroy();
+    ArcObject::onDestroy();
 }
 
 }  // namespace arc

@@ -31,7 +31,7 @@ protected:
 
 public:
     /// Clears the callback, the owner and the frame; `filter` stays.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Called with (this tile, the object) when an object overlaps a cell of this type; null for none.
     Callback callbackFunction;

@@ -80,9 +80,9 @@ void ArcTileblock::setTile(int x, int y, int index) {
     dirty = true;
 }
 
-void ArcTileblock::destroy() {
+void ArcTileblock::onDestroy() {
     tileSprite = ArcDestroyUtil::destroy(tileSprite);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 }  // namespace arc

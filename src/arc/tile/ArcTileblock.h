@@ -30,7 +30,7 @@ public:
     ArcTileblock* loadFrames(const std::shared_ptr<ArcFramesCollection>& tileFrames, int empties = 0);
     /// Stamps that frame at the tile column and row; needs a previous fill.
     void setTile(int x, int y, int index);
-    void destroy() override;
+    void onDestroy() override;
 
     /// The brush stamped into the block; made by the first fill.
     std::shared_ptr<ArcSprite> tileSprite;

@@ -53,7 +53,7 @@ void ArcTilemap::listen() {
     }
 }
 
-void ArcTilemap::destroy() {
+void ArcTilemap::onDestroy() {
     ArcDestroyUtil::destroyArray(&tileObjects());
     ArcDestroyUtil::destroyArray(&_buffers);
     set_frames(nullptr);
@@ -62,7 +62,7 @@ void ArcTilemap::destroy() {
     offset = ArcDestroyUtil::put(offset);
     _listening.disconnectAll();
     shader = nullptr;
-    ArcBaseTilemap::destroy();
+    ArcBaseTilemap::onDestroy();
 }
 
 void ArcTilemap::onCameraChanged(std::shared_ptr<ArcCamera>) {

@@ -52,7 +52,7 @@ protected:
 
 public:
     /// Releases tile objects, buffers, the sheet's use, the scale and offset points and the listeners.
-    void destroy() override;
+    void onDestroy() override;
 
     // the base's hooks
     void updateTile(int index) override;

@@ -174,7 +174,7 @@ ArcPath* ArcPath::cancel() {
     return this;
 }
 
-void ArcPath::destroy() {
+void ArcPath::onDestroy() {
     if (_nodes) ArcDestroyUtil::putArray(_nodes.get());
     _nodes = nullptr;
     object = nullptr;

@@ -62,7 +62,7 @@ public:
     /// Ends the path and stops the object.
     ArcPath* cancel();
     /// Returns every point of the list to the pool; the path must not be used afterwards.
-    void destroy() override;
+    void onDestroy() override;
 
     // the list; none of these restarts the path or moves `nodeIndex`
     /// Appends a new pooled point.

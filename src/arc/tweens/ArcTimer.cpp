@@ -21,7 +21,7 @@ ArcTimer& ArcTimer::start(double newTime, const Callback& callback, int newLoops
     time = std::abs(newTime);
     loops = newLoops == INT32_MIN ? INT32_MAX : std::abs(newLoops);
     // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    onComplete = callback.held();
+    onComplete = callback.holdingObject();
     _timeCounter = 0;
     _loopsCounter = 0;
     return *this;
@@ -42,7 +42,7 @@ void ArcTimer::cancel() {
     }
 }
 
-void ArcTimer::destroy() {
+void ArcTimer::onDestroy() {
     onComplete = nullptr;
 }
 

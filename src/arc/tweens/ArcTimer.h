@@ -37,7 +37,7 @@ public:
     /// Stops without calling back and leaves the manager.
     void cancel();
     /// Drops the callback; a running timer goes on counting silently.
-    void destroy() override;
+    void onDestroy() override;
 
     // called by the manager
     /// Advances the counters; never calls back. A timer of time 0 completes at most one loop per call.

@@ -61,11 +61,11 @@ void ArcTimerManager::forEach(const std::function<void(const std::shared_ptr<Arc
     for (const auto& timer : timers) function(timer);
 }
 
-void ArcTimerManager::destroy() {
+void ArcTimerManager::onDestroy() {
     clear();
     _destroyed = true;
     _preStateSwitch.disconnect();
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 }  // namespace arc

@@ -39,7 +39,7 @@ public:
     void clear();
     void forEach(const std::function<void(const std::shared_ptr<ArcTimer>&)>& function) const;
     /// clear, stop listening to the state switch; updates do nothing afterwards.
-    void destroy() override;
+    void onDestroy() override;
 
     size_t numTimers() const { return _timers.size(); }
 

@@ -26,9 +26,9 @@ void ArcTween::construct(TweenOptions options, const std::shared_ptr<ArcTweenMan
     resolveTweenOptions(options);
     set_type(*options.type);
     // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    onStart = options.onStart.held();
-    onUpdate = options.onUpdate.held();
-    onComplete = options.onComplete.held();
+    onStart = options.onStart.holdingObject();
+    onUpdate = options.onUpdate.holdingObject();
+    onComplete = options.onComplete.holdingObject();
     ease = options.ease;
     setDelays(options.startDelay, options.loopDelay);
     _manager = manager ? manager : globalManager;
@@ -176,7 +176,7 @@ void ArcTween::cancelChain() {
     cancel();
 }
 
-void ArcTween::destroy() {
+void ArcTween::onDestroy() {
     onStart = nullptr;
     onUpdate = nullptr;
     onComplete = nullptr;

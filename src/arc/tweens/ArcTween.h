@@ -106,7 +106,7 @@ public:
     /// `cancel` on this tween and on every tween of its chain, those it already handed over to included.
     void cancelChain();
     /// Drops callbacks, ease, manager and chain; the other fields keep their values.
-    void destroy() override;
+    void onDestroy() override;
 
     // chains
     /// Appends the tween to the chain (stopping it and taking it out of its manager); returns this tween.

@@ -102,8 +102,8 @@ void ArcTweenManager::update(double elapsed) {
     }
 }
 
-void ArcTweenManager::destroy() {
-    ArcBasic::destroy();
+void ArcTweenManager::onDestroy() {
+    ArcBasic::onDestroy();
     _preStateSwitch.disconnect();
 }
 

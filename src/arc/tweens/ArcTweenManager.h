@@ -67,7 +67,7 @@ public:
     // loop
     void update(double elapsed) override;
     /// Stops listening to the state switch; the listed tweens stay as they are.
-    void destroy() override;
+    void onDestroy() override;
 
     // shortcuts: make the kind with this manager, set it up (which starts it) and add it
     std::shared_ptr<VarTween>       tween(const std::shared_ptr<lang::Object>& object, const lang::Dynamic& values,

@@ -68,7 +68,7 @@ void ArcBar::construct(double x, double y, std::optional<ArcBarFillDirection> di
     setRange(min, max);
 }
 
-void ArcBar::destroy() {
+void ArcBar::onDestroy() {
     if (positionOffset) positionOffset->put();
     positionOffset = nullptr;
     _frontFrame = nullptr;
@@ -83,7 +83,7 @@ void ArcBar::destroy() {
     parent = nullptr;
     emptyCallback = nullptr;
     filledCallback = nullptr;
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 void ArcBar::update(double elapsed) {

@@ -43,7 +43,7 @@ protected:
 
 public:
     /// Releases the offset point, the clipped frame and (blit path) the images, and drops parent and callbacks.
-    void destroy() override;
+    void onDestroy() override;
     /// Reads the parent's member when it changed and follows the parent's position, then updates as a sprite.
     void update(double elapsed) override;
     /// The empty image, then the filled part over it on every camera that shows the bar.

@@ -20,7 +20,7 @@ void ArcButtonEvent::fire() {
     if (sound) sound->play(true);
 }
 
-void ArcButtonEvent::destroy() {
+void ArcButtonEvent::onDestroy() {
     callback = nullptr;
     sound = ArcDestroyUtil::destroy(sound);
 }

@@ -26,7 +26,7 @@ public:
     /// the button that owns it.
     void fire();
     /// Drops the callback and destroys the sound.
-    void destroy() override;
+    void onDestroy() override;
 
     std::function<void()>     callback;
     std::shared_ptr<ArcSound> sound;

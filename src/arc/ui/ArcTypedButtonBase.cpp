@@ -51,7 +51,7 @@ void ArcTypedButtonBase::initVars() {
     scrollFactor = _scrollFactor.get();
 }
 
-void ArcTypedButtonBase::destroy() {
+void ArcTypedButtonBase::onDestroy() {
     if (_spriteLabel) _spriteLabel->destroy();
     attachLabel(nullptr);
     onUp = ArcDestroyUtil::destroy(onUp);
@@ -64,7 +64,7 @@ void ArcTypedButtonBase::destroy() {
     input = nullptr;
     _mouseUp.disconnect();
     _pointerPoint = ArcDestroyUtil::put(_pointerPoint);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 ArcTypedButtonBase::~ArcTypedButtonBase() = default;

@@ -50,7 +50,7 @@ public:
     /// Keeps the label's scroll factor in step with the button's.
     void initVars() override;
     /// Destroys the label, the events and the offsets, and stops listening to the stage; safe to call twice.
-    void destroy() override;
+    void onDestroy() override;
     ~ArcTypedButtonBase() override;
 
     // update and draw

@@ -18,10 +18,10 @@ void ArcUIInputText::construct(double x, double y, double width, const std::stri
     caretIndex = static_cast<int>(text.size());
 }
 
-void ArcUIInputText::destroy() {
+void ArcUIInputText::onDestroy() {
     listen(false);
     callback = nullptr;
-    ArcText::destroy();
+    ArcText::onDestroy();
 }
 
 bool ArcUIInputText::set_hasFocus(bool value) {

@@ -35,7 +35,7 @@ protected:
                    uint32_t textColor = 0xFF000000, uint32_t backgroundColor = 0xFFFFFFFF);
 
 public:
-    void destroy() override;
+    void onDestroy() override;
 
     CaseMode   forceCase = CaseMode::ALL_CASES;
     FilterMode filterMode = FilterMode::NO_FILTER;

@@ -7,6 +7,7 @@
 
 #include "arc/util/ArcSignalHandler.h"
 #include "arc/util/IArcSignal.h"
+#include "lang/CallOut.h"
 #include "lang/Connection.h"
 #include "lang/Error.h"
 #include "lang/Object.h"
@@ -61,7 +62,7 @@ public:
         handlers_.clear();
     }
     /// removeAll, after which the signal ignores every call; safe from inside its own dispatch.
-    void destroy() override {
+    void onDestroy() override {
         removeAll();
         pendingRemove_.clear();
         destroyed_ = true;
@@ -69,14 +70,14 @@ public:
 
     void dispatch(A... args) override {
         if (destroyed_) return;
-        auto keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this signal
+        lang::CallOut hold(*this);  // a listener may drop the last reference to this signal
         // The position is read again before every step, so listeners added meanwhile are called too; removals
         // move it back with the handlers behind it (see removeHandler).
         std::ptrdiff_t position = 0;
         WalkGuard      guard(*this, position);
         for (; !destroyed_ && position < static_cast<std::ptrdiff_t>(handlers_.size()); ++position) {
             std::shared_ptr<Handler> handler = handlers_[static_cast<size_t>(position)];
-            Listener                 listener = handler->listener;
+            Listener                 listener = handler->listener.function();
             if (!listener) continue;
             listener(args...);
             if (handler->dispatchOnce && !destroyed_) remove(listener);
@@ -125,7 +126,7 @@ protected:
         pruneCleared();
         auto existing = getHandler(listener);
         if (!existing) {
-            handlers_.push_back(std::make_shared<Handler>(listener.held(), dispatchOnce));
+            handlers_.push_back(std::make_shared<Handler>(listener, dispatchOnce));
             return handlers_.back();
         }
         if (existing->dispatchOnce != dispatchOnce) {

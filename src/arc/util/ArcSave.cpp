@@ -5,13 +5,15 @@
 namespace arc {
 
 bool ArcSave::bind(const std::string& saveName, const std::optional<std::string>& localPath) {
-    destroy();
+    unbind();
+    // A binding is a new life, which `close` or `destroy` ends again.
+    reuseAfterDestroy();
     name = saveName;
     path = localPath;
     try {
         _sharedObject = dais::SharedObject::getLocal(saveName, localPath);
     } catch (const dais::SharedObjectError&) {
-        destroy();
+        unbind();
         return false;
     }
     data = _sharedObject->data;
@@ -50,7 +52,11 @@ bool ArcSave::setAside() {
     return true;
 }
 
-void ArcSave::destroy() {
+void ArcSave::onDestroy() {
+    unbind();
+}
+
+void ArcSave::unbind() {
     _sharedObject = nullptr;
     name.reset();
     path.reset();

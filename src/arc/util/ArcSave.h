@@ -41,11 +41,14 @@ public:
     /// For a save whose contents the caller cannot use: the file is kept beside under a ".corrupt" name and the
     /// record starts empty. Unbound: false.
     bool setAside();
-    /// Unbinds without writing; the storage object keeps its values for the run.
-    void destroy() override;
     bool isBound() const { return _sharedObject != nullptr; }
 
+protected:
+    /// Unbinds without writing; the storage object keeps its values for the run.
+    void onDestroy() override;
+
 private:
+    void unbind();
     bool onDone(ArcSaveStatus status);
 
     std::shared_ptr<dais::SharedObject> _sharedObject;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arc/util/IArcDestroyable.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -9,13 +9,13 @@ namespace arc {
 template <class... A>
 class ArcSignalHandler : public IArcDestroyable {
 public:
-    ArcSignalHandler(lang::Delegate<void(A...)> listener, bool dispatchOnce)
-        : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
+    ArcSignalHandler(const lang::Delegate<void(A...)>& listener, bool dispatchOnce)
+        : listener(listener), dispatchOnce(dispatchOnce) {}
 
-    void destroy() override { listener = nullptr; }
+    void onDestroy() override { listener = nullptr; }
 
     /// Null once destroyed.
-    lang::Delegate<void(A...)> listener;
+    lang::Callback<void(A...)> listener;
     /// True for a listener added with addOnce.
     bool dispatchOnce = false;
 };

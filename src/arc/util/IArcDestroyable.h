@@ -2,11 +2,29 @@
 
 namespace arc {
 
-/// Releases what the object holds and clears its references; safe to call twice; never frees memory.
+/// Something whose life ends with `destroy()`: it releases what the object holds and clears its references, and
+/// never frees memory. It runs once: a second call, or one made while the first runs (from an exit or a callback
+/// that destroy set off), does nothing, so a destroy that calls out cannot come back into itself.
 class IArcDestroyable {
 public:
     virtual ~IArcDestroyable() = default;
-    virtual void destroy() = 0;
+
+    void destroy() {
+        if (_destroyed) return;
+        _destroyed = true;
+        onDestroy();
+    }
+    /// True from the start of the first `destroy()` on; a loop that called out reads it to stop at once.
+    bool isDestroyed() const { return _destroyed; }
+    /// Lets a pool hand a destroyed object out again: its next `destroy()` runs as a first one.
+    void reuseAfterDestroy() { _destroyed = false; }
+
+protected:
+    /// What `destroy()` releases; an override ends or starts with its base's.
+    virtual void onDestroy() = 0;
+
+private:
+    bool _destroyed = false;
 };
 
 }  // namespace arc

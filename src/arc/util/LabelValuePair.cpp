@@ -28,7 +28,7 @@ void LabelValuePair::put() {
     pool().put(self<LabelValuePair>());
 }
 
-void LabelValuePair::destroy() {
+void LabelValuePair::onDestroy() {
     label.clear();
     value = nullptr;
 }

@@ -21,7 +21,7 @@ public:
     /// Back to the pool; the pair must not be used afterwards.
     void put();
     /// Clears label and value.
-    void destroy() override;
+    void onDestroy() override;
 
     std::string   label;
     lang::Dynamic value;

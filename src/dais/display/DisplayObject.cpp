@@ -8,6 +8,7 @@
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/PointerTargeting.h"
 #include "dais/display/Stage.h"
+#include "lang/CallOut.h"
 #include "lang/PropertyTable.h"
 
 namespace dais {
@@ -94,7 +95,8 @@ bool DisplayObject::dispatchEvent(Event& event) {
 }
 
 bool DisplayObject::dispatchThrough(Event& event, const Path& path) {
-    auto keepAlive = weak_from_this().lock();
+    // The target is held across the phases as the path holds its ancestors; a listener may drop any of them.
+    lang::CallOut guard(*this);
     beginDispatch(event, this);
     for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped_; ++it) {
         setPhase(event, it->get(), EventPhase::CAPTURING_PHASE);

@@ -21,6 +21,12 @@ void broadcast(DisplayObject& object, const char* type) {
 
 }  // namespace
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (const auto& child : children_) {
+        if (child && child->parent_ == this) child->parent_ = nullptr;
+    }
+}
+
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
     int index = get_numChildren();
     if (child && child->parent_ == this) --index;

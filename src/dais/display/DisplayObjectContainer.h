@@ -13,6 +13,9 @@ public:
     static constexpr const char* CLASS_NAME = "dais.display.DisplayObjectContainer";
     using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
+    /// A child that someone else still holds no longer names this container as its parent.
+    ~DisplayObjectContainer() override;
+
     /// Adds on top; a child of another container moves here. Throws lang::Error for null, for the container itself
     /// and for one of its ancestors.
     DisplayObjectPtr addChild(const DisplayObjectPtr& child);

@@ -44,7 +44,9 @@ private:
     struct Route;
     struct Hit {
         bool           content = false;   ///< something drawn holds the point
-        DisplayObject* target = nullptr;  ///< null while no container has claimed the content yet
+        /// Not held: a search result, read before the search returns, while the display list holds its objects;
+        /// null while no container has claimed the content yet.
+        DisplayObject* target = nullptr;
     };
     Hit  search(DisplayObject& object, const Matrix& toStage, const Point& stagePoint) const;
     bool anyListenerOnStage() const;

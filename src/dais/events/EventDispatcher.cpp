@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lang/CallOut.h"
+
 namespace dais {
 
 void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
@@ -13,7 +15,7 @@ void EventDispatcher::addEventListener(const std::string& type, const EventListe
     }
     // After every entry of higher or equal priority, so equal priorities keep the order they were added in.
     auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->priority < priority; });
-    entries.insert(at, std::make_shared<Entry>(Entry{listener.held(), useCapture, priority}));
+    entries.insert(at, std::make_shared<Entry>(Entry{listener, useCapture, priority}));
 }
 
 lang::Connection EventDispatcher::connect(const std::string& type, const EventListener& listener, bool useCapture,
@@ -75,7 +77,6 @@ void EventDispatcher::setPhase(Event& event, EventDispatcher* current, EventPhas
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-    auto keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this object
     beginDispatch(event, this);
     setPhase(event, this, EventPhase::AT_TARGET);
     invokeListeners(event, false);
@@ -85,8 +86,9 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     auto found = listeners_.find(event.type);
     if (found == listeners_.end()) return;
-    auto    keepAlive = weak_from_this().lock();  // a listener may drop the last reference to this object
-    Entries snapshot = found->second;
+    // A listener may drop the last reference to this object, or take entries out: the walk is of a held copy.
+    lang::CallOut guard(*this);
+    Entries       snapshot = guard.walk(found->second);
     bool    cutSeen = false;
     for (const auto& entry : snapshot) {
         if (entry->removed) {

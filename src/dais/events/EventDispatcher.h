@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dais/events/Event.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lang/Object.h"
@@ -48,7 +49,7 @@ protected:
 
 private:
     struct Entry {
-        EventListener listener;
+        lang::Callback<void(Event&)> listener;
         bool          useCapture;
         int           priority;
         bool          removed = false;

@@ -36,12 +36,12 @@ void ComboBox::construct() {
     for (int i = 0; i < POOL_SIZE; ++i) textPool->add(makeComboText());
 }
 
-void ComboBox::destroy() {
+void ComboBox::onDestroy() {
     if (textPool) textPool->destroy();
     textPool = nullptr;
     _currentText = nullptr;
     _currentTween = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void ComboBox::onIncreaseTriggered(arc::ArcBasic*) {

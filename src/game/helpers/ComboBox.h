@@ -25,7 +25,7 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.ComboBox";
     using TextPool = arc::ArcTypedGroup<text::FlashingColorText>;
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// One step of the chain; listener of a robot's defeat (the robot is not used).
     void onIncreaseTriggered(arc::ArcBasic* defeated);

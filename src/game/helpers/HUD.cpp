@@ -16,11 +16,11 @@ void HUD::construct(arc::ArcState* owner, bool initNow) {
     if (initNow) init();
 }
 
-void HUD::destroy() {
+void HUD::onDestroy() {
     if (_hideTimer) _hideTimer->destroy();
     _hideTimer = nullptr;
     state = nullptr;
-    ArcTypedGroup<HUDItem>::destroy();
+    ArcTypedGroup<HUDItem>::onDestroy();
 }
 
 void HUD::init(bool autoHideValue) {

@@ -19,7 +19,7 @@ class HUD : public arc::ArcTypedGroup<HUDItem> {
 public:
     static constexpr const char* CLASS_NAME = "helpers.HUD";
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// Runs once; hides the hideable items present at once.
     void init(bool autoHideValue = true);

@@ -34,7 +34,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     updateDisplay(false);
 }
 
-void HUDItem::destroy() {
+void HUDItem::onDestroy() {
     if (positionInHUD) positionInHUD->put();
     if (positionWhenHidden) positionWhenHidden->put();
     positionInHUD = nullptr;
@@ -42,7 +42,7 @@ void HUDItem::destroy() {
     _dip = nullptr;
     _flasher = nullptr;
     hud = nullptr;
-    ArcText::destroy();
+    ArcText::onDestroy();
 }
 
 void HUDItem::setValue(int newValue, bool flash) {

@@ -24,7 +24,7 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.HUDItem";
     static constexpr uint32_t    FLASH_COLOUR = 0xFFFDFFA3;
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// With `flash` the new number shows at once, flashing and dipping; without, only at the next display update.
     void setValue(int newValue, bool flash = true);

@@ -62,7 +62,7 @@ void MusicBox::play(const std::string& track) {
     // The engine's music outlives this box (a fresh start forgets the box, not the music): once the box is gone,
     // the end of its track calls nothing.
     if (music && !music->onComplete)
-        music->onComplete = lang::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).held();
+        music->onComplete = lang::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).holdingObject();
 }
 
 void MusicBox::playTrack(const std::string& track, bool force) {

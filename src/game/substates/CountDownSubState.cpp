@@ -33,9 +33,9 @@ void CountDownSubState::create() {
     startCountDown();
 }
 
-void CountDownSubState::destroy() {
+void CountDownSubState::onDestroy() {
     _numText = nullptr;
-    ArcSubState::destroy();
+    ArcSubState::onDestroy();
 }
 
 void CountDownSubState::startCountDown() {

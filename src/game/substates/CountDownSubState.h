@@ -23,7 +23,7 @@ public:
 
     /// Builds the text and starts the count-down.
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Back to `TOP_NUM` below the screen, and the whole chain started.
     void startCountDown();

@@ -71,14 +71,14 @@ void PauseSubState::update(double elapsed) {
     ArcSubState::update(elapsed);
 }
 
-void PauseSubState::destroy() {
+void PauseSubState::onDestroy() {
     if (sigPickedExit) sigPickedExit->removeAll();
     _controlBox = nullptr;
     _bg = nullptr;
     _title = nullptr;
     _menu = nullptr;
     _parent = nullptr;
-    ArcSubState::destroy();
+    ArcSubState::onDestroy();
 }
 
 void PauseSubState::showThings() {

@@ -32,7 +32,7 @@ public:
     /// Every opening: panel and title shown, the menu controls rebuilt.
     void onOpen();
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
     void showThings();
     /// Panel and title only; the menu stays.

@@ -64,11 +64,11 @@ void SummarySubState::create() {
     if (_wording.endsGame && Reg::soundBank) Reg::soundBank->playSound("gameover");
 }
 
-void SummarySubState::destroy() {
+void SummarySubState::onDestroy() {
     _cb = nullptr;
     _title = nullptr;
     _lines = nullptr;
-    ArcSubState::destroy();
+    ArcSubState::onDestroy();
 }
 
 void SummarySubState::finishUp(arc::ArcTween*) {

@@ -30,7 +30,7 @@ public:
     /// The numbers the next opening shows.
     void setValues(int score, int maxCombo);
     void create() override;
-    void destroy() override;
+    void onDestroy() override;
     /// The end of the sequence: the follow-up, then `close`.
     void finishUp(arc::ArcTween* tween);
 

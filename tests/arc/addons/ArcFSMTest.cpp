@@ -35,7 +35,7 @@ struct Logged : ArcFSMState {
         of(owner).log.push_back("update " + tag + " " + num(fsm.age));
     }
     void               exit(lang::Object* owner) override { of(owner).log.push_back("exit " + tag); }
-    void               destroy() override { ++destroyed; }
+    void               onDestroy() override { ++destroyed; }
     int                destroyed = 0;
     static std::string num(double v) { return std::to_string(static_cast<int>(v * 1000)); }
 };

@@ -23,9 +23,9 @@ public:
         if (onUpdate) onUpdate();
     }
     void draw() override { log->push_back("d" + name); }
-    void destroy() override {
+    void onDestroy() override {
         destroyed = true;
-        ArcBasic::destroy();
+        ArcBasic::onDestroy();
     }
     std::string                               name;
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();

@@ -204,9 +204,9 @@ public:
         }
         return result;
     }
-    void destroy() override {
+    void onDestroy() override {
         for (auto& tile : tiles) tile->destroy();
-        ArcObject::destroy();
+        ArcObject::onDestroy();
     }
     std::vector<std::shared_ptr<ArcObject>> tiles;
 };

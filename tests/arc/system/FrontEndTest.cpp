@@ -37,7 +37,7 @@ public:
     void update() override { journal->push_back(name + ".update"); }
     void onFocus() override { journal->push_back(name + ".onFocus"); }
     void onFocusLost() override { journal->push_back(name + ".onFocusLost"); }
-    void destroy() override { journal->push_back(name + ".destroy"); }
+    void onDestroy() override { journal->push_back(name + ".destroy"); }
 
     std::vector<std::string>* journal = nullptr;
     std::string               name;

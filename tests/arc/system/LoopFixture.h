@@ -55,9 +55,9 @@ public:
         note(name + ".draw");
         arc::ArcState::draw();
     }
-    void destroy() override {
+    void onDestroy() override {
         note(name + ".destroy");
-        arc::ArcState::destroy();
+        arc::ArcState::onDestroy();
     }
 };
 
@@ -73,9 +73,9 @@ public:
         arc::ArcSubState::update(elapsed);
         if (onUpdate) onUpdate();
     }
-    void destroy() override {
+    void onDestroy() override {
         note(name + ".destroy");
-        arc::ArcSubState::destroy();
+        arc::ArcSubState::onDestroy();
     }
 };
 
@@ -87,7 +87,7 @@ public:
     void                         update() override { note("input.update"); }
     void                         onFocus() override { note("input.onFocus"); }
     void                         onFocusLost() override { note("input.onFocusLost"); }
-    void                         destroy() override {}
+    void                         onDestroy() override {}
 };
 
 /// A plugin that records its update.
@@ -108,9 +108,9 @@ public:
         if (recording) note("sound.update");
         arc::ArcSound::update(elapsed);
     }
-    void destroy() override {
+    void onDestroy() override {
         if (recording) note("sound.destroy");
-        arc::ArcSound::destroy();
+        arc::ArcSound::onDestroy();
     }
     bool set_active(bool value) override {
         if (recording) note(value ? "sound.active on" : "sound.active off");

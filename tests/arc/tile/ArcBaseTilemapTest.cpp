@@ -28,9 +28,9 @@ public:
     }
     void computeDimensions() override { calls.push_back("computeDimensions"); }
     void updateMap() override { calls.push_back("updateMap"); }
-    void destroy() override {
+    void onDestroy() override {
         for (auto& tile : tileObjects()) tile->destroy();
-        ArcBaseTilemap::destroy();
+        ArcBaseTilemap::onDestroy();
     }
 
     std::vector<std::string> calls;

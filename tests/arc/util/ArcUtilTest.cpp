@@ -14,7 +14,7 @@ namespace {
 
 struct Thing : IArcDestroyable {
     int  destroyed = 0;
-    void destroy() override { ++destroyed; }
+    void onDestroy() override { ++destroyed; }
 };
 
 struct Pooled {

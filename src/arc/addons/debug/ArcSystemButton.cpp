@@ -11,7 +11,7 @@ namespace arc {
 void ArcSystemButton::construct(const std::shared_ptr<dais::BitmapData>& icon, const Handler& handler, bool toggle) {
     if (icon) changeIcon(icon);
     // The handler's object (a window closing itself, a tool) is held for each click and skipped once it is gone.
-    upHandler = handler.held();
+    upHandler = handler.holdingObject();
     toggleMode = toggle;
     listen(true);
 }
@@ -45,7 +45,7 @@ void ArcSystemButton::changeIcon(const std::shared_ptr<dais::BitmapData>& icon) 
     addChild(_icon);
 }
 
-void ArcSystemButton::destroy() {
+void ArcSystemButton::onDestroy() {
     listen(false);
     _icon = nullptr;
     upHandler = {};

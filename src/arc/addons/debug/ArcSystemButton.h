@@ -42,7 +42,7 @@ public:
     /// Shows `icon` in place of the current one.
     void changeIcon(const std::shared_ptr<dais::BitmapData>& icon);
     /// Stops listening and drops the icon and the handler; the icon stays among the children.
-    void destroy() override;
+    void onDestroy() override;
 
     // the button's own pointer events
     void onMouseDown(dais::Event& event);

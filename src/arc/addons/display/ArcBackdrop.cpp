@@ -187,14 +187,14 @@ void ArcBackdrop::scaleCallback(ArcPoint*) {
     if (_tileFrame) regenGraphic();
 }
 
-void ArcBackdrop::destroy() {
+void ArcBackdrop::onDestroy() {
     _tileInfo.clear();
     if (_scalePoint) _scalePoint->destroy();
     scale = nullptr;
     _scalePoint = nullptr;
     setTileFrame(nullptr);
     _gameResized.disconnect();
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 }  // namespace arc

@@ -35,7 +35,7 @@ public:
     void draw() override;
     /// Listener of the game's resize: rebuilds.
     void onGameResize(int width, int height);
-    void destroy() override;
+    void onDestroy() override;
 
     int get_numTiles() const { return _numTiles; }
     /// Copy offsets relative to the pattern's start, x and y per copy.

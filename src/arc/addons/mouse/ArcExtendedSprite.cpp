@@ -12,6 +12,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
@@ -165,11 +166,8 @@ double ArcExtendedSprite::mouseAlongY() const {
 void ArcExtendedSprite::call(const MouseCallback& callback) {
     if (!callback) return;
     // The callback may clear itself, destroy this sprite or drop the last other reference to it.
-    const MouseCallback running = callback;
-    const auto          keep = weak_from_this().lock();
-    const int           mx = get_mouseX();
-    const int           my = get_mouseY();
-    running(this, mx, my);
+    lang::CallOut guard(*this);
+    callback(this, get_mouseX(), get_mouseY());
 }
 
 void ArcExtendedSprite::startDrag() {
@@ -300,9 +298,9 @@ void ArcExtendedSprite::update(double elapsed) {
     ArcSprite::update(elapsed);
 }
 
-void ArcExtendedSprite::destroy() {
+void ArcExtendedSprite::onDestroy() {
     ArcMouseControl::forget(this);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
     // No longer pressed, dragged or thrown: a stop-drag callback may destroy the sprite inside its release handler,
     // which then goes on to the throw, whose velocity has just gone back to its pool.
     isPressed = false;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/ArcSprite.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -18,7 +18,7 @@ class ArcExtendedSprite : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.display.ArcExtendedSprite";
     /// The sprite and the mouse position on it (`mouseX`, `mouseY`: -1 each when the mouse is off the sprite).
-    using MouseCallback = lang::Delegate<void(ArcExtendedSprite*, int, int)>;
+    using MouseCallback = lang::Callback<void(ArcExtendedSprite*, int, int)>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -64,7 +64,7 @@ public:
     void update(double elapsed) override;
     /// Also lets go of the plugin's press and drag and of the candidates it was offered, so no later release
     /// reaches a destroyed sprite, and drops the callbacks, bounds, spring and throw. Safe from its own callbacks.
-    void destroy() override;
+    void onDestroy() override;
 
     // properties
     int get_clicks() const { return _clickCounter; }

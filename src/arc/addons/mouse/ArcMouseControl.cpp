@@ -66,7 +66,7 @@ void ArcMouseControl::update(double) {
     if (!mouse.get_pressed()) _clickStack.clear();
 }
 
-void ArcMouseControl::destroy() {
+void ArcMouseControl::onDestroy() {
     clear();
 }
 

@@ -58,7 +58,7 @@ public:
     /// Speed, then the held press (release, drag start, zone), else the assignment of a new press.
     void update(double elapsed) override;
     /// `clear`, and nothing else.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Offers a candidate for the current press (inside `mouseZone` when one is set).
     static void addToStack(ArcExtendedSprite* candidate);

@@ -9,7 +9,7 @@ namespace arc {
 void ArcMouseSpring::construct(ArcExtendedSprite* sprite, bool retainVelocity, double tension, double friction,
                                double gravity) {
     reset();
-    this->sprite = sprite;
+    if (sprite) this->sprite = sprite->self<ArcExtendedSprite>();
     _retainVelocity = retainVelocity;
     this->tension = tension;
     this->friction = friction;
@@ -17,6 +17,8 @@ void ArcMouseSpring::construct(ArcExtendedSprite* sprite, bool retainVelocity, d
 }
 
 void ArcMouseSpring::update() {
+    const auto sprite = this->sprite.lock();
+    if (!sprite) return;
     _dx = double(ArcG::mouse->x) - sprite->get_springX();
     _dy = double(ArcG::mouse->y) - sprite->get_springY();
     _ax = _dx * tension;

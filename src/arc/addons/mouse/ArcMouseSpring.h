@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "lang/Object.h"
 
 namespace arc {
@@ -14,17 +16,18 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// `sprite` owns the spring and outlives it (non-owning).
+    /// `sprite` owns the spring; the spring holds it weakly.
     void construct(ArcExtendedSprite* sprite, bool retainVelocity = false, double tension = 0.1, double friction = 0.95,
                    double gravity = 0);
 
 public:
-    /// One step toward the mouse's world position.
+    /// One step toward the mouse's world position; nothing once the sprite has gone.
     void update();
     /// Clears the motion, so the next step starts from rest.
     void reset();
 
-    ArcExtendedSprite* sprite = nullptr;
+    /// The sprite moved; the caller may keep the spring after the sprite has gone.
+    std::weak_ptr<ArcExtendedSprite> sprite;
     /// Fraction of the distance to the mouse added to the velocity each step.
     double tension = 0.1;
     /// Factor on the velocity each step; 1 leaves the swing undamped.

@@ -24,8 +24,8 @@ std::shared_ptr<ArcTransitionDefaults> ArcTransitionDefaults::findOrAdd() {
     return ArcG::plugins->add(made);
 }
 
-void ArcTransitionDefaults::destroy() {
-    ArcBasic::destroy();
+void ArcTransitionDefaults::onDestroy() {
+    ArcBasic::onDestroy();
     transIn = nullptr;
     transOut = nullptr;
 }

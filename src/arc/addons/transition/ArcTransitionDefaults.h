@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<ArcTransitionDefaults> findOrAdd();
 
     /// Lets go of the settings; it never destroys them, as they may be shared.
-    void destroy() override;
+    void onDestroy() override;
 
     std::shared_ptr<TransitionData> transIn;
     std::shared_ptr<TransitionData> transOut;

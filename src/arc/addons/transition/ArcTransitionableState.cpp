@@ -125,8 +125,8 @@ bool ArcTransitionableState::switchTo(const std::shared_ptr<ArcState>& nextState
     return transOutFinished;
 }
 
-void ArcTransitionableState::destroy() {
-    ArcState::destroy();
+void ArcTransitionableState::onDestroy() {
+    ArcState::onDestroy();
     transIn = nullptr;
     transOut = nullptr;
     _onExit = nullptr;

@@ -44,7 +44,7 @@ public:
     /// Answers true only when there is no out-transition or it has finished; the first request starts it.
     bool switchTo(const std::shared_ptr<ArcState>& nextState) override;
     /// Also drops the references to the settings and the exit callback.
-    void destroy() override;
+    void onDestroy() override;
 
     bool get_hasTransIn() const;
     bool get_hasTransOut() const;

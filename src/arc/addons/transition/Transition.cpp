@@ -35,8 +35,8 @@ void Transition::update(double elapsed) {
     if (_effect) _effect->update(elapsed);
 }
 
-void Transition::destroy() {
-    ArcSubState::destroy();
+void Transition::onDestroy() {
+    ArcSubState::onDestroy();
     set_finishCallback(nullptr);
     if (_effect) _effect->destroy();
     _effect = nullptr;

@@ -28,7 +28,7 @@ public:
     void                                     start(int status);
     /// The members, then the effect once more.
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
     /// The effect's finish callback; null and not stored without an effect.
     lang::Delegate<void()> get_finishCallback() const;

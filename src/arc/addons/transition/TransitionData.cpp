@@ -23,7 +23,7 @@ void TransitionData::construct(const std::optional<std::string>& type, uint32_t 
     tweenOptions = TweenOptions{};
 }
 
-void TransitionData::destroy() {
+void TransitionData::onDestroy() {
     tileData.reset();
     direction = nullptr;
     tweenOptions.reset();

@@ -43,7 +43,7 @@ protected:
 public:
     /// Drops every reference. The kind becomes "none", so a destroyed object handed to a state again means no
     /// transition instead of an effect built on missing settings.
-    void destroy() override;
+    void onDestroy() override;
 
     /// "none", "fade" or "tiles", compared exactly.
     std::string             type = "fade";

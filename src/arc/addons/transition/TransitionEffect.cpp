@@ -39,8 +39,8 @@ void TransitionEffect::onFinish(ArcTimer*) {
     finishCallback = nullptr;
 }
 
-void TransitionEffect::destroy() {
-    ArcTypedSpriteGroup<ArcSprite>::destroy();
+void TransitionEffect::onDestroy() {
+    ArcTypedSpriteGroup<ArcSprite>::onDestroy();
     finishCallback = nullptr;
 }
 

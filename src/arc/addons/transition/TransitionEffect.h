@@ -33,7 +33,7 @@ public:
     /// Marks the effect finished and calls the finish callback once.
     void onFinish(ArcTimer* timer);
     /// Safe to run twice: the substate destroys its effect as a member and directly.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Called once when the effect has finished, then cleared.
     lang::Delegate<void()> finishCallback;

@@ -157,8 +157,8 @@ void TransitionFade::finishTween(ArcTween*) {
     delayThenFinish();
 }
 
-void TransitionFade::destroy() {
-    TransitionEffect::destroy();
+void TransitionFade::onDestroy() {
+    TransitionEffect::onDestroy();
     back = nullptr;
 }
 

@@ -26,7 +26,7 @@ protected:
 public:
     /// Puts the cover at its start and tweens it to its end over the settings' duration.
     void start(int status) override;
-    void destroy() override;
+    void onDestroy() override;
 
     /// The cover for a direction: solid (none), a solid half with a gradient half (straight wipes, one pixel
     /// thick and stretched), or the diagonal gradient of 3 W x 3 H.

@@ -99,8 +99,8 @@ void TransitionTiles::update(double elapsed) {
     delayThenFinish();
 }
 
-void TransitionTiles::destroy() {
-    TransitionEffect::destroy();
+void TransitionTiles::onDestroy() {
+    TransitionEffect::onDestroy();
     _grpSprites = nullptr;
 }
 

@@ -23,7 +23,7 @@ public:
     void start(int status) override;
     /// The tiles, then, while started, the finish once every tile rests at the end status or has none.
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
 private:
     friend struct TransitionTestAccess;

@@ -65,7 +65,7 @@ void ArcFSM::update(double elapsed) {
     if (oldPool != _pools.end()) oldPool->second->put(oldState);
 }
 
-void ArcFSM::destroy() {
+void ArcFSM::onDestroy() {
     set_owner(nullptr);
     set_state(nullptr);
     stack = nullptr;

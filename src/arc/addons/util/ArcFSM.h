@@ -37,7 +37,7 @@ public:
     /// Runs the current state, then applies the table's answer. Does nothing once destroyed.
     void update(double elapsed);
     /// Exits the current state once, then drops the state, table and pools.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Class of the current state, or null.
     const lang::Class* stateClass = nullptr;

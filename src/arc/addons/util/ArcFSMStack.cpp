@@ -101,7 +101,7 @@ void ArcFSMStack::update(double elapsed) {
     _hasLocks = false;
 }
 
-void ArcFSMStack::destroy() {
+void ArcFSMStack::onDestroy() {
     for (const auto& fsm : _stack) ArcDestroyUtil::destroy(fsm);
     lockRemaining();
     _lockListener.disconnect();

@@ -46,7 +46,7 @@ public:
     /// Applies pending changes, runs every machine not locked, then clears the locks.
     void update(double elapsed);
     /// Destroys every running machine, locks the rest of a pass and stops listening.
-    void destroy() override;
+    void onDestroy() override;
 
 private:
     std::vector<std::shared_ptr<ArcFSM>>& pending();

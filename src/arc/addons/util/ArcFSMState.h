@@ -20,7 +20,7 @@ public:
     /// When the state stops being current.
     virtual void exit(lang::Object* owner) { (void)owner; }
     /// Run by the pool when the machine leaves the state.
-    void destroy() override {}
+    void onDestroy() override {}
 };
 
 }  // namespace arc

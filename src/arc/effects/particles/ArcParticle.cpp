@@ -80,12 +80,12 @@ void ArcParticle::reset(double x, double y) {
     set_visible(true);
 }
 
-void ArcParticle::destroy() {
+void ArcParticle::onDestroy() {
     putPointRange(velocityRange);
     putPointRange(scaleRange);
     putPointRange(dragRange);
     putPointRange(accelerationRange);
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 }  // namespace arc

@@ -27,7 +27,7 @@ public:
     void reset(double x, double y) override;
     void onEmit() override {}
     /// Returns the range points to the pool, then destroys the sprite.
-    void destroy() override;
+    void onDestroy() override;
 
 private:
     void applyRanges();

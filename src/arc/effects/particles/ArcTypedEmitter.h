@@ -212,14 +212,14 @@ public:
         ArcGroupBase::kill();
     }
     /// Releases the range points and destroys every particle; the emitter must not be used again.
-    void destroy() override {
+    void onDestroy() override {
         velocity.destroy();
         scale.destroy();
         drag.destroy();
         acceleration.destroy();
         _point = ArcDestroyUtil::put(_point);
         blend = std::nullopt;
-        ArcGroupBase::destroy();
+        ArcGroupBase::onDestroy();
     }
 
     /// Any side bit in `allowCollisions`.

@@ -498,7 +498,7 @@ void ArcAtlas::onClear(std::shared_ptr<ArcState>) {
     if (!_persist || (_graphic && _graphic->get_useCount() <= 0)) destroy();
 }
 
-void ArcAtlas::destroy() {
+void ArcAtlas::onDestroy() {
     _tempStorage.reset();
     deleteSubtree(root);
     root = nullptr;

@@ -120,7 +120,7 @@ public:
     /// with its graphic in use.
     void onClear(std::shared_ptr<ArcState> state = nullptr);
     /// Also stops listening to state switches.
-    void destroy() override;
+    void onDestroy() override;
     ~ArcAtlas() override;
 
     std::shared_ptr<ArcNode>                        root;

@@ -70,7 +70,7 @@ std::shared_ptr<ArcTileFrames> ArcNode::getTileFrames(ArcPoint* tileSize, ArcPoi
     return tiles;
 }
 
-void ArcNode::destroy() {
+void ArcNode::onDestroy() {
     key.clear();
     left = nullptr;
     right = nullptr;

@@ -42,7 +42,7 @@ public:
     std::shared_ptr<ArcTileFrames> getTileFrames(ArcPoint* tileSize, ArcPoint* tileSpacing = nullptr,
                                                  ArcPoint* border = nullptr);
 
-    void destroy() override;
+    void onDestroy() override;
 
     std::shared_ptr<ArcNode> left;
     std::shared_ptr<ArcNode> right;
@@ -50,6 +50,7 @@ public:
     /// Key of the packed bitmap; empty for free and inner nodes.
     std::string key;
     bool        filled = false;
+    /// Not held: the atlas that made the node and holds it in its tree, which outlives it.
     ArcAtlas*   atlas = nullptr;
     /// The bitmap is stored turned a quarter turn clockwise.
     bool rotated = false;

@@ -297,7 +297,7 @@ std::shared_ptr<ArcFrame> ArcFrame::setBorderTo(ArcPoint* border, std::shared_pt
 
 // teardown and text
 
-void ArcFrame::destroy() {
+void ArcFrame::onDestroy() {
     name.reset();
     parent = nullptr;
     sourceSize = ArcDestroyUtil::put(sourceSize);

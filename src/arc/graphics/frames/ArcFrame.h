@@ -83,7 +83,7 @@ public:
     /// The sub-frame without `border.x` columns on each side and `border.y` rows at top and bottom; keeps the name.
     std::shared_ptr<ArcFrame> setBorderTo(ArcPoint* border, std::shared_ptr<ArcFrame> frame = nullptr);
 
-    void destroy() override;
+    void onDestroy() override;
     /// "(name: idle)", "(name: null)".
     std::string toString() const;
 

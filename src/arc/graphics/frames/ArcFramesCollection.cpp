@@ -105,7 +105,7 @@ std::shared_ptr<ArcFramesCollection> ArcFramesCollection::addBorder(ArcPoint*) {
     throw lang::Error("To be overriden in subclasses");
 }
 
-void ArcFramesCollection::destroy() {
+void ArcFramesCollection::onDestroy() {
     ArcDestroyUtil::destroyArray(&frames);
     border = ArcDestroyUtil::put(border);
     framesHash.clear();

@@ -62,7 +62,7 @@ public:
     virtual std::shared_ptr<ArcFramesCollection> addBorder(ArcPoint* border);
 
     /// Destroys the frames and releases the border; the collection stays in its graphic's lists.
-    void        destroy() override;
+    void        onDestroy() override;
     std::string toString() const;
 
     /// Coordinates each within ArcMath::EPSILON (NaN never equal); unlike `equals`, neither argument is put back.

@@ -289,9 +289,9 @@ ArcTileFrames::Ptr ArcTileFrames::addTileBorder(ArcPoint* border) {
     return tiles;
 }
 
-void ArcTileFrames::destroy() {
+void ArcTileFrames::onDestroy() {
     if (_borrowsFrames) frames.clear();
-    ArcFramesCollection::destroy();
+    ArcFramesCollection::onDestroy();
     atlasFrame = nullptr;
     region = ArcDestroyUtil::put(region);
     tileSize = ArcDestroyUtil::put(tileSize);

@@ -60,7 +60,7 @@ public:
     std::shared_ptr<ArcFramesCollection> addBorder(ArcPoint* border) override;
     Ptr                                  addTileBorder(ArcPoint* border);
     /// A set made by `fromFrames` holds another collection's frames: it lets go of them without destroying them.
-    void destroy() override;
+    void onDestroy() override;
 
     std::shared_ptr<ArcFrame> atlasFrame;
     ArcRect*                  region = nullptr;

@@ -164,7 +164,7 @@ void ActionSetRegister::changeSteamControllerActionSet(int controllerHandle, int
     (*sets)[static_cast<size_t>(setIndex)]->attachSteamController(controllerHandle);
 }
 
-void ActionSetRegister::destroy() {
+void ActionSetRegister::onDestroy() {
     gamepadSets.reset();
     steamControllerSets.reset();
 }

@@ -63,7 +63,7 @@ public:
     void             updateDigitalActionOrigins() {}
     void             updateAnalogActionOrigins() {}
     std::vector<int> updateSteamOrigins() { return {}; }
-    void             destroy() override;
+    void             onDestroy() override;
 
 private:
     /// Writes `value` into the slot of `id`, growing the list with -1 as needed; a negative id writes nothing.

@@ -58,7 +58,7 @@ void ArcAction::update() {
     check();
 }
 
-void ArcAction::destroy() {
+void ArcAction::onDestroy() {
     if (inputs) ArcDestroyUtil::destroyArray(&*inputs);
     inputs.reset();
 }

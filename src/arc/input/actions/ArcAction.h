@@ -40,7 +40,7 @@ public:
     /// `check` with its answer dropped, so a derived check (with its callback) runs.
     virtual void update();
     /// Destroys every input and drops the list.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Same name and same Steam handle.
     bool match(const ArcAction& other) const;

@@ -54,9 +54,9 @@ bool ArcActionAnalog::check() {
     return checkAndCall<ArcActionAnalog>(callback);
 }
 
-void ArcActionAnalog::destroy() {
+void ArcActionAnalog::onDestroy() {
     callback = nullptr;
-    ArcAction::destroy();
+    ArcAction::onDestroy();
 }
 
 std::string ArcActionAnalog::toString() const {

@@ -47,7 +47,7 @@ public:
     /// Clears the values, then evaluates.
     void update() override;
     bool check() override;
-    void destroy() override;
+    void onDestroy() override;
     /// "ArcAction(ANALOG) name:move x/y:0.5,null"
     std::string toString() const override;
 };

@@ -42,9 +42,9 @@ bool ArcActionDigital::check() {
     return checkAndCall<ArcActionDigital>(callback);
 }
 
-void ArcActionDigital::destroy() {
+void ArcActionDigital::onDestroy() {
     callback = nullptr;
-    ArcAction::destroy();
+    ArcAction::onDestroy();
 }
 
 }  // namespace arc

@@ -45,7 +45,7 @@ public:
 
     bool check() override;
     /// Forgets the callback, then destroys the inputs.
-    void destroy() override;
+    void onDestroy() override;
 };
 
 }  // namespace arc

@@ -40,7 +40,7 @@ public:
     /// Reads the device for this frame; the base reads nothing.
     virtual void update() {}
     /// Only marks the input; whoever still holds it may go on using it.
-    void destroy() override { destroyed = true; }
+    void onDestroy() override { destroyed = true; }
     /// Whether the input is in its trigger state; the base never is.
     virtual bool check(ArcAction& action);
 

@@ -26,8 +26,8 @@ bool ArcActionInputDigitalIArcInput::check(ArcAction& /*action*/) {
     }
 }
 
-void ArcActionInputDigitalIArcInput::destroy() {
-    ArcActionInputDigital::destroy();
+void ArcActionInputDigitalIArcInput::onDestroy() {
+    ArcActionInputDigital::onDestroy();
     input = nullptr;
 }
 

@@ -25,7 +25,7 @@ public:
 
     bool check(ArcAction& action) override;
     /// Lets go of the watched object without destroying it.
-    void destroy() override;
+    void onDestroy() override;
 };
 
 }  // namespace arc

@@ -204,7 +204,7 @@ void ArcActionManager::update() {
     if (register_) register_->update(sets);
 }
 
-void ArcActionManager::destroy() {
+void ArcActionManager::onDestroy() {
     stopListening();
     ArcDestroyUtil::destroyArray(&sets);
     defaultSet = nullptr;

@@ -103,7 +103,7 @@ public:
     void onFocus() override {}
     void onFocusLost() override {}
     /// Destroys every set, drops the register and stops listening.
-    void destroy() override;
+    void onDestroy() override;
 
     // JSON
     /// {"actionSets": [...]} with each set's "name", "analogActions" and "digitalActions" (names only),

@@ -108,7 +108,7 @@ void ArcActionSet::updateEach(const std::optional<List>& list) {
     }
 }
 
-void ArcActionSet::destroy() {
+void ArcActionSet::onDestroy() {
     if (digitalActions) ArcDestroyUtil::destroyArray(&*digitalActions);
     digitalActions.reset();
     if (analogActions) ArcDestroyUtil::destroyArray(&*analogActions);

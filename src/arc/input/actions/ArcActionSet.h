@@ -49,7 +49,7 @@ public:
     /// by an earlier one's callback is not updated.
     void update();
     /// Destroys every action and drops both lists.
-    void destroy() override;
+    void onDestroy() override;
     /// The set as JSON text, tab-indented: "name", "digitalActions" and "analogActions" (each action as its
     /// "steamHandle", "name" and "type"), "active".
     std::string toJson() const;

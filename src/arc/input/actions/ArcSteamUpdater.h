@@ -13,7 +13,7 @@ public:
     double controllerTime = 0;
     double originTime = 0;
 
-    void destroy() override {}
+    void onDestroy() override {}
     void reset() override {}
     void update() override {}
     void onFocus() override {}

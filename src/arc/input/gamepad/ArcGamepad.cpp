@@ -148,7 +148,7 @@ void ArcGamepad::reset() {
     for (double& value : axis) value = 0;
 }
 
-void ArcGamepad::destroy() {
+void ArcGamepad::onDestroy() {
     connected = false;
     buttons.clear();
     buttons.shrink_to_fit();

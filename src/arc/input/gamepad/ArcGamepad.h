@@ -88,7 +88,7 @@ public:
     /// Six values that `reset` clears and `anyInput` reads; nothing else writes them.
     std::vector<double> axis;
     bool                axisActive = false;
-    /// Non-owning: the manager owns the gamepad; null once destroyed.
+    /// Not held: the manager owns the gamepad and clears this when it destroys it.
     ArcGamepadManager* manager = nullptr;
     /// The device read, given by the manager; null before.
     const std::shared_ptr<dais::GameInputDevice>& device() const { return _device; }
@@ -101,7 +101,7 @@ public:
     /// Every button back to released, `axis` to zeros.
     void reset();
     /// Marks the gamepad disconnected and drops its buttons, axes and manager.
-    void destroy() override;
+    void onDestroy() override;
     /// "(id: 0 | model: XINPUT | deadZone: 0.15)"
     std::string toString() const;
 

@@ -264,7 +264,7 @@ void ArcGamepadManager::onFocusLost() {
     reset();
 }
 
-void ArcGamepadManager::destroy() {
+void ArcGamepadManager::onDestroy() {
     ArcDestroyUtil::destroyArray(&_gamepads);
     firstActive = nullptr;
     lastActive = nullptr;

@@ -111,7 +111,7 @@ public:
     /// A reset, so nothing stays held while the game cannot see the pads.
     void onFocusLost() override;
     /// Destroys every gamepad and stops listening; the signals and the arrival list stay.
-    void destroy() override;
+    void onDestroy() override;
 
     /// The platform's game-input service shared by every manager alive; made again once all of them are gone.
     static std::shared_ptr<dais::GameInput> gameInput();

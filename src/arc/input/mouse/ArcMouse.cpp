@@ -193,7 +193,7 @@ void ArcMouse::onMouseLeave(dais::Event&) {
     if (_middleButton) _middleButton->release();
 }
 
-void ArcMouse::destroy() {
+void ArcMouse::onDestroy() {
     _listeners.disconnectAll();
     _stage.reset();
     cursorContainer = nullptr;

@@ -79,7 +79,7 @@ public:
     void onFocus() override;
     void onFocusLost() override;
     /// Stops listening and releases the buttons; the system cursor stays as it is.
-    void destroy() override;
+    void onDestroy() override;
     /// Applies `visible` once the first state is made.
     void onGameStart();
     void onMouseWheel(dais::MouseEvent& event);

@@ -36,7 +36,7 @@ void ArcMouseButton::onUp(dais::MouseEvent&) {
     if (ArcG::mouse && ArcG::mouse->enabled) release();
 }
 
-void ArcMouseButton::destroy() {
+void ArcMouseButton::onDestroy() {
     if (justPressedPosition != nullptr) justPressedPosition->put();
     justPressedPosition = nullptr;
 }

@@ -40,7 +40,7 @@ public:
     /// Press or release while `ArcG::mouse` is enabled.
     void onDown(dais::MouseEvent& event);
     void onUp(dais::MouseEvent& event);
-    void destroy() override;
+    void onDestroy() override;
 
     /// The button of `ArcG::mouse` with this ID; null for any other ID.
     static std::shared_ptr<ArcMouseButton> getByID(int id);

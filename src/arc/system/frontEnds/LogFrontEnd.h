@@ -29,7 +29,8 @@ public:
 
     // The program-wide trace hook, which a program may replace.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    /// The program-wide trace hook: writes the value to standard output by default.
+    /// Not a callback: the program-wide trace hook, which a program replaces at start and the engine calls only to
+    /// print. Writes the value to standard output by default.
     static TraceFunction trace;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -57,6 +58,7 @@ public:
 
 private:
     bool          redirectTraces_ = false;
+    // Not a callback: the hook that was in place before redirection, put back as it was.
     TraceFunction standardTraceFunction_;
 };
 

@@ -24,8 +24,8 @@ void AngleTween::update(double elapsed) {
     if (sprite) sprite->set_angle(std::fmod(angle, 360));
 }
 
-void AngleTween::destroy() {
-    ArcTween::destroy();
+void AngleTween::onDestroy() {
+    ArcTween::onDestroy();
     sprite = nullptr;
 }
 

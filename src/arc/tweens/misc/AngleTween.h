@@ -27,7 +27,7 @@ public:
     std::shared_ptr<AngleTween> tween(double fromAngle, double toAngle, double duration,
                                       const std::shared_ptr<ArcSprite>& sprite = nullptr);
     void                        update(double elapsed) override;
-    void                        destroy() override;
+    void                        onDestroy() override;
 
     /// Degrees.
     double                     angle = 0;

@@ -25,8 +25,8 @@ void ColorTween::update(double elapsed) {
     sprite->set_alpha(ArcColor::get_alpha(value) / 255.0);
 }
 
-void ColorTween::destroy() {
-    ArcTween::destroy();
+void ColorTween::onDestroy() {
+    ArcTween::onDestroy();
     sprite = nullptr;
 }
 

@@ -28,7 +28,7 @@ public:
     std::shared_ptr<ColorTween> tween(double duration, uint32_t fromColor, uint32_t toColor,
                                       const std::shared_ptr<ArcSprite>& sprite = nullptr);
     void                        update(double elapsed) override;
-    void                        destroy() override;
+    void                        onDestroy() override;
 
     /// 0xAARRGGBB.
     uint32_t                   color = 0;

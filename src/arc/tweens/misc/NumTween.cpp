@@ -24,8 +24,8 @@ void NumTween::update(double elapsed) {
     }
 }
 
-void NumTween::destroy() {
-    ArcTween::destroy();
+void NumTween::onDestroy() {
+    ArcTween::onDestroy();
     _tweenFunction = nullptr;
 }
 

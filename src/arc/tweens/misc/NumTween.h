@@ -26,7 +26,7 @@ public:
                                     const TweenFunction& tweenFunction = nullptr);
     /// During a delay the function keeps receiving the value of the last step (the start value at first).
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
     /// The current value.
     double value = 0;

@@ -84,8 +84,8 @@ void VarTween::initializeVars() {
     }
 }
 
-void VarTween::destroy() {
-    ArcTween::destroy();
+void VarTween::onDestroy() {
+    ArcTween::onDestroy();
     _object = nullptr;
     _properties = nullptr;
     _propertyInfos.reset();

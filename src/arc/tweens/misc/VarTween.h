@@ -34,7 +34,7 @@ public:
     /// Throws the property messages (missing property, not numeric, wrong container) at the first step after the
     /// start delay.
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
 private:
     /// One tweened property: its owner (the object itself or one reached through the path) and its last name.

@@ -99,8 +99,8 @@ void LinearPath::update(double elapsed) {
     postUpdate();
 }
 
-void LinearPath::destroy() {
-    Motion::destroy();
+void LinearPath::onDestroy() {
+    Motion::onDestroy();
     for (ArcPoint* point : points) point->put();
     // Emptied, so a second destroy cannot give away points the pool has handed out again.
     points.clear();

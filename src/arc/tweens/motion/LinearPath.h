@@ -37,7 +37,7 @@ public:
     LinearPath* start() override;
     void        update(double elapsed) override;
     /// Gives the points back to the pool and empties the list.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Length of the polyline through all points.
     double                 distance = 0;

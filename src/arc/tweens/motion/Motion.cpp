@@ -28,8 +28,8 @@ void Motion::onEnd() {
     ArcTween::onEnd();
 }
 
-void Motion::destroy() {
-    ArcTween::destroy();
+void Motion::onDestroy() {
+    ArcTween::onDestroy();
     _object = nullptr;
 }
 

@@ -28,7 +28,7 @@ public:
     /// The base step, then the object goes to the position of the previous step.
     void update(double elapsed) override;
     /// Drops the object; an object still immovable stays so.
-    void destroy() override;
+    void onDestroy() override;
 
     /// Current position, in the object's own units; 0 after construction.
     double x = 0;

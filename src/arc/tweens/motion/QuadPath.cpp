@@ -105,8 +105,8 @@ void QuadPath::update(double elapsed) {
     postUpdate();
 }
 
-void QuadPath::destroy() {
-    Motion::destroy();
+void QuadPath::onDestroy() {
+    Motion::onDestroy();
     for (ArcPoint* point : _points) point->put();
     // Emptied, so a second destroy cannot give away points the pool has handed out again.
     _points.clear();

@@ -37,7 +37,7 @@ public:
     QuadPath* start() override;
     void      update(double elapsed) override;
     /// Gives the points back to the pool and empties the list.
-    void destroy() override;
+    void onDestroy() override;
 
     static const lang::PropertyTable& properties();
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }

@@ -50,7 +50,7 @@ std::string ArcPointRangeBounds::toString() const {
                              {"end.max.y", n(end.max->get_y())}});
 }
 
-void ArcPointRangeBounds::destroy() {
+void ArcPointRangeBounds::onDestroy() {
     start.min = putBack(start.min);
     start.max = putBack(start.max);
     end.min = putBack(end.min);

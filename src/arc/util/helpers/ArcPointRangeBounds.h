@@ -30,7 +30,7 @@ public:
     /// `other` are put back as they are compared.
     bool        equals(const ArcPointRangeBounds& other) const;
     std::string toString() const;
-    void        destroy() override;
+    void        onDestroy() override;
 
     ArcBounds<ArcPoint*> start;
     ArcBounds<ArcPoint*> end;

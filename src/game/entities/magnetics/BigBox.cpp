@@ -55,10 +55,10 @@ std::shared_ptr<virtual_::QuvSprite> BigBox::marker(double x, double bottom, boo
     return made;
 }
 
-void BigBox::destroy() {
+void BigBox::onDestroy() {
     if (_duster) _duster->destroy();
     _duster = nullptr;
-    Magnetic::destroy();
+    Magnetic::onDestroy();
 }
 
 void BigBox::affect(double speed) {

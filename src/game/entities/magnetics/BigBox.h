@@ -23,7 +23,7 @@ public:
     using Range = arc::ArcBounds<int>;
 
     BigBox() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Slides at `speed` and becomes dangerous.
     void affect(double speed) override;

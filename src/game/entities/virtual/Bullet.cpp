@@ -13,10 +13,10 @@ void Bullet::construct(double x, double y, Gun* gun) {
     makeGraphic(2, 2, 0xFFFFFF00);
 }
 
-void Bullet::destroy() {
+void Bullet::onDestroy() {
     if (sigHit) sigHit->removeAll();
     _gun = nullptr;
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Bullet::update(double elapsed) {

@@ -17,7 +17,7 @@ public:
     /// The bullet and what it hit; dispatched before the bullet dies.
     using HitSignal = arc::ArcSignal2<std::shared_ptr<Bullet>, arc::ArcObject*>;
 
-    void destroy() override;
+    void onDestroy() override;
     /// Moves; a bullet wholly outside the screen is killed.
     void update(double elapsed) override;
 

@@ -27,7 +27,7 @@ void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY)
     sigFired = lang::make<Signal>();
 }
 
-void Gun::destroy() {
+void Gun::onDestroy() {
     _listening.disconnectAll();
     if (sigAddedNewBullet) sigAddedNewBullet->removeAll();
     if (sigFired) sigFired->removeAll();
@@ -36,7 +36,7 @@ void Gun::destroy() {
     _currentBullet = nullptr;
     owner = nullptr;
     _ownerPlayer = nullptr;
-    ArcObject::destroy();
+    ArcObject::onDestroy();
 }
 
 void Gun::update(double elapsed) {

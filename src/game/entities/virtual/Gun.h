@@ -35,7 +35,7 @@ public:
     using Signal = arc::ArcSignal1<std::shared_ptr<Gun>>;
     using BulletSignal = arc::ArcSignal1<std::shared_ptr<Bullet>>;
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// Follows the owner, then the engine's update.
     void update(double elapsed) override;

@@ -11,10 +11,10 @@ void Item::construct(double x, double y) {
     makeGraphic(12, 12, 0xFFFFFF00);
 }
 
-void Item::destroy() {
+void Item::onDestroy() {
     _originalPosition = arc::ArcDestroyUtil::put(_originalPosition);
     owner = nullptr;
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Item::pickUp(QuvSprite* newOwner) {

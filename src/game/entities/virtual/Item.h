@@ -10,7 +10,7 @@ class Item : public QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Item";
 
-    void destroy() override;
+    void onDestroy() override;
 
     /// Follows `newOwner` (not owned) without collisions.
     void pickUp(QuvSprite* newOwner);

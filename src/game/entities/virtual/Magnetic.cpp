@@ -12,10 +12,10 @@ void Magnetic::construct(double x, double y) {
     sigStopped = lang::make<MagneticSignal>();
 }
 
-void Magnetic::destroy() {
+void Magnetic::onDestroy() {
     if (sigAttracted) sigAttracted->removeAll();
     if (sigStopped) sigStopped->removeAll();
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Magnetic::affect(double speed) {

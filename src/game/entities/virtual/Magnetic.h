@@ -16,7 +16,7 @@ public:
     using MagneticSignal = arc::ArcSignal1<std::shared_ptr<Magnetic>>;
 
     Magnetic() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// A pull at `speed` pixels per second, signed toward the shooter (0: the stun power-up). The base reads no
     /// speed: flag, signal, sound. An override that takes the pull runs this first, then sets the motion; one

@@ -23,13 +23,13 @@ void PathMover::construct(double x, double y, const Points& points, double speed
     _timer = lang::make<arc::ArcTimer>();
 }
 
-void PathMover::destroy() {
+void PathMover::onDestroy() {
     if (prevVelocity) prevVelocity->put();
     prevVelocity = nullptr;
     set_path(nullptr);
     _path = nullptr;
     _timer = nullptr;
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void PathMover::startMoving() {

@@ -21,7 +21,7 @@ public:
     using Points = std::vector<arc::ArcPoint*>;
 
     PathMover() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Loops forward through the points at `_finalSpeed`; without points there is nothing to follow and the
     /// mover keeps still.

@@ -23,12 +23,12 @@ void Pickupable::construct(double x, double y,
     makeGraphic(16, 16);
 }
 
-void Pickupable::destroy() {
+void Pickupable::onDestroy() {
     if (sigHit) sigHit->removeAll();
     for (auto* timer : {_solidityTimer.get(), _pickupTimer.get()})
         if (timer) timer->destroy();
     _collisionArray = nullptr;
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Pickupable::update(double elapsed) {

@@ -20,7 +20,7 @@ class Pickupable : public QuvSprite {
 public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Pickupable";
 
-    void destroy() override;
+    void onDestroy() override;
     /// Rests on landing, regains gravity at a wall, then moves.
     void update(double elapsed) override;
 

@@ -81,7 +81,7 @@ void Player::construct(arc::ArcState* state, double X, double Y,
     if (_state) _state->add(_flasher);
 }
 
-void Player::destroy() {
+void Player::onDestroy() {
     _listening.disconnectAll();
     for (auto* signal : {sigJumped.get(), sigLanded.get(), sigTurned.get()})
         if (signal) signal->removeAll();
@@ -101,7 +101,7 @@ void Player::destroy() {
     colliderBelow = nullptr;
     dropThroughObject = nullptr;
     _state = nullptr;
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Player::init() {

@@ -53,7 +53,7 @@ public:
     static inline std::shared_ptr<helpers::ControlBox> _controller;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-    void destroy() override;
+    void onDestroy() override;
     /// Makes the gun and the graphics once; later calls do nothing.
     void         init();
     virtual void setupGun();

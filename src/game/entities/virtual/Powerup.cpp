@@ -54,9 +54,9 @@ void Powerup::construct(double x, double y, PU kind) {
     collectable = false;
 }
 
-void Powerup::destroy() {
+void Powerup::onDestroy() {
     if (sigCollected) sigCollected->removeAll();
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 PU Powerup::set_type(PU value) {

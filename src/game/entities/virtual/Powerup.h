@@ -31,7 +31,7 @@ public:
     /// The order in which the play state hands power-ups out.
     static constexpr std::array<PU, 6> array = {PU::score, PU::combo, PU::ghost, PU::stun, PU::life, PU::invincible};
 
-    void destroy() override;
+    void onDestroy() override;
     /// While collectable: alpha held at 1 and the life timer running down (nothing acts on it).
     void update(double elapsed) override;
 

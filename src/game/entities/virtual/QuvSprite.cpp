@@ -40,11 +40,11 @@ void QuvSprite::construct(double x, double y, const arc::ArcGraphicSource& graph
     tileCoords = {lang::num::toInt(get_x() / Reg::TILE_WIDTH), lang::num::toInt(get_y() / Reg::TILE_HEIGHT)};
 }
 
-void QuvSprite::destroy() {
+void QuvSprite::onDestroy() {
     if (sigKilled) sigKilled->removeAll();
     if (sigDefeated) sigDefeated->removeAll();
     subSprites.clear();
-    ArcSprite::destroy();
+    ArcSprite::onDestroy();
 }
 
 int QuvSprite::get_centerX() const {

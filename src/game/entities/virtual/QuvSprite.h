@@ -27,7 +27,7 @@ public:
     static constexpr int NOT_RIGHT = 0x1101;
 
     QuvSprite() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Whether the player standing on this sprite may drop through it.
     bool allowDropthrough = true;

@@ -12,10 +12,10 @@ void Switch::construct(double x, double y, const std::string& switchID) {
     set_immovable(true);
 }
 
-void Switch::destroy() {
+void Switch::onDestroy() {
     _listening.disconnectAll();
     if (sigFlicked) sigFlicked->removeAll();
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Switch::assignSwitchable(Switchable& switchable) {

@@ -18,7 +18,7 @@ public:
     using SwitchSignal = arc::ArcSignal1<std::shared_ptr<Switch>>;
 
     Switch() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Listens to the switchable's changes.
     void assignSwitchable(Switchable& switchable);

@@ -8,11 +8,11 @@ void Switchable::construct(double x, double y, const std::string& switchID) {
     sigChanged = lang::make<Switch::SwitchSignal>();
 }
 
-void Switchable::destroy() {
+void Switchable::onDestroy() {
     _listening.disconnectAll();
     if (sigChanged) sigChanged->removeAll();
     _switches.clear();
-    QuvSprite::destroy();
+    QuvSprite::onDestroy();
 }
 
 void Switchable::assignSwitch(const std::shared_ptr<Switch>& target) {

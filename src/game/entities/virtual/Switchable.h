@@ -15,7 +15,7 @@ public:
     static constexpr const char* CLASS_NAME = "entities.virtual.Switchable";
 
     Switchable() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Wires the switch both ways and lists it (again, when it was wired before).
     void assignSwitch(const std::shared_ptr<Switch>& target);

@@ -32,10 +32,10 @@ std::shared_ptr<arc::ArcSprite> BGScroller::makeCopy() const {
     return copy;
 }
 
-void BGScroller::destroy() {
+void BGScroller::onDestroy() {
     if (velocity) velocity->put();
     velocity = nullptr;
-    ArcTypedGroup::destroy();
+    ArcTypedGroup::onDestroy();
 }
 
 void BGScroller::initTiles() {

@@ -20,7 +20,7 @@ public:
     static constexpr const char* EMPTY_IMAGE = "BGScroller needs an image at least one pixel high";
 
     /// Puts the pooled velocity back.
-    void destroy() override;
+    void onDestroy() override;
     /// The copies side by side from 0 along the axis.
     void initTiles();
     /// Moves and wraps the copies; they are not updated themselves.

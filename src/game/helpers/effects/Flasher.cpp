@@ -18,9 +18,9 @@ void Flasher::construct(arc::ArcSprite* owner, uint32_t colour) {
     if (_owner) _owner->set_shader(_shader);
 }
 
-void Flasher::destroy() {
+void Flasher::onDestroy() {
     _owner = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void Flasher::update(double elapsed) {

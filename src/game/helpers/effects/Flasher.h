@@ -25,7 +25,7 @@ public:
     using Colour = std::optional<uint32_t>;
 
     /// Forgets the owner; the owner keeps drawing through the flash shader.
-    void destroy() override;
+    void onDestroy() override;
     /// One step of the current mode; in `none` nothing is written.
     void update(double elapsed) override;
 

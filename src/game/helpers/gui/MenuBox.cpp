@@ -39,7 +39,7 @@ void MenuBox::construct(arc::ArcTypedGroup<arc::ArcBasic>* state) {
     sigOnSelectionChanged = lang::make<arc::ArcSignal1<std::shared_ptr<MenuItem>>>();
 }
 
-void MenuBox::destroy() {
+void MenuBox::onDestroy() {
     if (_highlightTween) _highlightTween->cancel();
     _highlightTween = nullptr;
     // Its completion would call into this menu.
@@ -50,7 +50,7 @@ void MenuBox::destroy() {
     _array.clear();
     _cursor = nullptr;
     _state = nullptr;
-    ArcBasic::destroy();
+    ArcBasic::onDestroy();
 }
 
 void MenuBox::setControls(const Control& up, const Control& down, const Control& confirm, const Control& cancel) {

@@ -32,7 +32,7 @@ public:
     void kill() override;
     /// Up (or else down), then left (or else right), then confirm.
     void update(double elapsed) override;
-    void destroy() override;
+    void onDestroy() override;
 
     void setControls(const Control& up, const Control& down, const Control& confirm, const Control& cancel);
     std::shared_ptr<MenuItem> addItem(const std::string& label, const MenuItem::Callback& callback,

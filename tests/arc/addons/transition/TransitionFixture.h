@@ -28,9 +28,9 @@ public:
         looptest::note(name + ".update");
         arc::ArcTransitionableState::update(elapsed);
     }
-    void destroy() override {
+    void onDestroy() override {
         looptest::note(name + ".destroy");
-        arc::ArcTransitionableState::destroy();
+        arc::ArcTransitionableState::onDestroy();
     }
     bool exiting() const { return isExiting(); }
 };

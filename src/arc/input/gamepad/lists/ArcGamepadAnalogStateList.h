@@ -18,7 +18,7 @@ protected:
     void construct(int status, ArcGamepad* gamepad);
 
 public:
-    /// Non-owning: the gamepad owns its lists.
+    /// Not held: the gamepad owns its lists and outlives them.
     ArcGamepad* gamepad = nullptr;
     int         status = 0;
 

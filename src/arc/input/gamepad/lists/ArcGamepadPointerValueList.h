@@ -18,7 +18,7 @@ protected:
     void construct(ArcGamepad* gamepad) { this->gamepad = gamepad; }
 
 public:
-    /// Non-owning: the gamepad owns its lists.
+    /// Not held: the gamepad owns its lists and outlives them.
     ArcGamepad* gamepad = nullptr;
 
     /// The gamepad's `getAxis` of the input while supported, else 0.

@@ -40,7 +40,7 @@ void EnemyBase::construct(arc::ArcGroup* state, double x, double y) {
     maxVelocity->set_y(260);
 }
 
-void EnemyBase::destroy() {
+void EnemyBase::onDestroy() {
     // The machine exits its state on destroy, and the exit hooks still use the stars and the flasher.
     if (fsm) fsm->destroy();
     fsm = nullptr;
@@ -48,7 +48,7 @@ void EnemyBase::destroy() {
     _flasher = nullptr;
     _exEmitter = nullptr;
     _state = nullptr;
-    Magnetic::destroy();
+    Magnetic::onDestroy();
 }
 
 void EnemyBase::update(double elapsed) {

@@ -30,7 +30,7 @@ public:
     };
 
     EnemyBase() = default;
-    void destroy() override;
+    void onDestroy() override;
 
     /// Floor contact of the last collision pass, one step of the state machine, then the motion.
     void update(double elapsed) override;

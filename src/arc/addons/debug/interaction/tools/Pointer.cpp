@@ -47,10 +47,10 @@ void Pointer::update() {
     }
 }
 
-void Pointer::destroy() {
+void Pointer::onDestroy() {
     _selectionHappening = false;
     _itemsInSelectionArea.clear();
-    Tool::destroy();
+    Tool::onDestroy();
 }
 
 void Pointer::startSelection() {

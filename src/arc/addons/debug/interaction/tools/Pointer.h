@@ -22,7 +22,7 @@ public:
     /// The box of a drag in progress, in camera-relative coordinates.
     void draw() override;
     /// Ends a drag without a search and drops the sprites it found, then the base's.
-    void destroy() override;
+    void onDestroy() override;
 
     void startSelection();
     /// Ends a drag; with `detectItems` the sprites under the box are looked up.

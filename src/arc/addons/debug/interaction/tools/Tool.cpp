@@ -12,7 +12,7 @@ Tool* Tool::init(Interaction* brain) {
     return this;
 }
 
-void Tool::destroy() {
+void Tool::onDestroy() {
     if (button) {
         // The tooltip is found by its owner, so it goes before the button lets go of everything.
         Tooltip::remove(button);

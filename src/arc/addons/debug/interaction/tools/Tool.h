@@ -34,7 +34,7 @@ public:
     virtual void deactivate() {}
     /// Takes the button out of the "Tools" window with its tooltip and the tool's cursor out of the cursor layer,
     /// and drops them; safe to call twice and from the tool's own button click.
-    void destroy() override;
+    void onDestroy() override;
 
     const std::string& getName() const { return _name; }
     /// This tool is the overlay's active tool and the overlay window is shown.

@@ -50,7 +50,7 @@ Tool* Transform::init(Interaction* brain) {
     return this;
 }
 
-void Transform::destroy() {
+void Transform::onDestroy() {
     _stateSwitch.disconnect();
     if (auto overlay = brain()) {
         for (const char* name : {CURSOR_ROTATE, CURSOR_SCALE_X, CURSOR_SCALE_Y, CURSOR_SCALE_XY})
@@ -62,7 +62,7 @@ void Transform::destroy() {
         _tooltip = nullptr;
     }
     _target = nullptr;
-    Tool::destroy();
+    Tool::onDestroy();
 }
 
 void Transform::activate() {

@@ -45,7 +45,7 @@ public:
     void update() override;
     void draw() override;
     /// Stops listening to the state switch, drops the target, the tooltip and the extra cursors, then the base's.
-    void destroy() override;
+    void onDestroy() override;
 
     void        updateTargetArea();
     void        updateMarkersPosition();

@@ -1,0 +1,139 @@
+// The registries held before the callback type existed: their rows keep them so.
+#include <memory>
+#include <vector>
+
+#include "arc/ArcBasic.h"
+#include "arc/util/ArcSignal.h"
+#include "dais/display/Sprite.h"
+#include "dais/events/Event.h"
+#include "dais/events/EventDispatcher.h"
+#include "lang/Object.h"
+#include "lifetime/CallOutTable.h"
+
+using lifetime::Callee;
+using lifetime::CallOutRow;
+using lifetime::CallOutTable;
+
+namespace {
+
+/// A listener object whose method does to itself, its owner or its caller what the row asks.
+class RegistryEar : public arc::ArcBasic {
+public:
+    lifetime::Journal*            journal = nullptr;
+    Callee                        callee = Callee::DestroysItsObject;
+    std::shared_ptr<RegistryEar>* owner = nullptr;
+    std::function<void()>         endCaller;
+
+    void hear() {
+        ++journal->calls;
+        if (!owner->get()) ++journal->afterGone;
+        switch (callee) {
+            case Callee::DestroysItsObject:
+                destroy();
+                break;
+            case Callee::DropsItsObject:
+                owner->reset();
+                break;
+            case Callee::EndsItsCaller:
+                endCaller();
+                break;
+            case Callee::ObjectDroppedBefore:
+                break;
+        }
+    }
+    void hearEvent(dais::Event&) { hear(); }
+};
+
+/// The listener under test, then a second listener that only counts: its turn is the rest of the step.
+struct RegistryScene {
+    lifetime::Journal            journal;
+    std::shared_ptr<RegistryEar> ear = lang::make<RegistryEar>();
+
+    explicit RegistryScene(Callee callee) {
+        ear->journal = &journal;
+        ear->callee = callee;
+        ear->owner = &ear;
+    }
+    void other() { ++journal.others; }
+};
+
+void registrySignal(Callee callee) {
+    RegistryScene                  scene(callee);
+    auto                           signal = lang::make<arc::ArcSignal0>();
+    std::weak_ptr<arc::ArcSignal0> seen = signal;
+    scene.ear->endCaller = [&] { signal.reset(); };
+    signal->add(lang::Delegate<void()>::bind(scene.ear.get(), &RegistryEar::hear));
+    signal->add([&] { scene.other(); });
+    if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
+    signal->dispatch();  // through the only owner, which the call may let go
+    EXPECT_EQ(scene.journal.others, 1) << "the next listener gets its turn";
+    EXPECT_EQ(scene.journal.afterGone, 0);
+    EXPECT_EQ(scene.journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    if (auto held = seen.lock()) {
+        scene.journal.calls = 0;
+        held->dispatch();
+        EXPECT_EQ(scene.journal.calls, scene.ear ? 1 : 0) << "a dropped listener is not called again";
+    }
+    EXPECT_EQ(scene.journal.afterGone, 0);
+}
+
+void registryDispatcher(Callee callee) {
+    RegistryScene                        scene(callee);
+    auto                                 dispatcher = lang::make<dais::EventDispatcher>();
+    std::weak_ptr<dais::EventDispatcher> seen = dispatcher;
+    scene.ear->endCaller = [&] { dispatcher.reset(); };
+    dispatcher->addEventListener("ping", dais::listener(scene.ear.get(), &RegistryEar::hearEvent));
+    dispatcher->addEventListener("ping", dais::EventListener([&](dais::Event&) { scene.other(); }));
+    if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
+    dais::Event ping("ping");
+    dispatcher->dispatchEvent(ping);  // through the only owner, which the call may let go
+    EXPECT_EQ(scene.journal.others, 1) << "the next listener gets its turn";
+    EXPECT_EQ(scene.journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    dais::Event again("ping");
+    if (auto held = seen.lock()) held->dispatchEvent(again);
+    EXPECT_EQ(scene.journal.afterGone, 0) << "a dropped listener is not called again";
+}
+
+/// A listener on the target's parent, called in the capture phase, ends what the row asks; the target's own
+/// listener is the rest of the dispatch.
+void registryDisplayList(Callee callee) {
+    RegistryScene scene(callee);
+    auto          parent = lang::make<dais::Sprite>();
+    auto          target = lang::make<dais::Sprite>();
+    parent->addChild(target);
+    std::weak_ptr<dais::Sprite> seen = target;
+    scene.ear->endCaller = [&] {
+        parent->removeChild(target);
+        target.reset();
+    };
+    parent->addEventListener("ping", dais::listener(scene.ear.get(), &RegistryEar::hearEvent), true);
+    target->addEventListener("ping", dais::EventListener([&](dais::Event&) { scene.other(); }));
+    if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
+    dais::Event ping("ping", true);
+    target->dispatchEvent(ping);  // through the only owner, which the call may let go
+    EXPECT_EQ(scene.journal.others, 1) << "the target's own listener still runs";
+    EXPECT_EQ(scene.journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(scene.journal.afterGone, 0);
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_TRUE(seen.expired()) << "the dispatch let the target go at its end";
+    }
+}
+
+std::vector<CallOutRow> registryRows() {
+    std::vector<CallOutRow> rows;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcSignalHandler::listener", callee, [callee] { registrySignal(callee); }});
+        rows.push_back({"Entry::listener", callee, [callee] { registryDispatcher(callee); }});
+        rows.push_back({"DisplayObject::dispatchThrough", callee, [callee] { registryDisplayList(callee); }});
+    }
+    rows.push_back({"ArcBaseSignal::dispatch", Callee::EndsItsCaller, [] { registrySignal(Callee::EndsItsCaller); }});
+    rows.push_back(
+        {"EventDispatcher::invokeListeners", Callee::EndsItsCaller, [] { registryDispatcher(Callee::EndsItsCaller); }});
+    rows.push_back(
+        {"DisplayObject::dispatchThrough", Callee::EndsItsCaller, [] { registryDisplayList(Callee::EndsItsCaller); }});
+    return rows;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Registries, CallOutTable, testing::ValuesIn(registryRows()), lifetime::rowName);
