@@ -14,6 +14,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempStorage.h"
+#include "tamsk/Unserializer.h"
 
 namespace fs = std::filesystem;
 
@@ -271,20 +272,42 @@ lang::Dynamic doublingChain(int levels) {
 
 }  // namespace
 
+/// Arrays in arrays, `depth` levels.
+lang::Dynamic nestedArrays(int depth) {
+    lang::Dynamic value = lang::Dynamic::makeArray();
+    for (int i = 1; i < depth; ++i) value = lang::Dynamic::makeArray({value});
+    return value;
+}
+
 TEST(SharedObject, AFlushNeverReplacesAFileWithOneTheNextStartWouldRefuse) {
-    TempStorage                                 storage;
+    TempStorage   storage;
+    lang::Dynamic flags = lang::Dynamic::makeArray();
+    flags.array().assign(400000, lang::Dynamic(true));
+    // Each is refused while it is written, before the whole of it is: the record already holds "a".
     const std::pair<const char*, lang::Dynamic> cases[] = {
         {"shared", doublingChain(20)},
         {"large", lang::Dynamic(std::string(SharedObject::MAX_FILE_BYTES, 'x'))},
+        {"many", flags},
+        {"deep", nestedArrays(tamsk::Unserializer::MAX_DEPTH)},
+        {"cycle", lang::Dynamic::makeArray()},
     };
+    cases[4].second.array().push_back(cases[4].second);
     for (const auto& [name, value] : cases) {
         auto object = SharedObject::getLocal(name);
         object->data.set("a", 1);
         ASSERT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
         object->data.set("a", value);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(object->flush(), SharedObjectFlushStatus::PENDING) << name;
+        std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(storage.read(std::string(name) + ".sol"), "oy1:ai1g") << name;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << name << ": " << logged;
+        EXPECT_NE(logged.find("is not written: "), std::string::npos) << logged;
+        // Once the value is gone the record is written as usual.
+        object->data.set("a", 2);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED) << name;
     }
+    cases[4].second.array().clear();
 }
 
 TEST(SharedObject, WhatIsLoggedOfABadFileIsCut) {
@@ -297,4 +320,51 @@ TEST(SharedObject, WhatIsLoggedOfABadFileIsCut) {
     EXPECT_TRUE(storage.exists("loud.sol.corrupt"));
     EXPECT_NE(logged.find("AAAA"), std::string::npos) << logged;
     EXPECT_LT(logged.size(), 1000u);
+}
+
+namespace {
+
+std::string repeatedPiece(const std::string& piece, size_t count) {
+    std::string text = count ? piece : "";
+    // Doubled, then the rest: a few appends however many pieces.
+    while (text.size() * 2 <= piece.size() * count) text += text;
+    return text + text.substr(0, piece.size() * count - text.size());
+}
+
+}  // namespace
+
+TEST(SharedObject, ASaveReadAtStartIsWrittenAgainAfterAChange) {
+    // Files that spell out what the writer packs: its shorter text must read back too, or no change is ever stored.
+    TempStorage                               storage;
+    const std::pair<const char*, std::string> cases[] = {
+        {"holes", "oy5:holesa" + repeatedPiece("n", 70000) + "hg"},
+        {"words", "oy5:wordsa" + repeatedPiece("y1000:" + std::string(1000, 'w'), 1000) + "hg"},
+    };
+    for (const auto& [name, text] : cases) {
+        storage.write(std::string(name) + ".sol", text);
+        auto object = SharedObject::getLocal(name);
+        ASSERT_FALSE(object->data.stringMap().empty()) << name;
+        object->data.set("volume", 0.5);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED) << name;
+    }
+    SharedObject::unloadAll();
+    EXPECT_EQ(SharedObject::getLocal("holes")->data.get("holes").array().size(), 70000u);
+    EXPECT_EQ(SharedObject::getLocal("words")->data.get("words").array().size(), 1000u);
+    EXPECT_EQ(SharedObject::getLocal("words")->data.get("volume"), lang::Dynamic(0.5));
+}
+
+TEST(SharedObject, AFileThatWouldBuildTooMuchIsSetAsideAndNothingElseIsLost) {
+    TempStorage storage;
+    // 16 MiB of empty records: some eight million of them.
+    std::string records = "oy5:statsa" + repeatedPiece("og", (SharedObject::MAX_FILE_BYTES - 12) / 2) + "hg";
+    ASSERT_LE(records.size(), SharedObject::MAX_FILE_BYTES);
+    storage.write("arc.sol", records);
+    storage.write("game.sol", "oy1:sy12:by4%3Abeatfhg");
+    auto engine = SharedObject::getLocal("arc");
+    EXPECT_TRUE(engine->data.stringMap().empty()) << "the defaults are used";
+    EXPECT_EQ(storage.read("arc.sol.corrupt"), records);
+    EXPECT_EQ(SharedObject::getLocal("game")->data.get("s"), lang::Dynamic("by4:beatfh"));
+    engine->data.set("volume", 0.5);
+    EXPECT_EQ(engine->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("arc.sol"), "oy6:volumed0.5g");
 }
