@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/TempStorage.h"
+#include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 
 namespace fs = std::filesystem;
@@ -367,4 +370,72 @@ TEST(SharedObject, AFileThatWouldBuildTooMuchIsSetAsideAndNothingElseIsLost) {
     engine->data.set("volume", 0.5);
     EXPECT_EQ(engine->flush(), SharedObjectFlushStatus::FLUSHED);
     EXPECT_EQ(storage.read("arc.sol"), "oy6:volumed0.5g");
+}
+
+namespace {
+
+/// A save file the game and the engine wrote before the reader had a budget of its own: the engine's volume, mute
+/// and the debugger's windows; the game's slot with two entered scores and the finished game; the controls with
+/// jump bound to Z as well.
+std::string savedBefore(const std::string& name) {
+    std::ifstream      in(std::string(VELTRANE_SOURCE_DIR) + "/tests/dais/net/saves/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<int> fieldOfEach(const lang::Dynamic& list, const std::string& field) {
+    std::vector<int> values;
+    for (const lang::Dynamic& item : list.array()) values.push_back(item.get(field).asInt());
+    return values;
+}
+
+}  // namespace
+
+TEST(SharedObject, SavesOfTodaysGameReadAsBeforeAndAreWrittenBackByteForByte) {
+    TempStorage storage;
+    const char* files[] = {"arc.sol", "game.sol", "controls.sol"};
+    for (const char* file : files) storage.write(file, savedBefore(file));
+
+    auto engine = SharedObject::getLocal("arc");
+    EXPECT_EQ(engine->data.get("mute"), lang::Dynamic(false));
+    EXPECT_EQ(engine->data.get("volume"), lang::Dynamic(1.0 - 0.1 - 0.1 - 0.1)) << "three steps down, exactly";
+    lang::Dynamic windows = lang::Dynamic::makeArray();
+    windows.array().assign(10, lang::Dynamic(true));
+    windows.array()[3] = lang::Dynamic(false);
+    EXPECT_EQ(engine->data.get("windowSettings"), windows);
+
+    // A slot's map is text inside the record, read and written again by the same two.
+    std::string   slotText = SharedObject::getLocal("game")->data.get("s").asString();
+    lang::Dynamic slot = tamsk::Unserializer::run(slotText);
+    EXPECT_EQ(slot.get("beat"), lang::Dynamic(true));
+    const lang::Dynamic scores = slot.get("scorelist");
+    EXPECT_EQ(fieldOfEach(scores, "score"), (std::vector<int>{48210, 9050, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fieldOfEach(scores, "stage"), (std::vector<int>{12, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(scores.array()[0], lang::Dynamic::makeRecord({{"score", 48210},
+                                                            {"combo", 7},
+                                                            {"name", "VEL"},
+                                                            {"date", lang::Dynamic::makeDate(1797684186644.0)},
+                                                            {"stage", 12}}));
+    EXPECT_EQ(scores.array()[9].get("name"), lang::Dynamic("..."));
+    EXPECT_EQ(tamsk::Serializer::run(slot), slotText);
+
+    std::string   controlsText = SharedObject::getLocal("controls")->data.get("s").asString();
+    lang::Dynamic actions = tamsk::Unserializer::run(controlsText).get("actionMap");
+    const std::pair<const char*, std::vector<int>> bound[] = {
+        {"left", {37}},     {"right", {39}}, {"up", {38}},    {"down", {40}},
+        {"jump", {67, 90}}, {"shoot", {88}}, {"pause", {27}},
+    };
+    EXPECT_EQ(actions.stringMap().size(), std::size(bound));
+    for (const auto& [action, keys] : bound) {
+        EXPECT_EQ(fieldOfEach(actions.get(action), "inputID"), keys) << action;
+        EXPECT_EQ(actions.get(action).array()[0].get("action"), lang::Dynamic(action));
+    }
+    EXPECT_EQ(tamsk::Serializer::run(tamsk::Unserializer::run(controlsText)), controlsText);
+
+    for (const char* file : files) {
+        std::string name(file, std::strlen(file) - 4);
+        EXPECT_EQ(SharedObject::getLocal(name)->flush(), SharedObjectFlushStatus::FLUSHED) << name;
+        EXPECT_EQ(storage.read(file), savedBefore(file)) << name;
+    }
 }
