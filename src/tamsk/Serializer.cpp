@@ -10,6 +10,8 @@
 #include "lang/Num.h"
 #include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
+#include "tamsk/LimitError.h"
+#include "tamsk/Unserializer.h"
 
 namespace tamsk {
 namespace {
@@ -54,10 +56,14 @@ bool isValidUtf8(const std::string& text) {
     return true;
 }
 
-std::string urlEncode(const std::string& text) {
+size_t encodedLength(const std::string& text) {
+    size_t length = 0;
+    for (unsigned char c : text) length += isKeptByte(c) ? 1 : 3;
+    return length;
+}
+
+void appendEncoded(std::string& out, const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
-    std::string        out;
-    out.reserve(text.size());
     for (unsigned char c : text) {
         if (isKeptByte(c)) {
             out += static_cast<char>(c);
@@ -67,7 +73,6 @@ std::string urlEncode(const std::string& text) {
             out += hex[c & 15];
         }
     }
-    return out;
 }
 
 bool isReferenceKind(Kind kind) {
@@ -101,15 +106,42 @@ std::string exactNumberText(double value) {
 
 }  // namespace
 
-std::string Serializer::run(const Dynamic& value) {
+/// One value being written: the reader reads it one level deeper than the value around it and counts its place.
+class Serializer::Level {
+public:
+    explicit Level(Serializer& writer) : writer(writer) {
+        writer.reserveText(0);
+        writer.spend(ReadBudget::VALUE);
+        if (writer.depth >= Unserializer::MAX_DEPTH) {
+            throw LimitError("Nesting too deep to read back: more than " +
+                             lang::num::formatInt(Unserializer::MAX_DEPTH) + " levels");
+        }
+        ++writer.depth;
+    }
+    ~Level() { --writer.depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+private:
+    Serializer& writer;
+};
+
+std::string Serializer::run(const Dynamic& value, size_t maxLength) {
     Serializer writer;
+    writer.maxLength = maxLength;
     writer.serialize(value);
-    return writer.toString();
+    writer.reserveText(0);
+    return std::move(writer.buf);
 }
 
 Serializer::Serializer() : useCache(USE_CACHE), useEnumIndex(USE_ENUM_INDEX) {}
 
 void Serializer::serialize(const Dynamic& value) {
+    if (value.kind() == Kind::String) {
+        serializeString(value.asString());
+        return;
+    }
+    Level level(*this);
     switch (value.kind()) {
         case Kind::Null:
             buf += 'n';
@@ -124,9 +156,6 @@ void Serializer::serialize(const Dynamic& value) {
             return;
         case Kind::Bool:
             buf += value.asBool() ? 't' : 'f';
-            return;
-        case Kind::String:
-            serializeString(value.asString());
             return;
         case Kind::ClassValue:
             buf += 'A';
@@ -145,7 +174,14 @@ void Serializer::serialize(const Dynamic& value) {
         default:
             break;
     }
-    if (isReferenceKind(value.kind()) && serializeRef(value)) return;
+    if (!isReferenceKind(value.kind())) throw lang::Error("Cannot serialize " + value.toString());
+    if (serializeRef(value)) return;
+    size_t entry = cache.size() - 1, start = startNumbered();
+    serializeNumbered(value);
+    settleNumbered(entry, start);
+}
+
+void Serializer::serializeNumbered(const Dynamic& value) {
     switch (value.kind()) {
         case Kind::Array:
             serializeArray(value.array());
@@ -164,6 +200,7 @@ void Serializer::serialize(const Dynamic& value) {
             for (const auto& [key, item] : value.stringMap()) {
                 serializeString(key);
                 serialize(item);
+                spend(ReadBudget::NAMED_ENTRY + key.size());
             }
             buf += 'h';
             return;
@@ -172,26 +209,28 @@ void Serializer::serialize(const Dynamic& value) {
             for (const auto& [key, item] : value.intMap()) {
                 buf += ':' + lang::num::formatInt(key);
                 serialize(item);
+                spend(ReadBudget::KEYED_ENTRY);
             }
             buf += 'h';
             return;
-        case Kind::ObjectMap:
+        case Kind::ObjectMap: {
             buf += 'M';
+            size_t before = 0;  // the entries the reader looks the key up among
             for (const auto& [key, item] : value.objectMap()) {
                 serializeKey(key);
                 serialize(item);
+                spend(before++ * ReadBudget::LOOKUP);
             }
             buf += 'h';
             return;
+        }
         case Kind::Bytes:
             serializeBytes(value.bytes());
             return;
-        case Kind::Record:
+        default:  // a record
             buf += 'o';
             serializeFields(value.stringMap());
             return;
-        default:
-            throw lang::Error("Cannot serialize " + value.toString());
     }
 }
 
@@ -212,6 +251,7 @@ void Serializer::serializeNumber(double value) {
 void Serializer::serializeKey(const Dynamic& key) {
     // A whole float written as an integer would read back as the integer key, and the two entries would merge.
     if (key.kind() == Kind::Float && std::isfinite(key.asFloat()) && key.asFloat() == std::floor(key.asFloat())) {
+        Level level(*this);
         buf += 'd' + exactNumberText(key.asFloat());
         return;
     }
@@ -219,20 +259,26 @@ void Serializer::serializeKey(const Dynamic& key) {
 }
 
 void Serializer::serializeString(const std::string& text) {
+    Level level(*this);
+    spend(text.size());
     auto found = shash.find(text);
     if (found != shash.end()) {
         buf += 'R' + lang::num::formatInt(found->second);
         return;
     }
     if (!isValidUtf8(text)) throw lang::Error("Invalid UTF16");
+    size_t      length = encodedLength(text);
+    std::string head = 'y' + lang::num::formatInt(static_cast<int>(length)) + ':';
+    reserveText(head.size() + length);
     shash.emplace(text, scount++);
-    std::string encoded = urlEncode(text);
-    buf += 'y' + lang::num::formatInt(static_cast<int>(encoded.size())) + ':' + encoded;
+    buf += head;
+    appendEncoded(buf, text);
 }
 
 bool Serializer::serializeRef(const Dynamic& value) {
     int index = findCached(value);
     if (index >= 0) {
+        spend(weights[index]);
         buf += 'r' + lang::num::formatInt(index);
         return true;
     }
@@ -255,22 +301,51 @@ int Serializer::findCached(const Dynamic& value) const {
 void Serializer::enterCache(const Dynamic& value) {
     if (const void* identity = value.identity()) cacheByIdentity.emplace(identity, static_cast<int>(cache.size()));
     cache.push_back(value);
+    weights.push_back(0);
+}
+
+size_t Serializer::startNumbered() {
+    size_t start = budget.spent();
+    spend(ReadBudget::NUMBERED);
+    return start;
+}
+
+void Serializer::settleNumbered(size_t entry, size_t start) {
+    weights[entry] = budget.weightSince(start);
+}
+
+void Serializer::spend(size_t cost) {
+    if (!budget.spend(cost)) {
+        throw LimitError("Too much data to read back: more than " + std::to_string(ReadBudget::LIMIT) +
+                         " bytes once read");
+    }
+}
+
+void Serializer::reserveText(size_t count) const {
+    if (count > maxLength || buf.size() > maxLength - count) {
+        throw LimitError("Text longer than " + std::to_string(maxLength) + " bytes");
+    }
 }
 
 void Serializer::serializeFields(const lang::DynamicMap<std::string>& fields) {
     for (const auto& [name, item] : fields) {
         serializeString(name);
         serialize(item);
+        spend(ReadBudget::NAMED_ENTRY + name.size());
     }
     buf += 'g';
 }
 
 void Serializer::serializeArray(const lang::DynamicArray& items) {
     buf += 'a';
-    int  nulls = 0;
-    auto flushNulls = [&] {
-        if (nulls == 1) buf += 'n';
-        if (nulls > 1) buf += 'u' + lang::num::formatInt(nulls);
+    size_t nulls = 0;
+    auto   flushNulls = [&] {
+        // A lone null is a value of its own; a run is counted as the nulls it makes.
+        if (nulls == 1) serialize(Dynamic());
+        if (nulls > 1) {
+            spend(nulls * ReadBudget::VALUE);
+            buf += 'u' + lang::num::formatInt(static_cast<int>(nulls));
+        }
         nulls = 0;
     };
     for (const Dynamic& item : items) {
@@ -287,7 +362,10 @@ void Serializer::serializeArray(const lang::DynamicArray& items) {
 
 void Serializer::serializeBytes(const lang::DynamicBytes& bytes) {
     size_t count = (bytes.size() * 8 + 5) / 6;
-    buf += 's' + lang::num::formatInt(static_cast<int>(count)) + ':';
+    spend(bytes.size());
+    std::string head = 's' + lang::num::formatInt(static_cast<int>(count)) + ':';
+    reserveText(head.size() + count);
+    buf += head;
     size_t i = 0, n = bytes.size();
     for (; i + 2 < n; i += 3) {
         unsigned b1 = bytes[i], b2 = bytes[i + 1], b3 = bytes[i + 2];
@@ -322,6 +400,7 @@ void Serializer::serializeInstance(const Dynamic& value) {
     buf += custom ? 'C' : 'c';
     serializeString(type->name());
     enterCache(value);
+    size_t entry = cache.size() - 1, start = startNumbered();
     openInstances.push_back(object.get());
     if (custom) {
         custom->wqSerialize(*this);
@@ -330,6 +409,7 @@ void Serializer::serializeInstance(const Dynamic& value) {
     }
     openInstances.pop_back();
     buf += 'g';
+    settleNumbered(entry, start);
 }
 
 void Serializer::serializeInstanceFields(lang::ObjectBase& object) {
@@ -346,6 +426,7 @@ void Serializer::serializeEnumValue(const Dynamic& value) {
         serializeRef(value);
         return;
     }
+    size_t           start = budget.spent();
     Dynamic::EnumRef ref = value.enumValue();
     buf += useEnumIndex ? 'j' : 'w';
     serializeString(ref.type->name());
@@ -359,6 +440,8 @@ void Serializer::serializeEnumValue(const Dynamic& value) {
     for (const Dynamic& argument : arguments) serialize(argument);
     // After its arguments, as the reader numbers them.
     enterCache(value);
+    spend(ReadBudget::NUMBERED);
+    settleNumbered(cache.size() - 1, start);
 }
 
 }  // namespace tamsk

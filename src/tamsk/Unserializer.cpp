@@ -15,6 +15,7 @@
 #include "lang/Num.h"
 #include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
+#include "tamsk/LimitError.h"
 #include "tamsk/Resolver.h"
 
 namespace tamsk {
@@ -62,9 +63,10 @@ std::string repairUtf8(const std::string& bytes) {
     return out;
 }
 
-std::string urlDecode(const std::string& text) {
+std::string urlDecode(std::string_view text) {
     std::string out;
-    bool        high = false;
+    out.reserve(text.size());
+    bool high = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '+') {
@@ -81,17 +83,27 @@ std::string urlDecode(const std::string& text) {
     return high ? repairUtf8(out) : out;
 }
 
+/// The bytes a base-64 text of `count` characters decodes to.
+size_t byteCount(int count) {
+    return static_cast<size_t>(count / 4) * 3 + (count % 4 >= 2 ? count % 4 - 1 : 0);
+}
+
+/// Positions are 32-bit: text past that is never reached.
+int lengthOf(std::string_view text) {
+    return static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+}
+
 }  // namespace
 
 Dynamic Unserializer::run(const std::string& text) {
-    return Unserializer(text).unserialize();
+    return Unserializer(std::string_view(text), Borrowed{}).unserialize();
 }
 
 Unserializer::Unserializer(std::string text)
-    : buf(std::move(text)),
-      length(static_cast<int>(std::min<size_t>(buf.size(), INT_MAX))),
-      resolver(&defaultResolver()),
-      budgetLeft(std::min(MAX_EXPANDED, EXPANSION_ALLOWANCE + EXPANSION_RATIO * static_cast<size_t>(length))) {}
+    : owned(std::move(text)), buf(owned), length(lengthOf(buf)), resolver(&defaultResolver()) {}
+
+Unserializer::Unserializer(std::string_view text, Borrowed)
+    : buf(text), length(lengthOf(buf)), resolver(&defaultResolver()) {}
 
 void Unserializer::setResolver(const Resolver* r) {
     resolver = r ? r : &NullResolver::instance();
@@ -141,10 +153,10 @@ double Unserializer::readFloat() {
 
 Dynamic Unserializer::unserialize() {
     int code = charAt(pos++);
-    spendExpanded(1, 0);
+    spend(ReadBudget::VALUE);
     if (++depth > MAX_DEPTH) {
         --depth;
-        throw lang::Error("Nesting too deep at position " + lang::num::formatInt(pos - 1));
+        throw LimitError("Nesting too deep at position " + lang::num::formatInt(pos - 1));
     }
     try {
         Dynamic value = readValue(code);
@@ -207,7 +219,7 @@ Dynamic Unserializer::readValue(int code) {
         case 'B':
             return Dynamic::makeEnumType(readEnumName());
         case 'w': {
-            Weight            start = totals();
+            size_t            start = budget.spent();
             const lang::Enum& type = readEnumName();
             std::string       tag = readText();
             Dynamic           value = unserializeEnum(type, tag);
@@ -215,7 +227,7 @@ Dynamic Unserializer::readValue(int code) {
             return value;
         }
         case 'j': {
-            Weight            start = totals();
+            size_t            start = budget.spent();
             const lang::Enum& type = readEnumName();
             ++pos;
             int index = readDigits();
@@ -234,30 +246,12 @@ Dynamic Unserializer::readValue(int code) {
             leaveOpen();
             return list;
         }
-        case 'b': {
-            Dynamic map = Dynamic::makeStringMap();
-            enterOpen(map);
-            while (charAt(pos) != 'h') {
-                std::string key = readText();
-                map.stringMap().set(key, unserialize());
-            }
-            ++pos;
-            leaveOpen();
-            return map;
-        }
+        case 'b':
+            return readStringMap();
         case 'q':
             return readIntMap();
-        case 'M': {
-            Dynamic map = Dynamic::makeObjectMap();
-            enterOpen(map);
-            while (charAt(pos) != 'h') {
-                Dynamic key = unserialize();
-                map.objectMap().set(key, unserialize());
-            }
-            ++pos;
-            leaveOpen();
-            return map;
-        }
+        case 'M':
+            return readObjectMap();
         case 'v':
             return readDate();
         case 's':
@@ -274,42 +268,33 @@ Dynamic Unserializer::readString() {
     if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw lang::Error("Invalid string length");
     std::string text = urlDecode(buf.substr(pos, len));
     pos += len;
-    scache.push_back(text);
-    return spendText(text);
+    scache.push_back(std::move(text));
+    return spendText(scache.back());
 }
 
-size_t Unserializer::enterOpen(const Dynamic& container) {
-    openStarts.push_back(totals());
+void Unserializer::enterOpen(const Dynamic& container) {
+    size_t start = budget.spent();
+    spend(ReadBudget::NUMBERED);
+    openStarts.push_back(start);
     cache.push_back(container);
-    weights.emplace_back();
+    weights.push_back(0);
     openEntries.push_back(cache.size() - 1);
-    return cache.size() - 1;
 }
 
 void Unserializer::leaveOpen() {
-    Weight start = openStarts.back(), now = totals();
-    weights[openEntries.back()] = {now.values - start.values + 1, now.text - start.text};
+    weights[openEntries.back()] = budget.weightSince(openStarts.back());
     openStarts.pop_back();
     openEntries.pop_back();
 }
 
-Unserializer::Weight Unserializer::totals() const {
-    return {expandedValues, expandedText};
-}
-
-void Unserializer::remember(const Dynamic& value, Weight start) {
-    Weight now = totals();
+void Unserializer::remember(const Dynamic& value, size_t start) {
+    spend(ReadBudget::NUMBERED);
     cache.push_back(value);
-    weights.push_back({now.values - start.values + 1, now.text - start.text});
+    weights.push_back(budget.weightSince(start));
 }
 
-void Unserializer::spendExpanded(size_t values, size_t text) {
-    if (values > budgetLeft || text > budgetLeft - values) {
-        throw lang::Error("Too much data behind references at position " + lang::num::formatInt(pos));
-    }
-    budgetLeft -= values + text;
-    expandedValues += values;
-    expandedText += text;
+void Unserializer::spend(size_t cost) {
+    if (!budget.spend(cost)) throw LimitError("Too much data at position " + lang::num::formatInt(pos));
 }
 
 Dynamic Unserializer::readReference() {
@@ -319,34 +304,30 @@ Dynamic Unserializer::readReference() {
     if (std::find(openEntries.begin(), openEntries.end(), static_cast<size_t>(n)) != openEntries.end()) {
         throw lang::Error("Invalid reference");
     }
-    // The reference stands for everything the entry holds: whatever expands it later (the writer, the text form)
+    // The reference stands for everything the entry holds: whatever expands it later (the text form, a comparison)
     // does that work again.
-    spendExpanded(weights[n].values, weights[n].text);
+    spend(weights[n]);
     return cache[n];
 }
 
 const std::string& Unserializer::spendText(const std::string& text) {
-    // Repeated references to one long string would otherwise multiply the memory a short text needs.
-    if (text.size() > budgetLeft) throw lang::Error("Invalid string length");
-    budgetLeft -= text.size();
-    expandedText += text.size();
+    // Each string read is a copy of its own, however often the text refers to it.
+    spend(text.size());
     return text;
 }
 
 std::string Unserializer::readText() {
-    // A value's text form holds, for every value in it, at most a number, a date or a key with its punctuation.
-    constexpr size_t MOST_TEXT_PER_VALUE = 48;
-    Weight           start = totals();
-    Dynamic          value = unserialize();
+    size_t  start = budget.spent();
+    Dynamic value = unserialize();
     if (value.kind() == Dynamic::Kind::String) return value.asString();
-    Weight now = totals();
-    size_t values = now.values - start.values, text = now.text - start.text;
-    // Charged before the text is made: a value that names one container many times would expand in its text form.
-    size_t most = values > (SIZE_MAX - text) / MOST_TEXT_PER_VALUE ? SIZE_MAX : text + values * MOST_TEXT_PER_VALUE;
-    if (most > budgetLeft)
-        throw lang::Error("Too much data behind references at position " + lang::num::formatInt(pos));
+    // A value's text form gives each value in it fewer characters than the value cost to read (a string its own
+    // bytes), so what it cost bounds the text, which is charged before it is made: a value that names one container
+    // many times would expand in its text form.
+    if (budget.spent() - start > budget.left()) {
+        throw LimitError("Too much data at position " + lang::num::formatInt(pos));
+    }
     std::string shown = value.toString();
-    spendExpanded(0, shown.size());
+    spend(shown.size());
     return shown;
 }
 
@@ -364,8 +345,8 @@ Dynamic Unserializer::readArray() {
         if (c == 'u') {
             ++pos;
             int n = readDigits();
-            if (n < 0 || static_cast<size_t>(n) > budgetLeft) throw lang::Error("Invalid array length");
-            spendExpanded(static_cast<size_t>(n), 0);
+            if (n < 0) throw lang::Error("Invalid array length");
+            spend(static_cast<size_t>(n) * ReadBudget::VALUE);
             items.resize(items.size() + n);
             continue;
         }
@@ -379,9 +360,25 @@ void Unserializer::unserializeObject(lang::DynamicMap<std::string>& fields) {
         if (charAt(pos) == 'g') break;
         Dynamic key = unserialize();
         if (key.kind() != Dynamic::Kind::String) throw lang::Error("Invalid object key");
-        fields.set(key.asString(), unserialize());
+        Dynamic value = unserialize();
+        spend(ReadBudget::NAMED_ENTRY + key.asString().size());
+        fields.set(key.asString(), std::move(value));
     }
     ++pos;
+}
+
+Dynamic Unserializer::readStringMap() {
+    Dynamic map = Dynamic::makeStringMap();
+    enterOpen(map);
+    while (charAt(pos) != 'h') {
+        std::string key = readText();
+        Dynamic     value = unserialize();
+        spend(ReadBudget::NAMED_ENTRY + key.size());
+        map.stringMap().set(key, std::move(value));
+    }
+    ++pos;
+    leaveOpen();
+    return map;
 }
 
 Dynamic Unserializer::readIntMap() {
@@ -389,8 +386,10 @@ Dynamic Unserializer::readIntMap() {
     enterOpen(map);
     int c = charAt(pos++);
     while (c == ':') {
-        int key = readDigits();
-        map.intMap().set(key, unserialize());
+        int     key = readDigits();
+        Dynamic value = unserialize();
+        spend(ReadBudget::KEYED_ENTRY);
+        map.intMap().set(key, std::move(value));
         c = charAt(pos++);
     }
     if (c != 'h') throw lang::Error("Invalid IntMap format");
@@ -398,8 +397,23 @@ Dynamic Unserializer::readIntMap() {
     return map;
 }
 
+Dynamic Unserializer::readObjectMap() {
+    Dynamic map = Dynamic::makeObjectMap();
+    enterOpen(map);
+    while (charAt(pos) != 'h') {
+        Dynamic key = unserialize();
+        Dynamic value = unserialize();
+        spend(map.objectMap().size() * ReadBudget::LOOKUP);
+        map.objectMap().set(key, std::move(value));
+    }
+    ++pos;
+    leaveOpen();
+    return map;
+}
+
 Dynamic Unserializer::readDate() {
-    bool local = charAt(pos + 4) == '-';
+    size_t start = budget.spent();
+    bool   local = charAt(pos + 4) == '-';
     for (int i = 0; i < 4 && local; ++i) local = charAt(pos + i) >= '0' && charAt(pos + i) <= '9';
     double ms;
     if (local) {
@@ -424,22 +438,24 @@ Dynamic Unserializer::readDate() {
         if (!std::isfinite(ms)) throw lang::Error("Invalid date");
     }
     Dynamic date = Dynamic::makeDate(ms);
-    remember(date, totals());
+    remember(date, start);
     return date;
 }
 
 Dynamic Unserializer::readBytes() {
-    int len = readDigits();
+    size_t start = budget.spent();
+    int    len = readDigits();
     if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw lang::Error("Invalid bytes length");
     static const auto codes = [] {
         std::array<uint8_t, 256> table{};
         for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(BASE64[i])] = static_cast<uint8_t>(i);
         return table;
     }();
-    auto               code = [&](int i) -> unsigned { return codes[static_cast<unsigned char>(buf[pos + i])]; };
-    int                rest = len % 4;
+    auto code = [&](int i) -> unsigned { return codes[static_cast<unsigned char>(buf[pos + i])]; };
+    int  rest = len % 4;
+    spend(byteCount(len));
     lang::DynamicBytes bytes;
-    bytes.reserve(static_cast<size_t>(len / 4) * 3 + 2);
+    bytes.reserve(byteCount(len));
     int i = 0;
     for (; i + 4 <= len; i += 4) {
         unsigned c1 = code(i), c2 = code(i + 1), c3 = code(i + 2), c4 = code(i + 3);
@@ -454,7 +470,7 @@ Dynamic Unserializer::readBytes() {
     }
     pos += len;
     Dynamic value = Dynamic::makeBytes(std::move(bytes));
-    remember(value, totals());
+    remember(value, start);
     return value;
 }
 

@@ -8,6 +8,7 @@
 #include "lang/Enum.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
+#include "tamsk/LimitError.h"
 #include "tamsk/Unserializer.h"
 
 using lang::Dynamic;
@@ -245,4 +246,57 @@ TEST(Serializer, WritesOtherClassInstancesWithTheirFieldsByName) {
     spot->next = Dynamic::makeInstance(lang::make<Plain>());
     EXPECT_EQ(Serializer::run(Dynamic::makeInstance(spot)),
               "cy9:test.Spoty1:xi3y5:labely3:tagy4:nextcy10:test.Plaingg");
+}
+
+namespace {
+
+/// An array holding `inner` below `depth - 1` more levels of arrays.
+Dynamic nestedAround(const Dynamic& inner, int depth) {
+    Dynamic value = inner;
+    for (int i = 1; i < depth; ++i) value = Dynamic::makeArray({value});
+    return value;
+}
+
+std::string limitFailure(const Dynamic& value, size_t maxLength = Serializer::ANY_LENGTH) {
+    try {
+        Serializer::run(value, maxLength);
+    } catch (const tamsk::LimitError& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+}  // namespace
+
+TEST(Serializer, RefusesWhatTheReaderWouldRefuseForItsDepthAsTheReaderCountsIt) {
+    const int deepest = tamsk::Unserializer::MAX_DEPTH;
+    // A lone null is a value of its own one level down; a run of nulls is not, as the reader reads them.
+    const std::pair<Dynamic, bool> cases[] = {
+        {nestedAround(Dynamic::makeArray(), deepest), true},
+        {nestedAround(Dynamic::makeArray(), deepest + 1), false},
+        {nestedAround(Dynamic::makeArray({nullptr, nullptr}), deepest), true},
+        {nestedAround(Dynamic::makeArray({nullptr}), deepest), false},
+        {nestedAround(Dynamic::makeArray({"x"}), deepest), false},
+        {nestedAround(Dynamic::makeRecord({{"a", 1}}), deepest), false},
+    };
+    for (const auto& [value, written] : cases) {
+        std::string failure = limitFailure(value);
+        if (!written) {
+            EXPECT_EQ(failure, "Nesting too deep to read back: more than 200 levels");
+            continue;
+        }
+        ASSERT_EQ(failure, "no failure");
+        std::string text = Serializer::run(value);
+        EXPECT_EQ(Serializer::run(tamsk::Unserializer::run(text)), text);
+    }
+}
+
+TEST(Serializer, RefusesTextLongerThanItIsAskedForBeforeWritingItAll) {
+    EXPECT_EQ(Serializer::run(Dynamic::makeArray({"abc"}), 8), "ay3:abch");
+    EXPECT_EQ(limitFailure(Dynamic::makeArray({"abc"}), 7), "Text longer than 7 bytes");
+    EXPECT_EQ(limitFailure(Dynamic::makeArray({"abcd"}), 8), "Text longer than 8 bytes");
+    // Escapes count as written: a space is three characters.
+    EXPECT_EQ(limitFailure(std::string(6, ' '), 20), "Text longer than 20 bytes");
+    EXPECT_EQ(limitFailure(Dynamic::makeBytes(lang::DynamicBytes(30)), 40), "Text longer than 40 bytes");
+    EXPECT_EQ(Serializer::run(Dynamic::makeBytes(lang::DynamicBytes(30)), 44), "s40:" + std::string(40, 'A'));
 }

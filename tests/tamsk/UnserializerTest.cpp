@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "lang/Class.h"
 #include "lang/Enum.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
 #include "tamsk/ISerializable.h"
+#include "tamsk/ReadBudget.h"
 #include "tamsk/Resolver.h"
 #include "tamsk/Serializer.h"
 
@@ -236,16 +239,6 @@ TEST(Unserializer, RejectsDamagedLengthsCountsAndNesting) {
         {"y-3:abc", "Invalid string length"},
         {"s-4:", "Invalid bytes length"},
         {"au-1h", "Invalid array length"},
-        {"au2000000000h", "Invalid array length"},
-        {"aau1048576hau1hh", "Invalid array length"},
-        {"ay1000000:" + std::string(1000000, 'x') +
-             [] {
-                 std::string refs;
-                 for (int i = 0; i < 70; ++i) refs += "R0";
-                 return refs;
-             }() +
-             "h",
-         "Invalid string length"},
         {"vk", "Invalid date"},
         {"aar1hh", "Invalid reference"},
         {"ar0h", "Invalid reference"},
@@ -296,15 +289,18 @@ std::string referenceBomb(int levels, bool key = false) {
 
 }  // namespace
 
-TEST(Unserializer, BoundsTheWorkThatReferencesStandFor) {
-    // Each level doubles what the text stands for; the bound is met long before the work could show.
-    for (bool key : {false, true}) {
-        EXPECT_EQ(failureOf(referenceBomb(40, key)).rfind("Too much data behind references at position", 0), 0u) << key;
+TEST(Unserializer, BoundsWhatItBuildsAndWhatReferencesStandFor) {
+    // Nulls of a run, copies of a string and what a reference names count each time they are met: a text of a few
+    // bytes that stands for gigabytes is refused as soon as its budget is spent.
+    std::string copies = "ay1000000:" + std::string(1000000, 'x'), reached = "lay1000000:" + std::string(1000000, 'x');
+    reached += "h";
+    for (int i = 0; i < 70; ++i) copies += "R0", reached += "r1";
+    const std::string cases[] = {
+        "au2000000000h", "aau1048576hau1hh", copies + "h", reached + "h", referenceBomb(40), referenceBomb(40, true),
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(failureOf(text).rfind("Too much data at position", 0), 0u) << text.substr(0, 20);
     }
-    // A long string reached again through the container that holds it counts each time too.
-    std::string longText = "lay1000000:" + std::string(1000000, 'x') + "h";
-    for (int i = 0; i < 70; ++i) longText += "r1";
-    EXPECT_EQ(failureOf(longText + "h").rfind("Too much data behind references", 0), 0u);
 
     // Shared containers within the bound read as one container named many times, and write back as small.
     std::string shared = referenceBomb(12);
@@ -313,17 +309,23 @@ TEST(Unserializer, BoundsTheWorkThatReferencesStandFor) {
     EXPECT_EQ(tamsk::Serializer::run(value), shared);
 }
 
-TEST(Unserializer, ShortTextThatStandsForMegabytesIsRefusedAtOnce) {
-    // About 150 bytes standing for 2^18 values: read as a value, as a map key (which makes its text form) or as a
-    // raised value (whose message is its text form).
-    const std::string chain = referenceBomb(18);
-    ASSERT_LT(chain.size(), 200u);
-    for (const std::string& text : {chain, referenceBomb(18, true), "x" + chain}) {
-        EXPECT_EQ(failureOf(text).rfind("Too much data behind references", 0), 0u) << text;
+TEST(Unserializer, WhatAShortTextMayStandForIsBoundedWhateverItsLength) {
+    // The sharing a text of some 150 bytes is read with is read beside a megabyte of text of its own too, and one
+    // level more is refused either way: as a value, as a map key (which makes its text form) or as a raised value
+    // (whose message is its text form).
+    const std::string pad = "y1000000:" + std::string(1000000, 'x');
+    auto              padded = [&](const std::string& text) { return text.substr(0, text.size() - 1) + pad + "h"; };
+    int               levels = 1;
+    while (failureOf(referenceBomb(levels + 1)) == "no failure") ++levels;
+    ASSERT_LT(referenceBomb(levels).size(), 200u);
+    for (const std::string& text : {referenceBomb(levels), padded(referenceBomb(levels))}) {
+        Dynamic value = Unserializer::run(text);
+        EXPECT_LE(value.toString().size(), tamsk::ReadBudget::LIMIT) << "its text form stays within the budget";
     }
-    // What a text may stand for grows with its length: the same sharing beside enough text of its own is read.
-    const std::string padded = chain.substr(0, chain.size() - 1) + "y1000000:" + std::string(1000000, 'x') + "h";
-    EXPECT_NO_THROW(Unserializer::run(padded));
+    for (const std::string& text : {referenceBomb(levels + 1), referenceBomb(levels + 1, true),
+                                    "x" + referenceBomb(levels + 1), padded(referenceBomb(levels + 1))}) {
+        EXPECT_EQ(failureOf(text).rfind("Too much data at position", 0), 0u) << text.substr(0, 40);
+    }
 }
 
 TEST(Unserializer, ObjectMapKeysKeepTheirKindThroughARoundTrip) {
@@ -353,4 +355,76 @@ TEST(Unserializer, ReadsFieldsOfAClassTheResolverNamesThroughItsSetters) {
     EXPECT_EQ(patch->name, "p1");
     EXPECT_TRUE(list.array()[1].same(list.array()[0])) << "the instance enters the object cache";
     EXPECT_EQ(failureOf("cy10:test.Patchy4:sizei3", &resolver), "Invalid object");
+}
+
+namespace {
+
+/// `piece` `count` times.
+std::string repeated(const std::string& piece, size_t count) {
+    std::string text = count ? piece : "";
+    // Doubled, then the rest: a few appends however many pieces.
+    while (text.size() * 2 <= piece.size() * count) text += text;
+    return text + text.substr(0, piece.size() * count - text.size());
+}
+
+/// `head`, then entries of distinct seven-digit numbers (each `before`, the number, `after`) up to 16 MiB less a few
+/// bytes, then "hg".
+std::string numberedEntries(const std::string& head, const std::string& before, const std::string& after) {
+    std::string  entry = before + "1000000" + after;
+    const size_t lastDigit = before.size() + 6;
+    const size_t count = ((size_t(1) << 24) - 64 - head.size()) / entry.size();
+    std::string  text = head;
+    text.resize(head.size() + count * entry.size());
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(text.data() + head.size() + i * entry.size(), entry.data(), entry.size());
+        for (size_t digit = lastDigit; ++entry[digit] > '9'; --digit) entry[digit] = '0';
+    }
+    return text + "hg";
+}
+
+}  // namespace
+
+TEST(Unserializer, WhatItReadsTheWriterWritesSoThatItReadsBack) {
+    // Each text spells out what the writer packs: nulls one by one where it writes a run, a string again and again
+    // where it refers back to it.
+    const std::pair<const char*, std::string> cases[] = {
+        {"70,000 nulls", "oy5:holesa" + repeated("n", 70000) + "hg"},
+        {"a string a thousand times", "oy5:wordsa" + repeated("y1000:" + std::string(1000, 'w'), 1000) + "hg"},
+    };
+    for (const auto& [name, text] : cases) {
+        Dynamic     value = Unserializer::run(text);
+        std::string written = tamsk::Serializer::run(value);
+        EXPECT_LT(written.size(), text.size()) << name;
+        Dynamic back;
+        try {
+            back = Unserializer::run(written);
+        } catch (const lang::Error& error) {
+            ADD_FAILURE() << name << ": " << error.what();
+            continue;
+        }
+        EXPECT_EQ(back, value) << name;
+        EXPECT_EQ(tamsk::Serializer::run(back), written) << name;
+    }
+}
+
+TEST(Unserializer, AFileWithinTheSizeCapCannotMakeItBuildMoreThanItsBudget) {
+    // Files of 16 MiB whose values would take gigabytes: each is refused as soon as its budget is spent.
+    constexpr size_t CAP = size_t(1) << 24;
+    auto             filled = [&](const std::string& head, const std::string& piece, const std::string& tail) {
+        return head + repeated(piece, (CAP - head.size() - tail.size()) / piece.size()) + tail;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty records", filled("oy5:statsa", "og", "hg")},
+        {"booleans", filled("oy5:flagsa", "t", "hg")},
+        {"window settings", filled("oy14:windowSettingsa", "tf", "hg")},
+        {"null runs", filled("oy5:holesa", "u99999t", "hg")},
+        {"string references", filled("oy5:wordsay1000:" + std::string(1000, 'w'), "R1", "hg")},
+        {"map entries", numberedEntries("oy3:mapb", "y7:", "z")},
+        {"integer map entries", numberedEntries("oy3:mapq", ":", "z")},
+        {"object map entries", numberedEntries("oy3:mapM", "i", "z")},
+    };
+    for (const auto& [name, text] : cases) {
+        ASSERT_LE(text.size(), CAP) << name;
+        EXPECT_EQ(failureOf(text).rfind("Too much data at position", 0), 0u) << name;
+    }
 }

@@ -16,6 +16,7 @@
 #include "keel/Application.h"
 #include "keel/Log.h"
 #include "keel/system/StorageDirectory.h"
+#include "tamsk/LimitError.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 
@@ -356,8 +357,15 @@ SharedObjectFlushStatus SharedObject::flush() {
     // Only a record reads back as a record; anything else put into data cannot be stored.
     if (_keepsUnusableFile || data.kind() != lang::Dynamic::Kind::Record) return SharedObjectFlushStatus::PENDING;
     if (data.stringMap().empty()) return SharedObjectFlushStatus::FLUSHED;
-    std::string text = tamsk::Serializer::run(data);
-    std::string problem = problemReadingBack(text);
+    std::string text, problem;
+    try {
+        // The writer stops as soon as the next start would refuse the text for its size or depth, so a value far
+        // past the limits costs no more to refuse than one just past them.
+        text = tamsk::Serializer::run(data, MAX_FILE_BYTES);
+        problem = problemReadingBack(text);
+    } catch (const tamsk::LimitError& error) {
+        problem = shown(error.what());
+    }
     if (!problem.empty()) {
         keel::log("saves", "save file " + filePath() + " is not written: " + problem + "; the previous file stays");
         return SharedObjectFlushStatus::PENDING;

@@ -29,14 +29,13 @@ public:
     static constexpr size_t MAX_FILE_BYTES = size_t(1) << 24;
 
     /// The process's object for the name, read from its file on first use. Only a regular file of at most
-    /// MAX_FILE_BYTES is read; anything else in its place, or a file that does not read as a record, is renamed to
-    /// "<file>.corrupt" (or "-2", "-3", ...) and the record starts empty. When it cannot be renamed it stays, and
-    /// flush never writes over it. A file the system does not let us open or read (permissions, an I/O error) is
-    /// left as it is: the record starts empty for this run and flush never writes over the file. The first call
-    /// while an application runs makes its exit flush every object. Throws
-    /// SharedObjectError
-    /// ("Error #2134: Cannot create SharedObject.") for an empty name, a name holding one of ` ~%&\;:"',<>?#`,
-    /// or a local path that would leave the storage directory.
+    /// MAX_FILE_BYTES is read; anything else in its place, or a file that does not read as a record (one that would
+    /// build more than a reading may, tamsk::ReadBudget, included), is renamed to "<file>.corrupt" (or "-2", "-3", ...)
+    /// and the record starts empty. When it cannot be renamed it stays, and flush never writes over it. A file the
+    /// system does not let us open or read (permissions, an I/O error) is left as it is: the record starts empty for
+    /// this run and flush never writes over the file. The first call while an application runs makes its exit flush
+    /// every object. Throws SharedObjectError ("Error #2134: Cannot create SharedObject.") for an empty name, a name
+    /// holding one of ` ~%&\;:"',<>?#`, or a local path that would leave the storage directory.
     static std::shared_ptr<SharedObject> getLocal(const std::string&                name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
     /// Flushes every object, in the order they were made; a record the writer refuses is reported and skipped.
@@ -50,8 +49,9 @@ public:
 
     /// Writes the record when it has fields (an empty record writes nothing and reports FLUSHED). The file is
     /// replaced atomically through a new temporary file, and only by text that reads back as a record within
-    /// MAX_FILE_BYTES: a failure (PENDING, with the reason on the log) leaves the previous file whole, as does a
-    /// file this object must not write over (PENDING). A value the writer refuses throws.
+    /// MAX_FILE_BYTES: a failure (PENDING, with the reason on one line of the log) leaves the previous file whole, as
+    /// does a file this object must not write over (PENDING). A value too large or too deep to read back is such a
+    /// failure, found while it is written; any other value the writer refuses (a function) throws.
     SharedObjectFlushStatus flush();
     /// The record becomes a new empty record and the file is deleted; a failure to delete is ignored.
     void clear();

@@ -3,6 +3,7 @@
 #include "arc/util/ArcSave.h"
 #include "lang/Error.h"
 #include "lang/Object.h"
+#include "tamsk/LimitError.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
 
@@ -52,10 +53,10 @@ bool SaveBox::save() {
         for (const auto& [key, value] : _saveMap.stringMap()) {
             if (belongsHere(key)) entries.set(key, value);
         }
-        std::string text = tamsk::Serializer::run(entries);
+        std::string text = textOf(entries);
         // The slot keeps its previous text unless the new one reads back; the record is the storage object's own,
         // so text set here would also be written at exit.
-        if (readsBack(text)) {
+        if (!text.empty() && readsBack(text)) {
             _saveGame->data.set("s", text);
             written = _saveGame->close();
         } else {
@@ -79,6 +80,15 @@ bool SaveBox::initSave() {
 
 bool SaveBox::belongsHere(const std::string& key) const {
     return slotOf(key) == _slot;
+}
+
+std::string SaveBox::textOf(const lang::Dynamic& entries) {
+    try {
+        return tamsk::Serializer::run(entries);
+    } catch (const tamsk::LimitError&) {
+        // Too large or too deep to read back: no text, as the map's own text is never empty.
+        return "";
+    }
 }
 
 bool SaveBox::readsBack(const std::string& text) {

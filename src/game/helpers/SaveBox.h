@@ -64,6 +64,8 @@ private:
     bool belongsHere(const std::string& key) const;
     /// The stored map of a bound slot; none when the slot holds nothing usable (a bad one is set aside).
     std::optional<lang::Dynamic> readStoredMap();
+    /// The map's save-data text; empty when the writer refuses it as too large or too deep to read back.
+    static std::string textOf(const lang::Dynamic& entries);
     /// Whether the text reads back as a key/value map, as `load` will read it.
     static bool readsBack(const std::string& text);
 

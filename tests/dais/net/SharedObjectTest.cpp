@@ -7,13 +7,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/TempStorage.h"
+#include "tamsk/Serializer.h"
+#include "tamsk/Unserializer.h"
 
 namespace fs = std::filesystem;
 
@@ -271,20 +275,42 @@ lang::Dynamic doublingChain(int levels) {
 
 }  // namespace
 
+/// Arrays in arrays, `depth` levels.
+lang::Dynamic nestedArrays(int depth) {
+    lang::Dynamic value = lang::Dynamic::makeArray();
+    for (int i = 1; i < depth; ++i) value = lang::Dynamic::makeArray({value});
+    return value;
+}
+
 TEST(SharedObject, AFlushNeverReplacesAFileWithOneTheNextStartWouldRefuse) {
-    TempStorage                                 storage;
+    TempStorage   storage;
+    lang::Dynamic flags = lang::Dynamic::makeArray();
+    flags.array().assign(400000, lang::Dynamic(true));
+    // Each is refused while it is written, before the whole of it is: the record already holds "a".
     const std::pair<const char*, lang::Dynamic> cases[] = {
         {"shared", doublingChain(20)},
         {"large", lang::Dynamic(std::string(SharedObject::MAX_FILE_BYTES, 'x'))},
+        {"many", flags},
+        {"deep", nestedArrays(tamsk::Unserializer::MAX_DEPTH)},
+        {"cycle", lang::Dynamic::makeArray()},
     };
+    cases[4].second.array().push_back(cases[4].second);
     for (const auto& [name, value] : cases) {
         auto object = SharedObject::getLocal(name);
         object->data.set("a", 1);
         ASSERT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED);
         object->data.set("a", value);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(object->flush(), SharedObjectFlushStatus::PENDING) << name;
+        std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(storage.read(std::string(name) + ".sol"), "oy1:ai1g") << name;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << name << ": " << logged;
+        EXPECT_NE(logged.find("is not written: "), std::string::npos) << logged;
+        // Once the value is gone the record is written as usual.
+        object->data.set("a", 2);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED) << name;
     }
+    cases[4].second.array().clear();
 }
 
 TEST(SharedObject, WhatIsLoggedOfABadFileIsCut) {
@@ -297,4 +323,119 @@ TEST(SharedObject, WhatIsLoggedOfABadFileIsCut) {
     EXPECT_TRUE(storage.exists("loud.sol.corrupt"));
     EXPECT_NE(logged.find("AAAA"), std::string::npos) << logged;
     EXPECT_LT(logged.size(), 1000u);
+}
+
+namespace {
+
+std::string repeatedPiece(const std::string& piece, size_t count) {
+    std::string text = count ? piece : "";
+    // Doubled, then the rest: a few appends however many pieces.
+    while (text.size() * 2 <= piece.size() * count) text += text;
+    return text + text.substr(0, piece.size() * count - text.size());
+}
+
+}  // namespace
+
+TEST(SharedObject, ASaveReadAtStartIsWrittenAgainAfterAChange) {
+    // Files that spell out what the writer packs: its shorter text must read back too, or no change is ever stored.
+    TempStorage                               storage;
+    const std::pair<const char*, std::string> cases[] = {
+        {"holes", "oy5:holesa" + repeatedPiece("n", 70000) + "hg"},
+        {"words", "oy5:wordsa" + repeatedPiece("y1000:" + std::string(1000, 'w'), 1000) + "hg"},
+    };
+    for (const auto& [name, text] : cases) {
+        storage.write(std::string(name) + ".sol", text);
+        auto object = SharedObject::getLocal(name);
+        ASSERT_FALSE(object->data.stringMap().empty()) << name;
+        object->data.set("volume", 0.5);
+        EXPECT_EQ(object->flush(), SharedObjectFlushStatus::FLUSHED) << name;
+    }
+    SharedObject::unloadAll();
+    EXPECT_EQ(SharedObject::getLocal("holes")->data.get("holes").array().size(), 70000u);
+    EXPECT_EQ(SharedObject::getLocal("words")->data.get("words").array().size(), 1000u);
+    EXPECT_EQ(SharedObject::getLocal("words")->data.get("volume"), lang::Dynamic(0.5));
+}
+
+TEST(SharedObject, AFileThatWouldBuildTooMuchIsSetAsideAndNothingElseIsLost) {
+    TempStorage storage;
+    // 16 MiB of empty records: some eight million of them.
+    std::string records = "oy5:statsa" + repeatedPiece("og", (SharedObject::MAX_FILE_BYTES - 12) / 2) + "hg";
+    ASSERT_LE(records.size(), SharedObject::MAX_FILE_BYTES);
+    storage.write("arc.sol", records);
+    storage.write("game.sol", "oy1:sy12:by4%3Abeatfhg");
+    auto engine = SharedObject::getLocal("arc");
+    EXPECT_TRUE(engine->data.stringMap().empty()) << "the defaults are used";
+    EXPECT_EQ(storage.read("arc.sol.corrupt"), records);
+    EXPECT_EQ(SharedObject::getLocal("game")->data.get("s"), lang::Dynamic("by4:beatfh"));
+    engine->data.set("volume", 0.5);
+    EXPECT_EQ(engine->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("arc.sol"), "oy6:volumed0.5g");
+}
+
+namespace {
+
+/// A save file the game and the engine wrote before the reader had a budget of its own: the engine's volume, mute
+/// and the debugger's windows; the game's slot with two entered scores and the finished game; the controls with
+/// jump bound to Z as well.
+std::string savedBefore(const std::string& name) {
+    std::ifstream      in(std::string(VELTRANE_SOURCE_DIR) + "/tests/dais/net/saves/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<int> fieldOfEach(const lang::Dynamic& list, const std::string& field) {
+    std::vector<int> values;
+    for (const lang::Dynamic& item : list.array()) values.push_back(item.get(field).asInt());
+    return values;
+}
+
+}  // namespace
+
+TEST(SharedObject, SavesOfTodaysGameReadAsBeforeAndAreWrittenBackByteForByte) {
+    TempStorage storage;
+    const char* files[] = {"arc.sol", "game.sol", "controls.sol"};
+    for (const char* file : files) storage.write(file, savedBefore(file));
+
+    auto engine = SharedObject::getLocal("arc");
+    EXPECT_EQ(engine->data.get("mute"), lang::Dynamic(false));
+    EXPECT_EQ(engine->data.get("volume"), lang::Dynamic(1.0 - 0.1 - 0.1 - 0.1)) << "three steps down, exactly";
+    lang::Dynamic windows = lang::Dynamic::makeArray();
+    windows.array().assign(10, lang::Dynamic(true));
+    windows.array()[3] = lang::Dynamic(false);
+    EXPECT_EQ(engine->data.get("windowSettings"), windows);
+
+    // A slot's map is text inside the record, read and written again by the same two.
+    std::string   slotText = SharedObject::getLocal("game")->data.get("s").asString();
+    lang::Dynamic slot = tamsk::Unserializer::run(slotText);
+    EXPECT_EQ(slot.get("beat"), lang::Dynamic(true));
+    const lang::Dynamic scores = slot.get("scorelist");
+    EXPECT_EQ(fieldOfEach(scores, "score"), (std::vector<int>{48210, 9050, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fieldOfEach(scores, "stage"), (std::vector<int>{12, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(scores.array()[0], lang::Dynamic::makeRecord({{"score", 48210},
+                                                            {"combo", 7},
+                                                            {"name", "VEL"},
+                                                            {"date", lang::Dynamic::makeDate(1797684186644.0)},
+                                                            {"stage", 12}}));
+    EXPECT_EQ(scores.array()[9].get("name"), lang::Dynamic("..."));
+    EXPECT_EQ(tamsk::Serializer::run(slot), slotText);
+
+    std::string   controlsText = SharedObject::getLocal("controls")->data.get("s").asString();
+    lang::Dynamic actions = tamsk::Unserializer::run(controlsText).get("actionMap");
+    const std::pair<const char*, std::vector<int>> bound[] = {
+        {"left", {37}},     {"right", {39}}, {"up", {38}},    {"down", {40}},
+        {"jump", {67, 90}}, {"shoot", {88}}, {"pause", {27}},
+    };
+    EXPECT_EQ(actions.stringMap().size(), std::size(bound));
+    for (const auto& [action, keys] : bound) {
+        EXPECT_EQ(fieldOfEach(actions.get(action), "inputID"), keys) << action;
+        EXPECT_EQ(actions.get(action).array()[0].get("action"), lang::Dynamic(action));
+    }
+    EXPECT_EQ(tamsk::Serializer::run(tamsk::Unserializer::run(controlsText)), controlsText);
+
+    for (const char* file : files) {
+        std::string name(file, std::strlen(file) - 4);
+        EXPECT_EQ(SharedObject::getLocal(name)->flush(), SharedObjectFlushStatus::FLUSHED) << name;
+        EXPECT_EQ(storage.read(file), savedBefore(file)) << name;
+    }
 }

@@ -131,9 +131,10 @@ TEST_F(HighScoreBoxTest, AStoredListIsCheckedAndCutOrFilledToTen) {
 }
 
 TEST_F(HighScoreBoxTest, TheListIsReadOnceAndOnlyASubmissionWritesIt) {
-    // 100,000 stored rows: read once, cut to the ten best, and never read or written again by the queries of play.
+    // 10,000 stored rows (ten times as many would pass what a save may build): read once, cut to the ten best, and
+    // never read or written again by the queries of play.
     Dynamic many = Dynamic::makeArray();
-    for (int i = 0; i < 100000; ++i) many.array().push_back(record(i % 1000, "n"));
+    for (int i = 0; i < 10000; ++i) many.array().push_back(record(i % 1000, "n"));
     storeList(many);
     box = HighScoreBox::get_instance();
     FolderWrites writes(storage.dir);

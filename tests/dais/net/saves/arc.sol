@@ -1,0 +1,1 @@
+oy4:mutefy6:volumed0.7000000000000001y14:windowSettingsatttftttttthg
