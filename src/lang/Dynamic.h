@@ -188,12 +188,15 @@ public:
         index_.emplace(key, entries_.size());
         entries_.emplace_back(key, std::move(value));
     }
+    /// Costs what follows the entry: removing the last one, as a block that ends does with its locals, costs one
+    /// look-up however many come before it.
     bool remove(const K& key) {
         auto found = index_.find(key);
         if (found == index_.end()) return false;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found->second));
-        index_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+        size_t at = found->second;
+        index_.erase(found);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (size_t i = at; i < entries_.size(); ++i) index_.find(entries_[i].first)->second = i;
         return true;
     }
     void clear() {

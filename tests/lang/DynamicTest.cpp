@@ -12,6 +12,25 @@
 using lang::Dynamic;
 using Kind = Dynamic::Kind;
 
+namespace {
+
+/// A key that counts how often a map hashes one: what each look-up and each entry of its index costs.
+struct CountedKey {
+    int  id = 0;
+    bool operator==(const CountedKey&) const = default;
+};
+int hashes = 0;
+
+}  // namespace
+
+template <>
+struct std::hash<CountedKey> {
+    size_t operator()(const CountedKey& key) const noexcept {
+        ++hashes;
+        return std::hash<int>()(key.id);
+    }
+};
+
 TEST(Dynamic, IntAndFloatStayDistinct) {
     EXPECT_EQ(Dynamic(1).kind(), Kind::Int);
     EXPECT_EQ(Dynamic(1.0).kind(), Kind::Float);
@@ -45,6 +64,46 @@ TEST(Dynamic, RecordsKeepFieldOrderAndReplaceInPlace) {
     EXPECT_FALSE(record.has("a"));
     EXPECT_TRUE(record.get("missing").isNull());
     EXPECT_TRUE(Dynamic(5).get("a").isNull());
+}
+
+TEST(DynamicMap, RemovingAnEntryCostsWhatFollowsIt) {
+    constexpr int size = 10000;
+    // Finding the entry and unlinking it from the index take a few hashes, then one for each entry that moves.
+    constexpr int removal = 3;
+    struct Case {
+        const char* what;
+        int         at;
+    };
+    const Case cases[] = {
+        {"the last entry, as a block that ends gives back its locals", size - 1},
+        {"one a few places from the end", size - 4},
+        {"the first, which moves every other", 0},
+    };
+    for (const Case& c : cases) {
+        lang::DynamicMap<CountedKey> map;
+        for (int i = 0; i < size; ++i) map.set({i}, i);
+        hashes = 0;
+        EXPECT_TRUE(map.remove({c.at})) << c.what;
+        EXPECT_LE(hashes, removal + (size - 1 - c.at)) << c.what;
+
+        // The others keep their order, and each is found at its new place.
+        ASSERT_EQ(map.size(), size - 1u) << c.what;
+        int next = 0;
+        for (const auto& [key, value] : map) {
+            if (next == c.at) ++next;
+            ASSERT_EQ(key.id, next) << c.what;
+            ASSERT_EQ(value, Dynamic(next)) << c.what;
+            ++next;
+        }
+        for (int i = 0; i < size; ++i) {
+            const Dynamic* found = map.find({i});
+            ASSERT_EQ(found == nullptr, i == c.at) << c.what << ", key " << i;
+            if (found) {
+                ASSERT_EQ(*found, Dynamic(i)) << c.what << ", key " << i;
+            }
+        }
+        EXPECT_FALSE(map.remove({c.at})) << c.what;
+    }
 }
 
 TEST(Dynamic, WrongKindAccessThrows) {

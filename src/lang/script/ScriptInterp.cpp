@@ -1,8 +1,6 @@
 #include "lang/script/ScriptInterp.h"
 
-#include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "lang/PropertyTable.h"
 #include "lang/script/ScriptError.h"
@@ -13,72 +11,6 @@ namespace {
 
 using Type = ScriptExpr::Type;
 using Kind = Dynamic::Kind;
-
-/// What stands for the value when it is met again: the container or object, or an enum value's arguments (shared
-/// by its copies); null for values that hold nothing.
-const void* identityOf(const Dynamic& value) {
-    if (value.kind() == Kind::EnumValue) return value.enumValue().arguments.get();
-    return value.identity();
-}
-
-/// Adds every value that `value` holds directly: the items and keys of a container, an enum value's arguments and
-/// an object's properties, read through its property table as scripts read them.
-void addHeld(const Dynamic& value, std::vector<Dynamic>& out) {
-    switch (value.kind()) {
-        case Kind::Array:
-        case Kind::List:
-            out.insert(out.end(), value.array().begin(), value.array().end());
-            return;
-        case Kind::Record:
-        case Kind::StringMap:
-            for (const auto& entry : value.stringMap()) out.push_back(entry.second);
-            return;
-        case Kind::IntMap:
-            for (const auto& entry : value.intMap()) out.push_back(entry.second);
-            return;
-        case Kind::ObjectMap:
-            for (const auto& entry : value.objectMap()) {
-                out.push_back(entry.first);
-                out.push_back(entry.second);
-            }
-            return;
-        case Kind::EnumValue:
-            out.insert(out.end(), value.enumArguments().begin(), value.enumArguments().end());
-            return;
-        case Kind::Instance: {
-            ObjectBase&          object = *value.instance();
-            const PropertyTable* table = object.propertyTable();
-            if (!table) return;
-            for (const std::string& name : table->names()) out.push_back(table->find(name)->get(object));
-            return;
-        }
-        default:
-            return;
-    }
-}
-
-/// Whether `value` is, or holds somewhere inside, the container or object `target`. Storing it there would make a
-/// value that holds itself, which no text or comparison could finish and no owner would ever free. Walked with a
-/// list of its own rather than the native stack, since a value may be nested deeper than any stack.
-bool holds(const Dynamic& value, const void* target) {
-    std::vector<Dynamic>            pending{value};
-    std::unordered_set<const void*> seen;
-    while (!pending.empty()) {
-        Dynamic     next = std::move(pending.back());
-        const void* identity = identityOf(next);
-        pending.pop_back();
-        if (!identity) continue;
-        if (identity == target) return true;
-        if (seen.insert(identity).second) addHeld(next, pending);
-    }
-    return false;
-}
-
-void refuseSelfHolding(const Dynamic& container, const Dynamic& value) {
-    const void* target = container.identity();
-    if (!target || !identityOf(value)) return;
-    if (holds(value, target)) throw ScriptError("A value cannot hold itself");
-}
 
 /// The values that scripts themselves make: records (and string maps), arrays and strings.
 bool isScriptData(const Dynamic& value) {
@@ -94,15 +26,39 @@ bool isScriptData(const Dynamic& value) {
     }
 }
 
+/// Forgets what the cycle check knows when it ends, however it ends: the code it guards is code the check cannot
+/// see.
+class OutsideCode {
+public:
+    explicit OutsideCode(ScriptCycleCheck& check, bool outside = true) : check_(check), outside_(outside) {}
+    OutsideCode(const OutsideCode&) = delete;
+    OutsideCode& operator=(const OutsideCode&) = delete;
+    ~OutsideCode() {
+        if (outside_) check_.forget();
+    }
+
+private:
+    ScriptCycleCheck& check_;
+    bool              outside_;
+};
+
 }  // namespace
 
 Dynamic ScriptInterp::expr(const ScriptExprPtr& expression) {
     if (!expression) return Dynamic();
-    if (runningCommands_++ == 0) budget_.reset();
+    if (runningCommands_ == 0) {
+        budget_.reset(session_.room(variables, locals));
+        stored_ = false;
+    }
+    ++runningCommands_;
     struct Finished {
-        int& running;
-        ~Finished() { --running; }
-    } finished{runningCommands_};
+        ScriptInterp& interp;
+        ~Finished() {
+            if (--interp.runningCommands_ > 0) return;
+            interp.session_.ended(interp.budget_.bytes(), interp.stored_);
+            interp.cycles_.forget();
+        }
+    } finished{*this};
     return evaluate(*expression);
 }
 
@@ -136,7 +92,7 @@ Dynamic ScriptInterp::evaluateNode(const ScriptExpr& e) {
         case Type::Var:
             return evaluateVar(e);
         case Type::Field:
-            return get(evaluate(*e.children[0]), e.name);
+            return read(evaluate(*e.children[0]), e.name);
         case Type::Index: {
             Dynamic target = evaluate(*e.children[0]);
             return readIndex(target, evaluate(*e.children[1]));
@@ -152,7 +108,7 @@ Dynamic ScriptInterp::evaluateNode(const ScriptExpr& e) {
         case Type::Assign:
             return evaluateAssign(e);
         case Type::ArrayLiteral: {
-            budget_.countSlots(e.children.size(), sizeof(Dynamic));
+            budget_.countContainer(e.children.size(), ScriptBudget::ARRAY_SLOT_BYTES);
             Dynamic array = Dynamic::makeArray();
             array.array().reserve(e.children.size());
             for (const auto& item : e.children) array.array().push_back(evaluate(*item));
@@ -200,13 +156,13 @@ void ScriptInterp::restoreLocals(size_t declaredBefore) {
 }
 
 Dynamic ScriptInterp::evaluateVar(const ScriptExpr& declaration) {
+    stored_ = true;
     Dynamic value = declaration.children.empty() ? Dynamic() : evaluate(*declaration.children[0]);
     // Only a block gives back what its declarations hid; at the top of a command the new value simply replaces the
     // old one.
-    if (openBlocks_ > 0) {
-        const Dynamic* previous = locals.find(declaration.name);
-        declared_.push_back({declaration.name, previous != nullptr, previous ? *previous : Dynamic()});
-    }
+    const Dynamic* previous = locals.find(declaration.name);
+    if (!previous) countName(declaration.name);
+    if (openBlocks_ > 0) declared_.push_back({declaration.name, previous != nullptr, previous ? *previous : Dynamic()});
     locals.set(declaration.name, value);
     return Dynamic();
 }
@@ -228,6 +184,7 @@ Dynamic ScriptInterp::evaluateCall(const ScriptExpr& call) {
         std::string name = callee.name.empty() ? scriptops::kindText(function) : callee.name;
         throw ScriptError("Cannot call " + name);
     }
+    OutsideCode called(cycles_);
     return function.call(arguments);
 }
 
@@ -249,6 +206,7 @@ Dynamic ScriptInterp::evaluateChain(const ScriptExpr& chain) {
 }
 
 Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
+    stored_ = true;
     const ScriptExpr& target = *assign.children[0];
     ScriptOp          op = assign.op;
     switch (target.type) {
@@ -258,6 +216,7 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
             if (locals.has(target.name)) {
                 locals.set(target.name, value);
             } else {
+                if (!variables.has(target.name)) countName(target.name);
                 variables.set(target.name, value);
             }
             return value;
@@ -265,16 +224,18 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
         case Type::Field: {
             Dynamic object = evaluate(*target.children[0]);
             Dynamic value = evaluate(*assign.children[1]);
-            if (op != ScriptOp::None) value = scriptops::binary(op, get(object, target.name), value);
-            refuseSelfHolding(object, value);
-            return set(object, target.name, value);
+            if (op != ScriptOp::None) value = scriptops::binary(op, read(object, target.name), value);
+            cycles_.refuse(object, value, budget_);
+            return write(object, target.name, value);
         }
         default: {
             Dynamic object = evaluate(*target.children[0]);
             Dynamic index = evaluate(*target.children[1]);
             Dynamic value = evaluate(*assign.children[1]);
             if (op != ScriptOp::None) value = scriptops::binary(op, readIndex(object, index), value);
-            refuseSelfHolding(object, value);
+            // A map keyed by values holds its keys too.
+            if (object.kind() == Kind::ObjectMap) cycles_.refuse(object, index, budget_);
+            cycles_.refuse(object, value, budget_);
             writeIndex(object, index, value);
             return value;
         }
@@ -282,9 +243,7 @@ Dynamic ScriptInterp::evaluateAssign(const ScriptExpr& assign) {
 }
 
 Dynamic ScriptInterp::evaluateObject(const ScriptExpr& object) {
-    // An entry and its place in the look-up index.
-    budget_.countSlots(object.names.size(),
-                       sizeof(DynamicMap<std::string>::Entry) + sizeof(std::pair<std::string, size_t>));
+    budget_.countContainer(object.names.size(), ScriptBudget::RECORD_SLOT_BYTES);
     Dynamic record = Dynamic::makeRecord();
     for (size_t i = 0; i < object.names.size(); ++i) record.set(object.names[i], evaluate(*object.children[i]));
     return record;
@@ -323,7 +282,9 @@ void ScriptInterp::writeIndex(const Dynamic& target, const Dynamic& index, const
             int           at = index.asInt();
             // One past the end appends; anything further would make room without end.
             if (at < 0 || at > static_cast<int>(items.size())) throw ScriptError("Index out of range");
+            cycles_.changing(target);
             if (at == static_cast<int>(items.size())) {
+                budget_.countSlots(1, ScriptBudget::ARRAY_SLOT_BYTES);
                 items.push_back(value);
             } else {
                 items[at] = value;
@@ -333,19 +294,45 @@ void ScriptInterp::writeIndex(const Dynamic& target, const Dynamic& index, const
         case Kind::Record:
         case Kind::StringMap:
             if (index.kind() != Kind::String) break;
+            cycles_.changing(target);
+            if (!target.has(index.asString())) countName(index.asString());
             target.set(index.asString(), value);
             return;
         case Kind::IntMap:
             if (index.kind() != Kind::Int) break;
+            cycles_.changing(target);
+            if (!target.intMap().has(index.asInt())) budget_.countSlots(1, ScriptBudget::RECORD_SLOT_BYTES);
             target.intMap().set(index.asInt(), value);
             return;
         case Kind::ObjectMap:
+            cycles_.changing(target);
+            if (!target.objectMap().find(index)) budget_.countSlots(1, ScriptBudget::RECORD_SLOT_BYTES);
             target.objectMap().set(index, value);
             return;
         default:
             break;
     }
     throw ScriptError("Cannot index " + scriptops::kindText(target) + " with " + scriptops::kindText(index));
+}
+
+Dynamic ScriptInterp::read(const Dynamic& object, const std::string& field) {
+    // A property's getter is the engine's code.
+    OutsideCode getter(cycles_, !isScriptData(object));
+    return get(object, field);
+}
+
+Dynamic ScriptInterp::write(const Dynamic& object, const std::string& field, const Dynamic& value) {
+    if (!isScriptData(object)) {
+        OutsideCode setter(cycles_);
+        return set(object, field, value);
+    }
+    cycles_.changing(object);
+    if (object.hasNamedEntries() && !object.has(field)) countName(field);
+    return set(object, field, value);
+}
+
+void ScriptInterp::countName(const std::string& name) {
+    budget_.countSlots(1, ScriptBudget::RECORD_SLOT_BYTES + name.size());
 }
 
 }  // namespace lang

@@ -5,7 +5,9 @@
 
 #include "lang/Dynamic.h"
 #include "lang/script/ScriptBudget.h"
+#include "lang/script/ScriptCycleCheck.h"
 #include "lang/script/ScriptExpr.h"
+#include "lang/script/ScriptSessionBudget.h"
 
 namespace lang {
 
@@ -14,7 +16,8 @@ namespace lang {
 /// write goes through `get` and `set`, which a subclass overrides to bind the engine's reflection. Values are the
 /// engine's own dynamic values: literals make arrays and records, numbers keep Int and Float apart with the
 /// engine's wrapping Int arithmetic. Every failure throws lang::Error: ScriptError for the script's own faults,
-/// whatever a called function throws for its own. Each command runs within a ScriptBudget.
+/// whatever a called function throws for its own. Each command runs within a ScriptBudget, and what the names hold
+/// together within a ScriptSessionBudget.
 class ScriptInterp {
 public:
     ScriptInterp() = default;
@@ -37,6 +40,11 @@ public:
     /// ScriptInvalidAccess.
     virtual Dynamic set(const Dynamic& object, const std::string& field, const Dynamic& value);
 
+    /// What the running command, or else the last one, has spent of its budget.
+    const ScriptBudget& budget() const { return budget_; }
+    /// What the names hold together, within ScriptSessionBudget::MAX_HELD_BYTES.
+    const ScriptSessionBudget& session() const { return session_; }
+
 private:
     /// A local that a `var` hid, restored when the block that declared it ends.
     struct Hidden {
@@ -57,14 +65,23 @@ private:
     Dynamic evaluateObject(const ScriptExpr& object);
     Dynamic readIndex(const Dynamic& target, const Dynamic& index);
     void    writeIndex(const Dynamic& target, const Dynamic& index, const Dynamic& value);
-    void    closeBlock(size_t declaredBefore);
-    void    restoreLocals(size_t declaredBefore);
+    /// A field read or written through the hooks.
+    Dynamic read(const Dynamic& object, const std::string& field);
+    Dynamic write(const Dynamic& object, const std::string& field, const Dynamic& value);
+    /// A new entry in a record or a new name.
+    void countName(const std::string& name);
+    void closeBlock(size_t declaredBefore);
+    void restoreLocals(size_t declaredBefore);
 
     /// The locals that the `var`s of the open blocks hid, in the order declared.
     std::vector<Hidden> declared_;
     int                 openBlocks_ = 0;
     int                 runningCommands_ = 0;
+    /// Whether the running command has assigned or declared a name or stored into a value.
+    bool                stored_ = false;
     ScriptBudget        budget_;
+    ScriptSessionBudget session_;
+    ScriptCycleCheck    cycles_;
 };
 
 }  // namespace lang

@@ -37,7 +37,8 @@ public:
     ConsoleUtil() = delete;
 
     /// The parser and interpreter of one console, held by that console: the names bound to them (game objects)
-    /// go when the console does.
+    /// go when the console does. What its commands keep in their variables stays within 64 MiB together
+    /// (lang::ScriptSessionBudget); a command that would pass that fails, and the session goes on.
     struct Session {
         std::shared_ptr<lang::ScriptParser> parser;
         std::shared_ptr<Interp>             interp;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
 #include "lang/script/ScriptError.h"
+#include "lang/script/ScriptSessionBudget.h"
 
 namespace arc {
 namespace {
@@ -236,6 +238,48 @@ TEST_F(ConsoleUtilTest, GlobalsListTheLocalsFirst) {
 
     session = ConsoleUtil::init();
     EXPECT_TRUE(ConsoleUtil::interp().lock()->getGlobals().empty()) << "a second init starts afresh";
+}
+
+TEST_F(ConsoleUtilTest, WhatTheVariablesOfASessionHoldTogetherHasABudget) {
+    std::string many = "k = [k";
+    for (int i = 0; i < 16000; ++i) many += ", []";
+    struct Case {
+        const char* what;
+        std::string keep;  // run again and again, each time keeping what it built beside what the last one kept
+        int         commands;
+    };
+    const Case cases[] = {
+        {"40 bytes that keep fourteen copies of a mebibyte", "k = [k, s, s, s, s, s, s, s, s, s, s, s, s, s, s]", 8},
+        {"many empty arrays", many + "]", 60},
+    };
+    for (const Case& c : cases) {
+        session = ConsoleUtil::init();
+        ConsoleUtil::runCommand(
+            "k = null; s = 'xxxxxxxx'; s = s + s; s = s + s; s = s + s; s = s + s; s = s + s; "
+            "s = s + s; s = s + s; s = s + s; s = s + s; s = s + s; s = s + s; s = s + s; "
+            "s = s + s; s = s + s; s = s + s; s = s + s; s = s + s");
+        lang::ScriptExprPtr keep = ConsoleUtil::parseCommand(c.keep);
+        int                 kept = 0;
+        std::string         refused;
+        for (; kept < c.commands && refused.empty(); ++kept) {
+            try {
+                ConsoleUtil::runExpr(keep);
+            } catch (const lang::ScriptError& error) {
+                refused = error.what();
+            }
+        }
+        EXPECT_EQ(refused, "Session full: its variables would hold more than 64 MiB; set some to null") << c.what;
+        EXPECT_GT(kept, 2) << c.what;
+        auto interp = ConsoleUtil::interp().lock();
+        EXPECT_LE(lang::ScriptSessionBudget::measure(interp->variables, interp->locals, SIZE_MAX),
+                  lang::ScriptSessionBudget::MAX_HELD_BYTES)
+            << c.what;
+
+        // The session goes on: what it holds can be read, and once set to null it no longer counts.
+        EXPECT_EQ(ConsoleUtil::runCommand("k[0] == k"), lang::Dynamic(false)) << c.what;
+        ConsoleUtil::runCommand("k = null");
+        EXPECT_NO_THROW(ConsoleUtil::runExpr(keep)) << c.what;
+    }
 }
 
 TEST(ConsoleUtil, CommandsBeforeInitAreAnErrorNotACrash) {
