@@ -18,6 +18,7 @@
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
+#include "keel/audio/AudioDevice.h"
 #include "keel/system/ComposeCache.h"
 #include "keel/system/StorageDirectory.h"
 
@@ -202,8 +203,10 @@ void ApplicationMain::teardown() {
     arc::ArcG::teardown([] { Reg::staticInit(); });
     preloader_ = nullptr;
     dais::Assets::cache.clear();
-    // The stage and the window last; the application object itself is only a loop and the metadata.
+    // The stage and the window next; the application object itself is only a loop and the metadata.
     if (keel::Application* application = keel::Application::current()) application->closeWindow();
+    // Last the sound output, once nothing plays on it: the audio library complains at exit of a device left open.
+    keel::AudioDevice::closeShared();
 }
 
 std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& configuration, bool keepCaches) {
