@@ -233,6 +233,10 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
          "Error: Could not open the window: no display server was found (",
          "(" + unserved + ")\n"},
         {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "Error: Could not initialise video: ", "(DISPLAY is not set)\n"},
+        // Wayland's server is looked for in the session's own folder, which a session started by hand may lack.
+        {{"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY=wayland-0"},
+         "Error: Could not open the window: no display server was found (",
+         "(WAYLAND_DISPLAY=wayland-0 without a valid XDG_RUNTIME_DIR)\n"},
         // Mesa then offers no more than OpenGL 3.0.
         {{"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.0"},
          "Error: Could not create an OpenGL 3.3 core context: ",
@@ -244,10 +248,10 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
         // A program that runs on anyway is ended at its 60th frame, with code 75.
         std::vector<std::string> settings = scripted("60:end");
         settings.insert(settings.end(), c.settings.begin(), c.settings.end());
-        // A session's own folder, as every desktop session has: without one the display libraries complain on
-        // standard error before the program can say anything.
-        settings.insert(settings.end(), {"WAYLAND_DISPLAY", "XDG_DATA_HOME=" + data.dir,
-                                         "XDG_CACHE_HOME=" + data.dir + "/cache", "XDG_RUNTIME_DIR=" + data.dir});
+        // Without a session's own folder (started by hand, or as another user), where the display libraries would
+        // complain before the program could say anything.
+        settings.insert(settings.end(), {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.dir + "/cache"});
         EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")),
                   game::FatalError::ENVIRONMENT_EXIT_CODE);
         const std::string errors = data.read("errors");
