@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "keel/EnvironmentError.h"
 #include "keel/KeyMap.h"
@@ -239,6 +240,20 @@ void Window::placeFullscreen(bool fullscreen) {
 
 void Window::resize(int width, int height) {
     if (width > 0 && height > 0) SDL_SetWindowSize(native().window.get(), width, height);
+}
+
+bool Window::setIcon(Icon icon) {
+    if (icon.width <= 0 || icon.height <= 0 || icon.pixels.size() != size_t(icon.width) * size_t(icon.height)) {
+        return false;
+    }
+    // Read in place: the window system keeps a copy of its own.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(native().window.get(), surface);
+    SDL_FreeSurface(surface);
+    icon_ = std::move(icon);
+    return true;
 }
 
 bool Window::resizable() const {
