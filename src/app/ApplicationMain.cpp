@@ -4,7 +4,9 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <utility>
 
+#include "app/AssetPaths.h"
 #include "app/DocumentClass.h"
 #include "app/ManifestResources.h"
 #include "arc/ArcG.h"
@@ -14,10 +16,13 @@
 #include "dais/display/Stage.h"
 #include "dais/utils/AssetPreloader.h"
 #include "dais/utils/Assets.h"
+#include "dais/utils/EmbeddedResources.h"
+#include "dais/utils/PngDecoder.h"
 #include "game/Reg.h"
 #include "keel/Application.h"
 #include "keel/System.h"
 #include "keel/WindowAttributes.h"
+#include "keel/audio/AudioDevice.h"
 #include "keel/system/ComposeCache.h"
 #include "keel/system/StorageDirectory.h"
 
@@ -185,6 +190,14 @@ void setWindowOption(keel::WindowAttributes& a, const std::string& name, const s
         a.y = inRange(integer, -MAX_WINDOW_POSITION, MAX_WINDOW_POSITION);
 }
 
+/// The game's application icon, shown by the window system with the window.
+void showIcon(keel::Window& window) {
+    const dais::EmbeddedResources::Entry* file = dais::EmbeddedResources::find(AssetPaths::icon__png);
+    if (!file) return;
+    auto image = dais::PngDecoder::decode({reinterpret_cast<const char*>(file->data), size_t(file->size)});
+    if (image) window.setIcon({image->width, image->height, std::move(image->pixels)});
+}
+
 }  // namespace
 
 void ApplicationMain::main(int argc, char** argv) {
@@ -202,8 +215,10 @@ void ApplicationMain::teardown() {
     arc::ArcG::teardown([] { Reg::staticInit(); });
     preloader_ = nullptr;
     dais::Assets::cache.clear();
-    // The stage and the window last; the application object itself is only a loop and the metadata.
+    // The stage and the window next; the application object itself is only a loop and the metadata.
     if (keel::Application* application = keel::Application::current()) application->closeWindow();
+    // Last the sound output, once nothing plays on it: the audio library complains at exit of a device left open.
+    keel::AudioDevice::closeShared();
 }
 
 std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& configuration, bool keepCaches) {
@@ -218,6 +233,7 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& 
     }
     // The window first: it is what the user waits for; the assets are only needed by the loading screen.
     auto stage = dais::Lib::createWindow(*application, windowAttributes(configuration, arguments));
+    showIcon(*application->get_window());
     ManifestResources::init(configuration);
 
     auto screen = lang::make<arc::ArcPreloader>();

@@ -37,7 +37,7 @@ public:
                                                      bool                 keepCaches = false);
     /// The program's end after its exit listeners ran (`keel::System::end` runs it): the engine and the game let
     /// go of everything they made, in one order (`arc::ArcG::teardown` with the game's services in its middle),
-    /// then the loading screen, the cached pictures and sounds, and last the window with the stage.
+    /// then the loading screen, the cached pictures and sounds, the window with the stage, and last the sound device.
     static void teardown();
     /// Once, when the loading screen has gone: puts the game on the stage.
     static void start(const std::shared_ptr<dais::Stage>& stage);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "keel/EnvironmentError.h"
 #include "keel/KeyMap.h"
@@ -45,13 +46,32 @@ Native& native() {
 constexpr int DEFAULT_WIDTH = 832;
 constexpr int DEFAULT_HEIGHT = 480;
 
-/// Whether the video system settled on a driver that shows nothing when none was asked for: with no display
-/// server to reach it falls back to its off-screen driver, and the game would run on without a window.
+/// Whether the video system settled on a driver that shows nothing: with no display server to reach it falls back
+/// to its off-screen driver, and the game would run on without a window.
 bool fellBackToNoDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    bool        shows = !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
-    return !shows && !(asked && asked[0]);
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+/// Whether Wayland's library can tell from the environment alone that it reaches no server, which it says on
+/// standard error when the video system tries it (whenever no X server answers): a server of a relative name (the
+/// default one included) is looked for in XDG_RUNTIME_DIR, which has to be an absolute path.
+bool waylandUnreachable() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if ((name && name[0] == '/') || std::getenv("WAYLAND_SOCKET")) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !runtime || runtime[0] != '/';
+}
+
+/// The video drivers that the video system tries on its own, in its order, but for `left`.
+std::string driversWithout(const char* left) {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (std::strcmp(driver, left) == 0) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    return drivers;
 }
 
 /// Where a display server was looked for, for the player to read.
@@ -61,17 +81,25 @@ std::string displaysLookedAt() {
         const char* value = std::getenv(name);
         if (value) looked += std::string(looked.empty() ? "" : ", ") + name + "=" + value;
     }
+    if (std::getenv("WAYLAND_DISPLAY") && waylandUnreachable()) looked += " without a valid XDG_RUNTIME_DIR";
     return looked.empty() ? std::string("DISPLAY is not set") : looked;
 }
 
 void initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool  chosen = asked && asked[0];
+    // Left to itself, the video system tries Wayland after X, and its library would print its complaint before the
+    // game's line: a Wayland that cannot be reached is not tried.
+    if (!chosen && waylandUnreachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driversWithout("wayland").c_str());
     // A driver asked for by name fails here when its display server is missing.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (failed != 0) {
         throw EnvironmentError(std::string("Could not initialise video: ") + SDL_GetError() + " (" +
                                displaysLookedAt() + ")");
     }
-    if (fellBackToNoDisplay()) {
+    if (!chosen && fellBackToNoDisplay()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw EnvironmentError("Could not open the window: no display server was found (" + displaysLookedAt() + ")");
     }
@@ -212,6 +240,20 @@ void Window::placeFullscreen(bool fullscreen) {
 
 void Window::resize(int width, int height) {
     if (width > 0 && height > 0) SDL_SetWindowSize(native().window.get(), width, height);
+}
+
+bool Window::setIcon(Icon icon) {
+    if (icon.width <= 0 || icon.height <= 0 || icon.pixels.size() != size_t(icon.width) * size_t(icon.height)) {
+        return false;
+    }
+    // Read in place: the window system keeps a copy of its own.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(native().window.get(), surface);
+    SDL_FreeSurface(surface);
+    icon_ = std::move(icon);
+    return true;
 }
 
 bool Window::resizable() const {

@@ -19,6 +19,13 @@ namespace keel {
 /// context over, so GL objects stay valid and drivers that leak when a context is destroyed stay quiet.
 class Window {
 public:
+    /// A picture for the window system to show with the window (its title bar, the task bar).
+    struct Icon {
+        int                   width = 0;
+        int                   height = 0;
+        std::vector<uint32_t> pixels;  ///< rows from the top, 0xAARRGGBB
+    };
+
     /// Opens a window as the attributes say. Throws EnvironmentError with SDL's reason when video, the window or
     /// the OpenGL 3.3 context cannot be had, and when no display server was found (the off-screen driver only when
     /// SDL_VIDEODRIVER asks for it); lang::Error when a window is already open.
@@ -37,6 +44,10 @@ public:
     /// through onResize. Without a window manager the window is moved and sized by the program itself.
     void setFullscreen(bool fullscreen);
     bool resizable() const;
+    /// Hands the window system `icon`; false, with the icon left as it was, when its pixels do not fill its size.
+    bool setIcon(Icon icon);
+    /// The icon last handed over; of no size before.
+    const Icon& icon() const { return icon_; }
     /// Asks the window system for a new size; the handler hears of it through onResize when it happens.
     void                    resize(int width, int height);
     const WindowAttributes& attributes() const { return attributes_; }
@@ -85,6 +96,7 @@ private:
     WindowAttributes               attributes_;
     std::shared_ptr<WindowHandler> handler_;
     std::string                    title_;
+    Icon                           icon_;
     int                            width_ = 0;
     int                            height_ = 0;
     bool                           fullscreen_ = false;

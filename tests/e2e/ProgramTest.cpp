@@ -167,6 +167,54 @@ TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
 }
 
+TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedForIt) {
+    // A player without a sound card reads the game's one line about it, not the sound libraries' own lines before
+    // it; a device that opened is closed before the process ends, where the audio library would complain of it.
+    const std::string silentLine = "veltrane: audio: no sound device; sound stays silent\n";
+    const struct {
+        const char*              what;
+        std::vector<std::string> settings;
+        bool                     opens;          ///< a device opens and plays
+        bool                     libraryErrors;  ///< the sound libraries' own lines come before the game's
+        std::string              errors;
+    } cases[] = {
+        // The audio library's errors shown, as a player who asks for them sees them.
+        {"a device that writes to a file", {"ALSOFT_DRIVERS=wave", "ALSOFT_LOGLEVEL=1"}, true, false, ""},
+        // The sound system finds no device in a configuration without any.
+        {"no sound card", {"ALSOFT_DRIVERS=alsa", "ALSOFT_LOGLEVEL"}, false, false, silentLine},
+        {"no sound card, the library's errors asked for",
+         {"ALSOFT_DRIVERS=alsa", "ALSOFT_LOGLEVEL=1"},
+         false,
+         true,
+         silentLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        data.write("openal.conf", "[wave]\nfile=" + data.file("sound.wav") + "\n");
+        data.write("alsa.conf", "");
+        // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
+        std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
+        settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+        settings.insert(settings.end(), {"SDL_AUDIODRIVER", "ALSOFT_CONF=" + data.file("openal.conf"),
+                                         "ALSA_CONFIG_PATH=" + data.file("alsa.conf"), "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.dir + "/cache", "SDL_VIDEODRIVER=offscreen"});
+        EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+            << "75: the program did not end by itself\n"
+            << data.read("errors");
+        const std::string errors = data.read("errors");
+        if (c.libraryErrors) {
+            EXPECT_NE(errors.find("AL lib: (EE) "), std::string::npos) << errors;
+            EXPECT_TRUE(errors.ends_with("\n" + c.errors)) << errors;
+        } else {
+            EXPECT_EQ(errors, c.errors);
+        }
+        if (c.opens) {
+            EXPECT_GT(data.read("sound.wav").size(), 44u) << "a header and no sound: the device did not play";
+        }
+    }
+}
+
 }  // namespace
 
 TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEndsWithAnError) {
@@ -185,6 +233,10 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
          "Error: Could not open the window: no display server was found (",
          "(" + unserved + ")\n"},
         {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "Error: Could not initialise video: ", "(DISPLAY is not set)\n"},
+        // Wayland's server is looked for in the session's own folder, which a session started by hand may lack.
+        {{"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY=wayland-0"},
+         "Error: Could not open the window: no display server was found (",
+         "(WAYLAND_DISPLAY=wayland-0 without a valid XDG_RUNTIME_DIR)\n"},
         // Mesa then offers no more than OpenGL 3.0.
         {{"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.0"},
          "Error: Could not create an OpenGL 3.3 core context: ",
@@ -196,10 +248,10 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
         // A program that runs on anyway is ended at its 60th frame, with code 75.
         std::vector<std::string> settings = scripted("60:end");
         settings.insert(settings.end(), c.settings.begin(), c.settings.end());
-        // A session's own folder, as every desktop session has: without one the display libraries complain on
-        // standard error before the program can say anything.
-        settings.insert(settings.end(), {"WAYLAND_DISPLAY", "XDG_DATA_HOME=" + data.dir,
-                                         "XDG_CACHE_HOME=" + data.dir + "/cache", "XDG_RUNTIME_DIR=" + data.dir});
+        // Without a session's own folder (started by hand, or as another user), where the display libraries would
+        // complain before the program could say anything.
+        settings.insert(settings.end(), {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.dir + "/cache"});
         EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")),
                   game::FatalError::ENVIRONMENT_EXIT_CODE);
         const std::string errors = data.read("errors");

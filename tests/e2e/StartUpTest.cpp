@@ -17,6 +17,8 @@
 #include "dais/Lib.h"
 #include "dais/display/BitmapData.h"
 #include "dais/display/Stage.h"
+#include "dais/utils/EmbeddedResources.h"
+#include "dais/utils/PngDecoder.h"
 #include "game/MenuState.h"
 #include "game/Reg.h"
 #include "game/helpers/gui/MenuBox.h"
@@ -89,6 +91,19 @@ TEST_F(WholeProgram, StartsUpToTheFirstStateRunsFramesAndEnds) {
     EXPECT_GE(updates, 119) << "17 ms frames: one step each, now and then none";
     EXPECT_EQ(arc::ArcG::game->get_x(), 0) << "the game fills the window at scale 1";
     EXPECT_EQ(stage->get_root()->get_numChildren(), 1) << "only the game's root remains; the loading screen left";
+}
+
+TEST_F(WholeProgram, TheWindowShowsTheGamesIcon) {
+    application = game::ApplicationMain::launch();
+    const dais::EmbeddedResources::Entry* file = dais::EmbeddedResources::find("assets/icon.png");
+    ASSERT_NE(file, nullptr);
+    auto shipped = dais::PngDecoder::decode({reinterpret_cast<const char*>(file->data), size_t(file->size)});
+    ASSERT_TRUE(shipped);
+    const keel::Window::Icon& icon = application->get_window()->icon();
+    EXPECT_EQ(icon.width, shipped->width);
+    EXPECT_EQ(icon.height, shipped->height);
+    EXPECT_EQ(icon.pixels, shipped->pixels);
+    EXPECT_GT(icon.width, 0);
 }
 
 TEST_F(WholeProgram, ASwitchedAwayStateIsFreed) {

@@ -64,3 +64,29 @@ TEST(Window, FullScreenWithoutAWindowManagerCoversTheScreenAndOffRestoresTheWind
     app->pumpEvents();
     EXPECT_EQ(std::make_pair(window->width(), window->height()), std::make_pair(832, 480)) << "asked twice";
 }
+
+TEST(Window, TakesAnIconWhosePixelsFillItsSizeAndKeepsTheLastOneOtherwise) {
+    auto             app = lang::make<Application>();
+    WindowAttributes attributes;
+    attributes.hidden = true;
+    Window* window = app->createWindow(attributes);
+    EXPECT_EQ(window->icon().width, 0) << "none before one is given";
+    const Window::Icon kept{2, 1, {0xFF102030, 0x80405060}};
+    ASSERT_TRUE(window->setIcon(kept));
+    const struct {
+        const char*  what;
+        Window::Icon icon;
+    } refused[] = {
+        {"a pixel short", {2, 2, {0xFF000000, 0xFF000000, 0xFF000000}}},
+        {"a pixel over", {1, 1, {0xFF000000, 0xFF000000}}},
+        {"no size", {0, 0, {}}},
+        {"a negative side", {-1, -1, {0xFF000000}}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(window->setIcon(c.icon));
+        EXPECT_EQ(window->icon().width, kept.width);
+        EXPECT_EQ(window->icon().height, kept.height);
+        EXPECT_EQ(window->icon().pixels, kept.pixels);
+    }
+}

@@ -208,8 +208,8 @@ void Renderer::render(Stage& stage) {
     KEEL_GL(glEnable(GL_BLEND));
     uint32_t color = stage.get_color();
     KEEL_GL(glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f, 1));
-    KEEL_GL(glClearStencil(0));
-    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
+    stencilCleared_ = false;
     RenderState root;
     auto        children = stage.children();
     for (const auto& child : children) renderObject(*child, root);
@@ -713,11 +713,23 @@ void Renderer::pushClip(const Rectangle& rect, const Matrix& matrix) {
         applyScissor();
     } else {
         clip.stencil = true;
+        if (targets_.empty() && !stencilCleared_) clearStencil();
         drawStencilQuad(rect, matrix, GL_INCR);
         ++stencilDepth_;
         KEEL_GL(glStencilFunc(GL_EQUAL, stencilDepth_, 0xFF));
     }
     clips_.push_back(clip);
+}
+
+void Renderer::clearStencil() {
+    // Only a frame that clips by the stencil clears it, before its first such clip: nothing else reads the depth
+    // and stencil buffer, and clearing all of it every frame would cost a software rasteriser about as much as the
+    // picture's own clear.
+    KEEL_GL(glDisable(GL_SCISSOR_TEST));
+    KEEL_GL(glClearStencil(0));
+    KEEL_GL(glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    applyScissor();
+    stencilCleared_ = true;
 }
 
 void Renderer::popClip() {

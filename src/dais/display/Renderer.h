@@ -84,6 +84,8 @@ private:
     bool clearsInstead(const GraphicsBatch& batch, const RenderState& state);
     void drawVector(VectorChunk& chunk, const RenderState& state);
     void pushClip(const Rectangle& rect, const Matrix& matrix);
+    /// Clears the back buffer's stencil (and depth) whole, once a frame, before its first stencil clip.
+    void clearStencil();
     void popClip();
     void drawStencilQuad(const Rectangle& rect, const Matrix& matrix, GLenum operation);
     void applyScissor();
@@ -103,6 +105,7 @@ private:
     int                                 height_ = 1;
     int                                 drawCalls_ = 0;
     int                                 stencilDepth_ = 0;
+    bool                                stencilCleared_ = false;  ///< the back buffer's, in this frame
     std::optional<Rectangle>            scissor_;
     std::vector<Clip>                   clips_;
     std::vector<GLuint>                 enabledArrays_;

@@ -9,6 +9,7 @@
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioVoice.h"
 #include "keel/audio/OpenAL.h"
+#include "keel/audio/SoundLibraryLogs.h"
 #include "keel/audio/StreamedSound.h"
 #include "lang/Error.h"
 
@@ -22,8 +23,8 @@ bool environmentIs(const char* name, const char* value) {
 
 using Opening = std::shared_future<std::shared_ptr<AudioDevice>>;
 
-/// The program's device, opened or being opened once valid. Never destroyed: sounds kept by other statics release
-/// their voices and buffers on it at exit.
+/// The program's device, opened or being opened once valid. Never destroyed, only closed: sounds kept by other
+/// statics release their voices and buffers on it at exit.
 Opening& sharedOpening() {
     // The process's one audio device, never destroyed.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
@@ -42,7 +43,15 @@ std::shared_ptr<AudioDevice> AudioDevice::shared() {
 
 void AudioDevice::openSharedSoon() {
     Opening& opening = sharedOpening();
-    if (!opening.valid()) opening = std::async(std::launch::async, [] { return open(Output::Automatic); });
+    if (opening.valid()) return;
+    // Here, before the thread: it changes the environment.
+    SoundLibraryLogs::silenceAudioLibrary();
+    opening = std::async(std::launch::async, [] { return open(Output::Automatic); });
+}
+
+void AudioDevice::closeShared() {
+    Opening& opening = sharedOpening();
+    if (opening.valid()) opening.get()->close();
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
@@ -58,6 +67,8 @@ void AudioDevice::construct(Output output) {
 }
 
 void AudioDevice::openOpenAL() {
+    SoundLibraryLogs::silenceAudioLibrary();
+    SoundLibraryLogs::silenceSoundSystem();
     try {
         openAL();
     } catch (const lang::Error& error) {
@@ -84,10 +95,19 @@ void AudioDevice::openOpenAL() {
 }
 
 AudioDevice::~AudioDevice() {
+    close();
+}
+
+void AudioDevice::close() {
     if (!context_) return;
+    // Their sources go with the context; stopped first, no voice follows a source that is gone.
+    for (AudioVoice* voice : std::vector<AudioVoice*>(voices_)) voice->stop();
     if (openAL().alcGetCurrentContext() == context_) openAL().alcMakeContextCurrent(nullptr);
     openAL().alcDestroyContext(context_);
     openAL().alcCloseDevice(device_);
+    context_ = nullptr;
+    device_ = nullptr;
+    name_ = "silent";
 }
 
 std::string AudioDevice::name() const {

@@ -31,6 +31,9 @@ public:
     /// Starts opening the program's device on a thread of its own: the sound system can take most of a second to
     /// open, which would otherwise freeze the frame that plays or loads the first sound. Once only; main thread.
     static void openSharedSoon();
+    /// Closes the program's device, if it was ever opened (waiting for an opening under way), at the program's end
+    /// once what played on it has gone. Main thread.
+    static void closeShared();
     /// A device of its own. `Automatic` is silent when ALSOFT_DRIVERS is "null" or SDL_AUDIODRIVER is "dummy",
     /// else OpenAL's; OpenAL falls back to silent when no device opens.
     static std::shared_ptr<AudioDevice> open(Output output = Output::Automatic);
@@ -47,6 +50,9 @@ public:
                                      double volume = 1, double pan = 0);
     /// Voices neither stopped nor finished.
     int busyVoices() const;
+    /// Stops every voice and lets the output go: the device is silent from then on, and buffers and voices made on
+    /// it before play silently. Safe to call twice.
+    void close();
 
 protected:
     friend struct lang::MakeAccess;

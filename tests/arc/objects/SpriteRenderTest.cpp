@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
@@ -87,6 +88,34 @@ TEST_F(SpriteRenderTest, PlainSpriteLandsAtTwiceItsPositionAtZoomTwo) {
     EXPECT_EQ(window.at(px, 21, 23), YELLOW);
     EXPECT_EQ(window.at(px, 19, 20), 0xFF000000u);
     EXPECT_EQ(window.at(px, 28, 20), 0xFF000000u);
+}
+
+TEST_F(SpriteRenderTest, TheCamerasBackgroundFillsTheWholeViewUnderItsSprites) {
+    window.stage->set_color(0x204060);
+    const struct {
+        const char* what;
+        uint32_t    background;
+        uint32_t    fill;
+    } cases[] = {
+        {"opaque", 0xFF0000FF, BLUE},
+        {"translucent, over the stage colour", 0x80FF0000, 0xFF902030},
+        {"transparent", 0x00FF0000, 0xFF204060},
+    };
+    auto s = sprite(strip(), 10, 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->bgColor = c.background;
+        for (int frame = 0; frame < 2; ++frame) {
+            auto px = show({s.get()});
+            for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {19, 20}, {28, 23}, {20, 24}}) {
+                EXPECT_TRUE(near(window.at(px, x, y), c.fill))
+                    << x << ", " << y << ": " << std::hex << window.at(px, x, y);
+            }
+            EXPECT_EQ(window.at(px, 20, 20), RED);
+            EXPECT_EQ(window.at(px, 27, 21), WHITE);
+            EXPECT_EQ(window.at(px, 21, 23), YELLOW);
+        }
+    }
 }
 
 TEST_F(SpriteRenderTest, OriginScaleRotationAndFlipPlaceEachTexel) {
