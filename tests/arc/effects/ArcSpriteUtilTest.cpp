@@ -7,6 +7,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/SignalFrontEnd.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         CameraRenderFixture::SetUp();
         ArcG::signals = lang::make<SignalFrontEnd>();
+        // The running flickers belong to the engine's plugin list.
+        ArcG::plugins = lang::make<PluginFrontEnd>();
         ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals->preStateSwitch);
         ArcTween::globalManager = lang::make<ArcTweenManager>();
     }
@@ -36,7 +39,8 @@ protected:
         ArcTween::globalManager->destroy();
         ArcTween::globalManager = nullptr;
         ArcTimer::globalManager->destroy();
-        ArcTimer::globalManager = nullptr;
+        ArcG::plugins->destroyAll();
+        ArcG::plugins = nullptr;
         ArcG::signals = nullptr;
         CameraRenderFixture::TearDown();
     }
