@@ -19,6 +19,7 @@
 #include "dais/display/BitmapData.h"
 #include "dais/display/Graphics.h"
 #include "dais/display/Sprite.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 #include "lang/PropertyTable.h"
 
@@ -155,10 +156,14 @@ void ArcCamera::onDestroy() {
 }
 
 void ArcCamera::update(double elapsed) {
+    lang::CallOut guard(*this);
     if (target) updateFollow();
     updateScroll();
     updateFlash(elapsed);
+    // A completion may have destroyed this camera or taken it out of the only list that held it.
+    if (guard.gone()) return;
     updateFade(elapsed);
+    if (guard.gone()) return;
     if (flashSprite) flashSprite->set_filters(filtersEnabled && _filters ? *_filters : FilterList());
     updateFlashSpritePosition();
     updateShake(elapsed);
@@ -453,9 +458,7 @@ void ArcCamera::updateFlash(double elapsed) {
     if (_fxFlashAlpha <= 0) return;
     _fxFlashAlpha -= elapsed / _fxFlashDuration;
     if (_fxFlashAlpha > 0) return;
-    // A copy: the callback may start a new flash, which replaces the field.
-    Callback onComplete = _fxFlashComplete;
-    if (onComplete) onComplete();
+    _fxFlashComplete.callIfSet();
 }
 
 void ArcCamera::fade(uint32_t color, double duration, bool fadeIn, Callback onComplete, bool force) {
@@ -487,9 +490,7 @@ void ArcCamera::updateFade(double elapsed) {
 
 void ArcCamera::completeFade() {
     _fxFadeCompleted = true;
-    // A copy: the callback may start a new fade, which replaces the field.
-    Callback onComplete = _fxFadeComplete;
-    if (onComplete) onComplete();
+    _fxFadeComplete.callIfSet();
 }
 
 void ArcCamera::shake(double intensity, double duration, Callback onComplete, bool force, ArcAxes axes) {
@@ -504,9 +505,7 @@ void ArcCamera::updateShake(double elapsed) {
     if (_fxShakeDuration <= 0) return;
     _fxShakeDuration -= elapsed;
     if (_fxShakeDuration <= 0) {
-        // A copy: the callback may start a new shake, which replaces the field.
-        Callback onComplete = _fxShakeComplete;
-        if (onComplete) onComplete();
+        _fxShakeComplete.callIfSet();
         return;
     }
     if (!flashSprite || !ArcG::random) return;

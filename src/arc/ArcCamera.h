@@ -14,6 +14,7 @@
 #include "dais/geom/ColorTransform.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Callback.h"
 
 namespace dais {
 class Bitmap;
@@ -48,7 +49,7 @@ class ArcSprite;
 class ArcCamera : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.ArcCamera";
-    using Callback = std::function<void()>;
+    using Callback = lang::Callback<void()>;
     using FilterList = std::vector<std::shared_ptr<dais::BitmapFilter>>;
 
     // The engine's camera defaults, set by its start and read by every new camera.

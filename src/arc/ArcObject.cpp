@@ -106,7 +106,11 @@ void ArcObject::update(double elapsed) {
     } else {
         last->set(_x, _y);
     }
-    if (const Cold* rare = _cold.get(); rare && rare->path && rare->path->get_active()) rare->path->update(elapsed);
+    if (const Cold* rare = _cold.get(); rare && rare->path && rare->path->get_active()) {
+        rare->path->update(elapsed);
+        // The path's completion may have destroyed this object, which gave its motion points back.
+        if (isDestroyed()) return;
+    }
     if (_moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;

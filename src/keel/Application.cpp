@@ -7,6 +7,7 @@
 #include "keel/Clock.h"
 #include "keel/gl/ProgramCache.h"
 #include "keel/input/GameInputDevices.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 
 namespace keel {
@@ -46,14 +47,18 @@ void Application::closeWindow() {
     window_.reset();
 }
 
-void Application::addExitListener(std::function<void()> listener) {
+void Application::addExitListener(lang::Callback<void()> listener) {
     exitListeners_.push_back(std::move(listener));
 }
 
 void Application::dispatchExit() {
     if (exited_) return;
     exited_ = true;
-    for (size_t i = 0; i < exitListeners_.size(); ++i) exitListeners_[i]();
+    lang::CallOut guard(*this);
+    for (const auto& listener : guard.walk(exitListeners_)) {
+        listener();
+        if (guard.gone()) return;
+    }
 }
 
 void Application::quit(int exitCode) {

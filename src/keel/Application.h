@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "keel/Window.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace keel {
@@ -44,8 +44,9 @@ public:
 
     /// Runs when the program ends normally (System::exit, which also follows the window closing), in the order
     /// added.
-    void addExitListener(std::function<void()> listener);
-    /// Runs the exit listeners once; later calls do nothing.
+    void addExitListener(lang::Callback<void()> listener);
+    /// Runs the exit listeners added before it began, once; later calls do nothing. A listener added meanwhile
+    /// does not run, and one that lets go of the application ends the walk.
     void dispatchExit();
 
     /// The application made last and still alive, or null.
@@ -63,13 +64,13 @@ private:
     Application() = default;
     void runFrame();
 
-    std::unique_ptr<Window>            window_;
-    bool                               running_ = false;
-    bool                               quitRequested_ = false;
-    int                                exitCode_ = 0;
-    uint64_t                           frames_ = 0;
-    std::vector<std::function<void()>> exitListeners_;
-    bool                               exited_ = false;
+    std::unique_ptr<Window>             window_;
+    bool                                running_ = false;
+    bool                                quitRequested_ = false;
+    int                                 exitCode_ = 0;
+    uint64_t                            frames_ = 0;
+    std::vector<lang::Callback<void()>> exitListeners_;
+    bool                                exited_ = false;
 };
 
 }  // namespace keel

@@ -1,77 +1,44 @@
 #include "arc/effects/ArcFlicker.h"
 
-#include <unordered_map>
-#include <vector>
-
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
-#include "arc/SignalFrontEnd.h"
-#include "arc/math/ArcPool.h"
+#include "arc/effects/ArcFlickers.h"
 #include "arc/tweens/ArcTimer.h"
-#include "arc/util/ArcSignal.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace arc {
-
-namespace {
-
-ArcPool<ArcFlicker>& pool() {
-    static ArcPool<ArcFlicker> flickers;
-    return flickers;
-}
-
-/// The running flicker of each flickering object, by identity.
-std::unordered_map<const ArcObject*, std::shared_ptr<ArcFlicker>>& boundObjects() {
-    static std::unordered_map<const ArcObject*, std::shared_ptr<ArcFlicker>> bound;
-    return bound;
-}
-
-/// Stops every flicker before a state switch; connected once to the engine's current switch signal.
-void listenToStateSwitch() {
-    static lang::Connection          connection;
-    static std::weak_ptr<ArcSignal0> connectedTo;
-    if (!ArcG::signals || !ArcG::signals->preStateSwitch) return;
-    const auto& signal = ArcG::signals->preStateSwitch;
-    if (connection.connected() && connectedTo.lock() == signal) return;
-    connection = signal->connect([] { ArcFlicker::clearAll(); });
-    connectedTo = signal;
-}
-
-}  // namespace
 
 std::shared_ptr<ArcFlicker> ArcFlicker::flicker(const std::shared_ptr<ArcObject>& object, double duration,
                                                 double interval, bool endVisibility, bool forceRestart,
                                                 const Callback& completionCallback, const Callback& progressCallback) {
     if (!object) return nullptr;
-    auto& bound = boundObjects();
-    if (auto found = bound.find(object.get()); found != bound.end()) {
-        if (!forceRestart) return found->second;
-        stopFlickering(object.get());
+    std::shared_ptr<ArcFlickers> flickers = ArcFlickers::findOrAdd();
+    if (!flickers) return nullptr;
+    if (std::shared_ptr<ArcFlicker> running = flickers->boundTo(object.get())) {
+        if (!forceRestart) return running;
+        running->stop();
     }
     if (interval <= 0) interval = ArcG::elapsed;
-    listenToStateSwitch();
-    std::shared_ptr<ArcFlicker> flicker = pool().get();
+    std::shared_ptr<ArcFlicker> flicker = flickers->take();
     flicker->start(object, duration, interval, endVisibility, completionCallback, progressCallback);
-    bound[object.get()] = flicker;
+    flickers->bind(object.get(), flicker);
     return flicker;
 }
 
 bool ArcFlicker::isFlickering(const ArcObject* object) {
-    return boundObjects().count(object) > 0;
+    std::shared_ptr<ArcFlickers> flickers = ArcFlickers::find();
+    return flickers && flickers->boundTo(object);
 }
 
 void ArcFlicker::stopFlickering(const ArcObject* object) {
-    auto& bound = boundObjects();
-    auto  found = bound.find(object);
-    if (found == bound.end()) return;
-    std::shared_ptr<ArcFlicker> flicker = found->second;
-    flicker->stop();
+    std::shared_ptr<ArcFlickers> flickers = ArcFlickers::find();
+    if (!flickers) return;
+    if (std::shared_ptr<ArcFlicker> running = flickers->boundTo(object)) running->stop();
 }
 
 void ArcFlicker::clearAll() {
-    std::vector<std::shared_ptr<ArcFlicker>> running;
-    for (const auto& [object, flicker] : boundObjects()) running.push_back(flicker);
-    for (const auto& flicker : running) flicker->stop();
+    if (std::shared_ptr<ArcFlickers> flickers = ArcFlickers::find()) flickers->stopAll();
 }
 
 void ArcFlicker::start(const std::shared_ptr<ArcObject>& object_, double duration_, double interval_,
@@ -80,9 +47,8 @@ void ArcFlicker::start(const std::shared_ptr<ArcObject>& object_, double duratio
     duration = duration_;
     interval = interval_;
     endVisibility = endVisibility_;
-    // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    completionCallback = completionCallback_.holdingObject();
-    progressCallback = progressCallback_.holdingObject();
+    completionCallback = completionCallback_;
+    progressCallback = progressCallback_;
     timer = lang::make<ArcTimer>();
     // A duration shorter than one interval truncates to 0 loops: the timer runs until stopped.
     timer->start(interval, ArcTimer::Callback::bind(this, &ArcFlicker::flickerProgress),
@@ -96,27 +62,27 @@ void ArcFlicker::stop() {
 }
 
 void ArcFlicker::release() {
-    std::shared_ptr<ArcFlicker> keep = self<ArcFlicker>();
-    if (object) {
-        auto& bound = boundObjects();
-        auto  found = bound.find(object.get());
-        if (found != bound.end() && found->second == keep) bound.erase(found);
+    std::shared_ptr<ArcFlicker> released = self<ArcFlicker>();
+    if (std::shared_ptr<ArcFlickers> flickers = _flickers.lock()) {
+        flickers->release(object.get(), released);
+    } else {
+        // The set it came from has gone with its engine run: nothing takes it back.
+        destroy();
     }
-    pool().put(keep);
 }
 
 void ArcFlicker::flickerProgress(ArcTimer* completed) {
     // A stale loop end of a timer this flicker no longer runs (it was stopped and pooled in the same frame).
     if (!timer || timer.get() != completed) return;
-    std::shared_ptr<ArcFlicker> keep = self<ArcFlicker>();
+    lang::CallOut guard(*this);
     object->set_visible(!object->get_visible());
-    if (progressCallback) progressCallback(this);
+    progressCallback.callIfSet(this);
     // A callback may have stopped this flicker (or restarted it on another timer): then it is no longer ours.
-    if (timer.get() != completed) return;
+    if (guard.gone() || timer.get() != completed) return;
     if (timer->loops > 0 && timer->get_loopsLeft() <= 0) {
         object->set_visible(endVisibility);
-        if (completionCallback) completionCallback(this);
-        if (timer.get() == completed) release();
+        completionCallback.callIfSet(this);
+        if (!guard.gone() && timer.get() == completed) release();
     }
 }
 

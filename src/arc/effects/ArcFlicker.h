@@ -3,26 +3,28 @@
 #include <memory>
 
 #include "arc/util/IArcDestroyable.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
 
+class ArcFlickers;
 class ArcObject;
 class ArcTimer;
 
 /// Makes one object blink: its visibility toggles at the end of every interval, driven by a timer on the global
 /// timer manager, and is left at the end visibility when the duration is over. An object has at most one running
-/// flicker; flickers are pooled. Every running flicker is stopped at a state switch (the timer manager drops its
-/// timers then, which would leave a flicker bound for ever).
+/// flicker; flickers are pooled. The running and the spare flickers belong to the engine's `ArcFlickers`, which
+/// stops every running flicker at a state switch and goes with the engine's reset and teardown.
 class ArcFlicker : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.effects.ArcFlicker";
-    using Callback = lang::Delegate<void(ArcFlicker*)>;
+    using Callback = lang::Callback<void(ArcFlicker*)>;
 
     /// Binds a pooled flicker to the object and starts it; the loop count is duration / interval truncated (0:
     /// blinks until stopped). An interval of 0 or less takes the current frame time. An object that already
-    /// flickers is restarted with `forceRestart`, else its running flicker is returned unchanged.
+    /// flickers is restarted with `forceRestart`, else its running flicker is returned unchanged. Null without the
+    /// engine's plugin list, which holds the flickers.
     static std::shared_ptr<ArcFlicker> flicker(const std::shared_ptr<ArcObject>& object, double duration = 1,
                                                double interval = 0.04, bool endVisibility = true,
                                                bool forceRestart = true, const Callback& completionCallback = nullptr,
@@ -56,6 +58,12 @@ public:
     double duration = 0;
     /// Seconds between toggles.
     double interval = 0;
+
+private:
+    friend class ArcFlickers;
+
+    /// The set this flicker came from and goes back to; weak, as the set holds its flickers.
+    std::weak_ptr<ArcFlickers> _flickers;
 };
 
 }  // namespace arc

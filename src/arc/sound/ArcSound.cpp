@@ -16,6 +16,7 @@
 #include "dais/media/SoundChannel.h"
 #include "dais/media/SoundTransform.h"
 #include "dais/net/URLRequest.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -131,9 +132,10 @@ std::shared_ptr<ArcSound> ArcSound::stop() {
 }
 
 void ArcSound::stopped(dais::Event&) {
-    unsigned startsBefore = _starts;
-    // A copy: the callback may load this sound again, which clears `onComplete` while it runs.
-    if (Callback callback = onComplete) callback();
+    lang::CallOut guard(*this);
+    unsigned      startsBefore = _starts;
+    onComplete.callIfSet();
+    if (guard.gone()) return;
     // A playback the callback started (the next track of a play list, say) plays on.
     if (_starts != startsBefore && _channel) return;
     if (looped) {
@@ -179,7 +181,7 @@ void ArcSound::onDestroy() {
 
 void ArcSound::reset() {
     destroy();
-    // A reset sound is a new one, which the front end may destroy again.
+    // A reset sound is a free one, not a destroyed one: its next use starts a life that destroy ends again.
     reuseAfterDestroy();
     x = y = 0;
     _time = 0;
@@ -287,12 +289,9 @@ std::shared_ptr<ArcSound> ArcSound::fadeOut(double duration, std::optional<doubl
 
 void ArcSound::fade(double from, double to, double duration, const TweenCallback& onComplete) {
     if (fadeTween) fadeTween->cancel();
-    // The tween may outlive the sound: it reaches the sound only while the sound exists.
-    std::weak_ptr<lang::Object> weak = weak_from_this();
-    TweenFunction               apply = [weak](double value) {
-        if (auto sound = weak.lock()) std::static_pointer_cast<ArcSound>(sound)->volumeTween(value);
-    };
-    fadeTween = ArcTween::num(from, to, duration, TweenOptions{.onComplete = onComplete}, apply);
+    // The tween may outlive the sound: bound to it, the fade reaches the sound only while the sound lives.
+    fadeTween = ArcTween::num(from, to, duration, TweenOptions{.onComplete = onComplete},
+                              TweenFunction::bind(this, &ArcSound::volumeTween));
 }
 
 void ArcSound::volumeTween(double value) {

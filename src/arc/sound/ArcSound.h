@@ -7,8 +7,8 @@
 #include "arc/ArcBasic.h"
 #include "arc/sound/ArcSoundAsset.h"
 #include "arc/tweens/TweenOptions.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
-#include "lang/Delegate.h"
 
 namespace dais {
 class Event;
@@ -30,7 +30,7 @@ class ArcTween;
 class ArcSound : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcSound";
-    using Callback = lang::Delegate<void()>;
+    using Callback = lang::Callback<void()>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -56,7 +56,8 @@ public:
     double amplitudeRight = 0;
     /// When a playback ends without looping, or on stop, the sound is reset and free for reuse.
     bool autoDestroy = false;
-    /// Called every time a playback reaches its end, before any looping.
+    /// Called every time a playback reaches its end, before any looping; one that destroys or drops this sound
+    /// ends the playback's end there.
     Callback onComplete;
     /// Restart at `loopTime` whenever the end is reached.
     bool   looped = false;

@@ -12,6 +12,7 @@
 #include "arc/util/ArcSave.h"
 #include "dais/media/Sound.h"
 #include "dais/utils/Assets.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -38,8 +39,14 @@ void SoundFrontEnd::construct() {
 // the loop
 
 void SoundFrontEnd::update(double elapsed) {
-    if (music && music->get_active()) music->update(elapsed);
-    if (list && list->get_active()) list->update(elapsed);
+    lang::CallOut guard(*this);
+    // Held for their step: a completion may replace the music or the list, or drop this front end.
+    if (std::shared_ptr<ArcSound> playing = music; playing && playing->get_active()) playing->update(elapsed);
+    if (guard.gone()) return;
+    if (std::shared_ptr<ArcTypedGroup<ArcSound>> sounds = list; sounds && sounds->get_active()) {
+        sounds->update(elapsed);
+    }
+    if (guard.gone()) return;
     // An initial typed as 0 must not also mute.
     if (!ArcG::keys || ArcG::keys->get_typingText()) return;
     if (ArcG::keys->checkKeyArrayState(muteKeys, ArcInput::JUST_RELEASED)) {
@@ -149,21 +156,27 @@ void SoundFrontEnd::cacheAll() {
 // volume and mute
 
 double SoundFrontEnd::set_volume(double value) {
-    double bounded = std::min(std::max(0.0, value), 1.0);
-    if (volumeHandler) volumeHandler(muted ? 0 : bounded);
+    double        bounded = std::min(std::max(0.0, value), 1.0);
+    lang::CallOut guard(*this);
+    volumeHandler.callIfSet(muted ? 0 : bounded);
+    if (guard.gone()) return bounded;
     _volume = bounded;
     return bounded;
 }
 
 void SoundFrontEnd::changeVolume(double amount) {
+    lang::CallOut guard(*this);
     muted = false;
     set_volume(_volume + amount);
+    if (guard.gone()) return;
     showSoundTray();
 }
 
 void SoundFrontEnd::toggleMuted() {
+    lang::CallOut guard(*this);
     muted = !muted;
-    if (volumeHandler) volumeHandler(muted ? 0 : _volume);
+    volumeHandler.callIfSet(muted ? 0 : _volume);
+    if (guard.gone()) return;
     showSoundTray();
 }
 

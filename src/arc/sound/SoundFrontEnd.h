@@ -8,7 +8,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/ArcSoundAsset.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -39,8 +39,9 @@ public:
     std::shared_ptr<ArcSound> music;
     /// When true every channel volume is 0.
     bool muted = false;
-    /// Told the effective global volume (0 while muted) whenever `set_volume` or `toggleMuted` changes it.
-    lang::Delegate<void(double)> volumeHandler;
+    /// Told the effective global volume (0 while muted) whenever `set_volume` or `toggleMuted` changes it; a
+    /// handler that lets go of this front end ends the change there.
+    lang::Callback<void(double)> volumeHandler;
     /// Key codes whose release raises or lowers the volume by 0.1, or toggles mute; an empty list never matches.
     std::vector<int> volumeUpKeys;
     std::vector<int> volumeDownKeys;
@@ -54,7 +55,8 @@ public:
     std::shared_ptr<ArcTypedGroup<ArcSound>> list;
 
     // the loop
-    /// Steps the music and the listed sounds, then handles the keys' releases: mute first, else up, else down.
+    /// Steps the music and the listed sounds, then handles the keys' releases: mute first, else up, else down. A
+    /// completion that drops this front end ends the step.
     void update(double elapsed);
     /// Destroys the music and the listed sounds that are not persistent (all with `forceDestroy`); the music
     /// slot empties when its sound goes. Destroyed list sounds stay listed for reuse.

@@ -7,6 +7,7 @@
 #include "arc/math/ArcMath.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -70,20 +71,21 @@ ArcPath* ArcPath::setNode(int index) {
 }
 
 void ArcPath::update(double elapsed) {
-    if (!object) return;
+    std::shared_ptr<ArcObject> target = follower();
+    if (!target) return;
     // A list emptied or shortened under a running path leaves nothing to head for: the path stops.
     if (!_nodes || nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodes->size()) || !(*_nodes)[nodeIndex]) {
         cancel();
         return;
     }
     if (_firstUpdate) {
-        _wasObjectImmovable = object->get_immovable();
-        object->set_immovable(true);
+        _wasObjectImmovable = target->get_immovable();
+        target->set_immovable(true);
         _firstUpdate = false;
     }
     bool      horizontalOnly = (_mode & HORIZONTAL_ONLY) != 0;
     bool      verticalOnly = (_mode & VERTICAL_ONLY) != 0;
-    ArcPoint* point = referencePoint();
+    ArcPoint* point = referencePoint(*target);
     ArcPoint* node = (*_nodes)[nodeIndex];
     double    dx = node->get_x() - point->get_x();
     double    dy = node->get_y() - point->get_y();
@@ -91,34 +93,42 @@ void ArcPath::update(double elapsed) {
     bool      reached = horizontalOnly ? std::abs(dx) < reach
                         : verticalOnly ? std::abs(dy) < reach
                                        : std::sqrt(dx * dx + dy * dy) < reach;
-    if (reached) node = advancePath(true);
-    if (speed == 0 || !object) return;
+    if (reached) {
+        lang::CallOut guard(*this);
+        node = advancePath(true);
+        // The completion may have destroyed or dropped this path, or destroyed or detached its object.
+        if (guard.gone()) return;
+        target = follower();
+        if (!target) return;
+    }
+    if (speed == 0) return;
 
-    point = referencePoint();
+    point = referencePoint(*target);
     if (node && std::abs(point->get_x() - node->get_x()) <= ArcMath::EPSILON &&
         std::abs(point->get_y() - node->get_y()) <= ArcMath::EPSILON) {
-        object->velocity->set(0, 0);
+        target->velocity->set(0, 0);
     } else if (node) {
-        calculateVelocity(node, horizontalOnly, verticalOnly);
+        calculateVelocity(*target, node, horizontalOnly, verticalOnly);
     }
     if (_autoRotate) {
-        object->angularVelocity = 0;
-        object->angularAcceleration = 0;
-        object->set_angle(angle);
+        target->angularVelocity = 0;
+        target->angularAcceleration = 0;
+        target->set_angle(angle);
     }
     if (finished) cancel();
 }
 
 ArcPoint* ArcPath::advancePath(bool snap) {
     if (!_nodes) return nullptr;
-    int n = static_cast<int>(_nodes->size());
-    if (snap && object && nodeIndex >= 0 && nodeIndex < n && (*_nodes)[nodeIndex]) {
+    int                        n = static_cast<int>(_nodes->size());
+    std::shared_ptr<ArcObject> target = snap ? follower() : nullptr;
+    if (target && nodeIndex >= 0 && nodeIndex < n && (*_nodes)[nodeIndex]) {
         ArcPoint* node = (*_nodes)[nodeIndex];
         if ((_mode & VERTICAL_ONLY) == 0) {
-            object->set_x(autoCenter ? node->get_x() - object->get_width() * 0.5 : node->get_x());
+            target->set_x(autoCenter ? node->get_x() - target->get_width() * 0.5 : node->get_x());
         }
         if ((_mode & HORIZONTAL_ONLY) == 0) {
-            object->set_y(autoCenter ? node->get_y() - object->get_height() * 0.5 : node->get_y());
+            target->set_y(autoCenter ? node->get_y() - target->get_height() * 0.5 : node->get_y());
         }
     }
 
@@ -163,21 +173,25 @@ ArcPoint* ArcPath::advancePath(bool snap) {
             }
             break;
     }
-    if (callComplete && onComplete) onComplete(this);
+    if (callComplete && onComplete) {
+        lang::CallOut guard(*this);
+        onComplete(this);
+        if (guard.gone()) return nullptr;
+    }
     if (!_nodes || nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodes->size())) return nullptr;
     return (*_nodes)[nodeIndex];
 }
 
 ArcPath* ArcPath::cancel() {
     onEnd();
-    if (object) object->velocity->set(0, 0);
+    if (auto target = follower()) target->velocity->set(0, 0);
     return this;
 }
 
 void ArcPath::onDestroy() {
     if (_nodes) ArcDestroyUtil::putArray(_nodes.get());
     _nodes = nullptr;
-    object = nullptr;
+    object.reset();
     onComplete = nullptr;
 }
 
@@ -242,22 +256,37 @@ int ArcPath::movement() const {
 void ArcPath::onEnd() {
     finished = true;
     active = false;
-    if (_wasObjectImmovable && object) object->set_immovable(*_wasObjectImmovable);
+    if (_wasObjectImmovable) {
+        if (auto target = follower()) target->set_immovable(*_wasObjectImmovable);
+    }
     _wasObjectImmovable = std::nullopt;
 }
 
-ArcPoint* ArcPath::referencePoint() const {
+std::shared_ptr<ArcObject> ArcPath::follower() const {
+    std::shared_ptr<ArcObject> target = object.lock();
+    // A destroyed object has given its motion points back to their pools.
+    return target && !target->isDestroyed() ? target : nullptr;
+}
+
+void ArcPath::set_object(ArcObject* value) {
+    object.reset();
+    if (!value) return;
+    // An object that no shared owner holds yet has no weak reference to give: it is not followed.
+    if (auto held = value->weak_from_this().lock()) object = std::static_pointer_cast<ArcObject>(held);
+}
+
+ArcPoint* ArcPath::referencePoint(const ArcObject& target) const {
     ArcPoint* point = sharedPoint();
-    point->set(object->get_x(), object->get_y());
+    point->set(target.get_x(), target.get_y());
     if (autoCenter) {
-        point->set(point->get_x() + object->get_width() * 0.5, point->get_y() + object->get_height() * 0.5);
+        point->set(point->get_x() + target.get_width() * 0.5, point->get_y() + target.get_height() * 0.5);
     }
     return point;
 }
 
-void ArcPath::calculateVelocity(ArcPoint* node, bool horizontalOnly, bool verticalOnly) {
+void ArcPath::calculateVelocity(ArcObject& target, ArcPoint* node, bool horizontalOnly, bool verticalOnly) {
     ArcPoint* point = sharedPoint();
-    ArcPoint* velocity = object->velocity;
+    ArcPoint* velocity = target.velocity;
     if (horizontalOnly || point->get_y() == node->get_y()) {
         velocity->set_x(node->get_x() > point->get_x() ? speed : -speed);
         angle = velocity->get_x() < 0 ? -90 : 90;

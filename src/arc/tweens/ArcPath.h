@@ -6,7 +6,7 @@
 
 #include "arc/util/IArcDestroyable.h"
 #include "arc/util/IArcPath.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -24,7 +24,7 @@ class ArcPath : public lang::Object, public IArcPath, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcPath";
     using Nodes = std::shared_ptr<std::vector<ArcPoint*>>;
-    using Callback = lang::Delegate<void(ArcPath*)>;
+    using Callback = lang::Callback<void(ArcPath*)>;
 
     // modes
     static constexpr int FORWARD = 0x000000;
@@ -57,7 +57,7 @@ public:
     /// One frame of following: arrival test, snap, then the object's velocity toward the point.
     void update(double elapsed) override;
     /// Snaps the object onto the current point (with `snap`), moves `nodeIndex` on by the mode and reports an end;
-    /// the point now headed for, or null.
+    /// the point now headed for, or null (also when the completion destroyed or dropped this path).
     ArcPoint* advancePath(bool snap = true);
     /// Ends the path and stops the object.
     ArcPath* cancel();
@@ -84,7 +84,7 @@ public:
 
     // IArcPath
     bool get_active() const override { return active; }
-    void set_object(ArcObject* value) override { object = value; }
+    void set_object(ArcObject* value) override;
 
     /// Pixels per second, never negative.
     double speed = 0;
@@ -97,8 +97,8 @@ public:
     int nodeIndex = 0;
     /// A one-way path reached its end.
     bool finished = false;
-    /// Not owned: the object holds the path.
-    ArcObject* object = nullptr;
+    /// Held weakly: the object holds the path. A destroyed object is not followed any more.
+    std::weak_ptr<ArcObject> object;
     /// Called at every end reached (each turn of a loop or yoyo).
     Callback onComplete;
 
@@ -106,9 +106,11 @@ private:
     /// The movement that advancing follows.
     int  movement() const;
     void onEnd();
+    /// The object, while it lives and is not destroyed.
+    std::shared_ptr<ArcObject> follower() const;
     /// The object's reference point (its centre with `autoCenter`) in the shared scratch point.
-    ArcPoint* referencePoint() const;
-    void      calculateVelocity(ArcPoint* node, bool horizontalOnly, bool verticalOnly);
+    ArcPoint* referencePoint(const ArcObject& target) const;
+    void      calculateVelocity(ArcObject& target, ArcPoint* node, bool horizontalOnly, bool verticalOnly);
     /// A pooled copy, or the point itself.
     static ArcPoint* take(ArcPoint* node, bool asReference);
     void             insertAt(ArcPoint* node, int index);

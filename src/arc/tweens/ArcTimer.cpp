@@ -8,20 +8,23 @@
 namespace arc {
 
 void ArcTimer::construct(ArcTimerManager* timerManager) {
-    manager = timerManager ? timerManager : globalManager.get();
+    if (!timerManager) {
+        manager = globalManager;
+    } else if (auto held = timerManager->weak_from_this().lock()) {
+        manager = std::static_pointer_cast<ArcTimerManager>(held);
+    }
 }
 
 ArcTimer& ArcTimer::start(double newTime, const Callback& callback, int newLoops) {
-    if (manager && !_inManager) {
-        manager->add(self<ArcTimer>());
+    if (auto timers = manager.lock(); timers && !_inManager) {
+        timers->add(self<ArcTimer>());
         _inManager = true;
     }
     active = true;
     finished = false;
     time = std::abs(newTime);
     loops = newLoops == INT32_MIN ? INT32_MAX : std::abs(newLoops);
-    // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    onComplete = callback.holdingObject();
+    onComplete = callback;
     _timeCounter = 0;
     _loopsCounter = 0;
     return *this;
@@ -29,15 +32,14 @@ ArcTimer& ArcTimer::start(double newTime, const Callback& callback, int newLoops
 
 ArcTimer& ArcTimer::reset(double newTime) {
     if (newTime < 0) newTime = time;
-    Callback callback = onComplete;
-    return start(newTime, callback, loops);
+    return start(newTime, onComplete, loops);
 }
 
 void ArcTimer::cancel() {
     finished = true;
     active = false;
-    if (manager && _inManager) {
-        manager->remove(this);
+    if (auto timers = manager.lock(); timers && _inManager) {
+        timers->remove(this);
         _inManager = false;
     }
 }
@@ -59,8 +61,7 @@ void ArcTimer::update(double elapsed) {
 
 void ArcTimer::onLoopFinished() {
     if (finished) cancel();
-    Callback callback = onComplete;
-    if (callback) callback(this);
+    onComplete.callIfSet(this);
 }
 
 }  // namespace arc

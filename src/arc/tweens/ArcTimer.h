@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/util/IArcDestroyable.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -15,7 +15,7 @@ class ArcTimerManager;
 class ArcTimer : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcTimer";
-    using Callback = lang::Delegate<void(ArcTimer*)>;
+    using Callback = lang::Callback<void(ArcTimer*)>;
 
     // The engine's timer manager, set by the plugin front end at engine start.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
@@ -25,7 +25,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Null takes the global manager of this moment. The manager must outlive the timer (non-owning).
+    /// Null takes the global manager of this moment.
     void construct(ArcTimerManager* manager = nullptr);
 
 public:
@@ -53,12 +53,13 @@ public:
     /// 0 when time is 0.
     double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
 
-    ArcTimerManager* manager = nullptr;
-    double           time = 0;
-    int              loops = 0;
-    bool             active = false;
-    bool             finished = false;
-    Callback         onComplete;
+    /// Held weakly: a timer that outlives its manager starts and cancels without one.
+    std::weak_ptr<ArcTimerManager> manager;
+    double                         time = 0;
+    int                            loops = 0;
+    bool                           active = false;
+    bool                           finished = false;
+    Callback                       onComplete;
 
 private:
     friend class ArcTimerManager;

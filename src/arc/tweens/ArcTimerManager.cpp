@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arc/tweens/ArcTimer.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -15,7 +16,7 @@ void ArcTimerManager::construct(std::shared_ptr<ArcSignal0> preStateSwitch) {
 ArcTimerManager::~ArcTimerManager() = default;
 
 void ArcTimerManager::add(const std::shared_ptr<ArcTimer>& timer) {
-    if (!_destroyed) _timers.push_back(timer);
+    if (!isDestroyed()) _timers.push_back(timer);
 }
 
 void ArcTimerManager::remove(const ArcTimer* timer) {
@@ -33,10 +34,16 @@ void ArcTimerManager::update(double elapsed) {
         timer->update(elapsed);
         if (timer->get_elapsedLoops() != loopsBefore) looped.push_back(timer);
     }
-    for (const auto& timer : looped) timer->onLoopFinished();
+    if (looped.empty()) return;
+    lang::CallOut guard(*this);
+    for (const auto& timer : looped) {
+        timer->onLoopFinished();
+        if (guard.gone()) return;
+    }
 }
 
 void ArcTimerManager::completeAll() {
+    lang::CallOut                          guard(*this);
     std::vector<std::shared_ptr<ArcTimer>> running;
     for (const auto& timer : _timers) {
         if (timer->loops > 0 && timer->active) running.push_back(timer);
@@ -47,6 +54,7 @@ void ArcTimerManager::completeAll() {
         for (int i = 0; i < remaining && !timer->finished && timer->active; ++i) {
             timer->update(timer->time - timer->_timeCounter);
             timer->onLoopFinished();
+            if (guard.gone()) return;
         }
     }
 }
@@ -57,13 +65,15 @@ void ArcTimerManager::clear() {
 }
 
 void ArcTimerManager::forEach(const std::function<void(const std::shared_ptr<ArcTimer>&)>& function) const {
-    auto timers = _timers;
-    for (const auto& timer : timers) function(timer);
+    lang::CallOut guard(*this);
+    for (const auto& timer : guard.walk(_timers)) {
+        function(timer);
+        if (guard.gone()) return;
+    }
 }
 
 void ArcTimerManager::onDestroy() {
     clear();
-    _destroyed = true;
     _preStateSwitch.disconnect();
     ArcBasic::onDestroy();
 }

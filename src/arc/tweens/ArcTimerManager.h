@@ -31,9 +31,10 @@ public:
     void add(const std::shared_ptr<ArcTimer>& timer);
     /// Moves the last timer into the removed one's place.
     void remove(const ArcTimer* timer);
-    /// Advances every active timer, then calls back each timer that completed a loop, in list order.
+    /// Advances every active timer, then calls back each timer that completed a loop, in list order; a callback
+    /// that destroys or drops this manager ends the step there.
     void update(double elapsed) override;
-    /// Runs every finite active timer to its end at once, one callback per remaining loop.
+    /// Runs every finite active timer to its end at once, one callback per remaining loop; stops as `update` does.
     void completeAll();
     /// Drops every timer without cancelling it; a dropped timer can be started again.
     void clear();
@@ -47,7 +48,6 @@ private:
     std::vector<std::shared_ptr<ArcTimer>> _timers;
     /// Clears the timers before each state switch; cut by destroy, or with a manager dropped without it.
     lang::Connection _preStateSwitch;
-    bool             _destroyed = false;
 };
 
 }  // namespace arc

@@ -25,10 +25,9 @@ ArcTweenManager& global() {
 void ArcTween::construct(TweenOptions options, const std::shared_ptr<ArcTweenManager>& manager) {
     resolveTweenOptions(options);
     set_type(*options.type);
-    // A callback bound to a shared object holds it for each call, so the object may drop itself from inside.
-    onStart = options.onStart.holdingObject();
-    onUpdate = options.onUpdate.holdingObject();
-    onComplete = options.onComplete.holdingObject();
+    onStart = options.onStart;
+    onUpdate = options.onUpdate;
+    onComplete = options.onComplete;
     ease = options.ease;
     setDelays(options.startDelay, options.loopDelay);
     _manager = manager ? manager : globalManager;
@@ -126,19 +125,19 @@ void ArcTween::update(double elapsed) {
     if (backward) scale = 1 - scale;
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
-        call(onStart);
+        onStart.callIfSet(this);
     }
     if (_secondsSinceStart >= delay + duration) {
         scale = backward ? 0 : 1;
         finished = true;
     } else {
-        call(onUpdate);
+        onUpdate.callIfSet(this);
     }
 }
 
 void ArcTween::finish() {
     ++executions;
-    call(onComplete);
+    onComplete.callIfSet(this);
     int kind = _type & ~BACKWARD;
     if (kind == PERSIST || kind == ONESHOT) {
         onEnd();
@@ -184,12 +183,6 @@ void ArcTween::onDestroy() {
     _manager.reset();
     _chainedTweens = nullptr;
     _nextTweenInChain = nullptr;
-}
-
-void ArcTween::call(const TweenCallback& callback) {
-    if (!callback) return;
-    TweenCallback running = callback;
-    running(this);
 }
 
 // end of a run and chains

@@ -136,7 +136,8 @@ public:
     std::shared_ptr<ArcTweenManager> get_manager() const { return _manager.lock(); }
 
     /// Seconds of one run, delays excluded.
-    double          duration = 0;
+    double duration = 0;
+    // Not a callback: an easing curve, a pure function of the progress that the tween reads as a value.
     ArcEaseFunction ease;
     TweenCallback   onStart;
     TweenCallback   onUpdate;
@@ -167,9 +168,6 @@ protected:
     static TweenOptions& resolveTweenOptions(TweenOptions& options);
     /// The delay before the current run as the step sees it.
     double currentDelay() const { return executions > 0 ? _loopDelay : _startDelay; }
-    /// Runs the callback from a copy, so one that destroys the tween does not free itself while it runs.
-    void call(const TweenCallback& callback);
-
     /// Time since the current run was started, its delay included.
     double get_secondsSinceStart() const { return _secondsSinceStart; }
 

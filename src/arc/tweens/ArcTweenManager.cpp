@@ -17,6 +17,7 @@
 #include "arc/tweens/motion/LinearPath.h"
 #include "arc/tweens/motion/QuadMotion.h"
 #include "arc/tweens/motion/QuadPath.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -72,18 +73,25 @@ void ArcTweenManager::clear() {
 }
 
 void ArcTweenManager::completeAll() {
+    lang::CallOut guard(*this);
     for (size_t i = 0; i < _tweens.size(); ++i) {
         auto tween = _tweens[i];
         bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
         if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
+        if (guard.gone()) return;
     }
 }
 
 void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const {
-    for (size_t i = 0; i < _tweens.size(); ++i) function(_tweens[i]);
+    lang::CallOut guard(*this);
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        function(_tweens[i]);
+        if (guard.gone()) return;
+    }
 }
 
 void ArcTweenManager::update(double elapsed) {
+    lang::CallOut guard(*this);
     // Made only when a run ends in this step, so an ordinary frame allocates nothing.
     std::unique_ptr<std::deque<std::shared_ptr<ArcTween>>> finished;
     // The length is read again before every step: tweens added by callbacks are stepped in this walk.
@@ -91,6 +99,7 @@ void ArcTweenManager::update(double elapsed) {
         auto tween = _tweens[i];
         if (!tween || !tween->get_active()) continue;
         tween->update(elapsed);
+        if (guard.gone()) return;
         if (!tween->finished) continue;
         if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
         finished->push_back(tween);
@@ -99,6 +108,7 @@ void ArcTweenManager::update(double elapsed) {
         auto tween = finished->front();
         finished->pop_front();
         tween->finish();
+        if (guard.gone()) return;
     }
 }
 

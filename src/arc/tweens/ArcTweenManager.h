@@ -65,6 +65,7 @@ public:
     const std::vector<std::shared_ptr<ArcTween>>& get_tweens() const { return _tweens; }
 
     // loop
+    /// A callback that destroys or drops this manager ends the step there; `completeAll` and `forEach` stop alike.
     void update(double elapsed) override;
     /// Stops listening to the state switch; the listed tweens stay as they are.
     void onDestroy() override;

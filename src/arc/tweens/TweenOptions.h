@@ -3,16 +3,16 @@
 #include <optional>
 
 #include "arc/tweens/ArcEase.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
 class ArcTween;
 
 /// What a tween calls when a run starts, on every step of a run but its last, and when a run ends.
-using TweenCallback = lang::Delegate<void(ArcTween*)>;
+using TweenCallback = lang::Callback<void(ArcTween*)>;
 /// Receives the current value of a number tween after every step.
-using TweenFunction = lang::Delegate<void(double)>;
+using TweenFunction = lang::Callback<void(double)>;
 
 /// The options every tween and shortcut takes; every field may be left out. Written with designated initialisers
 /// in declaration order: `TweenOptions{.ease = ArcEase::cubeOut, .onComplete = done, .startDelay = 0.5}`.
@@ -20,6 +20,7 @@ struct TweenOptions {
     /// Flags of `ArcTween` (PERSIST, LOOPING, PINGPONG, ONESHOT, optionally | BACKWARD); left out: ONESHOT.
     std::optional<int> type = std::nullopt;
     /// Left out: linear.
+    // Not a callback: an easing curve, a pure function of the progress that the tween reads as a value.
     ArcEaseFunction ease = nullptr;
     TweenCallback   onStart = nullptr;
     TweenCallback   onUpdate = nullptr;

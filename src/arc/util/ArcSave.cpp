@@ -1,6 +1,7 @@
 #include "arc/util/ArcSave.h"
 
 #include "dais/net/SharedObject.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -66,10 +67,10 @@ void ArcSave::unbind() {
 }
 
 bool ArcSave::onDone(ArcSaveStatus status) {
-    bool success = status == ArcSaveStatus::SUCCESS;
-    // A copy: the callback may unbind or rebind this save.
-    Callback callback = _onComplete;
-    if (callback) callback(success);
+    bool          success = status == ArcSaveStatus::SUCCESS;
+    lang::CallOut guard(*this);
+    _onComplete.callIfSet(success);
+    if (guard.gone()) return success;
     if (_closeRequested) destroy();
     return success;
 }

@@ -6,7 +6,7 @@
 
 #include "arc/util/ArcSaveStatus.h"
 #include "arc/util/IArcDestroyable.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
 
@@ -21,7 +21,7 @@ namespace arc {
 class ArcSave : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.util.ArcSave";
-    using Callback = lang::Delegate<void(bool)>;
+    using Callback = lang::Callback<void(bool)>;
 
     /// The bound record, the storage object's own, so writes to it are what the next flush stores. Null unbound.
     lang::Dynamic data;
@@ -32,7 +32,8 @@ public:
     /// Unbinds without writing, then binds the name; false (and unbound) when the name or path is refused.
     bool bind(const std::string& name, const std::optional<std::string>& path = std::nullopt);
     /// Writes the record; true when it was written (or had nothing to write). Unbound: false, callback not called.
-    /// minFileSize has no effect. The callback receives the same result.
+    /// minFileSize has no effect. The callback receives the same result; one that destroys or drops this save
+    /// ends the flush there.
     bool flush(int minFileSize = 0, const Callback& onComplete = nullptr);
     /// flush, then unbind whatever the result; unbound: false.
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);

@@ -50,7 +50,7 @@ void Preloader::onUnload(Event&) {
 void Preloader::finish() {
     if (completed_) return;
     completed_ = true;
-    if (onComplete) onComplete();
+    onComplete.callIfSet();
 }
 
 }  // namespace dais

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "lang/Callback.h"
 #include "lang/Connection.h"
-#include "lang/Delegate.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -25,8 +25,8 @@ public:
     /// Marks loading done and sends "complete" (cancelable); unless cancelled, "unload" follows at once.
     void start();
 
-    /// Runs once, when the screen has left after loading was done.
-    lang::Delegate<void()> onComplete;
+    /// Runs once, when the screen has left after loading was done; it may let go of this preloader.
+    lang::Callback<void()> onComplete;
     bool                   get_ready() const { return ready_; }
     /// Null once the screen has left.
     const std::shared_ptr<DisplayObject>& get_display() const { return display_; }

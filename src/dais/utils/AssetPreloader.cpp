@@ -1,6 +1,7 @@
 #include "dais/utils/AssetPreloader.h"
 
 #include "dais/utils/Assets.h"
+#include "lang/CallOut.h"
 
 namespace dais {
 
@@ -15,17 +16,20 @@ void AssetPreloader::addLibraryName(const std::string& name) {
 void AssetPreloader::load() {
     if (loading_ || complete_) return;
     loading_ = true;
-    int total = static_cast<int>(libraries_.size() + names_.size());
-    int loaded = 0;
-    for (size_t i = 0; i < libraries_.size(); ++i) {
-        if (onProgress) onProgress(++loaded, total);
+    lang::CallOut guard(*this);
+    int           total = static_cast<int>(libraries_.size() + names_.size());
+    int           loaded = 0;
+    for (size_t i = 0, listed = libraries_.size(); i < listed; ++i) {
+        onProgress.callIfSet(++loaded, total);
+        if (guard.gone()) return;
     }
-    for (const auto& name : names_) {
+    for (const auto& name : guard.walk(names_)) {
         if (auto library = Assets::getLibrary(name)) libraries_.push_back(library);
-        if (onProgress) onProgress(++loaded, total);
+        onProgress.callIfSet(++loaded, total);
+        if (guard.gone()) return;
     }
     complete_ = true;
-    if (onComplete) onComplete();
+    onComplete.callIfSet();
 }
 
 }  // namespace dais

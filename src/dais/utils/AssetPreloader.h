@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace dais {
@@ -20,12 +20,13 @@ public:
     void addLibrary(std::shared_ptr<AssetLibrary> library);
     /// A library registered under that name by the time `load` runs.
     void addLibraryName(const std::string& name);
-    /// Reports progress (loaded, total) once per library, then completes; a second call does nothing.
+    /// Reports progress (loaded, total) once per library, then completes; a second call does nothing. A callback
+    /// that lets go of this preloader ends the load there.
     void load();
     bool complete() const { return complete_; }
 
-    lang::Delegate<void(int, int)> onProgress;
-    lang::Delegate<void()>         onComplete;
+    lang::Callback<void(int, int)> onProgress;
+    lang::Callback<void()>         onComplete;
 
 private:
     std::vector<std::shared_ptr<AssetLibrary>> libraries_;

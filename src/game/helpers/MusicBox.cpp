@@ -61,8 +61,7 @@ void MusicBox::play(const std::string& track) {
     auto& music = arc::ArcG::sound->music;
     // The engine's music outlives this box (a fresh start forgets the box, not the music): once the box is gone,
     // the end of its track calls nothing.
-    if (music && !music->onComplete)
-        music->onComplete = lang::Delegate<void()>::bind(this, &MusicBox::handleTrackEnd).holdingObject();
+    if (music && !music->onComplete) music->onComplete = arc::ArcSound::Callback::bind(this, &MusicBox::handleTrackEnd);
 }
 
 void MusicBox::playTrack(const std::string& track, bool force) {

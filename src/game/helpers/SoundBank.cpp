@@ -47,7 +47,7 @@ void SoundBank::playSoundThroughSwitch(const std::string& soundName) {
     if (!sound) return;
     sound->persist = true;
     arc::ArcSound* played = sound.get();
-    sound->onComplete = arc::ArcSound::Callback([played] {
+    sound->onComplete = lang::Delegate<void()>::of(played, [played] {
         played->persist = false;
         played->onComplete = nullptr;
     });

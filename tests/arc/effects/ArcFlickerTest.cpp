@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
 #include "arc/SignalFrontEnd.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTimerManager.h"
 
@@ -21,6 +23,8 @@ class ArcFlickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ArcG::signals = lang::make<SignalFrontEnd>();
+        // The running flickers belong to the engine's plugin list.
+        ArcG::plugins = lang::make<PluginFrontEnd>();
         ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals->preStateSwitch);
         ArcG::elapsed = FLICKER_STEP;
         object = lang::make<ArcObject>(0, 0, 8, 8);
@@ -28,7 +32,8 @@ protected:
     void TearDown() override {
         ArcFlicker::clearAll();
         ArcTimer::globalManager->destroy();
-        ArcTimer::globalManager = nullptr;
+        ArcG::plugins->destroyAll();
+        ArcG::plugins = nullptr;
         ArcG::signals = nullptr;
         object->destroy();
     }
@@ -164,6 +169,35 @@ TEST_F(ArcFlickerTest, StateSwitchStopsEveryFlicker) {
     EXPECT_FALSE(object->get_visible());
     EXPECT_FALSE(ArcFlicker::isFlickering(object.get()));
     other->destroy();
+}
+
+TEST_F(ArcFlickerTest, NoRunningFlickerOutlivesAGameResetOrTheEnginesTeardown) {
+    struct Case {
+        const char*           what;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"game reset", [] { ArcG::signals->preGameReset->dispatch(); }},
+        {"teardown",
+         [] {
+             ArcG::plugins->destroyAll();
+             ArcG::plugins = lang::make<PluginFrontEnd>();
+         }},
+    };
+    for (const Case& c : cases) {
+        auto blinking = lang::make<ArcObject>(0, 0, 8, 8);
+        ArcFlicker::flicker(blinking, 10, 0.04, false);
+        ArcTimer::globalManager->update(0.05);
+        const std::weak_ptr<ArcObject> gone = blinking;
+        blinking.reset();
+        c.end();
+        EXPECT_TRUE(gone.expired()) << c.what;
+        // The next run's flickers run as usual.
+        ArcFlicker::flicker(object, 0.08, 0.04, false);
+        run(6);
+        EXPECT_FALSE(object->get_visible()) << c.what;
+        EXPECT_FALSE(ArcFlicker::isFlickering(object.get())) << c.what;
+    }
 }
 
 }  // namespace

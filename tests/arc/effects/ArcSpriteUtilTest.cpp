@@ -12,6 +12,7 @@
 #include "arc/SignalFrontEnd.h"
 #include "arc/graphics/BitmapFrontEnd.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         CameraRenderFixture::SetUp();
         ArcG::signals = lang::make<SignalFrontEnd>();
+        // The running flickers belong to the engine's plugin list.
+        ArcG::plugins = lang::make<PluginFrontEnd>();
         ArcTimer::globalManager = lang::make<ArcTimerManager>(ArcG::signals->preStateSwitch);
         ArcTween::globalManager = lang::make<ArcTweenManager>();
     }
@@ -42,7 +45,8 @@ protected:
         ArcTween::globalManager->destroy();
         ArcTween::globalManager = nullptr;
         ArcTimer::globalManager->destroy();
-        ArcTimer::globalManager = nullptr;
+        ArcG::plugins->destroyAll();
+        ArcG::plugins = nullptr;
         ArcG::signals = nullptr;
         CameraRenderFixture::TearDown();
     }

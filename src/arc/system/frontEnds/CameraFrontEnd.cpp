@@ -1,10 +1,13 @@
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 
+#include <algorithm>
+
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcSprite.h"
 #include "dais/display/BitmapData.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -112,9 +115,13 @@ void CameraFrontEnd::unlock() {
 }
 
 void CameraFrontEnd::update(double elapsed) {
-    for (size_t i = 0; i < list->size(); ++i) {
-        auto camera = (*list)[i];
-        if (camera && camera->get_exists() && camera->get_active()) camera->update(elapsed);
+    lang::CallOut guard(*this);
+    for (const auto& camera : guard.walk(*list)) {
+        if (!camera || !camera->get_exists() || !camera->get_active()) continue;
+        // A camera an earlier completion took out of the list is not stepped again.
+        if (std::find(list->begin(), list->end(), camera) == list->end()) continue;
+        camera->update(elapsed);
+        if (guard.gone()) return;
     }
 }
 

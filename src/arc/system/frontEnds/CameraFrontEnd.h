@@ -7,6 +7,7 @@
 
 #include "arc/util/ArcAxes.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -20,7 +21,7 @@ class CameraFrontEnd : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.CameraFrontEnd";
     using CameraSignal = ArcSignal1<std::shared_ptr<ArcCamera>>;
-    using Callback = std::function<void()>;
+    using Callback = lang::Callback<void()>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -54,6 +55,8 @@ public:
     void render();
     /// Draws every shown camera's flash and fade.
     void unlock();
+    /// Steps the cameras listed when the step began, while they are listed; a completion that drops this front end
+    /// ends the step.
     void update(double elapsed);
     void resize();
 

@@ -7,7 +7,9 @@
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/util/ArcStringUtil.h"
+#include "lang/CallOut.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
@@ -73,17 +75,25 @@ bool PluginFrontEnd::removeType(const lang::Class& type) {
 }
 
 void PluginFrontEnd::update(double elapsed) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto plugin = list[i];
-        if (plugin->get_exists() && plugin->get_active()) plugin->update(elapsed);
+    lang::CallOut guard(*this);
+    for (const auto& plugin : guard.walk(list)) {
+        if (!listed(*plugin) || !plugin->get_exists() || !plugin->get_active()) continue;
+        plugin->update(elapsed);
+        if (guard.gone()) return;
     }
 }
 
 void PluginFrontEnd::draw() {
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto plugin = list[i];
-        if (plugin->get_exists() && plugin->get_visible()) plugin->draw();
+    lang::CallOut guard(*this);
+    for (const auto& plugin : guard.walk(list)) {
+        if (!listed(*plugin) || !plugin->get_exists() || !plugin->get_visible()) continue;
+        plugin->draw();
+        if (guard.gone()) return;
     }
+}
+
+bool PluginFrontEnd::listed(const ArcBasic& plugin) const {
+    return std::any_of(list.begin(), list.end(), [&plugin](const auto& entry) { return entry.get() == &plugin; });
 }
 
 }  // namespace arc

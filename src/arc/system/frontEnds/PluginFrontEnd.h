@@ -33,9 +33,11 @@ public:
     std::shared_ptr<ArcBasic> remove(const std::shared_ptr<ArcBasic>& plugin);
     /// Takes out every instance of the class; true when at least one went.
     bool removeType(const lang::Class& type);
-    /// Elapsed seconds; plugins that exist and are active.
+    /// Elapsed seconds; plugins that exist and are active. The walk goes over the plugins listed when it began, so
+    /// one that takes itself or another out leaves the rest their turn; a plugin taken out is not run again, and a
+    /// plugin that drops this front end ends the walk.
     void update(double elapsed);
-    /// Plugins that exist and are visible.
+    /// Plugins that exist and are visible, walked as `update` walks them.
     void draw();
     /// Destroys and takes out every plugin, and lets go of the global timer and tween managers made with them.
     void destroyAll();
@@ -44,6 +46,8 @@ public:
 
 private:
     void addPlugin(const std::shared_ptr<ArcBasic>& plugin);
+    /// Still in the list (a plugin of the walk may have taken it out).
+    bool listed(const ArcBasic& plugin) const;
 };
 
 }  // namespace arc

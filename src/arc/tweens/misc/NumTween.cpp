@@ -17,11 +17,7 @@ std::shared_ptr<NumTween> NumTween::tween(double fromValue, double toValue, doub
 void NumTween::update(double elapsed) {
     ArcTween::update(elapsed);
     value = _start + _range * scale;
-    if (_tweenFunction) {
-        // A copy: the function may destroy this tween while it runs.
-        TweenFunction function = _tweenFunction;
-        function(value);
-    }
+    _tweenFunction.callIfSet(value);
 }
 
 void NumTween::onDestroy() {

@@ -1,0 +1,1047 @@
+// The call-out table of the engine's clocks and services: timers, tweens, paths, plugins, sounds, flickers,
+// cameras, the preloaders, the application's exit and the save.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "arc/ArcCamera.h"
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/SignalFrontEnd.h"
+#include "arc/effects/ArcFlicker.h"
+#include "arc/group/ArcTypedGroup.h"
+#include "arc/sound/ArcSound.h"
+#include "arc/sound/SoundFixture.h"
+#include "arc/sound/SoundFrontEnd.h"
+#include "arc/system/frontEnds/CameraFrontEnd.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "arc/tweens/ArcPath.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
+#include "arc/tweens/ArcTween.h"
+#include "arc/tweens/ArcTweenManager.h"
+#include "arc/tweens/misc/NumTween.h"
+#include "arc/util/ArcSave.h"
+#include "dais/display/Preloader.h"
+#include "dais/display/Sprite.h"
+#include "dais/utils/AssetPreloader.h"
+#include "keel/Application.h"
+#include "lifetime/CallOutTable.h"
+#include "support/EngineFixture.h"
+#include "support/TempStorage.h"
+
+namespace timingtable {
+
+using arc::ArcG;
+using arc::ArcTimer;
+using arc::ArcTween;
+using arc::TweenOptions;
+using lifetime::Callee;
+using lifetime::CallOutRow;
+using lifetime::Journal;
+
+constexpr double STEP = 1.0 / 60;
+
+/// What a callback is bound to: it counts its calls, does what the case asks, then writes to itself, so a call
+/// into a freed target is a sanitizer report.
+class Target : public arc::ArcBasic {
+public:
+    Journal*              journal = nullptr;
+    std::function<void()> act;
+    int                   after = 0;
+
+    template <class... A>
+    void hit(A...) {
+        ++journal->calls;
+        if (act) {
+            auto step = act;
+            step();
+        }
+        ++after;
+    }
+};
+
+std::shared_ptr<Target> target(Journal& journal, std::function<void()> act = nullptr) {
+    auto made = lang::make<Target>();
+    made->journal = &journal;
+    made->act = std::move(act);
+    return made;
+}
+
+/// The target's method as a delegate of the signature a field stores.
+template <class Signature>
+struct Bound;
+template <class... A>
+struct Bound<void(A...)> {
+    static lang::Delegate<void(A...)> to(const std::shared_ptr<Target>& bound) {
+        return lang::Delegate<void(A...)>::bind(bound.get(), &Target::hit<A...>);
+    }
+};
+
+/// The engine's statics that rows change, put back as they were.
+struct Statics {
+    std::shared_ptr<arc::SignalFrontEnd>  signals = ArcG::signals;
+    std::shared_ptr<arc::PluginFrontEnd>  plugins = ArcG::plugins;
+    std::shared_ptr<arc::SoundFrontEnd>   sound = ArcG::sound;
+    std::shared_ptr<arc::ArcSave>         save = ArcG::save;
+    std::shared_ptr<arc::ArcTimerManager> timers = ArcTimer::globalManager;
+    std::shared_ptr<arc::ArcTweenManager> tweens = ArcTween::globalManager;
+    Statics() = default;
+    Statics(const Statics&) = delete;
+    Statics& operator=(const Statics&) = delete;
+    ~Statics() {
+        ArcG::signals = signals;
+        ArcG::plugins = plugins;
+        ArcG::sound = sound;
+        ArcG::save = save;
+        ArcTimer::globalManager = timers;
+        ArcTween::globalManager = tweens;
+    }
+};
+
+/// The engine's signals and plugin list, as its start makes them: the timer manager, then the tween manager.
+struct Plugins : Statics {
+    Plugins() {
+        ArcG::signals = lang::make<arc::SignalFrontEnd>();
+        ArcG::plugins = lang::make<arc::PluginFrontEnd>();
+    }
+    ~Plugins() {
+        if (ArcG::plugins) ArcG::plugins->destroyAll();
+    }
+    static void step(double elapsed = STEP) { ArcG::plugins->update(elapsed); }
+};
+
+/// A plugin of its own class (the plugin list holds one plugin per class) that runs a hook in its update and draw.
+template <int N>
+class Plugin : public arc::ArcBasic {
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onDraw;
+    void                  update(double) override {
+        if (onUpdate) onUpdate();
+    }
+    void draw() override {
+        if (onDraw) onDraw();
+    }
+};
+
+/// The sound front end on a test clock, with the engine save in a temporary folder.
+struct Sounds : Statics {
+    TempStorage                        storage;
+    std::shared_ptr<keel::ManualClock> clock = std::make_shared<keel::ManualClock>(1000);
+    Sounds() { soundtest::startSound(clock); }
+    ~Sounds() {
+        if (!ArcG::sound) ArcG::sound = lang::make<arc::SoundFrontEnd>();
+        soundtest::stopSound();
+    }
+    /// `ms` of sound time, then the front end's step.
+    void frame(int ms) const {
+        clock->advance(static_cast<uint64_t>(ms));
+        dais::SoundMixer::dispatchEvents();
+        // Through the front end's own hold only: a completion may let it go.
+        if (arc::SoundFrontEnd* front = ArcG::sound.get()) front->update(ms / 1000.0);
+    }
+    /// A sound of the front end's list, a second long, whose playback ends at 50 ms inside the front end's step.
+    static std::shared_ptr<arc::ArcSound> ending() {
+        auto sound = ArcG::sound->load(soundtest::flatSound(1000));
+        sound->play(false, 0, 50.0);
+        return sound;
+    }
+    /// The music, played as `ending` plays.
+    static std::shared_ptr<arc::ArcSound> endingMusic() {
+        ArcG::sound->music = lang::make<arc::ArcSound>();
+        ArcG::sound->music->loadEmbedded(soundtest::flatSound(1000));
+        ArcG::sound->music->play(false, 0, 50.0);
+        return ArcG::sound->music;
+    }
+};
+
+/// The engine's statics of this game with one default camera, for the camera rows.
+class Engine : public arc::test::EngineFixture {
+public:
+    Engine() { SetUp(); }
+    ~Engine() override { TearDown(); }
+    void TestBody() override {}
+};
+
+/// What a callee does to its own timer or tween: destroys it, or cancels it and lets it go.
+template <class Member>
+std::function<void()> endingOwn(Callee callee, std::shared_ptr<Member>& own) {
+    if (callee == Callee::DestroysItsObject) return [&own] { own->destroy(); };
+    return [&own] {
+        own->cancel();
+        own.reset();
+    };
+}
+
+/// A manager's walk whose function lets the manager go at the first member goes no further.
+template <class Member, class Manager>
+void expectWalkEndsWithItsManager(std::shared_ptr<Manager>& manager) {
+    Journal journal;
+    manager->forEach([&](const std::shared_ptr<Member>&) {
+        if (journal.calls++ > 0) ++journal.afterGone;
+        manager.reset();
+    });
+    EXPECT_EQ(journal.calls, 1);
+    EXPECT_EQ(journal.afterGone, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// timers
+
+/// An owner's clock: a timer manager of its own and the timers it started.
+struct Clock {
+    std::shared_ptr<arc::ArcTimerManager> manager = lang::make<arc::ArcTimerManager>();
+    std::shared_ptr<ArcTimer>             start(const ArcTimer::Callback& callback, int loops = 1) const {
+                    auto timer = lang::make<ArcTimer>(manager.get());
+                    timer->start(0.1, callback, loops);
+                    return timer;
+    }
+};
+
+/// How a case ends the manager: it lets it go, or destroys it.
+enum class Ending { Drop, Destroy };
+
+/// A timer of three loops calls back into its owner, which ends it or its manager, while another timer of the same
+/// manager is due in the same step: three steps of `update`, or one `completeAll`.
+void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop) {
+    Journal                       journal;
+    Clock                         clock;
+    auto                          owner = target(journal);
+    std::shared_ptr<ArcTimer>     own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
+    int&                          rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
+    std::shared_ptr<ArcTimer>     other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
+    const std::weak_ptr<ArcTimer> ownGone = own;
+    if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
+    if (callee == Callee::EndsItsCaller) {
+        owner->act = [&] {
+            if (ending == Ending::Destroy) {
+                clock.manager->destroy();
+            } else {
+                clock.manager.reset();
+            }
+        };
+    }
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    arc::ArcTimerManager* manager = clock.manager.get();
+    int                   steps = completeAll || (callee == Callee::EndsItsCaller && ending == Ending::Drop) ? 1 : 3;
+    for (int i = 0; i < steps; ++i) completeAll ? manager->completeAll() : manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "a timer that ended calls back no more";
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_EQ(journal.afterGone, 0) << "no timer fires after its manager has gone";
+        // Both timers outlive the manager; they start again and cancel without it.
+        other->start(0.1, [&](ArcTimer*) { ++journal.afterGone; });
+        other->cancel();
+        own->reset();
+        own->cancel();
+        EXPECT_EQ(journal.afterGone, 0);
+    } else {
+        EXPECT_EQ(journal.others, 2) << "the other timer had its turns";
+    }
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(ownGone.expired());
+    }
+}
+
+std::vector<CallOutRow> timerRows() {
+    std::vector<CallOutRow> rows;
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcTimer::onComplete", callee, [callee] { runTimerCase(false, callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        rows.push_back({"ArcTimerManager::completeAll", callee, [callee] { runTimerCase(true, callee); }});
+    }
+    rows.push_back({"ArcTimerManager::update", Callee::EndsItsCaller,
+                    [] { runTimerCase(false, Callee::EndsItsCaller, Ending::Destroy); }});
+    rows.push_back({"ArcTimerManager::update", Callee::ObjectDroppedBefore, [] {
+                        // The manager went before its timer was due: the timer starts again and cancels without it.
+                        Journal journal;
+                        Clock   clock;
+                        auto    timer = clock.start([&](ArcTimer*) { ++journal.afterGone; });
+                        clock.manager.reset();
+                        timer->start(0.1, [&](ArcTimer*) { ++journal.afterGone; });
+                        timer->cancel();
+                        timer->reset(0.2);
+                        EXPECT_EQ(journal.afterGone, 0);
+                    }});
+    rows.push_back({"ArcTimerManager::forEach", Callee::DropsItsObject, [] {
+                        Journal                                journal;
+                        Clock                                  clock;
+                        std::vector<std::shared_ptr<ArcTimer>> timers = {clock.start(nullptr), clock.start(nullptr)};
+                        const std::weak_ptr<ArcTimer>          first = timers[0];
+                        clock.manager->forEach([&](const std::shared_ptr<ArcTimer>& timer) {
+                            ++journal.calls;
+                            timer->cancel();
+                            timers.erase(timers.begin());
+                        });
+                        EXPECT_EQ(journal.calls, 2) << "every timer listed when the walk began";
+                        EXPECT_TRUE(first.expired());
+                    }});
+    rows.push_back({"ArcTimerManager::forEach", Callee::EndsItsCaller, [] {
+                        Clock clock;
+                        auto  first = clock.start(nullptr);
+                        auto  second = clock.start(nullptr);
+                        expectWalkEndsWithItsManager<ArcTimer>(clock.manager);
+                    }});
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// tweens
+
+/// An owner's tween manager and number tweens on it.
+struct Tweens {
+    std::shared_ptr<arc::ArcTweenManager> manager = lang::make<arc::ArcTweenManager>();
+    std::shared_ptr<arc::NumTween> tween(const TweenOptions& options = {}, const arc::TweenFunction& function = nullptr,
+                                         double duration = 1) const {
+        return manager->num(0, 1, duration, options, function);
+    }
+    /// A tween that counts its steps (or its ends) as the rest of the step.
+    std::shared_ptr<arc::NumTween> rest(int& count, bool atEnd, double duration) const {
+        TweenOptions       options;
+        arc::TweenCallback counted = [&count](ArcTween*) { ++count; };
+        (atEnd ? options.onComplete : options.onUpdate) = counted;
+        return tween(options, nullptr, duration);
+    }
+};
+
+/// Where a tween calls out: a callback field, an option or a number tween's function, bound to a target.
+struct TweenHook {
+    const char* member;
+    /// Called when the run ends, in the manager's finishing pass, rather than in a step.
+    bool                                                                                         atEnd;
+    std::function<std::shared_ptr<arc::NumTween>(const Tweens&, const std::shared_ptr<Target>&)> make;
+};
+
+std::vector<TweenHook> tweenHooks() {
+    using Hook = Bound<void(ArcTween*)>;
+    return {
+        {"ArcTween::onStart", false,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             auto tween = tweens.tween();
+             tween->onStart = Hook::to(owner);
+             return tween;
+         }},
+        {"ArcTween::onUpdate", false,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             auto tween = tweens.tween();
+             tween->onUpdate = Hook::to(owner);
+             return tween;
+         }},
+        {"ArcTween::onComplete", true,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             auto tween = tweens.tween({}, nullptr, 0.1);
+             tween->onComplete = Hook::to(owner);
+             return tween;
+         }},
+        {"TweenOptions::onStart", false,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             return tweens.tween({.onStart = Hook::to(owner)});
+         }},
+        {"TweenOptions::onUpdate", false,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             return tweens.tween({.onUpdate = Hook::to(owner)});
+         }},
+        {"TweenOptions::onComplete", true,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             return tweens.tween({.onComplete = Hook::to(owner)}, nullptr, 0.1);
+         }},
+        {"NumTween::_tweenFunction", false,
+         [](const Tweens& tweens, const std::shared_ptr<Target>& owner) {
+             return tweens.tween({}, Bound<void(double)>::to(owner));
+         }},
+    };
+}
+
+/// One tween calls out through the hook, another one of the same manager is due in the same step.
+void runTweenCase(const TweenHook& hook, Callee callee) {
+    Journal                        journal;
+    Tweens                         tweens;
+    auto                           owner = target(journal);
+    std::shared_ptr<arc::NumTween> own;
+    std::shared_ptr<arc::NumTween> other;
+    int&                           rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
+    double                         duration = hook.atEnd ? 0.1 : 1;
+    // A tween taken out during a step moves the last one into its slot, which the walk has passed by then: there
+    // the tween that counts the rest of the step is listed first.
+    bool restFirst = callee == Callee::DropsItsObject && !hook.atEnd;
+    if (restFirst) other = tweens.rest(rest, hook.atEnd, duration);
+    own = hook.make(tweens, owner);
+    if (!restFirst) other = tweens.rest(rest, hook.atEnd, duration);
+    const std::weak_ptr<arc::NumTween> ownGone = own;
+    if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
+    if (callee == Callee::EndsItsCaller) owner->act = [&] { tweens.manager.reset(); };
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    int steps = callee == Callee::EndsItsCaller ? 1 : 2;
+    for (int i = 0; i < steps; ++i) tweens.manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_EQ(journal.afterGone, 0) << "no tween is stepped or finished after its manager has gone";
+    } else {
+        EXPECT_EQ(journal.others, hook.atEnd ? 1 : steps) << "the other tween had its turns";
+    }
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(ownGone.expired());
+    }
+}
+
+std::vector<CallOutRow> tweenRows() {
+    std::vector<CallOutRow> rows;
+    for (const TweenHook& hook : tweenHooks()) {
+        for (Callee callee :
+             {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+            rows.push_back({hook.member, callee, [hook, callee] { runTweenCase(hook, callee); }});
+        }
+    }
+    // The manager's own walks: destroyed from a step, dropped from completeAll and from forEach.
+    rows.push_back({"ArcTweenManager::update", Callee::EndsItsCaller, [] {
+                        Journal journal;
+                        Tweens  tweens;
+                        auto    own = tweens.tween({.onUpdate = [&](ArcTween*) {
+                            ++journal.calls;
+                            tweens.manager->destroy();
+                        }});
+                        auto    other = tweens.rest(journal.afterGone, false, 1);
+                        tweens.manager->update(0.1);
+                        EXPECT_EQ(journal.calls, 1);
+                        EXPECT_EQ(journal.afterGone, 0) << "the step ends with the manager destroyed in it";
+                    }});
+    rows.push_back({"ArcTweenManager::completeAll", Callee::EndsItsCaller, [] {
+                        Journal journal;
+                        Tweens  tweens;
+                        auto    own = tweens.tween({.onStart = [&](ArcTween*) {
+                            ++journal.calls;
+                            tweens.manager.reset();
+                        }});
+                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.afterGone; }});
+                        tweens.manager->completeAll();
+                        EXPECT_EQ(journal.calls, 1);
+                        EXPECT_EQ(journal.afterGone, 0);
+                    }});
+    rows.push_back({"ArcTweenManager::forEach", Callee::EndsItsCaller, [] {
+                        Tweens tweens;
+                        auto   first = tweens.tween();
+                        auto   second = tweens.tween();
+                        expectWalkEndsWithItsManager<ArcTween>(tweens.manager);
+                    }});
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// paths
+
+/// Objects in one group, each on a path of one point that it reaches, and so completes, in its first update.
+struct Paths {
+    std::shared_ptr<arc::ArcGroup> group = lang::make<arc::ArcGroup>();
+
+    std::shared_ptr<arc::ArcObject> follower(const arc::ArcPath::Callback& onComplete) const {
+        auto object = lang::make<arc::ArcObject>(0.0, 0.0, 0.0, 0.0);
+        auto path = lang::make<arc::ArcPath>();
+        path->add(0, 0);
+        object->set_path(path);
+        path->onComplete = onComplete;
+        path->start(nullptr, 100);
+        group->add(object);
+        return object;
+    }
+    static std::shared_ptr<arc::ArcPath> pathOf(const arc::ArcObject& object) {
+        return std::dynamic_pointer_cast<arc::ArcPath>(object.get_path());
+    }
+};
+
+/// The first of two objects in a group reaches the end of its path and calls its owner, which ends the object, the
+/// path or the group; the second object's path ends in the same step.
+void runPathCase(Callee callee) {
+    Journal                           journal;
+    Paths                             paths;
+    auto                              owner = target(journal);
+    std::shared_ptr<arc::ArcObject>   own = paths.follower(Bound<void(arc::ArcPath*)>::to(owner));
+    int&                              rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
+    auto                              other = paths.follower([&rest](arc::ArcPath*) { ++rest; });
+    const std::weak_ptr<arc::ArcPath> path = Paths::pathOf(*own);
+    switch (callee) {
+        // The object gives its motion points back while its path still runs.
+        case Callee::DestroysItsObject:
+            owner->act = [&] { own->destroy(); };
+            break;
+        // The object lets go of the path, which nothing else holds.
+        case Callee::DropsItsObject:
+            owner->act = [&] { own->set_path(nullptr); };
+            break;
+        // The group that updates the object goes, and every member with it.
+        case Callee::EndsItsCaller:
+            owner->act = [&] { paths.group->destroy(); };
+            break;
+        case Callee::ObjectDroppedBefore:
+            owner.reset();
+            break;
+    }
+    int steps = callee == Callee::EndsItsCaller ? 1 : 2;
+    for (int i = 0; i < steps; ++i) paths.group->update(STEP);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_EQ(journal.afterGone, 0);
+    } else {
+        EXPECT_EQ(journal.others, 1) << "the other object kept its update";
+    }
+    EXPECT_EQ(path.expired(), callee == Callee::DropsItsObject);
+}
+
+std::vector<CallOutRow> pathRows() {
+    std::vector<CallOutRow> rows;
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcPath::onComplete", callee, [callee] { runPathCase(callee); }});
+    }
+    std::vector<CallOutRow> more = {
+        {"ArcPath::update", Callee::ObjectDroppedBefore,
+         [] {
+             // The object went without destroy while someone else kept its path: the path moves nothing.
+             Journal journal;
+             Paths   paths;
+             auto    object = paths.follower([&](arc::ArcPath*) { ++journal.afterGone; });
+             auto    path = Paths::pathOf(*object);
+             paths.group->remove(object);
+             object.reset();
+             path->update(STEP);
+             path->cancel();
+             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_FALSE(path->active);
+         }},
+        {"ArcPath::advancePath", Callee::DropsItsObject,
+         [] {
+             Journal                         journal;
+             Paths                           paths;
+             std::shared_ptr<arc::ArcObject> own;
+             own = paths.follower([&](arc::ArcPath*) {
+                 ++journal.calls;
+                 own->set_path(nullptr);
+             });
+             const std::weak_ptr<arc::ArcPath> gone = Paths::pathOf(*own);
+             arc::ArcPath*                     path = Paths::pathOf(*own).get();
+             EXPECT_EQ(path->advancePath(true), nullptr);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_TRUE(gone.expired());
+         }},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// plugins
+
+/// The first of two plugins ends itself or the plugin list in its update (or its draw); the second is due after it.
+void runPluginCase(bool drawing, Callee callee) {
+    Journal               journal;
+    Plugins               engine;
+    auto                  own = ArcG::plugins->add(lang::make<Plugin<1>>());
+    auto                  other = ArcG::plugins->add(lang::make<Plugin<2>>());
+    int&                  rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
+    std::function<void()> act;
+    if (callee == Callee::DestroysItsObject) act = [&] { own->destroy(); };
+    if (callee == Callee::DropsItsObject) {
+        act = [&] {
+            ArcG::plugins->remove(own);
+            own.reset();
+        };
+    }
+    if (callee == Callee::EndsItsCaller) act = [] { ArcG::plugins = nullptr; };
+    std::function<void()> hook = [&] {
+        ++journal.calls;
+        act();
+    };
+    (drawing ? own->onDraw : own->onUpdate) = hook;
+    (drawing ? other->onDraw : other->onUpdate) = [&rest] { ++rest; };
+    const std::weak_ptr<Plugin<1>> gone = own;
+    arc::PluginFrontEnd*           plugins = ArcG::plugins.get();
+    int                            passes = callee == Callee::EndsItsCaller ? 1 : 2;
+    for (int i = 0; i < passes; ++i) drawing ? plugins->draw() : plugins->update(STEP);
+    EXPECT_EQ(journal.calls, 1);
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_EQ(journal.afterGone, 0);
+    } else {
+        EXPECT_EQ(journal.others, passes) << "the next plugin keeps its turn";
+    }
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(gone.expired());
+    }
+}
+
+std::vector<CallOutRow> pluginRows() {
+    std::vector<CallOutRow> rows;
+    for (bool drawing : {false, true}) {
+        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+            rows.push_back({drawing ? "PluginFrontEnd::draw" : "PluginFrontEnd::update", callee,
+                            [drawing, callee] { runPluginCase(drawing, callee); }});
+        }
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// sounds
+
+std::vector<CallOutRow> soundRows() {
+    std::vector<CallOutRow> rows = {
+        {"ArcSound::onComplete", Callee::DestroysItsObject,
+         [] {
+             Journal journal;
+             Sounds  sounds;
+             auto    own = Sounds::ending();
+             own->looped = true;
+             own->onComplete = [&] {
+                 ++journal.calls;
+                 own->destroy();
+             };
+             auto other = Sounds::ending();
+             other->onComplete = [&] { ++journal.others; };
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.others, 1);
+             EXPECT_FALSE(own->get_playing()) << "a destroyed sound does not loop";
+         }},
+        {"ArcSound::onComplete", Callee::DropsItsObject,
+         [] {
+             // The music's completion empties the music slot, which held the last reference to it.
+             Journal                      journal;
+             Sounds                       sounds;
+             std::weak_ptr<arc::ArcSound> gone = Sounds::endingMusic();
+             ArcG::sound->music->onComplete = [&] {
+                 ++journal.calls;
+                 ArcG::sound->music = nullptr;
+             };
+             auto other = Sounds::ending();
+             other->onComplete = [&] { ++journal.others; };
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.others, 1);
+             EXPECT_TRUE(gone.expired());
+         }},
+        {"ArcSound::onComplete", Callee::EndsItsCaller,
+         [] {
+             // A completion destroys every sound of the front end stepping it.
+             Journal journal;
+             Sounds  sounds;
+             auto    own = Sounds::ending();
+             own->onComplete = [&] {
+                 ++journal.calls;
+                 ArcG::sound->destroy(true);
+             };
+             auto other = Sounds::ending();
+             other->onComplete = [&] { ++journal.afterGone; };
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+        {"ArcSound::onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             // A persisting sound whose completion is bound to the state that started it, which went at a switch.
+             Journal journal;
+             Sounds  sounds;
+             auto    state = target(journal);
+             auto    sound = Sounds::ending();
+             sound->persist = true;
+             sound->onComplete = Bound<void()>::to(state);
+             ArcG::sound->destroy();
+             state->destroy();
+             state.reset();
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_FALSE(sound->get_playing()) << "the playback still ended";
+         }},
+        {"ArcSound::stopped", Callee::DestroysItsObject,
+         [] {
+             // The channel's own end, reported by the platform: a destroyed looping sound does not start again.
+             Journal journal;
+             Sounds  sounds;
+             auto    own = ArcG::sound->load(soundtest::flatSound(50), 1, true);
+             own->play();
+             own->onComplete = [&] {
+                 ++journal.calls;
+                 own->destroy();
+             };
+             sounds.frame(60);
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_FALSE(own->get_playing());
+         }},
+        {"SoundFrontEnd::update", Callee::EndsItsCaller,
+         [] {
+             // The music's completion lets the engine's sound front end go; the list it held is not stepped.
+             Journal journal;
+             Sounds  sounds;
+             auto    music = Sounds::endingMusic();
+             music->onComplete = [&] {
+                 ++journal.calls;
+                 ArcG::sound = nullptr;
+             };
+             auto other = Sounds::ending();
+             other->onComplete = [&] { ++journal.afterGone; };
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+    };
+    // A volume handler that lets the front end go while it changes the volume.
+    const std::vector<std::pair<const char*, std::function<void(arc::SoundFrontEnd&)>>> changes = {
+        {"SoundFrontEnd::set_volume", [](arc::SoundFrontEnd& front) { EXPECT_EQ(front.set_volume(0.5), 0.5); }},
+        {"SoundFrontEnd::changeVolume", [](arc::SoundFrontEnd& front) { front.changeVolume(-0.1); }},
+        {"SoundFrontEnd::toggleMuted", [](arc::SoundFrontEnd& front) { front.toggleMuted(); }},
+    };
+    // The handler's object destroys itself, is let go by its owner, or went before: the volume changes all the same.
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back(
+            {"SoundFrontEnd::volumeHandler", callee, [callee] {
+                 Journal                     journal;
+                 Sounds                      sounds;
+                 auto                        owner = target(journal);
+                 const std::weak_ptr<Target> gone = owner;
+                 if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+                 if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+                 ArcG::sound->volumeHandler = Bound<void(double)>::to(owner);
+                 if (callee == Callee::ObjectDroppedBefore) owner.reset();
+                 ArcG::sound->toggleMuted();
+                 ArcG::sound->set_volume(0.25);
+                 int heard = callee == Callee::DestroysItsObject ? 2 : callee == Callee::DropsItsObject ? 1 : 0;
+                 EXPECT_EQ(journal.calls, heard) << "a handler whose object has gone hears nothing";
+                 EXPECT_EQ(ArcG::sound->get_volume(), 0.25);
+                 EXPECT_TRUE(ArcG::sound->muted);
+                 EXPECT_EQ(gone.expired(), callee != Callee::DestroysItsObject);
+             }});
+    }
+    for (const auto& [member, change] : changes) {
+        rows.push_back({member, Callee::EndsItsCaller, [change = change] {
+                            Journal journal;
+                            Sounds  sounds;
+                            ArcG::sound->volumeHandler = [&](double) {
+                                ++journal.calls;
+                                ArcG::sound = nullptr;
+                            };
+                            change(*ArcG::sound);
+                            EXPECT_EQ(journal.calls, 1);
+                        }});
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// flickers
+
+/// An object that blinks once for 0.04 s and completes in the first step.
+std::shared_ptr<arc::ArcObject> blinking(const arc::ArcFlicker::Callback& completion,
+                                         const arc::ArcFlicker::Callback& progress = nullptr) {
+    auto object = lang::make<arc::ArcObject>(0.0, 0.0, 8.0, 8.0);
+    arc::ArcFlicker::flicker(object, 0.04, 0.04, true, true, completion, progress);
+    return object;
+}
+
+/// The first of two blinking objects completes and calls its owner, which destroys the object or lets itself go, or
+/// went before; the second object's flicker completes in the same step.
+void runFlickerCase(Callee callee) {
+    Journal                     journal;
+    Plugins                     engine;
+    auto                        owner = target(journal);
+    const std::weak_ptr<Target> gone = owner;
+    auto                        own = blinking(Bound<void(arc::ArcFlicker*)>::to(owner));
+    auto                        other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { own->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    Plugins::step(0.05);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 1) << "the other flicker completed";
+    EXPECT_FALSE(arc::ArcFlicker::isFlickering(own.get()));
+    EXPECT_EQ(gone.expired(), callee != Callee::DestroysItsObject);
+}
+
+std::vector<CallOutRow> flickerRows() {
+    std::vector<CallOutRow> rows;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcFlicker::completionCallback", callee, [callee] { runFlickerCase(callee); }});
+    }
+    std::vector<CallOutRow> more = {
+        {"ArcFlicker::progressCallback", Callee::EndsItsCaller,
+         [] {
+             // A toggle tears the engine's plugins down: the timer manager that drives every flicker goes.
+             Journal journal;
+             Plugins engine;
+             auto    own = blinking(nullptr, [&](arc::ArcFlicker*) {
+                 ++journal.calls;
+                 ArcG::plugins->destroyAll();
+             });
+             auto    other = blinking(nullptr, [&](arc::ArcFlicker*) { ++journal.afterGone; });
+             auto    timers = ArcTimer::globalManager;
+             timers->update(STEP * 3);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+        {"ArcFlicker::flickerProgress", Callee::ObjectDroppedBefore,
+         [] {
+             // A flicker still running when the engine is torn down keeps nothing of it.
+             Journal journal;
+             Plugins engine;
+             auto    object = lang::make<arc::ArcObject>(0.0, 0.0, 8.0, 8.0);
+             arc::ArcFlicker::flicker(object, 10, 0.04, true, true, nullptr,
+                                      [&](arc::ArcFlicker*) { ++journal.afterGone; });
+             const std::weak_ptr<arc::ArcObject> gone = object;
+             object.reset();
+             auto timers = ArcTimer::globalManager;
+             ArcG::plugins->destroyAll();
+             timers->update(1);
+             EXPECT_TRUE(gone.expired()) << "no running flicker outlives the engine's teardown";
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// cameras
+
+/// A camera front end with two cameras of the engine's default size.
+struct Cameras {
+    Engine                               engine;
+    std::shared_ptr<arc::CameraFrontEnd> front = lang::make<arc::CameraFrontEnd>();
+    std::shared_ptr<arc::ArcCamera>      first = front->add(lang::make<arc::ArcCamera>());
+    std::shared_ptr<arc::ArcCamera>      second = front->add(lang::make<arc::ArcCamera>());
+    void                                 step() const { front->update(STEP); }
+};
+
+/// A camera effect that ends within one step and then calls its completion.
+struct CameraEffect {
+    const char*                                                                      member;
+    std::function<void(arc::ArcCamera&, const arc::ArcCamera::Callback& onComplete)> start;
+};
+
+std::vector<CameraEffect> cameraEffects() {
+    return {
+        {"ArcCamera::_fxFlashComplete",
+         [](arc::ArcCamera& camera, const arc::ArcCamera::Callback& done) { camera.flash(0xFFFFFFFF, 0.01, done); }},
+        {"ArcCamera::_fxFadeComplete",
+         [](arc::ArcCamera& camera, const arc::ArcCamera::Callback& done) {
+             camera.fade(0xFF000000, 0.01, false, done);
+         }},
+        {"ArcCamera::_fxShakeComplete",
+         [](arc::ArcCamera& camera, const arc::ArcCamera::Callback& done) { camera.shake(0.05, 0.01, done); }},
+    };
+}
+
+/// The first camera's effect ends its camera, or finds its target gone; the second camera's ends in the same step.
+void runCameraCase(const CameraEffect& effect, Callee callee) {
+    Journal                             journal;
+    Cameras                             cameras;
+    auto                                owner = target(journal);
+    const std::weak_ptr<arc::ArcCamera> gone = cameras.first;
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { cameras.front->remove(cameras.first, true); };
+    if (callee == Callee::DropsItsObject) {
+        owner->act = [&] {
+            cameras.front->remove(cameras.first, false);
+            cameras.first.reset();
+        };
+    }
+    effect.start(*cameras.first, Bound<void()>::to(owner));
+    effect.start(*cameras.second, [&] { ++journal.others; });
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    cameras.step();
+    EXPECT_EQ(journal.others, 1) << "the next camera keeps its step";
+    cameras.step();
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(gone.expired());
+    }
+}
+
+std::vector<CallOutRow> cameraRows() {
+    std::vector<CallOutRow> rows;
+    for (const CameraEffect& effect : cameraEffects()) {
+        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+            rows.push_back({effect.member, callee, [effect, callee] { runCameraCase(effect, callee); }});
+        }
+    }
+    rows.push_back({"ArcCamera::update", Callee::DropsItsObject, [] {
+                        // A camera stepped on its own, whose only owner lets it go in its flash's completion.
+                        Journal                         journal;
+                        Engine                          engine;
+                        std::shared_ptr<arc::ArcCamera> owned = lang::make<arc::ArcCamera>();
+                        arc::ArcCamera*                 camera = owned.get();
+                        camera->flash(0xFFFFFFFF, 0.01, [&] {
+                            ++journal.calls;
+                            owned.reset();
+                        });
+                        camera->update(STEP);
+                        EXPECT_EQ(journal.calls, 1);
+                        EXPECT_EQ(owned, nullptr);
+                    }});
+    rows.push_back({"CameraFrontEnd::update", Callee::EndsItsCaller, [] {
+                        Journal              journal;
+                        Cameras              cameras;
+                        arc::CameraFrontEnd* front = cameras.front.get();
+                        cameras.first->flash(0xFFFFFFFF, 0.01, [&] {
+                            ++journal.calls;
+                            cameras.front.reset();
+                        });
+                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.afterGone; });
+                        front->update(STEP);
+                        EXPECT_EQ(journal.calls, 1);
+                        EXPECT_EQ(journal.afterGone, 0);
+                    }});
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// the preloaders, the application's exit and the save
+
+std::vector<CallOutRow> platformRows() {
+    return {
+        {"Preloader::onComplete", Callee::DropsItsObject,
+         [] {
+             // As the program does: the loading screen's end lets the preloader go.
+             Journal          journal;
+             auto             root = lang::make<dais::Sprite>();
+             auto             owned = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
+             dais::Preloader* preloader = owned.get();
+             owned->onComplete = [&] {
+                 ++journal.calls;
+                 owned.reset();
+             };
+             preloader->start();
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(root->get_numChildren(), 0);
+         }},
+        {"AssetPreloader::load", Callee::EndsItsCaller,
+         [] {
+             Journal               journal;
+             auto                  owned = lang::make<dais::AssetPreloader>();
+             dais::AssetPreloader* preloader = owned.get();
+             preloader->addLibraryName("timing.first");
+             preloader->addLibraryName("timing.second");
+             preloader->onProgress = [&](int, int) {
+                 if (journal.calls++ > 0) ++journal.afterGone;
+                 owned.reset();
+             };
+             preloader->onComplete = [&] { ++journal.afterGone; };
+             preloader->load();
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+        {"AssetPreloader::onProgress", Callee::DropsItsObject,
+         [] {
+             Journal journal;
+             auto    owner = target(journal);
+             owner->act = [&] { owner.reset(); };
+             auto preloader = lang::make<dais::AssetPreloader>();
+             preloader->addLibraryName("timing.first");
+             preloader->addLibraryName("timing.second");
+             preloader->onProgress = Bound<void(int, int)>::to(owner);
+             preloader->onComplete = [&] { ++journal.others; };
+             preloader->load();
+             EXPECT_EQ(journal.calls, 1) << "the second report finds its object gone";
+             EXPECT_EQ(journal.others, 1);
+         }},
+        {"AssetPreloader::onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             Journal journal;
+             auto    owner = target(journal);
+             auto    preloader = lang::make<dais::AssetPreloader>();
+             preloader->onProgress = [&](int, int) { ++journal.others; };
+             preloader->onComplete = Bound<void()>::to(owner);
+             preloader->addLibraryName("timing.first");
+             owner.reset();
+             preloader->load();
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_EQ(journal.others, 1);
+             EXPECT_TRUE(preloader->complete());
+         }},
+        {"Application::exitListeners_", Callee::DropsItsObject,
+         [] {
+             // A listener that adds one: the list grows, and moves, under the walk that is running the listener,
+             // which goes on reading what it captured (a capture small enough to live inside the listener).
+             Journal journal;
+             auto    application = lang::make<keel::Application>();
+             application->addExitListener([&journal] {
+                 keel::Application::current()->addExitListener([&journal] { ++journal.afterGone; });
+                 ++journal.calls;
+             });
+             application->addExitListener([&journal] { ++journal.others; });
+             application->dispatchExit();
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.others, 1);
+             EXPECT_EQ(journal.afterGone, 0) << "a listener added while the exit runs comes too late";
+         }},
+        {"Application::dispatchExit", Callee::EndsItsCaller,
+         [] {
+             Journal            journal;
+             auto               owned = lang::make<keel::Application>();
+             keel::Application* application = owned.get();
+             application->addExitListener([&] {
+                 ++journal.calls;
+                 owned.reset();
+             });
+             application->addExitListener([&] { ++journal.afterGone; });
+             application->dispatchExit();
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+         }},
+        {"ArcSave::_onComplete", Callee::DestroysItsObject,
+         [] {
+             Journal     journal;
+             TempStorage storage;
+             auto        save = lang::make<arc::ArcSave>();
+             ASSERT_TRUE(save->bind("timing"));
+             EXPECT_TRUE(save->close(0, [&](bool) {
+                 ++journal.calls;
+                 save->destroy();
+             }));
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_FALSE(save->isBound());
+         }},
+        {"ArcSave::_onComplete", Callee::DropsItsObject,
+         [] {
+             Journal     journal;
+             TempStorage storage;
+             auto        owner = target(journal);
+             owner->act = [&] { owner.reset(); };
+             const std::weak_ptr<Target> gone = owner;
+             auto                        save = lang::make<arc::ArcSave>();
+             ASSERT_TRUE(save->bind("timing"));
+             EXPECT_TRUE(save->flush(0, Bound<void(bool)>::to(owner)));
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_TRUE(gone.expired());
+             EXPECT_TRUE(save->isBound());
+         }},
+        {"ArcSave::onDone", Callee::DropsItsObject,
+         [] {
+             // The close's callback lets the save go before the close has unbound it.
+             Journal       journal;
+             TempStorage   storage;
+             auto          owned = lang::make<arc::ArcSave>();
+             arc::ArcSave* save = owned.get();
+             ASSERT_TRUE(save->bind("timing"));
+             EXPECT_TRUE(save->close(0, [&](bool) {
+                 ++journal.calls;
+                 owned.reset();
+             }));
+             EXPECT_EQ(journal.calls, 1);
+         }},
+    };
+}
+
+std::vector<CallOutRow> timingRows() {
+    std::vector<CallOutRow> rows;
+    for (auto part : {timerRows, tweenRows, pathRows, pluginRows, soundRows, flickerRows, cameraRows, platformRows}) {
+        auto some = part();
+        rows.insert(rows.end(), some.begin(), some.end());
+    }
+    return rows;
+}
+
+}  // namespace timingtable
+
+using lifetime::CallOutTable;
+
+INSTANTIATE_TEST_SUITE_P(Timing, CallOutTable, testing::ValuesIn(timingtable::timingRows()), lifetime::rowName);
