@@ -72,7 +72,7 @@ void InitState::installFilters() {
 
 void InitState::installHandOvers() {
     PlayState::makeMenu = [] { return std::static_pointer_cast<arc::ArcState>(lang::make<MenuState>()); };
-    helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, std::function<void()> onDone) {
+    helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, lang::Callback<void()> onDone) {
         return std::static_pointer_cast<arc::ArcState>(lang::make<ScoreState>(score, combo, true, onDone));
     };
     helpers::levelstuff::LevelManager::makeEnding = [](int score, int combo) {

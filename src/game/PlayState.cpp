@@ -317,13 +317,14 @@ void PlayState::initSubStates() {
     destroySubStates = false;
     _subPause = lang::make<substates::PauseSubState>(this);
     _listening += _subPause->sigPickedExit->connect([] { arc::ArcG::resetGame(); });
-    _subPause->closeCallback = lang::Delegate<void()>::bind(this, &PlayState::resumeFromPause);
+    _subPause->closeCallback = lang::Callback<void()>::bind(this, &PlayState::resumeFromPause);
     persistentUpdate = false;
     auto levels = helpers::levelstuff::LevelManager::get_instance();
     _levelEndSubState = lang::make<substates::LevelEndSubState>(
         self<arc::ArcState>(), [levels] { levels->loadNextLevel(); }, Reg::totalScore, comboBox->maxCombo);
     _gameEndSubState = lang::make<substates::GameEndSubState>(
-        self<arc::ArcState>(), [this] { prepareForGameExit(); }, Reg::totalScore, comboBox->maxCombo);
+        self<arc::ArcState>(), lang::Delegate<void()>::of(this, [this] { prepareForGameExit(); }), Reg::totalScore,
+        comboBox->maxCombo);
     _countDownSubState = lang::make<substates::CountDownSubState>();
 }
 
