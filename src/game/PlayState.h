@@ -213,8 +213,8 @@ private:
     std::shared_ptr<substates::CountDownSubState>    _countDownSubState;
     std::vector<std::shared_ptr<arc::ArcSprite>>     _entityArray;
     std::shared_ptr<helpers::effects::DustBox>       _dustBox;
-    /// Non-owning: the robots are members of the state.
-    EnemyBase*                                    _lastEnemy = nullptr;
+    /// Held weakly: the robots are members of the state.
+    std::weak_ptr<EnemyBase>                      _lastEnemy;
     std::shared_ptr<helpers::effects::BGScroller> _bgScroller;
     bool                                          _isNewGame = false;
     bool                                          _frozen = false;
