@@ -4,6 +4,7 @@
 #include "arc/ArcSubState.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -16,13 +17,20 @@ void ArcState::construct(int maxSize) {
 }
 
 void ArcState::tryUpdate(double elapsed) {
-    if (persistentUpdate || !subState) update(elapsed);
+    if (isDestroyed()) return;
+    // The update, a substate's callbacks or its create may destroy this state or make its owner drop it.
+    lang::CallOut guard(*this);
+    if (persistentUpdate || !subState) {
+        update(elapsed);
+        if (guard.gone()) return;
+    }
     if (_requestSubStateReset) {
         _requestSubStateReset = false;
         resetSubState();
+        if (guard.gone()) return;
     }
-    // Held here: the substate's update may close it and so drop the parent's reference.
-    if (auto open = subState) open->tryUpdate(elapsed);
+    // The substate holds itself for its step: its update may close it and so drop this state's reference.
+    if (subState) subState->tryUpdate(elapsed);
 }
 
 void ArcState::draw() {
@@ -40,20 +48,26 @@ void ArcState::closeSubState() {
 }
 
 void ArcState::resetSubState() {
+    // Each call out (the close callback, the substate's destroy and create, the open callback) may destroy this
+    // state or make its owner drop it: the change stops there.
+    lang::CallOut guard(*this);
     if (auto closing = subState) {
-        if (closing->closeCallback) closing->closeCallback();
+        closing->closeCallback.callIfSet();
+        if (guard.gone()) return;
         if (destroySubStates) closing->destroy();
+        if (guard.gone()) return;
     }
     subState = _requestedSubState;
     _requestedSubState = nullptr;
     if (auto opening = subState) {
         if (!persistentUpdate && ArcG::inputs) ArcG::inputs->onStateSwitch();
-        opening->_parentState = this;
+        opening->_parentState = std::static_pointer_cast<ArcState>(weak_from_this().lock());
         if (!opening->_created) {
             opening->_created = true;
             opening->create();
+            if (guard.gone()) return;
         }
-        if (opening->openCallback) opening->openCallback();
+        opening->openCallback.callIfSet();
     }
 }
 

@@ -24,7 +24,8 @@ public:
     /// Builds the scene; run once, when the state has become current (or a substate first opens).
     virtual void create() {}
     /// The per-step entry: the own update (unless a substate is open and this state does not update
-    /// persistently), then a pending substate change, then the open substate's tryUpdate.
+    /// persistently), then a pending substate change, then the open substate's tryUpdate. Nothing once destroyed;
+    /// it stops at once when a call destroyed this state or made its owner drop it.
     void tryUpdate(double elapsed);
     /// The members (unless a substate is open and this state does not draw persistently), then the substate.
     void draw() override;

@@ -16,7 +16,8 @@ void ArcSubState::construct(uint32_t bgColor) {
 }
 
 void ArcSubState::close() {
-    if (_parentState && _parentState->subState.get() == this) _parentState->closeSubState();
+    auto parent = _parentState.lock();
+    if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
 void ArcSubState::draw() {
@@ -33,7 +34,7 @@ void ArcSubState::onDestroy() {
     ArcState::onDestroy();
     closeCallback = nullptr;
     openCallback = nullptr;
-    _parentState = nullptr;
+    _parentState.reset();
     // Destroyed, not only dropped: its unique graphic leaves the cache only once its use ends, and a game opens a
     // substate for every pause and count-down.
     if (_bgSprite) _bgSprite->destroy();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arc/ArcState.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -30,18 +30,18 @@ public:
     uint32_t set_bgColor(uint32_t color) override;
 
     /// Runs every time the substate becomes its parent's open substate, after create.
-    lang::Delegate<void()> openCallback;
+    lang::Callback<void()> openCallback;
     /// Runs every time the substate stops being its parent's open substate, before it is destroyed.
-    lang::Delegate<void()> closeCallback;
+    lang::Callback<void()> closeCallback;
 
 private:
     friend class ArcState;
 
     std::shared_ptr<ArcBGSprite> _bgSprite;
-    /// Non-owning: the parent owns its open substate, and a closed one never reaches back.
-    ArcState* _parentState = nullptr;
-    uint32_t  _bgColor = 0;
-    bool      _created = false;
+    /// The parent owns its open substate; a closed one, or one whose parent has gone, never reaches back.
+    std::weak_ptr<ArcState> _parentState;
+    uint32_t                _bgColor = 0;
+    bool                    _created = false;
 };
 
 }  // namespace arc

@@ -24,22 +24,6 @@
 #include "lang/Class.h"
 
 namespace game {
-namespace {
-
-// One delegate each for the whole program: a signal keeps a listener once by identity, so a game reset that
-// runs this set-up again adds nothing twice.
-const lang::Delegate<void()>& forgetSheets() {
-    static const lang::Delegate<void()> listener([] { helpers::SheetBox::destroyInstance(); });
-    return listener;
-}
-
-const lang::Delegate<void(std::shared_ptr<arc::ArcState>)>& beforeCreate() {
-    static const lang::Delegate<void(std::shared_ptr<arc::ArcState>)> listener(
-        [](std::shared_ptr<arc::ArcState> state) { InitState::preState(state); });
-    return listener;
-}
-
-}  // namespace
 
 void InitState::create() {
     ArcState::create();
@@ -47,10 +31,13 @@ void InitState::create() {
     dais::Assets::measureMusicAhead();
     installFilters();
     Reg::init();
-    arc::ArcG::signals->postGameReset->add(forgetSheets());
+    // The game's hooks for the whole run, held by the registry: a reset that runs this set-up again replaces them.
+    Reg::hooks.disconnectAll();
+    Reg::hooks += arc::ArcG::signals->postGameReset->connect([] { helpers::SheetBox::destroyInstance(); });
     helpers::SheetBox::get_instance();
     helpers::HighScoreBox::get_instance();
-    arc::ArcG::signals->preStateCreate->add(beforeCreate());
+    Reg::hooks +=
+        arc::ArcG::signals->preStateCreate->connect([](std::shared_ptr<arc::ArcState> state) { preState(state); });
     helpers::ControlBox::setupManager();
     installHandOvers();
     arc::ArcG::switchState(lang::make<ZelState>());
@@ -72,7 +59,7 @@ void InitState::installFilters() {
 
 void InitState::installHandOvers() {
     PlayState::makeMenu = [] { return std::static_pointer_cast<arc::ArcState>(lang::make<MenuState>()); };
-    helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, std::function<void()> onDone) {
+    helpers::levelstuff::LevelManager::makeScoreEntry = [](int score, int combo, lang::Callback<void()> onDone) {
         return std::static_pointer_cast<arc::ArcState>(lang::make<ScoreState>(score, combo, true, onDone));
     };
     helpers::levelstuff::LevelManager::makeEnding = [](int score, int combo) {

@@ -318,13 +318,14 @@ void PlayState::initSubStates() {
     destroySubStates = false;
     _subPause = lang::make<substates::PauseSubState>(this);
     _listening += _subPause->sigPickedExit->connect([] { arc::ArcG::resetGame(); });
-    _subPause->closeCallback = lang::Delegate<void()>::bind(this, &PlayState::resumeFromPause);
+    _subPause->closeCallback = lang::Callback<void()>::bind(this, &PlayState::resumeFromPause);
     persistentUpdate = false;
     auto levels = helpers::levelstuff::LevelManager::get_instance();
     _levelEndSubState = lang::make<substates::LevelEndSubState>(
         self<arc::ArcState>(), [levels] { levels->loadNextLevel(); }, Reg::totalScore, comboBox->maxCombo);
     _gameEndSubState = lang::make<substates::GameEndSubState>(
-        self<arc::ArcState>(), [this] { prepareForGameExit(); }, Reg::totalScore, comboBox->maxCombo);
+        self<arc::ArcState>(), lang::Delegate<void()>::of(this, [this] { prepareForGameExit(); }), Reg::totalScore,
+        comboBox->maxCombo);
     _countDownSubState = lang::make<substates::CountDownSubState>();
 }
 
@@ -421,7 +422,7 @@ void PlayState::onDestroy() {
     _dustBox = nullptr;
     _bgScroller = nullptr;
     _screenFlasher = nullptr;
-    _lastEnemy = nullptr;
+    _lastEnemy.reset();
     for (const auto& timer : _blowUpTimers) timer->cancel();
     _blowUpTimers.clear();
     _explosionSpawner = nullptr;
@@ -488,7 +489,7 @@ bool PlayState::separates(arc::ArcObject* a, arc::ArcObject* b) const {
 
 bool PlayState::processPlayerCollision(arc::ArcObject* player, arc::ArcObject* other) {
     if (as<entities::platforms::MovingPlatform>(other)) {
-        return other == _player->dropThroughObject ? false : separates(player, other);
+        return other == _player->dropThroughObject.lock().get() ? false : separates(player, other);
     }
     if (as<Spikes>(other)) return separates(player, other);
     if (as<Powerup>(other)) return !_player->gracePeriodActive;
@@ -499,7 +500,9 @@ bool PlayState::processPlayerCollision(arc::ArcObject* player, arc::ArcObject* o
 
 void PlayState::handlePlayerCollision(arc::ArcObject*, arc::ArcObject* other) {
     _player->updateVelocity();
-    if (_player->touching & arc::ArcObject::DOWN) _player->colliderBelow = other;
+    if (_player->touching & arc::ArcObject::DOWN) {
+        _player->colliderBelow = std::static_pointer_cast<arc::ArcObject>(other->weak_from_this().lock());
+    }
     if (auto* enemy = as<EnemyBase>(other)) {
         if (enemy->isDangerous && !_player->isInvincible) {
             _player->defeat();
@@ -580,7 +583,7 @@ void PlayState::onEnemyDefeated(EnemyBase& enemy) {
     freezeGame(0.13);
     enemiesLeft -= 1;
     helpers::Statbox::get_instance()->addToSessionStat("totalKilled", 1);
-    if (enemiesLeft == 0) _lastEnemy = &enemy;
+    if (enemiesLeft == 0) _lastEnemy = enemy.self<EnemyBase>();
     const int points = comboBox->multiplier * enemy.scoreValue;
     addToScore(points);
     scoreStringBox->spawnScoreText(enemy.get_x() + enemy.get_width() / 2, enemy.get_y(), points);
@@ -589,7 +592,7 @@ void PlayState::onEnemyDefeated(EnemyBase& enemy) {
 }
 
 void PlayState::onEnemyKilled(EnemyBase& enemy) {
-    if (enemiesLeft <= 0 && &enemy == _lastEnemy) endStage();
+    if (enemiesLeft <= 0 && &enemy == _lastEnemy.lock().get()) endStage();
 }
 
 void PlayState::addToScore(int points) {

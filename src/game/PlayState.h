@@ -84,6 +84,7 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The title menu, installed by the screen that owns it; while none is installed, leaving after a game over
     /// to the menu switches nothing.
+    // Not a callback: a factory the game installs once at start-up (InitState), a plain function of no object.
     static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -207,8 +208,8 @@ private:
     std::shared_ptr<substates::CountDownSubState>    _countDownSubState;
     std::vector<std::shared_ptr<arc::ArcSprite>>     _entityArray;
     std::shared_ptr<helpers::effects::DustBox>       _dustBox;
-    /// Non-owning: the robots are members of the state.
-    EnemyBase*                                    _lastEnemy = nullptr;
+    /// Held weakly: the robots are members of the state.
+    std::weak_ptr<EnemyBase>                      _lastEnemy;
     std::shared_ptr<helpers::effects::BGScroller> _bgScroller;
     bool                                          _isNewGame = false;
     bool                                          _frozen = false;

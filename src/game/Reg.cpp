@@ -45,6 +45,7 @@ void Reg::staticInit() {
     soundEnabled = true;
     soundBank = nullptr;
     controlBox = nullptr;
+    hooks.disconnectAll();
     totalScore = 0;
     biggestCombo = 0;
     highScore = 0;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "lang/Connection.h"
+
 namespace arc {
 class ArcSave;
 }
@@ -60,6 +62,9 @@ public:
     static inline bool                                 soundEnabled = true;
     static inline std::shared_ptr<helpers::SoundBank>  soundBank;
     static inline std::shared_ptr<helpers::ControlBox> controlBox;
+    /// The game's listeners on the engine's signals for the whole run (InitState installs them). A cut holds its
+    /// listener weakly, so cutting them after the signals have gone does nothing.
+    static inline lang::Connections hooks;
 
     // the running game
     static inline int totalScore = 0;

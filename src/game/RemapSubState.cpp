@@ -26,8 +26,8 @@ std::string upper(std::string text) {
 void RemapSubState::construct() {
     ArcSubState::construct(0);
     sigRemapped = lang::make<arc::ArcSignal3<std::string, int, bool>>();
-    openCallback = lang::Delegate<void()>::bind(this, &RemapSubState::onOpen);
-    closeCallback = lang::Delegate<void()>::bind(this, &RemapSubState::onClose);
+    openCallback = lang::Callback<void()>::bind(this, &RemapSubState::onOpen);
+    closeCallback = lang::Callback<void()>::bind(this, &RemapSubState::onClose);
 }
 
 void RemapSubState::create() {

@@ -72,7 +72,7 @@ double widthForInitials(const arc::ArcText& field, int count) {
 
 }  // namespace
 
-void ScoreState::construct(int score, int combo, bool submittingNew, std::function<void()> onDoneCallback) {
+void ScoreState::construct(int score, int combo, bool submittingNew, lang::Callback<void()> onDoneCallback) {
     ArcState::construct(0);
     _score = score;
     _combo = combo;
@@ -166,7 +166,7 @@ void ScoreState::onInput(const std::string& text, const std::string& action) {
     bg1->destroy();
     bg2->destroy();
     arc::TweenOptions options;
-    options.onComplete = [this](arc::ArcTween*) { _inputDone = true; };
+    options.onComplete = arc::TweenCallback::of(this, [this](arc::ArcTween*) { _inputDone = true; });
     arc::ArcTween::tween(_table, lang::Dynamic::makeRecord({{"y", 24.0}}), 1.0, options);
 }
 

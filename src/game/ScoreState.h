@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "arc/ArcState.h"
+#include "lang/Callback.h"
 #include "lang/Dynamic.h"
 
 namespace arc {
@@ -45,7 +45,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    void construct(int score, int combo, bool submittingNew = false, std::function<void()> onDoneCallback = nullptr);
+    void construct(int score, int combo, bool submittingNew = false, lang::Callback<void()> onDoneCallback = nullptr);
 
 private:
     int                                  _score = -1;
@@ -54,7 +54,7 @@ private:
     std::shared_ptr<arc::ArcTextFormat>  _headerFormat;
     double                               _delay = 1.0;
     bool                                 _submittingNew = false;
-    std::function<void()>                _onDoneCallback;
+    lang::Callback<void()>               _onDoneCallback;
     std::string                          _enteredName;
     std::shared_ptr<arc::ArcUIInputText> _nameInput;
     std::shared_ptr<arc::ArcText>        _table;

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "lang/Object.h"
 
 namespace lang {
+
+/// The objects held by the guards that are alive, innermost last (guards live on the stack of the one thread that
+/// runs the engine, so they end in the reverse order of their start).
+inline std::vector<const Object*>& callOutHolds() {
+    static std::vector<const Object*> holds;
+    return holds;
+}
 
 /// Guards an object that calls out into user code (a manager stepping its timers, a group its members, a query its
 /// pairs): it holds the object for as long as it lives, hands out stable copies of what the object walks, and tells
@@ -22,12 +30,22 @@ namespace lang {
 template <class T>
 class CallOut {
 public:
-    explicit CallOut(T& caller) : caller_(&caller), held_(caller.weak_from_this().lock()) {}
+    /// A guard nested in another one on the same object (an update that runs a change of its own) counts the
+    /// outer guards' holds as its own, so that it too sees the object's last other owner let go.
+    explicit CallOut(T& caller) : caller_(&caller), held_(caller.weak_from_this().lock()) {
+        if (!held_) return;
+        auto& holds = callOutHolds();
+        guards_ = 1 + std::count(holds.begin(), holds.end(), held_.get());
+        holds.push_back(held_.get());
+    }
+    ~CallOut() {
+        if (held_) callOutHolds().pop_back();
+    }
     CallOut(const CallOut&) = delete;
     CallOut& operator=(const CallOut&) = delete;
 
     /// True once a call destroyed the object, or its last other owner let it go.
-    bool gone() const { return destroyed() || (held_ && held_.use_count() == 1); }
+    bool gone() const { return destroyed() || (held_ && held_.use_count() <= guards_); }
     /// True once a call destroyed the object.
     bool destroyed() const {
         if constexpr (requires { caller_->isDestroyed(); }) {
@@ -45,8 +63,10 @@ public:
     }
 
 private:
-    T*                                caller_;
+    T*                                  caller_;
     std::shared_ptr<const lang::Object> held_;
+    /// The holds of this guard and of the guards around it on the same object.
+    long guards_ = 0;
 };
 
 }  // namespace lang

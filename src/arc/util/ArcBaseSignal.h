@@ -32,7 +32,7 @@ public:
     }
     /// add, held by the returned connection: cutting or destroying it removes the listener (after a running
     /// dispatch, like remove). Null gives an empty connection.
-    [[nodiscard]] lang::Connection connect(const Listener& listener) {
+    [[nodiscard]] lang::Connection connect(const Listener& listener) override {
         if (!listener) return {};
         std::weak_ptr<Handler> held = registerListener(listener, false);
         // Only the registration is cleared: the signal may be gone first, and a dispatch skips cleared handlers.

@@ -24,6 +24,9 @@ public:
     bool has(const Listener& listener) const { return signal_->has(listener); }
     void removeAll() { signal_->removeAll(); }
     void dispatch(A... args) { signal_->dispatch(args...); }
+
+    /// add, held by the returned connection (see ArcBaseSignal::connect).
+    [[nodiscard]] lang::Connection connect(const Listener& listener) { return signal_->connect(listener); }
     /// The underlying signal.
     const std::shared_ptr<IArcSignal<A...>>& get_signal() const { return signal_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 
 namespace arc {
@@ -17,6 +18,9 @@ public:
     virtual void removeAll() = 0;
     virtual bool has(const Listener& listener) const = 0;
     virtual void dispatch(A... args) = 0;
+
+    /// add, held by the returned connection: cutting or destroying it removes the listener.
+    [[nodiscard]] virtual lang::Connection connect(const Listener& listener) = 0;
 };
 
 }  // namespace arc

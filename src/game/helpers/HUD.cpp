@@ -1,5 +1,6 @@
 #include "game/helpers/HUD.h"
 
+#include "arc/ArcState.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/ArcEase.h"
 #include "arc/tweens/ArcTimer.h"
@@ -11,7 +12,7 @@ namespace game::helpers {
 
 void HUD::construct(arc::ArcState* owner, bool initNow) {
     ArcTypedGroup<HUDItem>::construct(0);
-    state = owner;
+    if (owner) state = std::static_pointer_cast<arc::ArcState>(owner->weak_from_this().lock());
     _hideTimer = lang::make<arc::ArcTimer>();
     if (initNow) init();
 }
@@ -19,7 +20,7 @@ void HUD::construct(arc::ArcState* owner, bool initNow) {
 void HUD::onDestroy() {
     if (_hideTimer) _hideTimer->destroy();
     _hideTimer = nullptr;
-    state = nullptr;
+    state.reset();
     ArcTypedGroup<HUDItem>::onDestroy();
 }
 

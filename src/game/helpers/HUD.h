@@ -37,8 +37,8 @@ public:
     /// Seconds hideable items stay after `showHUD`.
     double SHOW_DURATION = 2.5;
     bool   autoHide = true;
-    /// Non-owning: the state that owns the HUD.
-    arc::ArcState* state = nullptr;
+    /// The state that owns the HUD, held weakly.
+    std::weak_ptr<arc::ArcState> state;
 
 protected:
     friend struct lang::MakeAccess;

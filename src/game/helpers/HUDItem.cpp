@@ -17,7 +17,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     positionInHUD = arc::ArcPoint::get();
     positionWhenHidden = arc::ArcPoint::get();
     ArcText::construct(x, y, 0, std::nullopt, 8, true);
-    hud = owner;
+    if (owner) hud = std::static_pointer_cast<HUD>(owner->weak_from_this().lock());
     name = itemName;
     positionInHUD->set(x, y);
     _label = label;
@@ -26,7 +26,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     _paddingNum = paddingNum;
     _paddingChar = paddingChar;
     _flasher = lang::make<effects::Flasher>(this, FLASH_COLOUR);
-    if (hud && hud->state) hud->state->add(_flasher);
+    if (auto state = owner ? owner->state.lock() : nullptr) state->add(_flasher);
     scrollFactor->set(0, 0);
     setFormat(std::string("assets/fonts/ARCADE_N.TTF"), 8, 0xFFFFFFFF, std::nullopt, arc::ArcTextBorderStyle::SHADOW,
               0xFF008000);
@@ -41,7 +41,7 @@ void HUDItem::onDestroy() {
     positionWhenHidden = nullptr;
     _dip = nullptr;
     _flasher = nullptr;
-    hud = nullptr;
+    hud.reset();
     ArcText::onDestroy();
 }
 

@@ -33,9 +33,9 @@ public:
     const std::string&                       get_fullString() const { return _fullString; }
     const std::shared_ptr<effects::Flasher>& get_flasher() const { return _flasher; }
 
-    /// Non-owning: the HUD holds its items.
-    HUD*        hud = nullptr;
-    std::string name;
+    /// Held weakly: the HUD holds its items.
+    std::weak_ptr<HUD> hud;
+    std::string        name;
     /// Where the item stands when shown, and when hidden (above the screen edge).
     arc::ArcPoint* positionInHUD = nullptr;
     arc::ArcPoint* positionWhenHidden = nullptr;

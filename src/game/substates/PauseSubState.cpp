@@ -19,14 +19,14 @@ namespace game::substates {
 
 void PauseSubState::construct(arc::ArcState* parent) {
     ArcSubState::construct(0);
-    _parent = parent;
+    if (parent) _parent = std::static_pointer_cast<arc::ArcState>(parent->weak_from_this().lock());
     sigPickedExit = lang::make<arc::ArcSignal0>();
 }
 
 void PauseSubState::create() {
     ArcSubState::create();
     useMenuControls();
-    if (!openCallback) openCallback = lang::Delegate<void()>::bind(this, &PauseSubState::onOpen);
+    if (!openCallback) openCallback = lang::Callback<void()>::bind(this, &PauseSubState::onOpen);
 
     _bg = lang::make<arc::ArcSprite>(0, 0);
     _bg->loadGraphic(std::string("assets/images/gui/pausebg.png"));
@@ -77,7 +77,7 @@ void PauseSubState::onDestroy() {
     _bg = nullptr;
     _title = nullptr;
     _menu = nullptr;
-    _parent = nullptr;
+    _parent.reset();
     ArcSubState::onDestroy();
 }
 
@@ -105,7 +105,7 @@ void PauseSubState::restartStage() {
         music->stop();
         music->set_group(nullptr);
     }
-    if (auto* play = dynamic_cast<PlayState*>(_parent)) play->restartCurrentStage();
+    if (auto play = std::dynamic_pointer_cast<PlayState>(_parent.lock())) play->restartCurrentStage();
 }
 
 }  // namespace game::substates

@@ -58,8 +58,8 @@ protected:
 private:
     void useMenuControls();
 
-    /// Non-owning: the play state owns its substates.
-    arc::ArcState*                         _parent = nullptr;
+    /// Held weakly: the play state owns its substates.
+    std::weak_ptr<arc::ArcState>           _parent;
     std::shared_ptr<helpers::ControlBox>   _controlBox;
     std::shared_ptr<arc::ArcSprite>        _bg;
     std::shared_ptr<arc::ArcText>          _title;

@@ -10,6 +10,7 @@
 #include "game/Reg.h"
 #include "game/helpers/MusicBox.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 #include "lang/Dynamic.h"
 
 namespace game::substates {
@@ -31,7 +32,7 @@ std::shared_ptr<arc::ArcTween> fadeOut(const std::shared_ptr<arc::ArcText>& text
 
 }  // namespace
 
-void SummarySubState::construct(const std::shared_ptr<arc::ArcState>& parent, std::function<void()> cb, int score,
+void SummarySubState::construct(const std::shared_ptr<arc::ArcState>& parent, lang::Callback<void()> cb, int score,
                                 int maxCombo) {
     ArcSubState::construct(0xAA000000);
     _parent = parent;
@@ -72,7 +73,10 @@ void SummarySubState::onDestroy() {
 }
 
 void SummarySubState::finishUp(arc::ArcTween*) {
-    if (_cb) _cb();
+    // The follow-up may destroy this substate or make its parent drop it (the next level's state).
+    lang::CallOut guard(*this);
+    _cb.callIfSet();
+    if (guard.gone()) return;
     close();
 }
 
@@ -90,7 +94,7 @@ void SummarySubState::startSequence() {
     chain->then(fadeOut(_lines, 0.2));
     chain->then(arc::ArcTween::num(0, 1, 1.0,
                                    {.onComplete = arc::TweenCallback::bind(this, &SummarySubState::finishUp)},
-                                   [this](double value) { _timer = value; }));
+                                   arc::TweenFunction::of(this, [this](double value) { _timer = value; })));
 }
 
 }  // namespace game::substates

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "arc/ArcSubState.h"
+#include "lang/Callback.h"
 
 namespace arc {
 class ArcText;
@@ -42,7 +42,7 @@ public:
 protected:
     friend struct lang::MakeAccess;
     /// The parent is kept only as a reference; a null follow-up is skipped.
-    void construct(const std::shared_ptr<arc::ArcState>& parent, std::function<void()> cb, int score, int maxCombo);
+    void construct(const std::shared_ptr<arc::ArcState>& parent, lang::Callback<void()> cb, int score, int maxCombo);
 
     explicit SummarySubState(Wording wording) : _wording(std::move(wording)) {}
 
@@ -55,7 +55,7 @@ private:
     double                        _timer = 0;
     int                           _score = 0;
     int                           _maxCombo = 0;
-    std::function<void()>         _cb;
+    lang::Callback<void()>        _cb;
     std::shared_ptr<arc::ArcText> _title;
     std::shared_ptr<arc::ArcText> _lines;
 };

@@ -53,7 +53,9 @@ struct U : Logged<'U'> {
 using Condition = ArcFSMTransition::Condition;
 
 struct Machines : testing::Test {
-    Owner                   owner;
+    /// Owners are shared, as the program's are: a machine and its conditions follow them weakly.
+    std::shared_ptr<Owner>  held = lang::make<Owner>();
+    Owner&                  owner = *held;
     std::shared_ptr<ArcFSM> fsm = lang::make<ArcFSM>(&owner);
     Condition               toT = Condition::bind(&owner, &Owner::toT);
     Condition               toS = Condition::bind(&owner, &Owner::toS);
@@ -155,7 +157,8 @@ TEST_F(Machines, ChangingTheOwnerReentersTheState) {
     fsm->transitions->start<S>();
     fsm->update(0);
     fsm->update(0.5);
-    Owner other;
+    auto   otherHeld = lang::make<Owner>();
+    Owner& other = *otherHeld;
     fsm->set_owner(&other);
     EXPECT_EQ(owner.log.back(), "exit S");
     EXPECT_EQ(other.log, (std::vector<std::string>{"enter S 0"}));
@@ -251,8 +254,8 @@ struct Ending : ArcFSMState {
 
 TEST(ArcFSMEnd, AStateMayDestroyItsMachineAndDropItFromItsOwnUpdate) {
     for (bool dropped : {false, true}) {
-        Owner owner;
-        auto  fsm = lang::make<ArcFSM>(&owner);
+        auto owner = lang::make<Owner>();
+        auto fsm = lang::make<ArcFSM>(owner.get());
         fsm->transitions->start<Ending>();
         fsm->update(0);
         std::weak_ptr<ArcFSMState> state = fsm->get_state();

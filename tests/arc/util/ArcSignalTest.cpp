@@ -295,3 +295,19 @@ TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
     typed.dispatch(2, "b");
     EXPECT_EQ(got, "1a");
 }
+
+TEST(ArcTypedSignal, ConnectsThroughTheHandleAndTheInterface) {
+    ArcTypedSignal<void(int)> typed;
+    std::vector<std::string>  heard;
+    auto                      handle =
+        typed.connect(lang::Delegate<void(int)>([&](int n) { heard.push_back("handle " + std::to_string(n)); }));
+    IArcSignal<int>& signal = *typed.get_signal();
+    auto             direct =
+        signal.connect(lang::Delegate<void(int)>([&](int n) { heard.push_back("interface " + std::to_string(n)); }));
+    typed.dispatch(1);
+    handle.disconnect();
+    typed.dispatch(2);
+    { auto dropped = std::move(direct); }
+    typed.dispatch(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"handle 1", "interface 1", "interface 2"}));
+}

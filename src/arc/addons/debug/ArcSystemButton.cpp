@@ -10,27 +10,12 @@ namespace arc {
 
 void ArcSystemButton::construct(const std::shared_ptr<dais::BitmapData>& icon, const Handler& handler, bool toggle) {
     if (icon) changeIcon(icon);
-    // The handler's object (a window closing itself, a tool) is held for each click and skipped once it is gone.
-    upHandler = handler.holdingObject();
+    upHandler = handler;
     toggleMode = toggle;
-    listen(true);
-}
-
-void ArcSystemButton::listen(bool add) {
-    const struct {
-        const char* type;
-        void (ArcSystemButton::*method)(dais::Event&);
-    } handlers[] = {{"mouseUp", &ArcSystemButton::onMouseUp},
-                    {"mouseDown", &ArcSystemButton::onMouseDown},
-                    {"mouseOut", &ArcSystemButton::onMouseOut},
-                    {"mouseOver", &ArcSystemButton::onMouseOver}};
-    for (const auto& h : handlers) {
-        if (add) {
-            addEventListener(h.type, dais::listener(this, h.method));
-        } else {
-            removeEventListener(h.type, dais::listener(this, h.method));
-        }
-    }
+    _listening += connect("mouseUp", dais::listener(this, &ArcSystemButton::onMouseUp));
+    _listening += connect("mouseDown", dais::listener(this, &ArcSystemButton::onMouseDown));
+    _listening += connect("mouseOut", dais::listener(this, &ArcSystemButton::onMouseOut));
+    _listening += connect("mouseOver", dais::listener(this, &ArcSystemButton::onMouseOver));
 }
 
 bool ArcSystemButton::set_toggled(bool value) {
@@ -46,7 +31,7 @@ void ArcSystemButton::changeIcon(const std::shared_ptr<dais::BitmapData>& icon) 
 }
 
 void ArcSystemButton::onDestroy() {
-    listen(false);
+    _listening.disconnectAll();
     _icon = nullptr;
     upHandler = {};
 }
@@ -59,7 +44,7 @@ void ArcSystemButton::onMouseUp(dais::Event&) {
     if (!enabled || !_mouseDown) return;
     set_toggled(!toggled_);
     _mouseDown = false;
-    if (upHandler) upHandler();
+    upHandler.callIfSet();
 }
 
 void ArcSystemButton::onMouseOver(dais::Event&) {

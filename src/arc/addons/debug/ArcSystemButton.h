@@ -4,7 +4,8 @@
 
 #include "arc/util/IArcDestroyable.h"
 #include "dais/display/Sprite.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
+#include "lang/Connection.h"
 
 namespace dais {
 class Bitmap;
@@ -19,7 +20,7 @@ namespace arc {
 class ArcSystemButton : public dais::Sprite, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ui.ArcSystemButton";
-    using Handler = lang::Delegate<void()>;
+    using Handler = lang::Callback<void()>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -28,7 +29,8 @@ protected:
                    bool toggleMode = false);
 
 public:
-    /// Called after the toggle state flipped on a click; may be null.
+    /// Called after the toggle state flipped on a click; may be null. A handler bound to an object (a window closing
+    /// itself, a tool) holds it for each click and is skipped once it has gone.
     Handler upHandler;
     /// While false the pointer neither dims nor clicks the button; presses are still recorded.
     bool enabled = true;
@@ -53,12 +55,12 @@ public:
     const std::shared_ptr<dais::Bitmap>& get_icon() const { return _icon; }
 
 private:
-    void listen(bool add);
-
     bool                          toggled_ = false;
     std::shared_ptr<dais::Bitmap> _icon;
     /// A press on the button waits for its release.
     bool _mouseDown = false;
+    /// The button's listeners on its own pointer events, cut by destroy.
+    lang::Connections _listening;
 };
 
 }  // namespace arc

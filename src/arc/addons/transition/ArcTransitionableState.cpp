@@ -75,23 +75,23 @@ void ArcTransitionableState::transitionIn() {
     }
     transition->setStatus(TransitionStatus::FULL);
     openSubState(transition);
-    transition->set_finishCallback(lang::Delegate<void()>::bind(this, &ArcTransitionableState::finishTransIn));
+    transition->set_finishCallback(lang::Callback<void()>::bind(this, &ArcTransitionableState::finishTransIn));
     transition->start(TransitionStatus::OUT);
 }
 
-void ArcTransitionableState::transitionOut(const lang::Delegate<void()>& onExit) {
+void ArcTransitionableState::transitionOut(const lang::Callback<void()>& onExit) {
     _onExit = onExit;
     auto transition = get_hasTransOut() ? createTransition(transOut) : nullptr;
     if (transition) {
         transition->setStatus(TransitionStatus::EMPTY);
         openSubState(transition);
-        transition->set_finishCallback(lang::Delegate<void()>::bind(this, &ArcTransitionableState::finishTransOut));
+        transition->set_finishCallback(lang::Callback<void()>::bind(this, &ArcTransitionableState::finishTransOut));
         transition->start(TransitionStatus::IN);
     } else if (get_hasTransOut()) {
         // A kind that makes no effect: leave at once rather than wait for ever.
         finishTransOut();
-    } else if (_onExit) {
-        _onExit();
+    } else {
+        _onExit.callIfSet();
     }
 }
 
@@ -102,7 +102,7 @@ void ArcTransitionableState::finishTransIn() {
 void ArcTransitionableState::finishTransOut() {
     transOutFinished = true;
     if (!_exiting) closeSubState();
-    if (_onExit) _onExit();
+    _onExit.callIfSet();
 }
 
 std::shared_ptr<Transition> ArcTransitionableState::createTransition(const std::shared_ptr<TransitionData>& data) {

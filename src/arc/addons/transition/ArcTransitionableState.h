@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/ArcState.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -51,7 +51,7 @@ public:
 
     void transitionIn();
     /// Runs `onExit` once the out-transition has finished, at once without one.
-    void transitionOut(const lang::Delegate<void()>& onExit = nullptr);
+    void transitionOut(const lang::Callback<void()>& onExit = nullptr);
     void finishTransIn();
     void finishTransOut();
     /// A transition substate for kinds "fade" and "tiles"; null for any other.
@@ -68,7 +68,7 @@ protected:
 
 private:
     bool                   _exiting = false;
-    lang::Delegate<void()> _onExit;
+    lang::Callback<void()> _onExit;
 };
 
 }  // namespace arc

@@ -42,11 +42,11 @@ void Transition::onDestroy() {
     _effect = nullptr;
 }
 
-lang::Delegate<void()> Transition::get_finishCallback() const {
+lang::Callback<void()> Transition::get_finishCallback() const {
     return _effect ? _effect->finishCallback : nullptr;
 }
 
-lang::Delegate<void()> Transition::set_finishCallback(const lang::Delegate<void()>& callback) {
+lang::Callback<void()> Transition::set_finishCallback(const lang::Callback<void()>& callback) {
     if (!_effect) return nullptr;
     _effect->finishCallback = callback;
     return callback;

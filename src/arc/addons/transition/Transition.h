@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/ArcSubState.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -31,8 +31,8 @@ public:
     void onDestroy() override;
 
     /// The effect's finish callback; null and not stored without an effect.
-    lang::Delegate<void()> get_finishCallback() const;
-    lang::Delegate<void()> set_finishCallback(const lang::Delegate<void()>& callback);
+    lang::Callback<void()> get_finishCallback() const;
+    lang::Callback<void()> set_finishCallback(const lang::Callback<void()>& callback);
 
 private:
     friend struct TransitionTestAccess;

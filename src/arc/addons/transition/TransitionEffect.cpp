@@ -2,6 +2,7 @@
 
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/tweens/ArcTimer.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -34,8 +35,10 @@ void TransitionEffect::delayThenFinish() {
 void TransitionEffect::onFinish(ArcTimer*) {
     finished = true;
     if (!finishCallback) return;
-    auto callback = finishCallback;
-    callback();
+    // The callback may destroy or drop this effect (its state leaves, and the transition with it).
+    lang::CallOut guard(*this);
+    finishCallback();
+    if (guard.gone()) return;
     finishCallback = nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/addons/transition/TransitionStatus.h"
 #include "arc/group/ArcTypedSpriteGroup.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -36,7 +36,7 @@ public:
     void onDestroy() override;
 
     /// Called once when the effect has finished, then cleared.
-    lang::Delegate<void()> finishCallback;
+    lang::Callback<void()> finishCallback;
     bool                   finished = false;
 
 protected:

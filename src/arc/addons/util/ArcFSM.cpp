@@ -1,5 +1,8 @@
 #include "arc/addons/util/ArcFSM.h"
 
+#include "lang/CallOut.h"
+#include "lang/Error.h"
+
 namespace arc {
 
 void ArcFSM::construct(lang::Object* owner, std::shared_ptr<ArcFSMState> state) {
@@ -11,27 +14,48 @@ void ArcFSM::construct(lang::Object* owner, std::shared_ptr<ArcFSMState> state) 
 }
 
 lang::Object* ArcFSM::set_owner(lang::Object* owner) {
-    if (owner == _owner) return _owner;
-    if (_owner && _state) _state->exit(_owner);
-    _owner = owner;
-    if (_owner && _state) {
-        age = 0;
-        _state->enter(_owner, *this);
+    lang::CallOut guard(*this);
+    auto          old = _owner.lock();
+    if (owner == old.get()) return owner;
+    std::weak_ptr<lang::Object> next;
+    if (owner) {
+        next = owner->weak_from_this();
+        if (next.expired()) throw lang::Error("A machine's owner must be held by a shared owner");
     }
-    return _owner;
+    exitState(old.get());
+    if (guard.gone()) return owner;
+    _owner = next;
+    if (owner && _state) {
+        age = 0;
+        auto entering = _state;
+        entering->enter(owner, *this);
+    }
+    return owner;
 }
 
 std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> state) {
+    lang::CallOut      guard(*this);
     const lang::Class* newClass = state ? lang::Class::ofInstance(*state) : nullptr;
     if (newClass == stateClass && (newClass || !state)) return state;
-    if (_owner && _state) _state->exit(_owner);
+    auto owner = _owner.lock();
+    exitState(owner.get());
+    if (guard.gone() || _exiting) return state;
     _state = state;
-    if (_state && _owner) {
+    if (_state && owner) {
         age = 0;
-        _state->enter(_owner, *this);
+        state->enter(owner.get(), *this);
+        if (guard.gone()) return state;
     }
     stateClass = newClass;
     return state;
+}
+
+void ArcFSM::exitState(lang::Object* owner) {
+    if (!owner || !_state || _exiting) return;
+    _exiting = true;
+    auto leaving = _state;
+    leaving->exit(owner);
+    _exiting = false;
 }
 
 ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {
@@ -44,35 +68,41 @@ ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {
 }
 
 void ArcFSM::update(double elapsed) {
-    // Held for the step: a state may destroy the machine, which lets go of the state, or make its owner drop it.
-    const auto self = weak_from_this().lock();
-    if (_state && _owner) {
+    if (isDestroyed()) return;
+    // A state or a condition may destroy the machine, which lets go of the state and the table, or make its owner
+    // drop it.
+    lang::CallOut guard(*this);
+    auto          owner = _owner.lock();
+    if (_state && owner) {
         age += elapsed;
-        const auto state = _state;
-        state->update(elapsed, _owner, *this);
+        auto state = _state;
+        state->update(elapsed, owner.get(), *this);
+        if (guard.gone()) return;
     }
-    if (_destroyed) return;
-    const lang::Class* next = transitions->poll(stateClass, _owner);
-    if (_destroyed || next == stateClass || !next) return;
+    const lang::Class* next = transitions->poll(stateClass, owner.get(), [&guard] { return guard.gone(); });
+    if (guard.gone() || next == stateClass || !next) return;
 
     std::optional<std::string> oldName;
     if (stateClass) oldName = stateClass->name();
     ArcPool<ArcFSMState>* pool = poolFor(*next);
     auto                  oldState = _state;
     set_state(pool->get());
-    if (_destroyed || !_state || !oldName) return;
+    if (guard.gone() || !_state || !oldName) return;
     auto oldPool = _pools.find(*oldName);
     if (oldPool != _pools.end()) oldPool->second->put(oldState);
 }
 
 void ArcFSM::onDestroy() {
-    set_owner(nullptr);
-    set_state(nullptr);
-    stack = nullptr;
+    // Held: the exit may make the owner drop the machine.
+    lang::CallOut guard(*this);
+    exitState(_owner.lock().get());
+    _owner.reset();
+    _state = nullptr;
+    stateClass = nullptr;
+    stack.reset();
     name.reset();
     transitions = nullptr;
     _pools.clear();
-    _destroyed = true;
 }
 
 }  // namespace arc

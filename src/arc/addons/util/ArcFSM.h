@@ -22,21 +22,26 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// The owner is not owned: it outlives its machine. A state given here enters at once when there is an owner.
+    /// The owner is held weakly (see set_owner). A state given here enters at once when there is an owner.
     void construct(lang::Object* owner = nullptr, std::shared_ptr<ArcFSMState> state = nullptr);
 
 public:
-    lang::Object* get_owner() const { return _owner; }
-    /// Exits the current state on the old owner and enters it on the new one (age back to 0).
+    /// Null without one, or once the owner has gone.
+    lang::Object* get_owner() const { return _owner.lock().get(); }
+    /// Exits the current state on the old owner and enters it on the new one (age back to 0). The owner must be held
+    /// by a shared owner (it is followed weakly: a machine whose owner has gone runs no state and asks no condition
+    /// about it); one that is not throws lang::Error.
     lang::Object*                       set_owner(lang::Object* owner);
     const std::shared_ptr<ArcFSMState>& get_state() const { return _state; }
     /// A state of the current class changes nothing; otherwise exit, switch, enter. Returns its argument.
     /// The state's class must be registered (Class::of), as every class named in a table is.
     std::shared_ptr<ArcFSMState> set_state(std::shared_ptr<ArcFSMState> state);
 
-    /// Runs the current state, then applies the table's answer. Does nothing once destroyed.
+    /// Runs the current state, then applies the table's answer. Does nothing once destroyed; stops at once when a
+    /// state or a condition destroyed the machine or made its owner drop it.
     void update(double elapsed);
-    /// Exits the current state once, then drops the state, table and pools.
+    /// Exits the current state once (not again when destroy comes from inside that exit), then drops the state,
+    /// table and pools.
     void onDestroy() override;
 
     /// Class of the current state, or null.
@@ -47,18 +52,21 @@ public:
     std::optional<std::string> name;
     /// Bit mask read by a stack's type locks.
     int type = 0;
-    /// The stack the machine was pushed on (non-owning), or null.
-    ArcFSMStack* stack = nullptr;
+    /// The stack the machine was pushed on, held weakly: the stack owns its machines.
+    std::weak_ptr<ArcFSMStack> stack;
     /// Null once destroyed.
     std::shared_ptr<ArcFSMTransitionTable> transitions;
 
 private:
     ArcPool<ArcFSMState>* poolFor(const lang::Class& stateClass);
+    /// The current state's exit on `owner`, run once: a set_state, set_owner or destroy from inside it exits nothing.
+    void exitState(lang::Object* owner);
 
-    lang::Object*                                                _owner = nullptr;
+    std::weak_ptr<lang::Object>                                  _owner;
     std::shared_ptr<ArcFSMState>                                 _state;
     std::map<std::string, std::unique_ptr<ArcPool<ArcFSMState>>> _pools;
-    bool                                                         _destroyed = false;
+    /// True while a state's exit runs.
+    bool _exiting = false;
 };
 
 }  // namespace arc

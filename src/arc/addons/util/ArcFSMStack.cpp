@@ -4,6 +4,7 @@
 
 #include "arc/addons/util/ArcFSM.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -18,13 +19,17 @@ std::vector<std::shared_ptr<ArcFSM>>& ArcFSMStack::pending() {
     return *_alteredStack;
 }
 
+std::weak_ptr<ArcFSMStack> ArcFSMStack::weakSelf() {
+    return std::static_pointer_cast<ArcFSMStack>(weak_from_this().lock());
+}
+
 void ArcFSMStack::push(const std::shared_ptr<ArcFSM>& fsm) {
-    fsm->stack = this;
+    fsm->stack = weakSelf();
     pending().push_back(fsm);
 }
 
 void ArcFSMStack::unshift(const std::shared_ptr<ArcFSM>& fsm) {
-    fsm->stack = this;
+    fsm->stack = weakSelf();
     pending().insert(pending().begin(), fsm);
 }
 
@@ -57,9 +62,12 @@ void ArcFSMStack::remove(const std::shared_ptr<ArcFSM>& fsm) {
 }
 
 void ArcFSMStack::removeByName(const std::optional<std::string>& name) {
-    auto running = _stack;
-    for (const auto& fsm : running) {
-        if (fsm->name == name) remove(fsm);
+    // A removed machine's exit may destroy or drop this stack.
+    lang::CallOut guard(*this);
+    for (const auto& fsm : guard.walk(_stack)) {
+        if (fsm->name != name) continue;
+        remove(fsm);
+        if (guard.gone()) return;
     }
 }
 
@@ -90,10 +98,12 @@ void ArcFSMStack::update(double elapsed) {
         _stack = std::move(*_alteredStack);
         _alteredStack.reset();
     }
-    // A copy of the running list: changes made during the pass go to the pending list.
-    auto running = _stack;
-    for (const auto& fsm : running) {
-        if (!isLocked(*fsm)) fsm->update(elapsed);
+    // Changes made during the pass go to the pending list; a machine may destroy or drop this stack.
+    lang::CallOut guard(*this);
+    for (const auto& fsm : guard.walk(_stack)) {
+        if (isLocked(*fsm)) continue;
+        fsm->update(elapsed);
+        if (guard.gone()) return;
     }
     _lockedNames.clear();
     _lockRemaining = false;
@@ -102,7 +112,9 @@ void ArcFSMStack::update(double elapsed) {
 }
 
 void ArcFSMStack::onDestroy() {
-    for (const auto& fsm : _stack) ArcDestroyUtil::destroy(fsm);
+    // Held, and a stable list: a machine's exit may drop this stack or change its lists.
+    lang::CallOut guard(*this);
+    for (const auto& fsm : guard.walk(_stack)) ArcDestroyUtil::destroy(fsm);
     lockRemaining();
     _lockListener.disconnect();
 }

@@ -43,14 +43,17 @@ public:
     void lock(const std::optional<std::string>& name);
     void lockType(int type);
     void lockRemaining();
-    /// Applies pending changes, runs every machine not locked, then clears the locks.
+    /// Applies pending changes, runs every machine not locked, then clears the locks; stops at once when a machine
+    /// destroyed or dropped the stack.
     void update(double elapsed);
     /// Destroys every running machine, locks the rest of a pass and stops listening.
     void onDestroy() override;
 
 private:
     std::vector<std::shared_ptr<ArcFSM>>& pending();
-    bool                                  isLocked(const ArcFSM& fsm) const;
+    /// What a pushed machine's `stack` refers to: empty for a stack that no shared owner holds.
+    std::weak_ptr<ArcFSMStack> weakSelf();
+    bool                       isLocked(const ArcFSM& fsm) const;
 
     std::vector<std::shared_ptr<ArcFSM>>                _stack;
     std::optional<std::vector<std::shared_ptr<ArcFSM>>> _alteredStack;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "lang/Callback.h"
 #include "lang/Class.h"
-#include "lang/Delegate.h"
 #include "lang/Object.h"
 
 namespace arc {
 
 /// One row of a transition table: from a state class (null: from any state) to another when the condition,
-/// asked about the owner, holds. Known to the class registry as "arc.addons.util.Transition".
+/// asked about the owner, holds. Known to the class registry as "arc.addons.util.Transition". A condition bound to
+/// an object that has gone answers false.
 class ArcFSMTransition : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "arc.addons.util.Transition";
-    using Condition = lang::Delegate<bool(lang::Object*)>;
+    using Condition = lang::Callback<bool(lang::Object*)>;
 
     bool evaluate(lang::Object* target) const { return condition(target); }
 

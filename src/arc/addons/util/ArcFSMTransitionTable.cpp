@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 
 namespace arc {
@@ -83,8 +84,11 @@ void ArcFSMTransitionTable::replace(const lang::Class* target, const lang::Class
     }
 }
 
-const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, lang::Object* owner) {
+const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, lang::Object* owner,
+                                               const std::function<bool()>& ended) {
     if (!currentState && _startState) return _startState;
+    // A condition may destroy or drop the machine, which lets go of its table: then no further condition is asked.
+    lang::CallOut guard(*this);
     if (_garbagecollect) {
         _garbagecollect = false;
         std::vector<std::shared_ptr<ArcFSMTransition>> dropped;
@@ -101,7 +105,10 @@ const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, 
     // By index, holding each record: a condition may change the table.
     for (size_t i = 0; i < _table.size(); ++i) {
         std::shared_ptr<ArcFSMTransition> t = _table[i];
-        if ((t->from == currentState || !t->from) && t->evaluate(owner)) return t->to;
+        if (t->from != currentState && t->from) continue;
+        const bool fires = t->evaluate(owner);
+        if (guard.gone() || (ended && ended())) return currentState;
+        if (fires) return t->to;
     }
     return currentState;
 }

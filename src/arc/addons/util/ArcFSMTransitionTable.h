@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,11 @@ public:
     void remove(const lang::Class* from, const lang::Class* to, const Condition& condition);
     /// Rewires transitions from or to target onto replacement (appended); the old ones are marked.
     void replace(const lang::Class* target, const lang::Class* replacement);
-    /// The class the machine should be in; drops marked transitions not from the current class first.
-    const lang::Class* poll(const lang::Class* currentState, lang::Object* owner);
+    /// The class the machine should be in; drops marked transitions not from the current class first. A condition
+    /// that makes the table's last owner let go of it (its machine destroyed or dropped), or after which `ended`
+    /// answers true, ends the poll: no further condition is asked, and the answer is the current class.
+    const lang::Class* poll(const lang::Class* currentState, lang::Object* owner,
+                            const std::function<bool()>& ended = nullptr);
 
     size_t size() const { return _table.size(); }
 

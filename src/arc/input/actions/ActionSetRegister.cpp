@@ -7,6 +7,7 @@
 #include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/actions/ArcSteamController.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 
 namespace arc {
@@ -126,10 +127,11 @@ void ActionSetRegister::markSlots(int allSet, const std::optional<std::vector<in
 }
 
 void ActionSetRegister::update(const SetList& sets) {
-    // A callback may add or remove sets meanwhile: walk a copy, so the list being changed is never read past.
-    SetList updating = sets;
-    for (const auto& set : updating) {
+    // A callback may add or remove sets, or destroy or drop the manager and with it this register.
+    lang::CallOut guard(*this);
+    for (const auto& set : guard.walk(sets)) {
         if (set) set->update();
+        if (guard.gone()) return;
     }
 }
 

@@ -77,13 +77,11 @@ protected:
         _y.reset();
     }
     /// The base `check`, then the callback with this action when the answer is true. The callback may take the
-    /// action out of its set, which destroys it and clears the callback: a copy is called, with the action held.
+    /// action out of its set, which destroys it and clears the callback: the action is held by the argument.
     template <class Self, class Callback>
     bool checkAndCall(const Callback& callback) {
         bool answer = ArcAction::check();
-        if (!answer || !callback) return answer;
-        Callback call = callback;
-        call(self<Self>());
+        if (answer) callback.callIfSet(self<Self>());
         return answer;
     }
 

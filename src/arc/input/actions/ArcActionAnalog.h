@@ -6,7 +6,7 @@
 
 #include "arc/input/actions/ArcAction.h"
 #include "arc/input/actions/ArcInputDeviceID.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -18,7 +18,7 @@ class ArcActionInputAnalog;
 class ArcActionAnalog : public ArcAction {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionAnalog";
-    using Callback = lang::Delegate<void(const std::shared_ptr<ArcActionAnalog>&)>;
+    using Callback = lang::Callback<void(const std::shared_ptr<ArcActionAnalog>&)>;
 
     ArcActionAnalog() = default;
 

@@ -6,7 +6,7 @@
 
 #include "arc/input/actions/ArcAction.h"
 #include "arc/input/actions/ArcInputDeviceID.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -18,7 +18,7 @@ class IArcInput;
 class ArcActionDigital : public ArcAction {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionDigital";
-    using Callback = lang::Delegate<void(const std::shared_ptr<ArcActionDigital>&)>;
+    using Callback = lang::Callback<void(const std::shared_ptr<ArcActionDigital>&)>;
 
     ArcActionDigital() = default;
 

@@ -93,19 +93,21 @@ bool ArcActionSet::remove(const std::shared_ptr<ArcAction>& action, bool destroy
 
 void ArcActionSet::update() {
     if (!active) return;
-    updateEach(digitalActions);
-    updateEach(analogActions);
+    // A callback may add or remove actions of this set, destroy it or make its manager drop it.
+    lang::CallOut guard(*this);
+    if (updateEach(digitalActions, guard)) updateEach(analogActions, guard);
 }
 
 template <class List>
-void ArcActionSet::updateEach(const std::optional<List>& list) {
-    if (!list) return;
-    // A callback may add or remove actions of this set (or destroy it): walk a copy, and skip what left meanwhile.
-    List actions = *list;
-    for (const auto& action : actions) {
+bool ArcActionSet::updateEach(const std::optional<List>& list, const lang::CallOut<ArcActionSet>& guard) {
+    if (!list) return true;
+    for (const auto& action : guard.walk(*list)) {
+        // Skipped when an earlier callback took it out of the set.
         if (!list || std::find(list->begin(), list->end(), action) == list->end()) continue;
         action->update();
+        if (guard.gone()) return false;
     }
+    return true;
 }
 
 void ArcActionSet::onDestroy() {

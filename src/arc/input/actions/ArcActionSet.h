@@ -11,6 +11,7 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/actions/ArcInputType.h"
 #include "arc/util/IArcDestroyable.h"
+#include "lang/CallOut.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -46,7 +47,8 @@ public:
     /// Takes the action out of the list of its type, destroying it when asked; false when it was not there.
     bool remove(const std::shared_ptr<ArcAction>& action, bool destroy = true);
     /// When active: every digital action, then every analog action, in list order. An action taken out of the set
-    /// by an earlier one's callback is not updated.
+    /// by an earlier one's callback is not updated; a callback that destroys the set, or makes its manager drop it,
+    /// ends the update.
     void update();
     /// Destroys every action and drops both lists.
     void onDestroy() override;
@@ -64,8 +66,9 @@ public:
     void attachSteamControllerSub(int handle, bool attach, ArcInputType inputType);
 
 private:
+    /// False once a callback ended the set.
     template <class List>
-    void updateEach(const std::optional<List>& list);
+    bool updateEach(const std::optional<List>& list, const lang::CallOut<ArcActionSet>& guard);
 };
 
 }  // namespace arc

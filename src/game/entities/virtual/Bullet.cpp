@@ -2,12 +2,13 @@
 
 #include "arc/ArcG.h"
 #include "arc/math/ArcPoint.h"
+#include "game/entities/virtual/Gun.h"
 
 namespace game::entities::virtual_ {
 
 void Bullet::construct(double x, double y, Gun* gun) {
     QuvSprite::construct(x, y);
-    _gun = gun;
+    if (gun) _gun = std::static_pointer_cast<Gun>(gun->weak_from_this().lock());
     collidesWithWorld = true;
     sigHit = lang::make<HitSignal>();
     makeGraphic(2, 2, 0xFFFFFF00);
@@ -15,7 +16,7 @@ void Bullet::construct(double x, double y, Gun* gun) {
 
 void Bullet::onDestroy() {
     if (sigHit) sigHit->removeAll();
-    _gun = nullptr;
+    _gun.reset();
     QuvSprite::onDestroy();
 }
 

@@ -31,12 +31,12 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// A 2 x 2 yellow placeholder at (x, y); `gun` is not owned and may be null.
+    /// A 2 x 2 yellow placeholder at (x, y); `gun` is held weakly and may be null.
     void construct(double x = 0, double y = 0, Gun* gun = nullptr);
 
 private:
-    /// The gun the bullet came from; null for the guns' own pools.
-    Gun* _gun = nullptr;
+    /// The gun the bullet came from, held weakly; none for the guns' own pools.
+    std::weak_ptr<Gun> _gun;
 };
 
 }  // namespace game::entities::virtual_

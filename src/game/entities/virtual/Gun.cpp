@@ -3,7 +3,7 @@
 #include "arc/math/ArcPoint.h"
 #include "game/Reg.h"
 #include "game/entities/MagnetBullet.h"
-#include "game/entities/virtual/Player.h"
+#include "game/entities/virtual/QuvSprite.h"
 #include "game/helpers/SoundBank.h"
 
 namespace game::entities::virtual_ {
@@ -18,11 +18,10 @@ constexpr int      UNLIMITED_CLIP_START = 10;
 
 void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY) {
     ArcObject::construct(0, 0);
-    owner = gunOwner;
+    if (gunOwner) owner = std::static_pointer_cast<QuvSprite>(gunOwner->weak_from_this().lock());
     _clipSize = clipSize;
     _offsetX = offsetX;
     _offsetY = offsetY;
-    _ownerPlayer = dynamic_cast<Player*>(gunOwner);
     sigAddedNewBullet = lang::make<BulletSignal>();
     sigFired = lang::make<Signal>();
 }
@@ -34,8 +33,7 @@ void Gun::onDestroy() {
     if (ammoPool) ammoPool->destroy();
     ammoPool = nullptr;
     _currentBullet = nullptr;
-    owner = nullptr;
-    _ownerPlayer = nullptr;
+    owner.reset();
     ArcObject::onDestroy();
 }
 
@@ -45,14 +43,18 @@ void Gun::update(double elapsed) {
 }
 
 void Gun::followOwner() {
-    _dir = owner->get__dir();
-    set_x(owner->get_x() + owner->get_width() * 0.5 + _offsetX * _dir);
-    set_y(owner->get_y() + owner->get_height() * 0.5 + _offsetY);
+    auto holder = owner.lock();
+    if (!holder) return;
+    _dir = holder->get__dir();
+    set_x(holder->get_x() + holder->get_width() * 0.5 + _offsetX * _dir);
+    set_y(holder->get_y() + holder->get_height() * 0.5 + _offsetY);
 }
 
 void Gun::updatePosition() {
-    set_x(owner->get_x() + owner->get_width() * 0.5 + _offsetX);
-    set_y(owner->get_y() + owner->get_height() * 0.5 + _offsetY);
+    auto holder = owner.lock();
+    if (!holder) return;
+    set_x(holder->get_x() + holder->get_width() * 0.5 + _offsetX);
+    set_y(holder->get_y() + holder->get_height() * 0.5 + _offsetY);
 }
 
 void Gun::loadGun(const BulletType& bulletType) {

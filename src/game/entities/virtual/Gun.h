@@ -12,12 +12,12 @@
 namespace game::entities::virtual_ {
 
 class Bullet;
-class Player;
 class QuvSprite;
 
 /// The kind of bullet a pool is made of: its class and how one is made at a position.
 struct BulletType {
-    const lang::Class*                                     kind = nullptr;
+    const lang::Class* kind = nullptr;
+    // Not a callback: the bullet class's own factory (see `of`), a plain function of no object.
     std::function<std::shared_ptr<Bullet>(double, double)> make;
 
     template <class T>
@@ -59,8 +59,8 @@ public:
 
     int get__dir() const { return _dir; }
 
-    /// Not owned.
-    QuvSprite*                    owner = nullptr;
+    /// Held weakly: the owner holds its gun. A gun whose owner has gone stays where it was.
+    std::weak_ptr<QuvSprite>      owner;
     std::shared_ptr<Pool>         ammoPool;
     std::shared_ptr<BulletSignal> sigAddedNewBullet;
     /// Told for every shot before the bullet is tinted, placed and launched.
@@ -68,7 +68,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// `owner` is not owned: it outlives its gun. A clip of 0 makes a pool of 10 that grows on demand. The
+    /// `owner` is held weakly. A clip of 0 makes a pool of 10 that grows on demand. The
     /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
     void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
 
@@ -76,8 +76,6 @@ private:
     void followOwner();
     /// The last bullet fired until it hits something.
     std::shared_ptr<Bullet> _currentBullet;
-    /// The owner when it is a player; not owned.
-    Player* _ownerPlayer = nullptr;
     /// Pixels per second.
     double     _launchForce = 300;
     int        _clipSize = 0;

@@ -36,7 +36,7 @@ void Idle::enter(lang::Object* owner, arc::ArcFSM& /*fsm*/) {
     Player& p = player(owner);
     p.inAir = false;
     p.forcePickup = false;
-    p.dropThroughObject = nullptr;
+    p.dropThroughObject.reset();
     playGroundAnimation(p);
     p.sigLanded->dispatch(p.self<Player>());
     Reg::soundBank->playSound("land");

@@ -13,8 +13,13 @@ void Item::construct(double x, double y) {
 
 void Item::onDestroy() {
     _originalPosition = arc::ArcDestroyUtil::put(_originalPosition);
-    owner = nullptr;
+    owner.reset();
     QuvSprite::onDestroy();
+}
+
+QuvSprite* Item::set_owner(QuvSprite* value) {
+    owner = value ? std::static_pointer_cast<QuvSprite>(value->weak_from_this().lock()) : nullptr;
+    return value;
 }
 
 void Item::pickUp(QuvSprite* newOwner) {

@@ -12,12 +12,13 @@ public:
 
     void onDestroy() override;
 
-    /// Follows `newOwner` (not owned) without collisions.
+    /// Follows `newOwner` (held weakly) without collisions.
     void pickUp(QuvSprite* newOwner);
     /// Home again, with its default collision sides.
-    void       uncollect();
-    QuvSprite* get_owner() const { return owner; }
-    QuvSprite* set_owner(QuvSprite* value) { return owner = value; }
+    void uncollect();
+    /// Null once the owner has gone.
+    QuvSprite* get_owner() const { return owner.lock().get(); }
+    QuvSprite* set_owner(QuvSprite* value);
     void       handleRespawn() override;
 
     bool following = false;
@@ -28,7 +29,7 @@ protected:
     void construct(double x = 0, double y = 0);
 
 private:
-    QuvSprite* owner = nullptr;
+    std::weak_ptr<QuvSprite> owner;
     /// Owned.
     arc::ArcPoint* _originalPosition = nullptr;
 };

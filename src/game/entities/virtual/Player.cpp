@@ -51,7 +51,6 @@ void Player::construct(arc::ArcState* state, double X, double Y,
     QuvSprite::construct(X, Y);
     depth = DEPTH;
     set_wraps(true);
-    _state = state;
     spawnCoords = arc::ArcPoint::get(X, Y);
     _controller = controller;
     collisonXDrag = true;
@@ -78,7 +77,7 @@ void Player::construct(arc::ArcState* state, double X, double Y,
     externalPos = arc::ArcPoint::get(0, 0);
     _flasher = lang::make<helpers::effects::Flasher>(this);
     _flasher->setColor(ORANGE, 0.6);
-    if (_state) _state->add(_flasher);
+    if (state) state->add(_flasher);
 }
 
 void Player::onDestroy() {
@@ -98,9 +97,8 @@ void Player::onDestroy() {
     _overlapItem = nullptr;
     _items.clear();
     _collisionArray = nullptr;
-    colliderBelow = nullptr;
-    dropThroughObject = nullptr;
-    _state = nullptr;
+    colliderBelow.reset();
+    dropThroughObject.reset();
     QuvSprite::onDestroy();
 }
 
@@ -176,7 +174,7 @@ void Player::step(double elapsed) {
     if (_dropThroughTimer > 0 && --_dropThroughTimer == 0) set_allowCollisions(ANY);
     screenWrap(true, true, true, true);
     _overlapItem = nullptr;
-    colliderBelow = nullptr;
+    colliderBelow.reset();
 }
 
 void Player::countDownTimers(double elapsed) {
@@ -212,9 +210,10 @@ void Player::update(double elapsed) {
 void Player::applyVelocity(double elapsed) {
     vel->set_y(std::min(vel->get_y() + acceleration->get_y() * elapsed, maxVelocity->get_y()));
     set_x(get_x() + (vel->get_x() + externalVel->get_x()) * elapsed);
-    if (colliderBelow && _dropThroughTimer <= 0) {
+    auto below = colliderBelow.lock();
+    if (below && _dropThroughTimer <= 0) {
         // Feet one pixel inside the object, so the next separation reports it below again.
-        set_y(colliderBelow->get_y() - get_height() + 1);
+        set_y(below->get_y() - get_height() + 1);
     } else {
         set_y(get_y() + (externalVel->get_y() + vel->get_y()) * elapsed);
     }
@@ -227,7 +226,7 @@ void Player::updateVelocity() {
     } else if (touching & DOWN) {
         cancelVelocity(arc::ArcAxes::Y);
         bonked = false;
-        colliderBelow = nullptr;
+        colliderBelow.reset();
     }
     // Only a wall ahead stops the player.
     if (get__dir() < 0 && (touching & LEFT)) {
@@ -264,8 +263,8 @@ void Player::handleMovement() {
         vel->set_x(0);
     }
     if (triggered(_controller->down)) {
-        if (colliderBelow) {
-            auto* below = dynamic_cast<QuvSprite*>(colliderBelow);
+        if (auto standing = colliderBelow.lock()) {
+            auto* below = dynamic_cast<QuvSprite*>(standing.get());
             if (!below || below->allowDropthrough) dropThrough();
         } else if (!inAir) {
             const auto& tile = get_tileCoords();
@@ -283,7 +282,7 @@ void Player::handleJumping() {
     jumped = true;
     sigJumped->dispatch(self<Player>());
     playSound("jump");
-    colliderBelow = nullptr;
+    colliderBelow.reset();
 }
 
 void Player::dropThrough() {
@@ -291,7 +290,7 @@ void Player::dropThrough() {
     set_y(get_y() + 2);
     vel->set_y(10);
     _dropThroughTimer = DROPTHROUGH_FRAMES;
-    if (colliderBelow) dropThroughObject = colliderBelow;
+    if (!colliderBelow.expired()) dropThroughObject = colliderBelow;
     // Keep clear of solid walls on the way down.
     int column = get_tileCoords().x;
     if (_collisionArray->isPointInSolid(get_x() + fixWidth, get_y() + fixHeight)) {

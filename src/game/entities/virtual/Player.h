@@ -146,14 +146,14 @@ public:
     bool                     inGoal = false;
     bool                     spawning = false;
     bool                     spawned = false;
-    /// What the player stands on in this frame (not a tile); set by the play state, not owned.
-    arc::ArcObject* colliderBelow = nullptr;
-    bool            isDeadly = false;
-    int             DROPTHROUGH_FRAMES = 6;
-    /// The object last dropped through, until the next landing; not owned.
-    arc::ArcObject* dropThroughObject = nullptr;
-    bool            forcePickup = false;
-    arc::ArcPoint*  targetPos = nullptr;
+    /// What the player stands on in this frame (not a tile); set by the play state, held weakly.
+    std::weak_ptr<arc::ArcObject> colliderBelow;
+    bool                          isDeadly = false;
+    int                           DROPTHROUGH_FRAMES = 6;
+    /// The object last dropped through, until the next landing; held weakly.
+    std::weak_ptr<arc::ArcObject> dropThroughObject;
+    bool                          forcePickup = false;
+    arc::ArcPoint*                targetPos = nullptr;
     /// The player's own velocity in pixels per second, and one added to it; owned.
     arc::ArcPoint* vel = nullptr;
     arc::ArcPoint* externalVel = nullptr;
@@ -170,7 +170,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// `state` is the play state (not owned: it owns the player); (X, Y) the hitbox's top-left corner.
+    /// `state` is the play state, which gets the player's flasher (it is not kept); (X, Y) the hitbox's top-left
+    /// corner.
     void construct(arc::ArcState* state, double X, double Y,
                    const std::shared_ptr<helpers::levelstuff::CollisionArray>& collisionArray,
                    const std::shared_ptr<helpers::ControlBox>&                 controller);
@@ -205,8 +206,6 @@ private:
     std::shared_ptr<helpers::levelstuff::CollisionArray> _collisionArray;
     /// Frames (steps) left of the current drop-through.
     int _dropThroughTimer = 0;
-    /// Not owned.
-    arc::ArcState* _state = nullptr;
     /// The trailing items, first collected first.
     std::vector<std::shared_ptr<Item>> _items;
     /// Seconds left of the power-up effect.

@@ -9,18 +9,12 @@ namespace game::helpers::effects {
 
 void Flasher::construct(arc::ArcSprite* owner, uint32_t colour) {
     ArcBasic::construct();
-    _owner = owner;
     _color = colour;
     set__maxFlashValue(((colour >> 24) & 0xFF) / 255.0);
     _shader = lang::make<game::shaders::Flash>();
     applyFlashValue(0.0);
     _shader->color->value = std::make_shared<std::vector<double>>(game::shaders::Flash::channels(colour));
-    if (_owner) _owner->set_shader(_shader);
-}
-
-void Flasher::onDestroy() {
-    _owner = nullptr;
-    ArcBasic::onDestroy();
+    if (owner) owner->set_shader(_shader);
 }
 
 void Flasher::update(double elapsed) {

@@ -24,8 +24,6 @@ public:
     static constexpr const char* CLASS_NAME = "helpers.effects.Flasher";
     using Colour = std::optional<uint32_t>;
 
-    /// Forgets the owner; the owner keeps drawing through the flash shader.
-    void onDestroy() override;
     /// One step of the current mode; in `none` nothing is written.
     void update(double elapsed) override;
 
@@ -65,14 +63,13 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Installs a new flash shader on the owner (not owned: the owner outlives its flasher); the peak strength is
-    /// the colour's alpha / 255.
+    /// Installs a new flash shader on the owner (which is not kept: the shader is what the two share); the peak
+    /// strength is the colour's alpha / 255.
     void construct(arc::ArcSprite* owner, uint32_t colour = 0xFFFFFFFF);
 
 private:
     void applyColour(Colour colour, double strength);
 
-    arc::ArcSprite*                       _owner = nullptr;
     std::shared_ptr<game::shaders::Flash> _shader;
     uint32_t                              _color = 0xFFFFFFFF;
     double                                _flashValue = 0;

@@ -13,6 +13,7 @@
 #include "game/Reg.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 
@@ -29,7 +30,7 @@ constexpr double FLY_STAGGER = 0.1;
 
 void MenuBox::construct(arc::ArcTypedGroup<arc::ArcBasic>* state) {
     ArcBasic::construct();
-    _state = state;
+    if (state) _state = std::static_pointer_cast<arc::ArcTypedGroup<arc::ArcBasic>>(state->weak_from_this().lock());
     // A state switch destroys the bank's sounds, and only a play state's start reloads them: every menu reloads
     // them so that its cursor and confirm are heard, on a fresh start too.
     if (Reg::soundBank) Reg::soundBank->loadSounds();
@@ -49,7 +50,7 @@ void MenuBox::onDestroy() {
     _itemListeners.disconnectAll();
     _array.clear();
     _cursor = nullptr;
-    _state = nullptr;
+    _state.reset();
     ArcBasic::onDestroy();
 }
 
@@ -82,7 +83,7 @@ void MenuBox::handleNewItem(const std::shared_ptr<MenuItem>& item) {
     setFieldWidths();
     updatePositions();
     if (item->scrollFactor) item->scrollFactor->set(0, 0);
-    _state->add(item);
+    if (auto state = _state.lock()) state->add(item);
 }
 
 void MenuBox::setFieldWidths() {
@@ -142,19 +143,23 @@ void MenuBox::moveSelection(int index) {
 
 void MenuBox::update(double elapsed) {
     ArcBasic::update(elapsed);
+    lang::CallOut guard(*this);
     if (_pressedUp()) {
         dec();
     } else if (_pressedDown()) {
         inc();
     }
-    if (_array.empty()) return;
+    if (guard.gone() || _array.empty()) return;
     if (Controller::justPressedLeft()) {
         _array[static_cast<size_t>(_currentIndex)]->dec();
     } else if (Controller::justPressedRight()) {
         _array[static_cast<size_t>(_currentIndex)]->inc();
     }
-    if (_pressedConfirm()) {
-        const auto& selected = _array[static_cast<size_t>(_currentIndex)];
+    if (guard.gone() || _array.empty()) return;
+    const bool confirmed = _pressedConfirm();
+    if (guard.gone() || _array.empty()) return;
+    if (confirmed) {
+        auto selected = _array[static_cast<size_t>(_currentIndex)];
         if (selected->get_alpha() >= 1.0) {
             // The entry may switch the screen: its confirmation is heard to its end all the same.
             Reg::soundBank->playSoundThroughSwitch("select");
@@ -216,7 +221,7 @@ void MenuBox::setCursor(const std::shared_ptr<arc::ArcSprite>& cursor) {
     _cursor = cursor;
     if (_cursor->animation && _cursor->animation->getByName("default")) _cursor->animation->play("default");
     if (_cursor->scrollFactor) _cursor->scrollFactor->set(0, 0);
-    _state->add(_cursor);
+    if (auto state = _state.lock()) state->add(_cursor);
     updateCursorPosition();
 }
 

@@ -8,8 +8,8 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/ArcSignal.h"
 #include "game/helpers/gui/MenuItem.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
-#include "lang/Delegate.h"
 #include "lang/Dynamic.h"
 
 namespace arc {
@@ -26,11 +26,12 @@ namespace game::helpers::gui {
 class MenuBox : public arc::ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuBox";
-    using Control = lang::Delegate<bool()>;
+    using Control = lang::Callback<bool()>;
 
     /// Kills the entries and the cursor, then the box.
     void kill() override;
-    /// Up (or else down), then left (or else right), then confirm.
+    /// Up (or else down), then left (or else right), then confirm. Stops at once when a control or an entry's
+    /// callback destroyed the menu or made its screen drop it.
     void update(double elapsed) override;
     void onDestroy() override;
 
@@ -79,8 +80,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// An empty menu whose entries and cursor go into `state` (not owned: the state outlives its menu). The
-    /// cursor is a ">" text.
+    /// An empty menu whose entries and cursor go into `state` (held weakly: the state owns its menu). The cursor is
+    /// a ">" text.
     void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
 
 private:
@@ -88,8 +89,8 @@ private:
     void playSound(const std::string& name) const;
     void selectedFlownIn(arc::ArcTween*) { sigFlownIn->dispatch(); }
 
-    arc::ArcTypedGroup<arc::ArcBasic>*     _state = nullptr;
-    std::vector<std::shared_ptr<MenuItem>> _array;
+    std::weak_ptr<arc::ArcTypedGroup<arc::ArcBasic>> _state;
+    std::vector<std::shared_ptr<MenuItem>>           _array;
     /// The entries live on in the state: their forced values stop reaching this menu once it is destroyed or gone.
     lang::Connections               _itemListeners;
     double                          _spacing = 4.0;

@@ -2,6 +2,7 @@
 
 #include "game/Reg.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 
 namespace game::helpers::gui {
@@ -43,6 +44,8 @@ void MenuItem::dec() {
 }
 
 void MenuItem::select() {
+    // The callback may drop the entry (its screen left and gone), which would free the value it is given.
+    lang::CallOut guard(*this);
     callback(_currentValue);
 }
 

@@ -6,7 +6,7 @@
 
 #include "arc/text/ArcText.h"
 #include "arc/util/ArcSignal.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Dynamic.h"
 
 namespace game::helpers::gui {
@@ -17,7 +17,7 @@ namespace game::helpers::gui {
 class MenuItem : public arc::ArcText {
 public:
     static constexpr const char* CLASS_NAME = "helpers.gui.MenuItem";
-    using Callback = lang::Delegate<void(const lang::Dynamic&)>;
+    using Callback = lang::Callback<void(const lang::Dynamic&)>;
 
     static constexpr const char* OUT_OF_BOUNDS = "DefaultIndex out of bounds!";
 
@@ -25,7 +25,8 @@ public:
     void inc();
     /// Previous value (first to last); plays "blip"; a value entry runs its callback.
     void dec();
-    /// Runs the callback with the current value; a null callback throws "Null Function Pointer".
+    /// Runs the callback with the current value, holding the entry for the call; a null callback throws "Null
+    /// Function Pointer".
     void select();
     /// Shows that value as the entry's only value; the bounds follow, the callback does not run.
     void forceValue(const lang::Dynamic& value);

@@ -57,7 +57,7 @@ bool TiledLevel::isRobotType(const std::string& lowerType) {
 void TiledLevel::construct(const std::string& assetPath, PlayState* playState, int paletteNumber) {
     _path = assetPath;
     TiledMap::construct(assetPath);
-    state = playState;
+    if (playState) state = std::static_pointer_cast<PlayState>(playState->weak_from_this().lock());
     palette = paletteNumber;
     if (palette < 1 || palette > 4) refuse("palette " + std::to_string(palette) + " is not one of 1 to 4");
     imagesLayer = lang::make<arc::ArcGroup>();
@@ -250,6 +250,7 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
 
 void TiledLevel::loadEntities(arc::ArcGroup& group) {
     namespace robots = entities::magnetics::enemies;
+    auto owner = state.lock();
     for (const auto& object : entityLayer->objects) {
         const double                   x = object->x;
         const double                   y = entityY(*object);
@@ -258,15 +259,15 @@ void TiledLevel::loadEntities(arc::ArcGroup& group) {
         if (type == "player_start") {
             entity = lang::make<entities::invisible::PlayerSpawn>(x, y);
         } else if (type == "enemy") {
-            entity = lang::make<robots::BasicEnemy>(state, x, y);
+            entity = lang::make<robots::BasicEnemy>(owner.get(), x, y);
         } else if (type == "jumper") {
-            entity = lang::make<robots::JumperBot>(state, x, y);
+            entity = lang::make<robots::JumperBot>(owner.get(), x, y);
         } else if (type == "flyer") {
-            entity = lang::make<robots::FlyerEnemy>(state, x, y);
+            entity = lang::make<robots::FlyerEnemy>(owner.get(), x, y);
         } else if (type == "hardflyer") {
-            entity = lang::make<robots::HardFlyerEnemy>(state, x, y);
+            entity = lang::make<robots::HardFlyerEnemy>(owner.get(), x, y);
         } else if (type == "heavy") {
-            entity = lang::make<robots::HeavyEnemy>(state, x, y);
+            entity = lang::make<robots::HeavyEnemy>(owner.get(), x, y);
         } else if (type == "bigbox") {
             entity = lang::make<entities::magnetics::BigBox>(x, y, getBoundsData(*object));
         } else if (type == "spikes") {
@@ -426,7 +427,7 @@ void TiledLevel::destroy() {
     collisionArray = nullptr;
     enemyLayer = nullptr;
     entityLayer = nullptr;
-    state = nullptr;
+    state.reset();
 }
 
 }  // namespace game::helpers::levelstuff

@@ -125,8 +125,8 @@ public:
     std::vector<int>                                             oneWayTiles;
     int                                                          lastRegularTileIndex = 16;
     std::shared_ptr<arc::ArcGroup>                               imagesLayer;
-    /// Non-owning: the play state that built the level outlives it.
-    PlayState*                             state = nullptr;
+    /// The play state that built the level, held weakly: it owns the level.
+    std::weak_ptr<PlayState>               state;
     std::shared_ptr<arc::TiledObjectLayer> enemyLayer;
     std::shared_ptr<arc::TiledObjectLayer> entityLayer;
     std::shared_ptr<CollisionArray>        collisionArray;

@@ -127,20 +127,20 @@ TEST_F(PlayerTest, RidingAnObjectPutsTheFeetOnePixelIntoItAndDownDropsOnlyWhereA
     auto platform = lang::make<game::entities::virtual_::QuvSprite>(64, 160);
     platform->makeGraphic(48, 8);
     step(true, 7);
-    player->colliderBelow = platform.get();
+    player->colliderBelow = platform;
     player->applyVelocity(STEP);
     EXPECT_DOUBLE_EQ(player->get_y() + player->get_height(), 161);
 
     platform->allowDropthrough = false;
-    player->colliderBelow = platform.get();
+    player->colliderBelow = platform;
     press({&controls->down});
     player->handleMovement();
     EXPECT_FALSE(player->get_isDroppingDown());
     platform->allowDropthrough = true;
-    player->colliderBelow = platform.get();
+    player->colliderBelow = platform;
     player->handleMovement();
     EXPECT_TRUE(player->get_isDroppingDown());
-    EXPECT_EQ(player->dropThroughObject, platform.get());
+    EXPECT_EQ(player->dropThroughObject.lock(), platform);
     platform->destroy();
 }
 

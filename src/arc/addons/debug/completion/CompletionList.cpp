@@ -8,6 +8,7 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "lang/CallOut.h"
 #include "lang/PropertyTable.h"
 
 namespace arc {
@@ -58,12 +59,14 @@ void CompletionList::createScrollBar() {
 }
 
 void CompletionList::show(double x, Items candidates) {
+    lang::CallOut guard(*this);
     set_visible(true);
     set_x(x);
     originalItems_ = std::move(candidates);
     // Always filter afresh: when the typed text is still empty from the last show, a plain filter change would find
     // nothing changed and keep the last candidates.
     applyFilter(std::string());
+    if (guard.gone()) return;
     updateEntries();
 }
 
@@ -72,17 +75,21 @@ void CompletionList::setY(double y) {
 }
 
 void CompletionList::close() {
+    lang::CallOut guard(*this);
     set_visible(false);
     if (closing_) return;
     closing_ = true;
     set_filter(std::nullopt);
+    if (guard.gone()) return;
     closing_ = false;
-    if (closed) closed();
+    closed.callIfSet();
 }
 
 const std::optional<std::string>& CompletionList::set_filter(const std::optional<std::string>& text) {
+    // The callbacks that a new filter calls may make the list's owner drop it.
+    lang::CallOut guard(*this);
     if (text != filter_) applyFilter(text);
-    return filter_;
+    return guard.gone() ? text : filter_;
 }
 
 void CompletionList::applyFilter(const std::optional<std::string>& text) {
@@ -92,7 +99,9 @@ void CompletionList::applyFilter(const std::optional<std::string>& text) {
 
 void CompletionList::setItems(const Items& candidates) {
     if (!candidates) return;
+    lang::CallOut guard(*this);
     if (candidates->empty()) close();
+    if (guard.gone()) return;
     items_ = candidates;
     selectedIndex_ = 0;
     lowerVisibleIndex_ = 0;
@@ -132,9 +141,11 @@ int CompletionList::startsWithExt(const std::string& candidate, const std::strin
 
 void CompletionList::onKeyDown(dais::KeyboardEvent& event) {
     if (!get_visible()) return;
+    lang::CallOut guard(*this);
     switch (event.keyCode) {
         case KEY_ENTER:
-            if (completed) completed(itemAt(selectedIndex_));
+            completed.callIfSet(itemAt(selectedIndex_));
+            if (guard.gone()) return;
             close();
             return;
         case KEY_ESCAPE:
@@ -170,8 +181,10 @@ void CompletionList::updateIndices(int step) {
 }
 
 void CompletionList::updateEntries() {
+    lang::CallOut guard(*this);
     updateLabels();
     updateSelectedItem();
+    if (guard.gone()) return;
     scrollBar_->updateHandle(lowerVisibleIndex_, itemCount(), rowCount());
 }
 
@@ -184,7 +197,7 @@ void CompletionList::updateSelectedItem() {
     // Only a row that exists and shows a candidate is highlighted: a list without rows or candidates has none.
     int row = selectedIndex_ - lowerVisibleIndex_;
     if (row >= 0 && row < rowCount() && itemAt(selectedIndex_)) entries_[row]->set_selected(true);
-    if (selectionChanged) selectionChanged(itemAt(selectedIndex_));
+    selectionChanged.callIfSet(itemAt(selectedIndex_));
 }
 
 std::optional<std::string> CompletionList::itemAt(int index) const {

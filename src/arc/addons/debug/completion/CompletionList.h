@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dais/display/Sprite.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
 #include "lang/PropertyTable.h"
 
@@ -23,20 +23,20 @@ class CompletionListScrollBar;
 /// typed text as `filter`, and hears back through `completed` (the candidate chosen with Enter), `selectionChanged`
 /// (the highlighted one, each time the rows are refreshed) and `closed`. Up and Down move the highlight, Enter
 /// chooses, Escape closes; the list listens to the stage's key presses while it lives and ignores them while
-/// hidden.
+/// hidden. A callback may make the list's owner drop it: the list then stops at once.
 class CompletionList : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.completion.CompletionList";
 
     using Items = std::shared_ptr<std::vector<std::string>>;
     /// Null when there is no such candidate.
-    using ItemCallback = std::function<void(const std::optional<std::string>&)>;
+    using ItemCallback = lang::Callback<void(const std::optional<std::string>&)>;
 
     /// Called with the highlighted candidate when Enter is pressed.
     ItemCallback completed;
     /// Called with the highlighted candidate each time the highlight is refreshed.
-    ItemCallback          selectionChanged;
-    std::function<void()> closed;
+    ItemCallback           selectionChanged;
+    lang::Callback<void()> closed;
 
 protected:
     friend struct lang::MakeAccess;

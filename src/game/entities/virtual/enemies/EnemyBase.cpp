@@ -25,7 +25,6 @@ using helpers::effects::Flasher;
 
 void EnemyBase::construct(arc::ArcGroup* state, double x, double y) {
     Magnetic::construct(x, y);
-    _state = state;
     collidesWithPlayer = true;
     collidesWithWorld = true;
     setupFSM();
@@ -33,9 +32,9 @@ void EnemyBase::construct(arc::ArcGroup* state, double x, double y) {
     subSprites.push_back(_stars);
     _exEmitter = lang::make<ExEmitter>(get_x(), get_y());
     _flasher = lang::make<Flasher>(this);
-    if (_state) {
-        _state->add(_exEmitter);
-        _state->add(_flasher);
+    if (state) {
+        state->add(_exEmitter);
+        state->add(_flasher);
     }
     maxVelocity->set_y(260);
 }
@@ -47,7 +46,6 @@ void EnemyBase::onDestroy() {
     _stars = nullptr;
     _flasher = nullptr;
     _exEmitter = nullptr;
-    _state = nullptr;
     Magnetic::onDestroy();
 }
 

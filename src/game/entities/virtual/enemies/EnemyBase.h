@@ -121,8 +121,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// `state` is the group the robot puts its flasher and burst emitter into (not owned: the play state
-    /// outlives its robots).
+    /// `state` is the group the robot puts its flasher and burst emitter into; it is not kept.
     void construct(arc::ArcGroup* state, double x = 0, double y = 0);
 
     struct Animation {
@@ -160,7 +159,6 @@ private:
     bool                                          _onGround = false;
     bool                                          _flashOnlyOnce = false;
     double                                        _flashValue = 0;
-    arc::ArcGroup*                                _state = nullptr;
     std::shared_ptr<helpers::effects::DizzyStars> _stars;
     std::shared_ptr<helpers::effects::Flasher>    _flasher;
     std::shared_ptr<helpers::effects::ExEmitter>  _exEmitter;
