@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "arc/ArcBasic.h"
+#include "arc/math/ArcCallbackPoint.h"
 #include "arc/util/ArcSignal.h"
 #include "dais/display/Sprite.h"
 #include "dais/events/Event.h"
@@ -42,6 +43,7 @@ public:
         }
     }
     void hearEvent(dais::Event&) { hear(); }
+    void heardPoint(arc::ArcPoint*) { hear(); }
 };
 
 /// The listener under test, then a second listener that only counts: its turn is the rest of the step.
@@ -119,6 +121,19 @@ void registryDisplayList(Callee callee) {
     }
 }
 
+/// A point that reports its changes to a method of its owner; the point outlives an owner that lets it go.
+void registryPoint(double (arc::ArcPoint::*change)(double), Callee callee) {
+    RegistryScene scene(callee);
+    auto          point = lang::make<arc::ArcCallbackPoint>(
+        arc::ArcCallbackPoint::Callback::bind(scene.ear.get(), &RegistryEar::heardPoint));
+    if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
+    ((*point).*change)(3);
+    EXPECT_EQ(scene.journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    ((*point).*change)(4);
+    EXPECT_EQ(scene.journal.afterGone, 0) << "an owner that went is not called";
+    EXPECT_EQ(point->get_x() + point->get_y(), 4) << "the point still takes its value";
+}
+
 std::vector<CallOutRow> registryRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
@@ -126,6 +141,22 @@ std::vector<CallOutRow> registryRows() {
         rows.push_back({"Entry::listener", callee, [callee] { registryDispatcher(callee); }});
         rows.push_back({"DisplayObject::dispatchThrough", callee, [callee] { registryDisplayList(callee); }});
     }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back(
+            {"ArcCallbackPoint::_setXCallback", callee, [callee] { registryPoint(&arc::ArcPoint::set_x, callee); }});
+        rows.push_back(
+            {"ArcCallbackPoint::_setYCallback", callee, [callee] { registryPoint(&arc::ArcPoint::set_y, callee); }});
+    }
+    rows.push_back({"ArcCallbackPoint::_setXYCallback", Callee::ObjectDroppedBefore, [] {
+                        RegistryScene scene(Callee::ObjectDroppedBefore);
+                        auto          point = lang::make<arc::ArcCallbackPoint>(
+                            nullptr, nullptr,
+                            arc::ArcCallbackPoint::Callback::bind(scene.ear.get(), &RegistryEar::heardPoint));
+                        scene.ear.reset();
+                        point->set(1, 2);
+                        EXPECT_EQ(scene.journal.calls, 0);
+                        EXPECT_EQ(point->get_y(), 2);
+                    }});
     rows.push_back({"ArcBaseSignal::dispatch", Callee::EndsItsCaller, [] { registrySignal(Callee::EndsItsCaller); }});
     rows.push_back(
         {"EventDispatcher::invokeListeners", Callee::EndsItsCaller, [] { registryDispatcher(Callee::EndsItsCaller); }});

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "arc/math/ArcPoint.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -13,7 +13,7 @@ namespace arc {
 /// it keeps it alive after its group let go of it.
 class ArcCallbackPoint : public ArcPoint, public std::enable_shared_from_this<ArcCallbackPoint> {
 public:
-    using Callback = lang::Delegate<void(ArcPoint*)>;
+    using Callback = lang::Callback<void(ArcPoint*)>;
 
 protected:
     friend struct lang::MakeAccess;
