@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arc/ArcRenderMethod.h"
+#include "lang/Callback.h"
 
 namespace dais {
 class DisplayObject;
@@ -170,11 +171,13 @@ public:
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     // overlap and collide (built with the collision area, in collision/ArcGOverlap.cpp)
-    using OverlapNotify = std::function<void(ArcObject*, ArcObject*)>;
-    using OverlapProcess = std::function<bool(ArcObject*, ArcObject*)>;
+    using OverlapNotify = lang::Callback<void(ArcObject*, ArcObject*)>;
+    using OverlapProcess = lang::Callback<bool(ArcObject*, ArcObject*)>;
     /// Finds the pairs of objects (one from each, or two of one when B is null or A; A null: the current state)
     /// whose swept boxes overlap inside `worldBounds`; each pair goes to `process` (which may refuse it), then to
-    /// `notify`. True when any pair was accepted. The first object of each call is from A.
+    /// `notify`. True when any pair was accepted. The first object of each call is from A. A callback may destroy
+    /// or drop the objects and groups of the query, which holds them until it ends; a destroyed object takes no
+    /// further part.
     static bool overlap(ArcBasic* objectOrGroup1 = nullptr, ArcBasic* objectOrGroup2 = nullptr,
                         const OverlapNotify& notify = nullptr, const OverlapProcess& process = nullptr);
     /// `overlap` with `ArcObject::separate` as the process callback.

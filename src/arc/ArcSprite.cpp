@@ -47,7 +47,7 @@ void ArcSprite::initVars() {
 
 void ArcSprite::onDestroy() {
     ArcObject::onDestroy();
-    animation.release();
+    animation.destroyController();
     offset = ArcDestroyUtil::put(offset);
     origin = ArcDestroyUtil::put(origin);
     scale = ArcDestroyUtil::put(scale);

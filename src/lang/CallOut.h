@@ -7,13 +7,15 @@
 #include "lang/Object.h"
 
 namespace lang {
+namespace detail {
 
-/// The objects held by the guards that are alive, innermost last (guards live on the stack of the one thread that
-/// runs the engine, so they end in the reverse order of their start).
-inline std::vector<const Object*>& callOutHolds() {
-    static std::vector<const Object*> holds;
-    return holds;
+/// The objects whose guards are open now, innermost last: guards open and close in the order of the stack.
+inline std::vector<const Object*>& openCallOuts() {
+    static std::vector<const Object*> open;
+    return open;
 }
+
+}  // namespace detail
 
 /// Guards an object that calls out into user code (a manager stepping its timers, a group its members, a query its
 /// pairs): it holds the object for as long as it lives, hands out stable copies of what the object walks, and tells
@@ -25,27 +27,25 @@ inline std::vector<const Object*>& callOutHolds() {
 ///         if (guard.gone()) return;
 ///     }
 ///
-/// An object ends when it is destroyed (`isDestroyed()`, where it has one) or when the guard is left its only
-/// owner. An object that no shared owner holds (in place, on the stack) is not held, and ends only by destroy.
+/// An object ends when it is destroyed (`isDestroyed()`, where it has one) or when its guards are left its only
+/// owners: a guard opened inside another guard of the same object (a loop calling a public step that guards itself)
+/// sees the drop as the outer one does. An object that no shared owner holds (in place, on the stack) is not held,
+/// and ends only by destroy.
 template <class T>
 class CallOut {
 public:
-    /// A guard nested in another one on the same object (an update that runs a change of its own) counts the
-    /// outer guards' holds as its own, so that it too sees the object's last other owner let go.
-    explicit CallOut(T& caller) : caller_(&caller), held_(caller.weak_from_this().lock()) {
-        if (!held_) return;
-        auto& holds = callOutHolds();
-        guards_ = 1 + std::count(holds.begin(), holds.end(), held_.get());
-        holds.push_back(held_.get());
+    explicit CallOut(T& caller) : caller_(&caller), held_(caller.weak_from_this().lock()), limit_(open(caller) + 1) {
+        if (!held_) limit_ = -1;
     }
-    ~CallOut() {
-        if (held_) callOutHolds().pop_back();
-    }
+    ~CallOut() { detail::openCallOuts().pop_back(); }
     CallOut(const CallOut&) = delete;
     CallOut& operator=(const CallOut&) = delete;
 
-    /// True once a call destroyed the object, or its last other owner let it go.
-    bool gone() const { return destroyed() || (held_ && held_.use_count() <= guards_); }
+    /// True once a call destroyed the object, or its last owner other than its guards let it go.
+    bool gone() const { return dropped() || destroyed(); }
+    /// True once the object's last owner other than its guards let it go: for a hot loop that already sees a
+    /// destroy by what the destroy empties (a group's slot list), one load and compare after each call.
+    bool dropped() const { return held_.use_count() <= limit_; }
     /// True once a call destroyed the object.
     bool destroyed() const {
         if constexpr (requires { caller_->isDestroyed(); }) {
@@ -63,10 +63,19 @@ public:
     }
 
 private:
+    /// The guards of the same object already open around this one; they stay open while this one is.
+    static long open(const Object& caller) {
+        std::vector<const Object*>& guards = detail::openCallOuts();
+        const long                  outer = std::count(guards.begin(), guards.end(), &caller);
+        guards.push_back(&caller);
+        return outer;
+    }
+
     T*                                  caller_;
     std::shared_ptr<const lang::Object> held_;
-    /// The holds of this guard and of the guards around it on the same object.
-    long guards_ = 0;
+    /// The object has gone once its owners are no more than this: its guards, this one included; below any count
+    /// when nothing holds it.
+    long limit_;
 };
 
 }  // namespace lang

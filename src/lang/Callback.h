@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -28,6 +29,10 @@ public:
     Callback(std::nullptr_t) {}
     Callback(const Function& function) : function_(function.holdingObject()) {}
     Callback(R (*function)(A...)) : function_(function) {}
+    /// An empty function gives an empty callback, as null does: a caller's unset argument stays unset.
+    Callback(const std::function<R(A...)>& function) {
+        if (function) function_ = Function(function);
+    }
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
                                                 !std::is_same_v<std::decay_t<F>, Function> &&
                                                 !std::is_pointer_v<std::decay_t<F>> &&

@@ -3,6 +3,7 @@
 #include "arc/ArcG.h"
 #include "arc/animation/ArcAnimationController.h"
 #include "arc/math/ArcRandom.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -38,7 +39,10 @@ int ArcAnimation::set_curFrame(int position) {
         _curFrame = position;
     }
     bool inside = _curFrame >= 0 && _curFrame <= last;
+    // The frame callback may end the sprite, and with it this animation.
+    lang::CallOut guard(*this);
     set_curIndex(inside ? (*frames)[static_cast<size_t>(_curFrame)] : 0);
+    if (guard.gone()) return position;
     if (finished && parent != nullptr) parent->fireFinishCallback(name);
     return position;
 }
@@ -53,13 +57,15 @@ void ArcAnimation::play(bool force, bool reversed, int frame) {
     paused = false;
     _frameTimer = 0;
     finished = delay == 0;
-    int last = get_numFrames() - 1;
+    int           last = get_numFrames() - 1;
+    lang::CallOut guard(*this);
     if (frame < 0) {
         set_curFrame(last > 0 ? ArcG::random->int_(0, last) : 0);
     } else {
         if (frame > last) frame = last;
         set_curFrame(reversed ? last - frame : frame);
     }
+    if (guard.gone()) return;
     if (finished && parent != nullptr) parent->fireFinishCallback(name);
 }
 
@@ -98,6 +104,9 @@ void ArcAnimation::reverse() {
 void ArcAnimation::update(double elapsed) {
     if (delay == 0 || finished || paused) return;
     _frameTimer += elapsed;
+    if (!(_frameTimer > delay)) return;
+    // Each step may call the callbacks, which may end the sprite, and with it this animation.
+    lang::CallOut guard(*this);
     while (_frameTimer > delay && !finished) {
         _frameTimer -= delay;
         int last = get_numFrames() - 1;
@@ -106,6 +115,7 @@ void ArcAnimation::update(double elapsed) {
         } else {
             set_curFrame(looped && _curFrame == last ? 0 : _curFrame + 1);
         }
+        if (guard.gone()) return;
     }
 }
 

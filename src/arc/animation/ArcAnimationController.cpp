@@ -10,6 +10,7 @@
 #include "arc/graphics/frames/ArcFramesCollection.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace arc {
@@ -20,6 +21,8 @@ void ArcAnimationController::construct(IArcAnimatedSprite* sprite, int frameInde
 }
 
 void ArcAnimationController::onDestroy() {
+    // Also one that left the table while it played: no animation of this controller outlives it undestroyed.
+    if (_curAnim && _curAnim->parent == this) _curAnim->destroy();
     destroyAnimations();
     _animations.clear();
     callback = nullptr;
@@ -55,7 +58,11 @@ ArcAnimationController& ArcAnimationController::copyFrom(ArcAnimationController&
         add(name, animation->frames, animation->get_frameRate(), animation->looped, animation->flipX, animation->flipY);
     }
     if (other._prerotated) createPrerotated();
+    // Playing and showing call the callbacks, which may end this sprite or the other.
+    lang::CallOut guard(*this);
+    lang::CallOut source(other);
     if (auto name = other.get_name()) set_name(name);
+    if (guard.gone() || source.gone()) return *this;
     set_frameIndex(other._frameIndex);
     return *this;
 }
@@ -86,7 +93,7 @@ void ArcAnimationController::add(const std::string& name, Frames frames, int fra
         list->erase(list->begin() + i);
     }
     if (list->empty()) return;
-    _animations[name] = lang::make<ArcAnimation>(this, name, list, frameRate, looped, flipX, flipY);
+    store(name, lang::make<ArcAnimation>(this, name, list, frameRate, looped, flipX, flipY));
 }
 
 void ArcAnimationController::add(const std::string& name, std::initializer_list<int> frames, int frameRate, bool looped,
@@ -97,8 +104,15 @@ void ArcAnimationController::add(const std::string& name, std::initializer_list<
 void ArcAnimationController::addList(const std::string& name, std::vector<int> list, int frameRate, bool looped,
                                      bool flipX, bool flipY) {
     if (list.empty()) return;
-    _animations[name] = lang::make<ArcAnimation>(this, name, std::make_shared<std::vector<int>>(std::move(list)),
-                                                 frameRate, looped, flipX, flipY);
+    store(name, lang::make<ArcAnimation>(this, name, std::make_shared<std::vector<int>>(std::move(list)), frameRate,
+                                         looped, flipX, flipY));
+}
+
+void ArcAnimationController::store(const std::string& name, std::shared_ptr<ArcAnimation> animation) {
+    std::shared_ptr<ArcAnimation>& slot = _animations[name];
+    // A replaced animation that still plays is destroyed with the current one; any other has ended here.
+    if (slot && slot != _curAnim) slot->destroy();
+    slot = std::move(animation);
 }
 
 void ArcAnimationController::addByIndices(const std::string& name, const std::string& prefix,
@@ -269,7 +283,9 @@ void ArcAnimationController::play(const Name& name, bool force, bool reversed, i
         _curAnim->stop();
     }
     _curAnim = animation;
+    lang::CallOut guard(*this);
     animation->play(force, reversed, frame);
+    if (guard.gone()) return;
     if ((animation->flipX != oldFlipX || animation->flipY != oldFlipY) && _sprite != nullptr) _sprite->set_dirty(true);
 }
 
@@ -321,6 +337,9 @@ int ArcAnimationController::set_frameIndex(int index) {
     index = index % numFrames;
     _sprite->set_frame(index >= 0 ? frames->getByIndex(index) : nullptr);
     _frameIndex = index;
+    if (!callback) return _frameIndex;
+    // The callback may end the sprite and this controller with it: held for the return.
+    lang::CallOut guard(*this);
     fireCallback();
     return _frameIndex;
 }
@@ -357,7 +376,9 @@ int ArcAnimationController::get_frames() const {
 std::shared_ptr<ArcAnimation> ArcAnimationController::set_curAnim(std::shared_ptr<ArcAnimation> animation) {
     if (animation != _curAnim) {
         if (_curAnim) _curAnim->stop();
+        lang::CallOut guard(*this);
         if (animation) animation->play();
+        if (guard.gone()) return animation;
     }
     _curAnim = animation;
     return animation;
@@ -403,7 +424,7 @@ void ArcAnimationController::fireCallback() {
     callback(_curAnim ? _curAnim->name : std::nullopt, _curAnim ? _curAnim->get_curFrame() : _frameIndex, _frameIndex);
 }
 
-void ArcAnimationController::fireFinishCallback(const Name& name) {
+void ArcAnimationController::fireFinishCallback(Name name) {
     if (finishCallback) finishCallback(name);
 }
 

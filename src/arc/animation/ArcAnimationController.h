@@ -9,7 +9,7 @@
 
 #include "arc/animation/ArcAnimation.h"
 #include "arc/util/IArcDestroyable.h"
-#include "lang/Delegate.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -31,8 +31,8 @@ public:
     using Name = std::optional<std::string>;
     using Frames = ArcAnimation::Frames;
     /// (animation name or null, position in the animation or the frame index, frame index).
-    using Callback = lang::Delegate<void(const Name&, int, int)>;
-    using FinishCallback = lang::Delegate<void(const Name&)>;
+    using Callback = lang::Callback<void(const Name&, int, int)>;
+    using FinishCallback = lang::Callback<void(const Name&)>;
     using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
 
 protected:
@@ -138,9 +138,10 @@ public:
     bool                                           set_finished(bool value);
     const std::shared_ptr<ArcPrerotatedAnimation>& get_prerotated() const { return _prerotated; }
 
-    // callbacks
+    // callbacks; either may destroy or drop the sprite, and with it this controller and its animations
     void fireCallback();
-    void fireFinishCallback(const Name& name);
+    /// Takes the name by value: the finishing animation's own name goes when the callback destroys it.
+    void fireFinishCallback(Name name);
 
     Callback       callback;
     FinishCallback finishCallback;
@@ -148,8 +149,12 @@ public:
 private:
     std::shared_ptr<ArcFramesCollection> collection() const;
     void addList(const std::string& name, std::vector<int> list, int frameRate, bool looped, bool flipX, bool flipY);
+    /// Puts the animation into the table under the name; a replaced one that is not playing is destroyed.
+    void store(const std::string& name, std::shared_ptr<ArcAnimation> animation);
 
-    int                                     _frameIndex = -1;
+    int _frameIndex = -1;
+    // A call that may end the sprite holds this controller and stops once the sprite's end has destroyed it.
+    // Not held: the sprite owns this controller, and its destroy or destructor destroys it, which clears this.
     IArcAnimatedSprite*                     _sprite = nullptr;
     std::shared_ptr<ArcAnimation>           _curAnim;
     AnimationMap                            _animations;

@@ -12,11 +12,17 @@ class IArcAnimatedSprite;
 /// A sprite's animation controller, made on its first use: most sprites never animate. Until then the sprite acts
 /// as a fresh controller would, and the frame index it would hold is kept here and handed to it when it is made.
 /// Reads like the shared pointer it stands for: `->` and `*` make the controller, `bool` tells whether the sprite
-/// still has one (false once released).
+/// still has one (false once destroyed). The controller ends with it: its destructor destroys a made controller, so
+/// no controller outlives its sprite with a reference to it.
 class ArcLazyAnimationController {
 public:
-    /// `sprite` owns the controller and outlives it; null gives a released one.
+    /// `sprite` owns the controller and outlives it; null gives one without a controller.
     explicit ArcLazyAnimationController(IArcAnimatedSprite* sprite = nullptr) : _sprite(sprite) {}
+    ArcLazyAnimationController(const ArcLazyAnimationController&) = delete;
+    ArcLazyAnimationController& operator=(const ArcLazyAnimationController&) = delete;
+    /// Takes the other's controller; the one this held is destroyed.
+    ArcLazyAnimationController& operator=(ArcLazyAnimationController&& other) noexcept;
+    ~ArcLazyAnimationController();
 
     /// The controller, made now when needed; null once released.
     ArcAnimationController* get() const;
@@ -32,9 +38,10 @@ public:
     /// Records a frame index shown while no controller is made (a new frame collection shows index 0).
     void noteFrameIndex(int index);
     /// Destroys a made controller; afterwards the sprite has none.
-    void release();
+    void destroyController();
 
 private:
+    // Not held: the sprite that holds this in a field of its own.
     IArcAnimatedSprite*                             _sprite;
     mutable std::shared_ptr<ArcAnimationController> _controller;
     int                                             _frameIndex = -1;

@@ -23,8 +23,9 @@ double ArcPrerotatedAnimation::set_angle(double angle) {
     int degrees = lang::num::floorInt(std::fmod(angle, 360));
     if (degrees < 0) degrees += 360;
     int step = lang::num::mod(lang::num::floorInt(degrees / baked + 0.5), rotations);
-    if (step != old) set_curIndex(step);
     _angle = angle;
+    // Last: showing the step calls the frame callback, which may end the sprite and this animation.
+    if (step != old) set_curIndex(step);
     return angle;
 }
 

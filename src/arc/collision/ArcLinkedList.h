@@ -25,8 +25,8 @@ public:
     /// Gives this cell and every cell after it back to the free list; a cell already there is left alone.
     void onDestroy() override;
 
-    /// Non-owning: the objects outlive the query.
-    ArcObject*                     object = nullptr;
+    /// Held while the cell is in use, so the object outlives every walk of the list; the free list lets it go.
+    std::shared_ptr<ArcObject>     object;
     std::shared_ptr<ArcLinkedList> next;
     bool                           exists = true;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
@@ -59,9 +60,15 @@ void prefetchLast(ArcBasic* value) {
 /// whose hulls may meet an object's hull in position order. A candidate that takes no part is in no cell and has a
 /// hull that meets nothing; one whose entry went stale is offered to every object, and its entry is read again
 /// exactly where it would have been read one candidate at a time.
+///
+/// From its first call into user code on (a callback, or the separation of a tile map, which runs its tiles'
+/// callbacks) the query holds the objects and groups it was given and every group it filed, each group with a pass
+/// that keeps its slot list and whatever leaves it, so every filed object outlives the query; a query that calls
+/// nothing holds nothing. An object destroyed meanwhile takes no further part: its entry meets nothing.
 struct ArcQuadTree::Query {
     // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
+        // Not held: filing runs no user code, and the query holds every filed object from its first call on.
         ArcObject* object;
         unsigned   stamp;
         bool       takesPart;
@@ -121,11 +128,47 @@ struct ArcQuadTree::Query {
     /// Counts positions made stale, so that a pass learns when to read its sieve again.
     unsigned long staleMarks = 0;
 
+    /// What a query holds of one object or group it was given or filed.
+    struct Hold {
+        std::shared_ptr<const lang::Object> object;
+        std::shared_ptr<const lang::Object> group;
+        std::optional<ArcGroupBase::Pass>   pass;
+    };
+    /// The objects and groups to hold once the query calls out; filled while filing, which calls nothing.
+    std::vector<ArcBasic*> given;
+    std::vector<Hold>      holds;
+    bool                   holding = false;
+
+    void holdGiven() {
+        holding = true;
+        holds.reserve(given.size());
+        for (ArcBasic* value : given) {
+            Hold& hold = holds.emplace_back();
+            hold.object = value->weak_from_this().lock();
+            if (ArcGroupBase* group = ArcGroupBase::resolveGroup(value)) {
+                hold.group = group->weak_from_this().lock();
+                hold.pass.emplace(*group);
+            }
+        }
+    }
+    void letGo() {
+        // The last first: a nested group's hold ends before the hold of the group around it.
+        while (!holds.empty()) holds.pop_back();
+        given.clear();
+        holding = false;
+    }
+
     void refresh(Entry& entry) const {
         const ArcObject& object = *entry.object;
-        const double     x = object.get_x(), y = object.get_y();
-        const double     lastX = object.last->get_x(), lastY = object.last->get_y();
-        const double     width = object.get_width(), height = object.get_height();
+        entry.stamp = epoch;
+        if (object.isDestroyed()) {
+            // Its last position went with it; it meets nothing from now on.
+            entry.takesPart = false;
+            return;
+        }
+        const double x = object.get_x(), y = object.get_y();
+        const double lastX = object.last->get_x(), lastY = object.last->get_y();
+        const double width = object.get_width(), height = object.get_height();
         entry.left = x < lastX ? x : lastX;
         entry.top = y < lastY ? y : lastY;
         entry.right = entry.left + (width + magnitude(x - lastX));
@@ -133,7 +176,6 @@ struct ArcQuadTree::Query {
         entry.box = ArcSweptBox::paired(
             ArcSweptBox::reaches(ArcSweptBox{x, y, lastX, lastY, width, height, object.get_allowCollisions()}));
         entry.takesPart = object.get_exists() && object.get_allowCollisions() > 0;
-        entry.stamp = epoch;
     }
     Entry& fresh(int index) {
         Entry& entry = entries[index];
@@ -295,16 +337,21 @@ struct ArcQuadTree::Query {
         return separated;
     }
     bool process(int one, int two) {
+        if (!holding) holdGiven();
         const unsigned long before = ArcBasic::get_objectChanges();
         bool                accepted = processingCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
         return accepted;
     }
     void notify(int one, int two) {
+        if (!holding) holdGiven();
         const unsigned long before = ArcBasic::get_objectChanges();
         notifyCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
     }
+    /// Only once the query has called out can an object have been destroyed.
+    bool destroyed(int index) const { return entries[index].object->isDestroyed(); }
+    bool endedEither(int one, int two) const { return holding && (destroyed(one) || destroyed(two)); }
     void afterCallback(int one, int two, unsigned long before) {
         if (ArcBasic::get_objectChanges() == before) {
             stale(one);
@@ -322,6 +369,7 @@ struct ArcQuadTree::Query {
         notifyCallback = nullptr;
         processSeparates = false;
         epoch = 1;
+        letGo();
     }
 
     /// Queries not running now, so that one in steady state allocates nothing.
@@ -401,6 +449,10 @@ void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuad
 
 void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, NotifyCallback notifyCallback,
                        ProcessCallback processCallback) {
+    for (ArcBasic* given : {objectOrGroup1, objectOrGroup2}) {
+        // A group is noted as it is filed.
+        if (given && !ArcGroupBase::resolveGroup(given)) _query->given.push_back(given);
+    }
     add(objectOrGroup1, A_LIST);
     if (objectOrGroup2) {
         add(objectOrGroup2, B_LIST);
@@ -408,9 +460,8 @@ void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, Notif
     } else {
         _query->useBothLists = false;
     }
-    using Separate = bool (*)(ArcObject*, ArcObject*);
-    const Separate* target = processCallback ? processCallback.target<Separate>() : nullptr;
-    _query->processSeparates = target && *target == &ArcObject::separate;
+    // A plain function is known by its address: the separation needs no call through the callback.
+    _query->processSeparates = processCallback && processCallback == ProcessCallback(&ArcObject::separate);
     _query->notifyCallback = std::move(notifyCallback);
     _query->processingCallback = std::move(processCallback);
 }
@@ -423,7 +474,8 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
     if (!objectOrGroup) return;
     _query->list = list;
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
-        // Filing runs no callback, so the members stay alive without holding them.
+        // Filing runs no callback, so the members stay alive without holding them until the query calls out.
+        _query->given.push_back(objectOrGroup);
         const ArcGroupBase::MemberList* members = group->members.get();
         const int length = members ? std::min(group->length, static_cast<int>(members->size())) : 0;
         for (int i = 0; i < length; ++i) {
@@ -566,8 +618,10 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
             }
             if (accepted) {
                 result = true;
-                if (query.notifyCallback) query.notify(self, index);
+                if (query.notifyCallback && !query.endedEither(self, index)) query.notify(self, index);
             }
+            // An object that a callback destroyed takes no further part: its pass ends.
+            if (query.holding && query.destroyed(self)) return result;
             if (separates) mine = query.fresh(self).box;
             // Only positions made stale since can join: the others' kept hulls and cells have not changed.
             if (query.staleMarks != staleMarks) bits |= query.staleBits[word] & after;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "arc/math/ArcRect.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -19,8 +19,8 @@ class ArcObject;
 class ArcQuadTree : public ArcRect {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcQuadTree";
-    using ProcessCallback = std::function<bool(ArcObject*, ArcObject*)>;
-    using NotifyCallback = std::function<void(ArcObject*, ArcObject*)>;
+    using ProcessCallback = lang::Callback<bool(ArcObject*, ArcObject*)>;
+    using NotifyCallback = lang::Callback<void(ArcObject*, ArcObject*)>;
 
     static constexpr int A_LIST = 0;
     static constexpr int B_LIST = 1;

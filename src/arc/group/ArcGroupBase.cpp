@@ -7,6 +7,7 @@
 #include "arc/group/IArcSpriteGroup.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcArrayUtil.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 
 namespace arc {
@@ -20,10 +21,10 @@ constexpr size_t DRAW_BYTES = 640;
 }  // namespace
 
 ArcGroupBase::Pass::~Pass() {
-    if (--_group._passDepth > 0 || _group._heldForPass.empty()) return;
+    if (!_group || --_group->_passDepth > 0 || _group->_heldForPass.empty()) return;
     // Taken out first: letting a member go may run code that changes this group.
     std::vector<Member> held;
-    held.swap(_group._heldForPass);
+    held.swap(_group->_heldForPass);
 }
 
 void ArcGroupBase::construct(int maxSize) {
@@ -37,13 +38,18 @@ void ArcGroupBase::construct(int maxSize) {
 }
 
 void ArcGroupBase::update(double elapsed) {
-    // The pass keeps a member that its update takes out, so the member needs no reference of its own here.
-    Pass pass(*this);
+    // The guard holds the group, which a member's update may make its owner drop; a destroy empties `members`,
+    // which ends the pass. The pass keeps a member that its update takes out, so the member needs no reference of
+    // its own here.
+    lang::CallOut guard(*this);
+    Pass          pass(*this);
     for (int i = 0; i < length; ++i) {
         if (!members || i >= static_cast<int>(members->size())) break;
         loadAhead(*members, i, length, UPDATE_BYTES);
         ArcBasic* member = (*members)[i].get();
-        if (member && member->get_exists() && member->get_active()) member->update(elapsed);
+        if (!member || !member->get_exists() || !member->get_active()) continue;
+        member->update(elapsed);
+        if (guard.dropped()) return;
     }
 }
 
@@ -183,10 +189,13 @@ ArcGroupBase* ArcGroupBase::resolveGroup(ArcBasic* value) {
 bool ArcGroupBase::overlaps(const OverlapTest& test, ArcGroupBase* group, double x, double y, bool inScreenSpace,
                             ArcCamera* camera) {
     if (!group) return false;
-    int count = group->length;
+    // A test may run tile callbacks, which may destroy the group or make its owner drop it.
+    lang::CallOut guard(*group);
+    int           count = group->length;
     for (int i = 0; i < count; ++i) {
         Member member = group->memberAt(i);
         if (member && test(member.get(), x, y, inScreenSpace, camera)) return true;
+        if (guard.gone()) return false;
     }
     return false;
 }

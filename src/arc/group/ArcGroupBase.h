@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcBasic.h"
 #include "arc/group/ArcMemberIndex.h"
 #include "arc/util/ArcSignal.h"
+#include "lang/CallOut.h"
 
 namespace lang {
 class Class;
@@ -76,41 +78,46 @@ public:
     /// Number of slots, empty ones included.
     int length = 0;
 
+    /// A pass over the slots. While one runs, the slot list and every member a change of the slots lets go are
+    /// held, so the pass calls a member through the slot without a reference of its own: a member's update may
+    /// take it out of the group or destroy the group. The outermost pass lets them go as it ends. A walk from
+    /// outside (an overlap query handing members to its callbacks) opens one for as long as it holds the group.
+    class Pass {
+    public:
+        explicit Pass(ArcGroupBase& group) : _group(&group), _list(group.members) { ++group._passDepth; }
+        Pass(Pass&& other) noexcept : _group(std::exchange(other._group, nullptr)), _list(std::move(other._list)) {}
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        Pass& operator=(Pass&&) = delete;
+
+    private:
+        // Not held: a pass runs inside a call of its group, or of a walk, that holds the group for it.
+        ArcGroupBase*               _group;
+        std::shared_ptr<MemberList> _list;
+    };
+
 protected:
     enum class Pick { ALL, ALIVE, DEAD, EXISTS };
 
     /// The stored object; an object already present is returned unchanged; a full capped group returns the
     /// object without storing it (`wasAdded` tells the caller).
-    Member addMember(const Member& object, bool* wasAdded = nullptr);
-    Member insertMember(int position, const Member& object, bool* wasAdded = nullptr);
-    Member removeMember(const Member& object, bool splice);
-    Member replaceMember(const Member& oldObject, const Member& newObject);
-    Member firstAvailable(const lang::Class* objectClass, bool force) const;
-    Member recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
-                         bool revive);
-    Member recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
+    Member        addMember(const Member& object, bool* wasAdded = nullptr);
+    Member        insertMember(int position, const Member& object, bool* wasAdded = nullptr);
+    Member        removeMember(const Member& object, bool splice);
+    Member        replaceMember(const Member& oldObject, const Member& newObject);
+    Member        firstAvailable(const lang::Class* objectClass, bool force) const;
+    Member        recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
+                                bool revive);
+    Member        recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
     static Member reuse(const Member& member, bool revive);
-    Member firstWhere(Pick pick) const;
-    Member randomMember(int startIndex, int length) const;
+    Member        firstWhere(Pick pick) const;
+    Member        randomMember(int startIndex, int length) const;
     /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
     /// gets the slot itself: it copies the member before anything that may change the slots.
     template <class F>
     void forEachPicked(Pick pick, const F& onMember, bool recurse);
 
-    /// A pass over the slots. While one runs, the slot list and every member a change of the slots lets go are
-    /// held, so the pass calls a member through the slot without a reference of its own: a member's update may
-    /// take it out of the group or destroy the group. The outermost pass lets them go as it ends.
-    class Pass {
-    public:
-        explicit Pass(ArcGroupBase& group) : _group(group), _list(group.members) { ++group._passDepth; }
-        ~Pass();
-        Pass(const Pass&) = delete;
-        Pass& operator=(const Pass&) = delete;
-
-    private:
-        ArcGroupBase&               _group;
-        std::shared_ptr<MemberList> _list;
-    };
     // Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the
     // passes read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps
     // their misses with the work on the members before it.
@@ -159,7 +166,9 @@ private:
 
 template <class F>
 void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
-    Pass pass(*this);
+    // The function may make the group's owner drop it; a destroy empties `members`, which ends the pass.
+    lang::CallOut guard(*this);
+    Pass          pass(*this);
     for (int i = 0; i < length; ++i) {
         if (!members || i >= static_cast<int>(members->size())) break;
         loadAhead(*members, i, length, VISIT_BYTES);
@@ -170,11 +179,14 @@ void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
                 // The nested pass may move or change this slot.
                 Member held = slot;
                 group->forEachPicked(pick, onMember, true);
+                if (guard.gone()) return;
                 onMember(held);
+                if (guard.gone()) return;
                 continue;
             }
         }
         onMember(slot);
+        if (guard.dropped()) return;
     }
 }
 }  // namespace arc

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "arc/ArcBasic.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
 /// Walks a group's slot array as it was when the iterator was made: members appended later are not visited,
-/// empty slots and members refused by the filter are skipped, reads past a shortened end give null.
+/// empty slots and members refused by the filter are skipped, reads past a shortened end give null. It holds the slot
+/// array, so a filter may destroy or drop the group, or take members out of it, without moving the walk.
 template <class T>
 class ArcTypedGroupIterator {
 public:
-    using Filter = std::function<bool(const std::shared_ptr<T>&)>;
+    using Filter = lang::Callback<bool(const std::shared_ptr<T>&)>;
 
     ArcTypedGroupIterator(std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> groupMembers, Filter filter)
         : _groupMembers(std::move(groupMembers)),

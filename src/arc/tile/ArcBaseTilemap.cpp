@@ -1,5 +1,7 @@
 #include "arc/tile/ArcBaseTilemap.h"
 
+#include <algorithm>
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -14,6 +16,7 @@
 #include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcStringUtil.h"
 #include "dais/utils/Assets.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 #include "lang/Strings.h"
@@ -262,15 +265,21 @@ void ArcBaseTilemap::randomizeIndices() {
     if (!_randomIndices || !_data) return;
     RandomSource random = _randomLambda;
     if (!random) random = [] { return ArcG::random->float_(); };
-    const std::vector<int>&              indices = *_randomIndices;
-    const std::vector<std::vector<int>>& choices = _randomChoices ? *_randomChoices : std::vector<std::vector<int>>{};
-    for (int& cell : *_data) {
+    // The random source may destroy this map or make its owner drop it; the walk holds what it reads.
+    lang::CallOut                                      guard(*this);
+    const std::shared_ptr<std::vector<int>>            data = _data;
+    const std::optional<std::vector<int>>              indices = _randomIndices;
+    const std::optional<std::vector<std::vector<int>>> choices = _randomChoices;
+    const size_t                                       count = choices ? std::min(indices->size(), choices->size()) : 0;
+    for (int& cell : *data) {
         int old = cell;
         int chosen = old;
-        for (size_t j = 0; j < indices.size() && j < choices.size(); ++j) {
-            if (old != indices[j]) continue;
-            int k = lang::num::toInt(random() * double(choices[j].size()));
-            chosen = k >= 0 && k < int(choices[j].size()) ? choices[j][k] : 0;
+        for (size_t j = 0; j < count; ++j) {
+            if (old != (*indices)[j]) continue;
+            const std::vector<int>& picks = (*choices)[j];
+            int                     k = lang::num::toInt(random() * double(picks.size()));
+            if (guard.gone()) return;
+            chosen = k >= 0 && k < int(picks.size()) ? picks[k] : 0;
         }
         cell = chosen;
     }
@@ -400,8 +409,7 @@ bool ArcBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
     return true;
 }
 
-void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions,
-                                       std::function<void(ArcObject*, ArcObject*)> callback,
+void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions, ArcTile::Callback callback,
                                        const lang::Class* callbackFilter, int range) {
     if (range < 1) range = 1;
     int end = tile + range;
@@ -424,9 +432,11 @@ void ArcBaseTilemap::setTileProperties(int tile, int allowCollisions,
 
 bool ArcBaseTilemap::overlaps(ArcBasic* objectOrGroup, bool inScreenSpace, ArcCamera* camera) {
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
+        // A tile callback may destroy this map or make its owner drop it: the members left test nothing more.
+        lang::CallOut guard(*this);
         return ArcGroupBase::overlaps(
-            [this](ArcBasic* member, double x, double y, bool screen, ArcCamera* cam) {
-                return tilemapOverlapsCallback(member, x, y, screen, cam);
+            [this, &guard](ArcBasic* member, double x, double y, bool screen, ArcCamera* cam) {
+                return !guard.gone() && tilemapOverlapsCallback(member, x, y, screen, cam);
             },
             group, 0, 0, inScreenSpace, camera);
     }
@@ -435,9 +445,10 @@ bool ArcBaseTilemap::overlaps(ArcBasic* objectOrGroup, bool inScreenSpace, ArcCa
 
 bool ArcBaseTilemap::overlapsAt(double x, double y, ArcBasic* objectOrGroup, bool inScreenSpace, ArcCamera* camera) {
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
+        lang::CallOut guard(*this);
         return ArcGroupBase::overlaps(
-            [this](ArcBasic* member, double px, double py, bool screen, ArcCamera* cam) {
-                return tilemapOverlapsAtCallback(member, px, py, screen, cam);
+            [this, &guard](ArcBasic* member, double px, double py, bool screen, ArcCamera* cam) {
+                return !guard.gone() && tilemapOverlapsAtCallback(member, px, py, screen, cam);
             },
             group, x, y, inScreenSpace, camera);
     }

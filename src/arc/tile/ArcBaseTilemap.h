@@ -3,7 +3,6 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +11,13 @@
 #include "arc/ArcObject.h"
 #include "arc/IArcTileOverlap.h"
 #include "arc/graphics/ArcGraphicSource.h"
+#include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemapAutoTiling.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
 class ArcFramesCollection;
-class ArcTile;
 
 /// The tile sheet handed to a load: a graphic source for the graphic cache, or a ready frame collection.
 struct ArcTilemapGraphic {
@@ -45,7 +45,7 @@ class ArcBaseTilemap : public ArcObject, public IArcTileOverlap {
 public:
     static constexpr const char* CLASS_NAME = "arc.tile.ArcBaseTilemap";
     using Autotile = std::optional<ArcTilemapAutoTiling>;
-    using RandomSource = std::function<double()>;
+    using RandomSource = lang::Callback<double()>;
 
     /// For each possible full auto-tiling mask: the mask minus its rank among the possible masks; 0 elsewhere.
     static const std::array<int, 256> offsetAutoTile;
@@ -136,8 +136,7 @@ public:
     bool                              setTile(int x, int y, int tile, bool updateGraphics = true);
     bool                              setTileByIndex(int index, int tile, bool updateGraphics = true);
     /// Gives `range` consecutive tile types the collision sides, callback and filter; throws past the last type.
-    void setTileProperties(int tile, int allowCollisions = ANY,
-                           std::function<void(ArcObject*, ArcObject*)> callback = nullptr,
+    void setTileProperties(int tile, int allowCollisions = ANY, ArcTile::Callback callback = nullptr,
                            const lang::Class* callbackFilter = nullptr, int range = 1);
     /// The tile type of a value; null when the value has none.
     ArcTile* tileAt(int value) const;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "arc/ArcObject.h"
+#include "lang/Callback.h"
 
 namespace lang {
 class Class;
@@ -20,7 +20,7 @@ class ArcTilemap;
 class ArcTile : public ArcObject {
 public:
     static constexpr const char* CLASS_NAME = "arc.tile.ArcTile";
-    using Callback = std::function<void(ArcObject* tile, ArcObject* object)>;
+    using Callback = lang::Callback<void(ArcObject* tile, ArcObject* object)>;
 
     ArcTile() = default;
 
@@ -33,11 +33,13 @@ public:
     /// Clears the callback, the owner and the frame; `filter` stays.
     void onDestroy() override;
 
-    /// Called with (this tile, the object) when an object overlaps a cell of this type; null for none.
+    /// Called with (this tile, the object) when an object overlaps a cell of this type; null for none. It may destroy
+    /// or drop the object or the map: the map's pass then ends.
     Callback callbackFunction;
     /// The callback fires only for instances of this class; null means any object.
     const lang::Class* filter = nullptr;
-    /// The map that owns this type; not owned.
+    /// The map that owns this type.
+    // Not held: the map holds its tile types, hands them out only for its own calls, and destroys them (clearing this).
     ArcTilemap* tilemap = nullptr;
     /// The tile value this type stands for.
     int index = 0;

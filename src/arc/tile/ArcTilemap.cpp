@@ -22,6 +22,7 @@
 #include "arc/util/ArcColorTransformUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "dais/display/BitmapData.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
@@ -165,7 +166,8 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double cornerX = position ? position->get_x() : get_x();
     double cornerY = position ? position->get_y() : get_y();
     if (position) position->putWeak();
-    if (!get_data() || !(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
+    // A destroyed object takes part in no test: its last position went with it.
+    if (object->isDestroyed() || !get_data() || !(_scaledTileWidth > 0) || !(_scaledTileHeight > 0)) return false;
     // Worked out in doubles and limited to the map, so no object size or position can overflow an index.
     auto   cellBound = [](double value, int limit) { return value >= limit ? limit : value > 0 ? int(value) : 0; };
     double left = std::floor((object->get_x() - cornerX) / _scaledTileWidth);
@@ -178,6 +180,10 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double deltaX = cornerX - last->get_x();
     double deltaY = cornerY - last->get_y();
     bool   result = false;
+    // A tile callback may destroy or drop this map or the object: the map is held, and the object from its first
+    // tile callback on; the pass ends once either has gone.
+    lang::CallOut                       guard(*this);
+    std::shared_ptr<const lang::Object> heldObject;
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = firstColumn; column < endColumn; ++column) {
             int index = row * widthInTiles + column;
@@ -200,13 +206,13 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
                 overlapFound = flipCallbackParams ? callback(object, tile.get()) : callback(tile.get(), object);
             }
             if (!overlapFound) continue;
+            if (solid) result = true;
             if (tile->callbackFunction && (!tile->filter || tile->filter->isInstance(object))) {
                 tile->mapIndex = index;
-                // A copy: a reload of the map clears the tile's own callback while it runs.
-                const ArcTile::Callback call = tile->callbackFunction;
-                call(tile.get(), object);
+                if (!heldObject) heldObject = object->weak_from_this().lock();
+                tile->callbackFunction(tile.get(), object);
+                if (guard.gone() || object->isDestroyed()) return result;
             }
-            if (solid) result = true;
         }
     }
     return result;

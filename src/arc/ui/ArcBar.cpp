@@ -15,6 +15,7 @@
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "dais/display/BitmapData.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 #include "lang/PropertyTable.h"
@@ -87,9 +88,12 @@ void ArcBar::onDestroy() {
 }
 
 void ArcBar::update(double elapsed) {
+    // Following the parent's value calls the callbacks, which may destroy the bar or make its owner drop it.
+    lang::CallOut guard(*this);
     if (parent) {
         lang::Dynamic current = lang::PropertyTable::read(parent.get(), parentVariable);
         if (!current.isNumber() || current.asFloat() != value) updateValueFromParent();
+        if (guard.gone()) return;
         if (!fixedPosition) {
             double offsetX = positionOffset ? positionOffset->get_x() : 0;
             double offsetY = positionOffset ? positionOffset->get_y() : 0;
@@ -164,17 +168,13 @@ void ArcBar::setRange(double newMin, double newMax) {
 
 double ArcBar::set_value(double newValue) {
     value = newValue > max ? max : newValue < min ? min : newValue;
-    // A callback may destroy the bar or drop it: from the first call on the bar is held, and each callback runs
-    // from a copy, as destroy clears the bar's own.
-    std::shared_ptr<ArcBar> keep;
-    auto                    fire = [&](const Callback& callback) {
-        if (!keep) keep = self<ArcBar>();
-        const Callback call = callback;
-        call();
-    };
-    // Each test reads the value afresh: a callback may change it.
-    if (value == min && emptyCallback) fire(emptyCallback);
-    if (value == max && filledCallback) fire(filledCallback);
+    // A callback may destroy the bar or make its owner drop it; each test reads the value afresh, as a callback may
+    // change it.
+    lang::CallOut guard(*this);
+    if (value == min && emptyCallback) emptyCallback();
+    if (guard.gone()) return newValue;
+    if (value == max && filledCallback) filledCallback();
+    if (guard.gone()) return newValue;
     if (value == min && killOnEmpty) kill();
     updateBar();
     return newValue;

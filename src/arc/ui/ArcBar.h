@@ -12,6 +12,7 @@
 #include "arc/ui/ArcBarFillDirection.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -29,7 +30,7 @@ class ArcImageFrame;
 class ArcBar : public ArcSprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.ui.ArcBar";
-    using Callback = std::function<void()>;
+    using Callback = lang::Callback<void()>;
 
     ArcBar() = default;
 

@@ -5,7 +5,7 @@
 
 namespace arc {
 
-void ArcButton::construct(double x, double y, const std::optional<std::string>& text, std::function<void()> onClick) {
+void ArcButton::construct(double x, double y, const std::optional<std::string>& text, lang::Callback<void()> onClick) {
     ArcTypedButtonBase::construct(x, y, std::move(onClick));
     for (ArcPoint* offset : labelOffsets) offset->set(offset->get_x() - 1, offset->get_y() + 3);
     initLabel(text);

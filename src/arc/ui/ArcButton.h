@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "arc/text/ArcText.h"
 #include "arc/ui/ArcTypedButton.h"
+#include "lang/Callback.h"
 
 namespace arc {
 
@@ -21,7 +21,7 @@ protected:
     friend struct lang::MakeAccess;
     /// The label offsets are the typed button's moved 1 pixel left and 3 down.
     void construct(double x = 0, double y = 0, const std::optional<std::string>& text = std::nullopt,
-                   std::function<void()> onClick = nullptr);
+                   lang::Callback<void()> onClick = nullptr);
 
 public:
     /// Makes the label (80 wide, 8 px, 0x333333, centred) when the text is given.

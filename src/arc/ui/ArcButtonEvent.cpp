@@ -2,21 +2,20 @@
 
 #include "arc/sound/ArcSound.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
-void ArcButtonEvent::construct(std::function<void()> callback_, std::shared_ptr<ArcSound> sound_) {
+void ArcButtonEvent::construct(lang::Callback<void()> callback_, std::shared_ptr<ArcSound> sound_) {
     callback = std::move(callback_);
     sound = std::move(sound_);
 }
 
 void ArcButtonEvent::fire() {
-    // Held here, so a callback that destroys this event or its button finishes on live objects.
-    std::shared_ptr<ArcButtonEvent> keep = self<ArcButtonEvent>();
-    if (callback) {
-        std::function<void()> call = callback;
-        call();
-    }
+    // The callback may destroy this event or its button, or make their owner drop them: no sound then.
+    lang::CallOut guard(*this);
+    if (callback) callback();
+    if (guard.gone()) return;
     if (sound) sound->play(true);
 }
 

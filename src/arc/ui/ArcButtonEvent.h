@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "arc/util/IArcDestroyable.h"
+#include "lang/Callback.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -19,7 +19,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    void construct(std::function<void()> callback = nullptr, std::shared_ptr<ArcSound> sound = nullptr);
+    void construct(lang::Callback<void()> callback = nullptr, std::shared_ptr<ArcSound> sound = nullptr);
 
 public:
     /// Calls the callback, then restarts the sound; either may be missing. The callback may destroy the event or
@@ -28,7 +28,7 @@ public:
     /// Drops the callback and destroys the sound.
     void onDestroy() override;
 
-    std::function<void()>     callback;
+    lang::Callback<void()>    callback;
     std::shared_ptr<ArcSound> sound;
 };
 

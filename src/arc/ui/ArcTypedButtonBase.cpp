@@ -21,11 +21,12 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/MouseEvent.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace arc {
 
-void ArcTypedButtonBase::construct(double x, double y, std::function<void()> onClick) {
+void ArcTypedButtonBase::construct(double x, double y, lang::Callback<void()> onClick) {
     labelOffsets = {ArcPoint::get(0, 0), ArcPoint::get(0, 0), ArcPoint::get(0, 1)};
     _pointerPoint = ArcPoint::get();
     ArcSprite::construct(x, y);
@@ -72,12 +73,13 @@ ArcTypedButtonBase::~ArcTypedButtonBase() = default;
 // update and draw
 
 void ArcTypedButtonBase::update(double elapsed) {
-    // A callback may destroy this button and drop the last reference to it.
-    std::shared_ptr<ArcTypedButtonBase> keep = self<ArcTypedButtonBase>();
+    // A callback may destroy this button or make its owner drop it.
+    lang::CallOut guard(*this);
     ArcSprite::update(elapsed);
+    if (guard.gone()) return;
     if (get_visible()) {
         updateButton();
-        if (isDestroyed()) return;
+        if (guard.gone()) return;
         if (_status != lastStatus) {
             updateStatusAnimation();
             lastStatus = _status;
@@ -138,8 +140,9 @@ bool ArcTypedButtonBase::stampOnAtlas(ArcAtlas& atlas) {
 // the pointer
 
 void ArcTypedButtonBase::updateButton() {
-    bool overlap = checkMouseOverlap() || checkTouchOverlap();
-    if (isDestroyed()) return;
+    lang::CallOut guard(*this);
+    bool          overlap = checkMouseOverlap() || checkTouchOverlap();
+    if (guard.gone()) return;
     if (_status != NORMAL && (!overlap || (currentInput && currentInput->get_justReleased()))) onOutHandler();
 }
 
@@ -183,7 +186,8 @@ void ArcTypedButtonBase::updateStatus(const std::shared_ptr<ArcInput>& pressed) 
 }
 
 void ArcTypedButtonBase::onUpEventListener(dais::Event&) {
-    std::shared_ptr<ArcTypedButtonBase> keep = self<ArcTypedButtonBase>();
+    // The click callback may destroy this button or make its owner drop it.
+    lang::CallOut guard(*this);
     if (get_visible() && get_exists() && get_active() && _status == PRESSED) onUpHandler();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "arc/ArcSprite.h"
 #include "arc/input/IArcInput.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
 
 namespace dais {
@@ -44,7 +44,7 @@ public:
 protected:
     friend struct lang::MakeAccess;
     /// The click callback belongs to `onUp`. The button keeps its place on the screen when cameras scroll.
-    void construct(double x = 0, double y = 0, std::function<void()> onClick = nullptr);
+    void construct(double x = 0, double y = 0, lang::Callback<void()> onClick = nullptr);
 
 public:
     /// Keeps the label's scroll factor in step with the button's.
@@ -136,7 +136,6 @@ protected:
     /// Every label step goes through the label seen as a sprite. The label keeps a scroll factor point of its own;
     /// the button keeps its values equal to its own.
     void attachLabel(const std::shared_ptr<ArcSprite>& label);
-    bool isDestroyed() const { return !input; }
 
 private:
     std::shared_ptr<ArcSprite> _spriteLabel;

@@ -124,7 +124,10 @@ char ArcUIInputText::forced(char c) const {
 }
 
 void ArcUIInputText::changed(const char* action) {
-    if (callback) callback(get_text(), action);
+    if (!callback) return;
+    // The field's own text changes under a callback that edits or destroys the field.
+    const std::string text = get_text();
+    callback(text, action);
 }
 
 }  // namespace arc

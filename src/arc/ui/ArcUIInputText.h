@@ -3,8 +3,8 @@
 #include <string>
 
 #include "arc/text/ArcText.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
-#include "lang/Delegate.h"
 
 namespace dais {
 class KeyboardEvent;
@@ -22,7 +22,7 @@ public:
     static constexpr const char* CLASS_NAME = "arc.addons.ui.ArcUIInputText";
     enum class CaseMode { ALL_CASES, UPPER_CASE, LOWER_CASE };
     enum class FilterMode { NO_FILTER, ONLY_ALPHA, ONLY_NUMERIC, ONLY_ALPHANUMERIC };
-    using Callback = lang::Delegate<void(const std::string&, const std::string&)>;
+    using Callback = lang::Callback<void(const std::string&, const std::string&)>;
 
     static constexpr const char* INPUT_ACTION = "input";
     static constexpr const char* BACKSPACE_ACTION = "backspace";

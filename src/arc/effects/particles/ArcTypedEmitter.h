@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +22,8 @@
 #include "arc/util/helpers/ArcPointRangeBounds.h"
 #include "arc/util/helpers/ArcRangeBounds.h"
 #include "dais/display/BlendMode.h"
+#include "lang/CallOut.h"
+#include "lang/Callback.h"
 #include "lang/Num.h"
 
 namespace arc {
@@ -39,7 +40,7 @@ class ArcTypedEmitter : public ArcTypedGroup<T> {
 public:
     static constexpr const char* CLASS_NAME = "arc.effects.particles.ArcTypedEmitter";
     using Ptr = std::shared_ptr<T>;
-    using ParticleFactory = std::function<Ptr()>;
+    using ParticleFactory = lang::Callback<Ptr()>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -72,8 +73,13 @@ public:
     // filling
     /// Adds `quantity` new particles, each a plain width x height block of the colour; the cap is not changed.
     ArcTypedEmitter* makeParticles(int width_ = 2, int height_ = 2, uint32_t color_ = 0xFFFFFFFF, int quantity = 50) {
+        // The factory may destroy this emitter or make its owner drop it.
+        lang::CallOut guard(*this);
         for (int i = 0; i < quantity && particleClass; ++i) {
             Ptr particle = particleClass();
+            if (guard.gone()) break;
+            // A factory whose object has gone makes none.
+            if (!particle) continue;
             particle->makeGraphic(width_, height_, color_);
             this->add(particle);
         }
@@ -91,8 +97,12 @@ public:
             totalFrames = sprite->get_numFrames();
             sprite->destroy();
         }
+        // The factory may destroy this emitter or make its owner drop it.
+        lang::CallOut guard(*this);
         for (int i = 0; i < quantity; ++i) {
-            this->add(loadParticle(graphics, quantity, bakedRotationAngles, multiple, autoBuffer, totalFrames));
+            Ptr particle = loadParticle(graphics, quantity, bakedRotationAngles, multiple, autoBuffer, totalFrames);
+            if (guard.gone()) break;
+            if (particle) this->add(particle);
         }
         return this;
     }
@@ -101,6 +111,7 @@ public:
                      bool autoBuffer, int totalFrames) {
         if (!particleClass) return nullptr;
         Ptr particle = particleClass();
+        if (!particle) return nullptr;
         int frame = multiple ? ArcG::random->int_(0, totalFrames - 1) : -1;
         if (ArcG::renderBlit && bakedRotationAngles > 0) {
             particle->loadRotatedGraphic(graphics, bakedRotationAngles, frame, false, autoBuffer);
@@ -130,12 +141,15 @@ public:
 
     /// The emission schedule, then the particles' own update (those launched in this update included).
     void update(double elapsed) override {
+        // A launched particle's onEmit may destroy this emitter or make its owner drop it.
+        lang::CallOut guard(*this);
         if (emitting) {
             if (_explode) {
                 explode();
             } else {
                 emitContinuously(elapsed);
             }
+            if (guard.gone()) return;
         } else if (_waitForKill) {
             _timer += elapsed;
             if (lifespan.max > 0 && _timer > lifespan.max) {
@@ -149,8 +163,11 @@ public:
     /// Launches one particle; null (nothing launched, nothing drawn) when recycling yields none: no particle
     /// class with no dead particle to reuse, or an empty slot at the turn of a full capped group.
     Ptr emitParticle() {
-        Ptr particle = this->recycle(nullptr, particleClass);
-        if (!particle) return nullptr;
+        // The factory may destroy this emitter or make its owner drop it; then nothing is launched.
+        using Factory = typename ArcTypedGroup<T>::Factory;
+        lang::CallOut guard(*this);
+        Ptr particle = this->recycle(nullptr, particleClass ? Factory([this] { return particleClass(); }) : nullptr);
+        if (!particle || guard.gone()) return nullptr;
         ArcRandom& random = *ArcG::random;
         particle->reset(0, 0);
         copyFlags(*particle);
@@ -176,9 +193,13 @@ public:
 
     // steps of the schedule
     void explode() {
-        int amount = _quantity;
+        lang::CallOut guard(*this);
+        int           amount = _quantity;
         if (amount <= 0 || amount > this->length) amount = this->length;
-        for (int i = 0; i < amount; ++i) emitParticle();
+        for (int i = 0; i < amount; ++i) {
+            emitParticle();
+            if (guard.gone()) return;
+        }
         onFinished();
     }
     /// Launches every `frequency` seconds of time gathered; all launches owed are made, also past the quantity.
@@ -187,14 +208,18 @@ public:
             emitParticleContinuously();
             return;
         }
+        lang::CallOut guard(*this);
         _timer += elapsed;
         while (_timer > frequency) {
             _timer -= frequency;
             emitParticleContinuously();
+            if (guard.gone()) return;
         }
     }
     void emitParticleContinuously() {
+        lang::CallOut guard(*this);
         emitParticle();
+        if (guard.gone()) return;
         ++_counter;
         if (_quantity >= 1 && _counter >= _quantity) onFinished();
     }
@@ -229,12 +254,15 @@ public:
         return solid;
     }
 
+    /// The particle class's default: a new T.
+    static Ptr makeParticle() { return lang::make<T>(); }
+
     int  get_quantity() const { return _quantity; }
     int  get_counter() const { return _counter; }
     bool get_waitForKill() const { return _waitForKill; }
 
     /// Makes new particles (launch recycling when nothing is dead, filling); null launches nothing.
-    ParticleFactory particleClass = [] { return lang::make<T>(); };
+    ParticleFactory particleClass = makeParticle;
     bool            emitting = false;
     /// Seconds between launches of a continuous emission.
     double                         frequency = 0.1;

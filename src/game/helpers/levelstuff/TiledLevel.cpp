@@ -28,6 +28,7 @@
 #include "game/entities/magnetics/enemies/HeavyEnemy.h"
 #include "game/entities/magnetics/enemies/JumperBot.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
 
@@ -242,8 +243,11 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
                                   const OverlapProcess& process) {
     if (!collidableTileLayers) return false;
     const OverlapProcess separate = process ? process : OverlapProcess(&arc::ArcObject::separate);
-    for (const auto& map : *collidableTileLayers) {
+    // A callback may destroy or drop the level or its maps: the walk holds them, and ends when the level has gone.
+    lang::CallOut guard(*this);
+    for (const auto& map : guard.walk(*collidableTileLayers)) {
         if (arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate)) return true;
+        if (guard.gone() || !collidableTileLayers) return false;
     }
     return false;
 }

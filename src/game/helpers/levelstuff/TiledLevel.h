@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "arc/ArcG.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/helpers/ArcBounds.h"
@@ -37,8 +37,8 @@ public:
     /// Object types that make a robot.
     static bool isRobotType(const std::string& lowerType);
 
-    using OverlapNotify = std::function<void(arc::ArcObject*, arc::ArcObject*)>;
-    using OverlapProcess = std::function<bool(arc::ArcObject*, arc::ArcObject*)>;
+    using OverlapNotify = arc::ArcG::OverlapNotify;
+    using OverlapProcess = arc::ArcG::OverlapProcess;
 
     // building steps
     /// Makes the background map when no "nocollide" layer gave one, and paints the palette's pattern into it.

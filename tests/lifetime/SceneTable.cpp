@@ -1,0 +1,1306 @@
+// The call-out table of the scene: animations, groups, bars, emitters, overlap queries, tile maps, buttons and text
+// fields, each facing the four callees with the rest of its step around it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arc/ArcG.h"
+#include "arc/ArcObject.h"
+#include "arc/ArcSprite.h"
+#include "arc/animation/ArcAnimation.h"
+#include "arc/animation/ArcAnimationController.h"
+#include "arc/effects/particles/ArcParticle.h"
+#include "arc/effects/particles/ArcTypedEmitter.h"
+#include "arc/graphics/ArcGraphic.h"
+#include "arc/group/ArcTypedGroup.h"
+#include "arc/group/ArcTypedSpriteGroup.h"
+#include "arc/math/ArcPoint.h"
+#include "arc/tile/ArcTile.h"
+#include "arc/tile/ArcTilemap.h"
+#include "arc/ui/ArcBar.h"
+#include "arc/ui/ArcButtonEvent.h"
+#include "arc/ui/ArcUIInputText.h"
+#include "arc/ui/ButtonFixture.h"
+#include "dais/display/BitmapData.h"
+#include "game/GameFixture.h"
+#include "game/helpers/levelstuff/LevelManager.h"
+#include "game/helpers/levelstuff/TiledLevel.h"
+#include "lang/Delegate.h"
+#include "lifetime/CallOutTable.h"
+
+namespace sceneRows {
+
+using namespace arc;
+using lifetime::Callee;
+using lifetime::CallOutRow;
+using lifetime::Journal;
+using Name = ArcAnimationController::Name;
+using FrameHook = lang::Delegate<void(const Name&, int, int)>;
+using FinishHook = lang::Delegate<void(const Name&)>;
+
+// --- set-up
+
+/// Destroys what is left of the objects a row made, as their owner's end would.
+template <class... P>
+void destroyAll(const P&... held) {
+    ((held ? held->destroy() : void()), ...);
+}
+
+/// The engine's statics, the graphic cache and the game's statics as the game's unit tests set them, for one row.
+struct Engine : gametest::GameFixture {
+    Engine() { SetUp(); }
+    ~Engine() override { TearDown(); }
+    void TestBody() override {}
+};
+
+/// The started engine with the mouse and fonts of the button tests, for one row.
+struct Buttons : arc::test::ButtonFixture {
+    Buttons() { SetUp(); }
+    ~Buttons() override { TearDown(); }
+    void TestBody() override {}
+    using ButtonFixture::button;
+    using ButtonFixture::down;
+    using ButtonFixture::frame;
+    using ButtonFixture::moveTo;
+    using ButtonFixture::step;
+    using ButtonFixture::up;
+    using ButtonFixture::watched;
+};
+
+/// An object that callbacks belong to; a row drops it before the call is due. Its ID is read by every call, so a
+/// call that reached it once it had gone would read freed memory.
+std::shared_ptr<ArcBasic> watcher() {
+    return lang::make<ArcBasic>();
+}
+
+/// A sprite showing a strip of four 16-pixel frames, with a looping "run", a two-frame "once" and a "die" that ends
+/// as soon as it is played.
+std::shared_ptr<ArcSprite> strip() {
+    auto sprite = lang::make<ArcSprite>();
+    sprite->loadGraphic(lang::make<dais::BitmapData>(64, 16, true, 0xFFFFFFFF), true);
+    sprite->animation->add("run", {0, 1, 2, 3}, 10);
+    sprite->animation->add("once", {0, 1}, 10, false);
+    sprite->animation->add("die", {2}, 0, false);
+    return sprite;
+}
+
+/// A sprite whose update runs a row's hook after its own.
+class Actor : public ArcSprite {
+public:
+    std::function<void(Actor&)> onUpdate;
+    void                        update(double elapsed) override {
+        ArcSprite::update(elapsed);
+        if (onUpdate) onUpdate(*this);
+    }
+};
+
+/// Four animated sprites, three in `layer` (the second is the victim) and one in `other`, both layers in `step` as a
+/// state holds its groups. Every sprite but the victim counts its frames in `journal.others` and its ends in `ends`;
+/// an update of 0.25 s takes each animation two steps at 10 frames a second.
+struct Animated {
+    Engine                                    engine;
+    Journal                                   journal;
+    int                                       ends = 0;
+    std::shared_ptr<ArcGroup>                 step = lang::make<ArcGroup>();
+    std::shared_ptr<ArcTypedGroup<ArcSprite>> layer = lang::make<ArcTypedGroup<ArcSprite>>();
+    std::shared_ptr<ArcTypedGroup<ArcSprite>> other = lang::make<ArcTypedGroup<ArcSprite>>();
+    std::weak_ptr<ArcSprite>                  victim;
+
+    explicit Animated(const std::string& animation) {
+        step->add(layer);
+        step->add(other);
+        for (int i = 0; i < 4; ++i) {
+            auto sprite = strip();
+            (i < 3 ? layer : other)->add(sprite);
+            sprite->animation->play(animation);
+            if (i == 1) {
+                victim = sprite;
+                continue;
+            }
+            sprite->animation->callback = [this](const Name&, int, int) { ++journal.others; };
+            sprite->animation->finishCallback = [this](const Name&) { ++ends; };
+        }
+    }
+    ~Animated() { destroyAll(step); }
+
+    void update() { step->update(0.25); }
+    /// The victim as its shared owners know it.
+    std::shared_ptr<ArcSprite> shared() const { return victim.lock(); }
+};
+
+// --- animation
+
+/// One case of the victim's callbacks: every sprite plays `animation`; the victim's frame callback (or, with
+/// `onEnd`, its finish callback) belongs to the victim and does `act`, or without one belongs to an object dropped
+/// before the step; `step` is what the row runs (two updates when null). The counts are the victim's calls, the
+/// other sprites' frames and their ends.
+struct AnimationCase {
+    std::string                    animation = "run";
+    bool                           onEnd = false;
+    std::function<void(Animated&)> act = nullptr;
+    std::function<void(Animated&)> step = nullptr;
+    int                            calls = 1;
+    int                            others = 12;
+    int                            ends = 0;
+    /// The name an end reports, read after `act`.
+    std::string endName = "once";
+};
+
+CallOutRow animationRow(const char* member, Callee callee, const AnimationCase& c) {
+    return {member, callee, [c, callee] {
+                Animated    a(c.animation);
+                ArcSprite*  v = a.shared().get();
+                auto        w = watcher();
+                ArcBasic*   owner = c.act ? static_cast<ArcBasic*>(v) : w.get();
+                std::string named = c.endName;
+                auto        called = [&a, &c, v, owner] {
+                    ++owner->ID;
+                    if (v->isDestroyed() || a.layer->isDestroyed()) ++a.journal.afterGone;
+                    ++a.journal.calls;
+                    if (c.act) c.act(a);
+                };
+                if (c.onEnd) {
+                    v->animation->finishCallback = FinishHook::of(owner, [called, &named](const Name& name) {
+                        called();
+                        named = name.value_or("(gone)");
+                    });
+                } else {
+                    v->animation->callback = FrameHook::of(owner, [called](const Name&, int, int) { called(); });
+                }
+                w = nullptr;
+                if (c.step) {
+                    c.step(a);
+                } else {
+                    a.update();
+                    a.update();
+                }
+                EXPECT_EQ(a.journal.calls, c.calls);
+                EXPECT_EQ(a.journal.afterGone, 0) << "no call once the sprite or its layer had ended";
+                EXPECT_EQ(a.journal.others, c.others) << "the other sprites' frames";
+                EXPECT_EQ(a.ends, c.ends) << "the other sprites' ends";
+                EXPECT_EQ(named, c.endName) << "an end names its animation, also once that has gone";
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(a.victim.expired());
+                }
+            }};
+}
+
+void destroyVictim(Animated& a) {
+    a.shared()->destroy();
+}
+/// Destroyed, and taken out of the only group that holds it.
+void destroyAndDrop(Animated& a) {
+    auto victim = a.shared();
+    victim->destroy();
+    a.layer->remove(victim);
+}
+void destroyLayer(Animated& a) {
+    a.layer->destroy();
+}
+/// A row's own step: `trigger` on the victim, then one update of every sprite.
+std::function<void(Animated&)> thenUpdate(std::function<void(ArcAnimationController&)> trigger) {
+    return [trigger](Animated& a) {
+        trigger(*a.shared()->animation);
+        a.update();
+    };
+}
+
+std::vector<CallOutRow> animationRows() {
+    using Controller = ArcAnimationController;
+    return {
+        animationRow("ArcAnimationController::callback", Callee::DestroysItsObject, {.act = destroyVictim}),
+        animationRow("ArcAnimationController::callback", Callee::DropsItsObject, {.act = destroyAndDrop}),
+        animationRow("ArcAnimationController::callback", Callee::EndsItsCaller, {.act = destroyLayer, .others = 2 + 4}),
+        animationRow("ArcAnimationController::callback", Callee::ObjectDroppedBefore, {.calls = 0}),
+        animationRow("ArcAnimationController::finishCallback", Callee::DestroysItsObject,
+                     {.animation = "once", .onEnd = true, .act = destroyVictim, .others = 6, .ends = 3}),
+        animationRow("ArcAnimationController::finishCallback", Callee::DropsItsObject,
+                     {.animation = "once", .onEnd = true, .act = destroyAndDrop, .others = 6, .ends = 3}),
+        animationRow("ArcAnimationController::finishCallback", Callee::EndsItsCaller,
+                     {.animation = "once", .onEnd = true, .act = destroyLayer, .others = 4, .ends = 2}),
+        animationRow("ArcAnimationController::finishCallback", Callee::ObjectDroppedBefore,
+                     {.animation = "once", .onEnd = true, .calls = 0, .others = 6, .ends = 3}),
+        // A "die" ends as it starts: the end is reported from inside the play.
+        animationRow("ArcAnimationController::play", Callee::DestroysItsObject,
+                     {.onEnd = true,
+                      .act = destroyVictim,
+                      .step =
+                          [](Animated& a) {
+                              a.shared()->animation->play("die");
+                              a.layer->at(2)->animation->play("die");
+                          },
+                      .others = 1,
+                      .ends = 2,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_curAnim", Callee::DestroysItsObject,
+                     {.onEnd = true,
+                      .act = destroyVictim,
+                      .step = thenUpdate([](Controller& c) { c.set_curAnim(c.getByName("die")); }),
+                      .others = 6,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_frameIndex", Callee::DestroysItsObject,
+                     {.act = destroyVictim,
+                      .step = thenUpdate([](Controller& c) { EXPECT_EQ(c.set_frameIndex(3), 3); }),
+                      .others = 6}),
+        animationRow("ArcAnimationController::copyFrom", Callee::DestroysItsObject,
+                     {.act = destroyVictim,
+                      .step =
+                          [](Animated& a) {
+                              a.shared()->animation->copyFrom(*a.layer->at(0)->animation);
+                              a.update();
+                          },
+                      .others = 6}),
+        animationRow("ArcAnimation::play", Callee::DestroysItsObject,
+                     {.onEnd = true,
+                      .act = destroyVictim,
+                      .step = thenUpdate([](Controller& c) { c.getByName("die")->play(true); }),
+                      .others = 6,
+                      .endName = "die"}),
+        {"ArcAnimation::update", Callee::DropsItsObject,
+         [] {
+             Engine                     engine;
+             Journal                    journal;
+             std::shared_ptr<ArcSprite> holder = strip();
+             std::shared_ptr<ArcSprite> next = strip();
+             std::weak_ptr<ArcSprite>   watched = holder;
+             holder->animation->play("run");
+             next->animation->play("run");
+             holder->animation->callback = [&](const Name&, int, int) {
+                 if (watched.expired()) ++journal.afterGone;
+                 ++journal.calls;
+                 holder = nullptr;
+             };
+             next->animation->callback = [&](const Name&, int, int) { ++journal.others; };
+             for (ArcSprite* sprite : {holder.get(), next.get()}) sprite->update(0.25);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_TRUE(watched.expired());
+             EXPECT_EQ(journal.others, 2);
+             next->destroy();
+         }},
+        {"ArcAnimation::set_curFrame", Callee::ObjectDroppedBefore,
+         [] {
+             Engine                     engine;
+             Journal                    journal;
+             std::shared_ptr<ArcSprite> sprite = strip();
+             sprite->animation->play("run");
+             sprite->animation->callback = [&](const Name&, int, int) { ++journal.calls; };
+             auto run = sprite->animation->getByName("run");
+             sprite = nullptr;
+             run->set_curFrame(2);
+             EXPECT_EQ(journal.calls, 0) << "the animation outlived its sprite, and shows nothing";
+             EXPECT_TRUE(run->isDestroyed());
+         }},
+    };
+}
+
+// --- groups
+
+/// Three actors in `group` (the second is the victim) and one in `other`; the row drives the step.
+struct Crowd {
+    Engine                                engine;
+    Journal                               journal;
+    std::shared_ptr<ArcTypedGroup<Actor>> group = lang::make<ArcTypedGroup<Actor>>();
+    std::shared_ptr<ArcTypedGroup<Actor>> other = lang::make<ArcTypedGroup<Actor>>();
+    std::weak_ptr<Actor>                  victim;
+    std::weak_ptr<Actor>                  last;
+
+    Crowd() {
+        for (int i = 0; i < 4; ++i) {
+            auto actor = lang::make<Actor>();
+            (i < 3 ? group : other)->add(actor);
+            if (i == 1) victim = actor;
+            if (i == 2) last = actor;
+            if (i != 1) actor->onUpdate = [this](Actor&) { ++journal.others; };
+        }
+    }
+    ~Crowd() { destroyAll(group, other); }
+};
+
+/// A row of the group's update: the victim's update does `act`. The step updates `group` and `other` twice each,
+/// through the step's own list; the third member's update counts as late once the victim's `act` ended the group.
+CallOutRow crowdRow(const char* member, Callee callee, void (*act)(Crowd&, Actor&)) {
+    return {member, callee, [callee, act] {
+                Crowd                               c;
+                std::weak_ptr<ArcTypedGroup<Actor>> watched = c.group;
+                ArcTypedGroup<Actor>*               group = c.group.get();
+                c.victim.lock()->onUpdate = [&c, act](Actor& self) {
+                    ++c.journal.calls;
+                    act(c, self);
+                };
+                const bool ended = callee == Callee::EndsItsCaller;
+                if (ended) c.last.lock()->onUpdate = [&c](Actor&) { ++c.journal.afterGone; };
+                for (int update = 0; update < 2; ++update) {
+                    if (!watched.expired()) group->update(0.1);
+                    c.other->update(0.1);
+                }
+                EXPECT_EQ(c.journal.calls, 1);
+                EXPECT_EQ(c.journal.afterGone, 0) << "no member of a dropped group is updated";
+                EXPECT_EQ(c.journal.others, ended ? 1 + 2 : 2 * 2 + 2) << "the members around it, the next group";
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(c.victim.expired());
+                }
+                if (ended) {
+                    EXPECT_TRUE(watched.expired());
+                }
+            }};
+}
+
+std::vector<CallOutRow> groupRows() {
+    return {
+        crowdRow("ArcGroupBase::update", Callee::DestroysItsObject, [](Crowd&, Actor& self) { self.destroy(); }),
+        crowdRow("ArcGroupBase::update", Callee::DropsItsObject,
+                 [](Crowd& c, Actor& self) { c.group->remove(self.self<Actor>()); }),
+        crowdRow("ArcGroupBase::update", Callee::EndsItsCaller, [](Crowd& c, Actor&) { c.group = nullptr; }),
+        {"ArcGroupBase::update", Callee::ObjectDroppedBefore,
+         [] {
+             Crowd c;
+             c.victim.lock()->onUpdate = [&c](Actor&) { ++c.journal.calls; };
+             c.group->remove(c.victim.lock());
+             c.group->update(0.1);
+             EXPECT_TRUE(c.victim.expired());
+             EXPECT_EQ(c.journal.calls, 0);
+             EXPECT_EQ(c.journal.others, 2);
+         }},
+        {"ArcGroupBase::forEachPicked", Callee::EndsItsCaller,
+         [] {
+             Crowd                               c;
+             std::weak_ptr<ArcTypedGroup<Actor>> watched = c.group;
+             int                                 visits = 0;
+             ArcTypedGroup<Actor>*               walked = c.group.get();
+             walked->forEach([&](Actor& actor) {
+                 if (watched.expired()) ++c.journal.afterGone;
+                 ++visits;
+                 if (&actor == c.victim.lock().get()) {
+                     ++c.journal.calls;
+                     c.group = nullptr;
+                 }
+             });
+             EXPECT_EQ(c.journal.calls, 1);
+             EXPECT_EQ(visits, 2) << "the walk ends with the group";
+             EXPECT_EQ(c.journal.afterGone, 0);
+             c.other->forEach([&c](Actor&) { ++c.journal.others; });
+             EXPECT_EQ(c.journal.others, 1);
+         }},
+        {"ArcGroupBase::forEachPicked", Callee::DestroysItsObject,
+         [] {
+             Crowd c;
+             int   visits = 0;
+             c.group->forEach([&](const std::shared_ptr<Actor>& actor) {
+                 ++visits;
+                 if (actor == c.victim.lock()) {
+                     ++c.journal.calls;
+                     actor->destroy();
+                 }
+             });
+             EXPECT_EQ(c.journal.calls, 1);
+             EXPECT_EQ(visits, 3) << "every member had its turn";
+         }},
+        {"ArcGroupBase::forEachPicked", Callee::DropsItsObject,
+         [] {
+             Crowd c;
+             int   visits = 0;
+             c.group->forEach([&](Actor& actor) {
+                 ++visits;
+                 if (&actor == c.victim.lock().get()) {
+                     ++c.journal.calls;
+                     c.group->remove(actor.self<Actor>());
+                 }
+             });
+             EXPECT_EQ(c.journal.calls, 1);
+             EXPECT_EQ(visits, 3);
+             EXPECT_TRUE(c.victim.expired());
+         }},
+        {"ArcSpriteGroupBase::update", Callee::EndsItsCaller,
+         [] {
+             Engine                              engine;
+             Journal                             journal;
+             auto                                sprites = lang::make<ArcTypedSpriteGroup<Actor>>();
+             auto                                next = lang::make<ArcTypedSpriteGroup<Actor>>();
+             std::vector<std::shared_ptr<Actor>> members;
+             for (int i = 0; i < 3; ++i) members.push_back(sprites->add(lang::make<Actor>()));
+             next->add(lang::make<Actor>())->onUpdate = [&](Actor&) { ++journal.others; };
+             members[0]->onUpdate = [&](Actor&) { ++journal.others; };
+             members[1]->onUpdate = [&](Actor&) {
+                 ++journal.calls;
+                 sprites->destroy();
+             };
+             members[2]->onUpdate = [&](Actor&) { ++journal.afterGone; };
+             members.clear();
+             auto step = lang::make<ArcGroup>();
+             step->add(sprites);
+             step->add(next);
+             step->update(0.1);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0) << "no member after it is updated";
+             EXPECT_EQ(journal.others, 2) << "the member before it, and the next sprite group";
+             step->destroy();
+         }},
+        {"ArcSpriteGroupBase::update", Callee::DropsItsObject,
+         [] {
+             Engine                                      engine;
+             Journal                                     journal;
+             std::shared_ptr<ArcTypedSpriteGroup<Actor>> holder = lang::make<ArcTypedSpriteGroup<Actor>>();
+             std::weak_ptr<ArcTypedSpriteGroup<Actor>>   watched = holder;
+             holder->add(lang::make<Actor>())->onUpdate = [&](Actor&) {
+                 ++journal.calls;
+                 holder = nullptr;
+             };
+             holder->add(lang::make<Actor>())->onUpdate = [&](Actor&) { ++journal.others; };
+             ArcSprite* raw = holder.get();
+             raw->update(0.1);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.others, 1) << "its members' pass ends as it began";
+             EXPECT_TRUE(watched.expired()) << "let go at the end of its own update";
+         }},
+        {"ArcTypedGroupIterator::_filter", Callee::EndsItsCaller,
+         [] {
+             Crowd c;
+             int   asked = 0;
+             auto  walk = c.group->iterator([&](const std::shared_ptr<Actor>&) {
+                 ++asked;
+                 if (!c.group->isDestroyed()) c.group->destroy();
+                 return true;
+             });
+             int   visited = 0;
+             while (walk.next()) ++visited;
+             EXPECT_EQ(asked, 3) << "the walk keeps the slots it started with";
+             EXPECT_EQ(visited, 3);
+         }},
+        {"ArcTypedGroupIterator::_filter", Callee::DestroysItsObject,
+         [] {
+             Crowd c;
+             int   visited = 0;
+             auto  walk = c.group->iterator([&](const std::shared_ptr<Actor>& actor) {
+                 if (actor == c.victim.lock()) {
+                     actor->destroy();
+                     return false;
+                 }
+                 return true;
+             });
+             while (walk.next()) ++visited;
+             EXPECT_EQ(visited, 2);
+         }},
+        {"ArcTypedGroupIterator::_filter", Callee::ObjectDroppedBefore,
+         [] {
+             Crowd c;
+             auto  w = watcher();
+             auto  walk = c.group->iterator(
+                  lang::Delegate<bool(const std::shared_ptr<Actor>&)>::of(w.get(), [o = w.get()](const auto&) {
+                     ++o->ID;
+                     return true;
+                 }));
+             w = nullptr;
+             int visited = 0;
+             while (walk.next()) ++visited;
+             EXPECT_EQ(visited, 0) << "a filter whose object has gone lets nothing through";
+         }},
+    };
+}
+
+// --- bars
+
+/// A bar that tells its kills.
+class Gauge : public ArcBar {
+public:
+    std::function<void()> killed;
+    void                  kill() override {
+        if (killed) killed();
+        ArcBar::kill();
+    }
+};
+
+/// Two bars of 0 to 100 that follow the x of a sprite each, at 50: the first in `layer` and killed when empty; a
+/// kill or another callback of the first after its first counts as a call after its owner had gone. The second
+/// counts its callbacks in `journal.others`.
+struct Bars {
+    Engine                     engine;
+    Journal                    journal;
+    std::shared_ptr<ArcSprite> source = lang::make<ArcSprite>(50.0);
+    std::shared_ptr<ArcSprite> nextSource = lang::make<ArcSprite>(50.0);
+    std::shared_ptr<Gauge>     bar =
+        lang::make<Gauge>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, 100, 10, source, "x", 0.0, 100.0);
+    std::shared_ptr<ArcBar> next =
+        lang::make<ArcBar>(0, 0, ArcBarFillDirection::LEFT_TO_RIGHT, 100, 10, nextSource, "x", 0.0, 100.0);
+    std::shared_ptr<ArcGroup> layer = lang::make<ArcGroup>();
+    std::weak_ptr<ArcBar>     watched = bar;
+
+    Bars() {
+        layer->add(bar);
+        bar->set_value(50);
+        next->set_value(50);
+        bar->killOnEmpty = true;
+        bar->killed = [this] { ++journal.afterGone; };
+        bar->emptyCallback = bar->filledCallback = [this] { ++journal.afterGone; };
+        next->emptyCallback = next->filledCallback = [this] { ++journal.others; };
+    }
+    ~Bars() { destroyAll(bar, next, layer, source, nextSource); }
+    /// Both bars reach `value`: through their update, which follows the sprites, or set directly.
+    void reach(double value, bool throughUpdate) {
+        ArcBar* first = bar.get();
+        if (throughUpdate) {
+            source->set_x(value);
+            nextSource->set_x(value);
+            first->update(0.01);
+            next->update(0.01);
+        } else {
+            first->set_value(value);
+            next->set_value(value);
+        }
+    }
+};
+
+/// A row whose bar reaches `value` (0: its empty callback, 100: its filled one), where that callback does `end`.
+CallOutRow barRow(const char* member, Callee callee, double value, bool throughUpdate, void (*end)(Bars&)) {
+    return {member, callee, [callee, value, throughUpdate, end] {
+                Bars b;
+                (value == 0 ? b.bar->emptyCallback : b.bar->filledCallback) = [&b, end] {
+                    ++b.journal.calls;
+                    end(b);
+                };
+                b.reach(value, throughUpdate);
+                EXPECT_EQ(b.journal.calls, 1);
+                EXPECT_EQ(b.journal.afterGone, 0) << "no kill and no other callback of a bar that has ended";
+                EXPECT_EQ(b.journal.others, 1) << "another bar reports its end";
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(b.watched.expired());
+                }
+            }};
+}
+
+void destroyBar(Bars& b) {
+    b.bar->destroy();
+}
+
+std::vector<CallOutRow> barRows() {
+    return {
+        barRow("ArcBar::emptyCallback", Callee::DestroysItsObject, 0, false, destroyBar),
+        barRow("ArcBar::emptyCallback", Callee::DropsItsObject, 0, true,
+               [](Bars& b) {
+                   b.layer->remove(b.bar);
+                   b.bar = nullptr;
+               }),
+        barRow("ArcBar::filledCallback", Callee::DestroysItsObject, 100, false, destroyBar),
+        barRow("ArcBar::update", Callee::DestroysItsObject, 100, true, destroyBar),
+        barRow("ArcBar::set_value", Callee::EndsItsCaller, 0, false, [](Bars& b) { b.layer->destroy(); }),
+        {"ArcBar::filledCallback", Callee::ObjectDroppedBefore,
+         [] {
+             Bars b;
+             auto w = watcher();
+             b.bar->filledCallback = lang::Delegate<void()>::of(w.get(), [o = w.get(), &b] {
+                 ++o->ID;
+                 ++b.journal.calls;
+             });
+             w = nullptr;
+             b.reach(100, true);
+             EXPECT_EQ(b.journal.calls, 0);
+             EXPECT_EQ(b.bar->get_value(), 100);
+         }},
+    };
+}
+
+// --- emitters
+
+/// A particle that tells its launches.
+class Spark : public ArcParticle {
+public:
+    std::function<void(Spark&)> emitted;
+    void                        onEmit() override {
+        if (emitted) emitted(*this);
+    }
+};
+using Sparks = ArcTypedEmitter<Spark>;
+
+/// An emitter of five sparks whose launches run `onEmit`.
+std::shared_ptr<Sparks> sparks(const std::function<void(Spark&)>& onEmit) {
+    auto emitter = lang::make<Sparks>();
+    emitter->particleClass = [onEmit] {
+        auto spark = lang::make<Spark>();
+        spark->emitted = onEmit;
+        return spark;
+    };
+    emitter->makeParticles(2, 2, 0xFFFFFFFF, 5);
+    return emitter;
+}
+
+/// Two emitters of five sparks; the first runs the row's `onEmit`, the second counts its launches in
+/// `journal.others`. The row's `self` is set before any launch.
+struct Emitters {
+    Engine                  engine;
+    Journal                 journal;
+    std::shared_ptr<Sparks> first;
+    std::shared_ptr<Sparks> second = sparks([this](Spark&) { ++journal.others; });
+    std::weak_ptr<Sparks>   watched;
+
+    explicit Emitters(const std::function<void(Spark&)>& onEmit) : first(sparks(onEmit)), watched(first) {}
+    ~Emitters() { destroyAll(first, second); }
+    /// One update of each, through the step's own list, as a state updates its members.
+    void update(double elapsed) {
+        for (Sparks* emitter : {first.get(), second.get()}) emitter->update(elapsed);
+    }
+};
+
+std::vector<CallOutRow> emitterRows() {
+    return {
+        {"ArcTypedEmitter::explode", Callee::EndsItsCaller,
+         [] {
+             Emitters* self = nullptr;
+             Sparks*   raw = nullptr;
+             Emitters  e([&](Spark&) {
+                 if (raw->isDestroyed()) ++self->journal.afterGone;
+                 if (++self->journal.calls == 2) raw->destroy();
+             });
+             self = &e;
+             raw = e.first.get();
+             e.first->start(true);
+             e.second->start(true);
+             e.update(0.01);
+             EXPECT_EQ(e.journal.calls, 2) << "no launch after the emitter went";
+             EXPECT_EQ(e.journal.afterGone, 0);
+             EXPECT_EQ(e.journal.others, 5);
+         }},
+        {"ArcTypedEmitter::emitContinuously", Callee::EndsItsCaller,
+         [] {
+             Emitters* self = nullptr;
+             Sparks*   raw = nullptr;
+             Emitters  e([&](Spark&) {
+                 if (raw->isDestroyed()) ++self->journal.afterGone;
+                 ++self->journal.calls;
+                 raw->destroy();
+             });
+             self = &e;
+             raw = e.first.get();
+             e.first->start(false, 0.1);
+             e.second->start(false, 0.1);
+             e.update(0.35);
+             EXPECT_EQ(e.journal.calls, 1);
+             EXPECT_EQ(e.journal.afterGone, 0);
+             EXPECT_EQ(e.journal.others, 3);
+         }},
+        {"ArcTypedEmitter::emitParticleContinuously", Callee::EndsItsCaller,
+         [] {
+             Emitters* self = nullptr;
+             Emitters  e([&](Spark&) {
+                 if (self->watched.expired()) ++self->journal.afterGone;
+                 ++self->journal.calls;
+                 self->first = nullptr;
+             });
+             self = &e;
+             e.first->start(false, 0);
+             e.second->start(false, 0);
+             e.update(0.01);
+             EXPECT_EQ(e.journal.calls, 1);
+             EXPECT_EQ(e.journal.afterGone, 0);
+             EXPECT_TRUE(e.watched.expired());
+             EXPECT_EQ(e.journal.others, 1);
+         }},
+        {"ArcTypedEmitter::update", Callee::EndsItsCaller,
+         [] {
+             Emitters* self = nullptr;
+             Emitters  e([&](Spark&) {
+                 ++self->journal.calls;
+                 self->first = nullptr;
+             });
+             self = &e;
+             e.first->start(true);
+             e.second->start(true);
+             e.update(0.01);
+             EXPECT_EQ(e.journal.calls, 1) << "the explosion ends with the emitter";
+             EXPECT_TRUE(e.watched.expired());
+             EXPECT_EQ(e.journal.others, 5);
+         }},
+        {"ArcTypedEmitter::emitParticle", Callee::DestroysItsObject,
+         [] {
+             Emitters* self = nullptr;
+             Emitters  e([&](Spark& spark) {
+                 // The last of the five: a destroyed particle is never handed out again in the same explosion.
+                 if (++self->journal.calls == 5) spark.destroy();
+             });
+             self = &e;
+             e.first->start(true);
+             e.second->start(true);
+             e.update(0.01);
+             EXPECT_EQ(e.journal.calls, 5);
+             EXPECT_EQ(e.journal.others, 5);
+             EXPECT_FALSE(e.first->emitting) << "the explosion ended as it does";
+         }},
+        {"ArcTypedEmitter::emitParticle", Callee::DropsItsObject,
+         [] {
+             Emitters* self = nullptr;
+             Emitters  e([&](Spark& spark) {
+                 if (++self->journal.calls == 1) self->first->remove(spark.self<Spark>());
+             });
+             self = &e;
+             e.first->start(true, 0.1, 4);
+             e.update(0.01);
+             EXPECT_EQ(e.journal.calls, 4) << "the particles after it were launched";
+             EXPECT_EQ(e.first->countLiving(), 3);
+         }},
+        {"ArcTypedEmitter::makeParticles", Callee::EndsItsCaller,
+         [] {
+             Engine  engine;
+             int     made = 0;
+             auto    emitter = lang::make<Sparks>();
+             Sparks* raw = emitter.get();
+             emitter->particleClass = [&] {
+                 if (++made == 2) raw->destroy();
+                 return lang::make<Spark>();
+             };
+             emitter->makeParticles(2, 2, 0xFFFFFFFF, 5);
+             EXPECT_EQ(made, 2) << "no particle is made for a destroyed emitter";
+         }},
+        {"ArcTypedEmitter::particleClass", Callee::ObjectDroppedBefore,
+         [] {
+             Engine engine;
+             int    made = 0;
+             auto   w = watcher();
+             auto   emitter = lang::make<Sparks>();
+             emitter->particleClass = lang::Delegate<std::shared_ptr<Spark>()>::of(w.get(), [o = w.get(), &made] {
+                 ++o->ID;
+                 ++made;
+                 return lang::make<Spark>();
+             });
+             w = nullptr;
+             emitter->makeParticles(2, 2, 0xFFFFFFFF, 3);
+             EXPECT_EQ(made, 0);
+             EXPECT_EQ(emitter->length, 0);
+             emitter->start(true);
+             emitter->update(0.01);
+             emitter->destroy();
+         }},
+        {"ArcTypedEmitter::particleClass", Callee::EndsItsCaller,
+         [] {
+             Engine  engine;
+             auto    emitter = lang::make<Sparks>();
+             Sparks* raw = emitter.get();
+             int     made = 0;
+             emitter->particleClass = [raw, &made] {
+                 ++made;
+                 raw->destroy();
+                 return lang::make<Spark>();
+             };
+             emitter->start(false, 0);
+             EXPECT_EQ(emitter->emitParticle(), nullptr) << "nothing is launched by a destroyed emitter";
+             EXPECT_EQ(made, 1);
+         }},
+    };
+}
+
+// --- overlap queries
+
+/// An 8 x 8 object at (x, y) that came from (lastX, y): separation moves only objects that moved into each other.
+std::shared_ptr<ArcSprite> body(double x, double y, double lastX) {
+    auto sprite = lang::make<ArcSprite>(x, y);
+    sprite->set_width(8);
+    sprite->set_height(8);
+    sprite->last->set(lastX, y);
+    return sprite;
+}
+std::shared_ptr<ArcSprite> body(double x, double y) {
+    return body(x, y, x);
+}
+
+/// A group of five: A, B and E overlap each other at the left, C and D each other at the right, A and C having moved
+/// into them. The group holds them alone; the query is the row's step. `journal.others` counts the pairs of C and D.
+struct Pairs {
+    Engine                                    engine;
+    Journal                                   journal;
+    std::shared_ptr<ArcTypedGroup<ArcSprite>> group = lang::make<ArcTypedGroup<ArcSprite>>();
+    std::weak_ptr<ArcTypedGroup<ArcSprite>>   watched = group;
+    ArcObject *                               a, *b, *e, *c, *d;
+    std::weak_ptr<ArcSprite>                  weakA, weakB;
+
+    Pairs() {
+        auto sa = group->add(body(10, 10, 8)), sb = group->add(body(14, 10)), se = group->add(body(12, 12));
+        auto sc = group->add(body(200, 100, 198)), sd = group->add(body(204, 100));
+        a = sa.get(), b = sb.get(), e = se.get(), c = sc.get(), d = sd.get();
+        weakA = sa;
+        weakB = sb;
+    }
+    ~Pairs() { destroyAll(group); }
+
+    bool isCD(ArcObject* one, ArcObject* two) const { return (one == c || one == d) && (two == c || two == d); }
+    bool isAB(ArcObject* one, ArcObject* two) const { return (one == a || one == b) && (two == a || two == b); }
+    /// A pair that names A or B once they are destroyed or gone.
+    bool late(ArcObject* one, ArcObject* two) const {
+        auto ended = [&](ArcObject* o, const std::weak_ptr<ArcSprite>& w) {
+            return (o == a || o == b) && (w.expired() || o->isDestroyed());
+        };
+        return ended(one, one == a ? weakA : weakB) || ended(two, two == a ? weakA : weakB);
+    }
+};
+
+std::vector<CallOutRow> overlapRows() {
+    return {
+        {"ArcQuadTree::notifyCallback", Callee::DestroysItsObject,
+         [] {
+             Pairs        p;
+             const double ex = p.e->get_x(), ey = p.e->get_y();
+             ArcG::collide(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
+                 if (p.late(one, two)) ++p.journal.afterGone;
+                 if (p.isCD(one, two)) ++p.journal.others;
+                 if (!p.isAB(one, two)) return;
+                 ++p.journal.calls;
+                 one->destroy();
+                 two->destroy();
+             });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_EQ(p.journal.afterGone, 0) << "no pair with a destroyed object";
+             EXPECT_EQ(p.journal.others, 1);
+             EXPECT_EQ(p.e->get_x(), ex) << "not separated from a destroyed object";
+             EXPECT_EQ(p.e->get_y(), ey);
+         }},
+        {"ArcQuadTree::notifyCallback", Callee::DropsItsObject,
+         [] {
+             Pairs p;
+             ArcG::overlap(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
+                 if (p.isCD(one, two)) ++p.journal.others;
+                 if (!p.isAB(one, two)) return;
+                 ++p.journal.calls;
+                 p.group->remove(p.weakA.lock());
+                 p.group->remove(p.weakB.lock());
+             });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_EQ(p.journal.others, 1);
+             EXPECT_TRUE(p.weakA.expired()) << "let go once the query ended";
+             EXPECT_TRUE(p.weakB.expired());
+         }},
+        {"ArcQuadTree::notifyCallback", Callee::EndsItsCaller,
+         [] {
+             Pairs p;
+             auto  later = lang::make<ArcTypedGroup<ArcSprite>>();
+             later->add(body(50, 50));
+             later->add(body(52, 50));
+             ArcG::overlap(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
+                 if (one->isDestroyed() || two->isDestroyed()) ++p.journal.afterGone;
+                 ++p.journal.calls;
+                 p.group->destroy();
+             });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_EQ(p.journal.afterGone, 0) << "the group's members took no further part";
+             EXPECT_TRUE(ArcG::overlap(later.get(), nullptr, [&p](ArcObject*, ArcObject*) { ++p.journal.others; }));
+             EXPECT_EQ(p.journal.others, 1);
+             later->destroy();
+         }},
+        {"ArcQuadTree::notifyCallback", Callee::ObjectDroppedBefore,
+         [] {
+             Pairs p;
+             auto  w = watcher();
+             // Stored while its object lives, as a caller keeps its callback.
+             ArcG::OverlapNotify notify =
+                 lang::Delegate<void(ArcObject*, ArcObject*)>::of(w.get(), [o = w.get(), &p](auto*, auto*) {
+                     ++o->ID;
+                     ++p.journal.calls;
+                 });
+             w = nullptr;
+             EXPECT_TRUE(ArcG::overlap(p.group.get(), nullptr, notify)) << "the pairs are still found";
+             EXPECT_EQ(p.journal.calls, 0);
+         }},
+        {"ArcQuadTree::processingCallback", Callee::EndsItsCaller,
+         [] {
+             Pairs                     p;
+             ArcTypedGroup<ArcSprite>* tested = p.group.get();
+             ArcG::overlap(tested, nullptr, nullptr, [&p](ArcObject* one, ArcObject* two) {
+                 if (p.isCD(one, two)) ++p.journal.others;
+                 if (p.isAB(one, two)) {
+                     ++p.journal.calls;
+                     p.group = nullptr;
+                 }
+                 return true;
+             });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_EQ(p.journal.others, 1) << "the dropped group's other pairs were still tested";
+             EXPECT_TRUE(p.watched.expired()) << "let go once the query ended";
+         }},
+        {"ArcQuadTree::processingCallback", Callee::DestroysItsObject,
+         [] {
+             Pairs p;
+             int   notified = 0;
+             ArcG::overlap(
+                 p.group.get(), nullptr,
+                 [&](ArcObject* one, ArcObject* two) {
+                     if (p.late(one, two)) ++p.journal.afterGone;
+                     ++notified;
+                 },
+                 [&p](ArcObject* one, ArcObject* two) {
+                     if (p.late(one, two)) ++p.journal.afterGone;
+                     if (p.isCD(one, two)) ++p.journal.others;
+                     if (!p.isAB(one, two)) return true;
+                     ++p.journal.calls;
+                     one->destroy();
+                     two->destroy();
+                     return true;
+                 });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_EQ(p.journal.afterGone, 0) << "neither notified nor processed again";
+             EXPECT_EQ(notified, 1) << "the pair of C and D";
+             EXPECT_EQ(p.journal.others, 1);
+         }},
+        {"ArcQuadTree::processingCallback", Callee::DropsItsObject,
+         [] {
+             Pairs p;
+             ArcG::overlap(p.group.get(), nullptr, nullptr, [&p](ArcObject* one, ArcObject* two) {
+                 if (p.isCD(one, two)) ++p.journal.others;
+                 if (p.isAB(one, two) && p.journal.calls == 0) {
+                     ++p.journal.calls;
+                     p.group->remove(p.weakA.lock());
+                     p.group->remove(p.weakB.lock());
+                 }
+                 return true;
+             });
+             EXPECT_EQ(p.journal.calls, 1);
+             EXPECT_TRUE(p.weakA.expired());
+             EXPECT_EQ(p.journal.others, 1);
+         }},
+    };
+}
+
+// --- tile maps
+
+/// A cached one-row sheet of `frames` grey 16-pixel tiles.
+std::shared_ptr<ArcGraphic> sheet(int frames) {
+    auto bitmap = lang::make<dais::BitmapData>(16 * frames, 16, true, 0xFF808080);
+    return ArcGraphic::fromBitmapData(bitmap, false, "sceneSheet" + std::to_string(frames));
+}
+
+/// A map of 16-pixel cells of type 3 (not solid, with a callback) in a row of four, and two objects over it: `near`
+/// over cells 0 and 1, `far` over cells 2 and 3, both only in `group`. `journal.others` counts the far object's tile
+/// calls.
+struct Tiles {
+    Engine                                    engine;
+    Journal                                   journal;
+    std::shared_ptr<ArcTilemap>               map = lang::make<ArcTilemap>();
+    std::weak_ptr<ArcTilemap>                 watchedMap = map;
+    std::shared_ptr<ArcTypedGroup<ArcSprite>> group = lang::make<ArcTypedGroup<ArcSprite>>();
+    ArcObject*                                near;
+    ArcObject*                                far;
+    std::weak_ptr<ArcSprite>                  watchedNear;
+
+    Tiles() {
+        map->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+        auto n = group->add(body(8, 2));
+        n->set_width(16);
+        auto f = group->add(body(40, 2));
+        f->set_width(16);
+        near = n.get();
+        far = f.get();
+        watchedNear = n;
+    }
+    ~Tiles() { destroyAll(map, group); }
+    /// Gives the cells a callback: the far object's calls count as others, the near one's run `onNear`.
+    void onNear(const std::function<void(ArcObject*)>& action) {
+        map->setTileProperties(3, ArcObject::NONE, [this, action](ArcObject*, ArcObject* object) {
+            if (object == far) {
+                ++journal.others;
+                return;
+            }
+            if (watchedNear.expired() || object->isDestroyed()) ++journal.afterGone;
+            ++journal.calls;
+            action(object);
+        });
+    }
+};
+
+std::vector<CallOutRow> tileRows() {
+    return {
+        {"ArcTile::callbackFunction", Callee::DestroysItsObject,
+         [] {
+             Tiles t;
+             t.onNear([](ArcObject* object) { object->destroy(); });
+             ArcG::collide(t.map.get(), t.group.get());
+             EXPECT_EQ(t.journal.calls, 1) << "no further tile calls, no separation of it";
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_GT(t.journal.others, 0) << "the far object met its tiles";
+         }},
+        {"ArcTile::callbackFunction", Callee::DropsItsObject,
+         [] {
+             Tiles t;
+             t.onNear([&t](ArcObject* object) {
+                 object->destroy();
+                 t.group->remove(t.watchedNear.lock());
+             });
+             ArcG::collide(t.map.get(), t.group.get());
+             EXPECT_EQ(t.journal.calls, 1);
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_TRUE(t.watchedNear.expired());
+             EXPECT_GT(t.journal.others, 0);
+         }},
+        {"ArcTile::callbackFunction", Callee::EndsItsCaller,
+         [] {
+             Tiles t;
+             t.onNear([&t](ArcObject*) { t.map->destroy(); });
+             ArcG::collide(t.map.get(), t.group.get());
+             EXPECT_EQ(t.journal.calls, 1);
+             EXPECT_EQ(t.journal.others, 0) << "a destroyed map calls no tile of its own";
+             auto next = lang::make<ArcTilemap>();
+             next->loadMapFromArray({1, 1}, 2, 1, sheet(2), 16, 16);
+             EXPECT_TRUE(next->overlapsWithCallback(t.near)) << "another map tests on";
+             next->destroy();
+         }},
+        {"ArcTile::callbackFunction", Callee::ObjectDroppedBefore,
+         [] {
+             Tiles t;
+             auto  w = watcher();
+             t.map->setTileProperties(
+                 3, ArcObject::NONE,
+                 lang::Delegate<void(ArcObject*, ArcObject*)>::of(w.get(), [o = w.get(), &t](auto*, auto*) {
+                     ++o->ID;
+                     ++t.journal.calls;
+                 }));
+             w = nullptr;
+             ArcG::collide(t.map.get(), t.group.get());
+             EXPECT_EQ(t.journal.calls, 0);
+         }},
+        {"ArcTilemap::overlapsWithCallback", Callee::EndsItsCaller,
+         [] {
+             Tiles       t;
+             ArcTilemap* raw = t.map.get();
+             t.onNear([&t](ArcObject*) {
+                 t.map->destroy();
+                 t.map = nullptr;
+             });
+             EXPECT_FALSE(raw->overlapsWithCallback(t.near)) << "the cells are not solid";
+             EXPECT_EQ(t.journal.calls, 1) << "the second cell's call never came";
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_TRUE(t.watchedMap.expired());
+         }},
+        {"ArcGroupBase::overlaps", Callee::EndsItsCaller,
+         [] {
+             Tiles                                   t;
+             std::weak_ptr<ArcTypedGroup<ArcSprite>> watched = t.group;
+             ArcBasic*                               tested = t.group.get();
+             t.onNear([&t](ArcObject*) { t.group = nullptr; });
+             EXPECT_FALSE(t.map->overlaps(tested));
+             EXPECT_EQ(t.journal.calls, 2) << "the member being tested meets both its cells";
+             EXPECT_EQ(t.journal.others, 0) << "no member of the dropped group is tested after it";
+             EXPECT_TRUE(watched.expired());
+         }},
+        {"ArcBaseTilemap::overlaps", Callee::EndsItsCaller,
+         [] {
+             Tiles t;
+             t.onNear([&t](ArcObject*) {
+                 t.map->destroy();
+                 t.map = nullptr;
+             });
+             ArcTilemap* raw = t.map.get();
+             EXPECT_FALSE(raw->overlaps(t.group.get()));
+             EXPECT_EQ(t.journal.calls, 1);
+             EXPECT_EQ(t.journal.others, 0) << "a map that has gone tests no more members";
+             EXPECT_TRUE(t.watchedMap.expired());
+         }},
+        {"ArcBaseTilemap::overlapsAt", Callee::EndsItsCaller,
+         [] {
+             Tiles t;
+             t.onNear([&t](ArcObject*) { t.map->destroy(); });
+             EXPECT_FALSE(t.map->overlapsAt(0, 0, t.group.get()));
+             EXPECT_EQ(t.journal.calls, 1);
+             EXPECT_EQ(t.journal.others, 0);
+         }},
+        {"ArcBaseTilemap::randomizeIndices", Callee::EndsItsCaller,
+         [] {
+             Tiles       t;
+             ArcTilemap* raw = t.map.get();
+             raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}}, [&t] {
+                 if (t.watchedMap.expired()) ++t.journal.afterGone;
+                 ++t.journal.calls;
+                 t.map->destroy();
+                 t.map = nullptr;
+                 return 0.0;
+             });
+             raw->randomizeIndices();
+             EXPECT_EQ(t.journal.calls, 1) << "the walk of the cells ends with the map";
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_TRUE(t.watchedMap.expired());
+         }},
+        {"ArcBaseTilemap::_randomLambda", Callee::ObjectDroppedBefore,
+         [] {
+             Tiles t;
+             auto  w = watcher();
+             t.map->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                          lang::Delegate<double()>::of(w.get(), [o = w.get(), &t] {
+                                              ++o->ID;
+                                              ++t.journal.calls;
+                                              return 0.9;
+                                          }));
+             w = nullptr;
+             t.map->randomizeIndices();
+             EXPECT_EQ(t.journal.calls, 0);
+             EXPECT_EQ(t.map->getTileByIndex(0), 1) << "a source that has gone draws 0: the first choice";
+         }},
+        {"TiledLevel::collideWithLevel", Callee::EndsItsCaller,
+         [] {
+             using game::helpers::levelstuff::LevelManager;
+             using game::helpers::levelstuff::TiledLevel;
+             Engine engine;
+             auto   level = lang::make<TiledLevel>(LevelManager::get_instance()->levels()[0].path, nullptr, 1);
+             auto   crate = lang::make<ArcObject>(100, 100, 8, 8);
+             int    calls = 0;
+             ASSERT_TRUE(level->collidableTileLayers);
+             const size_t maps = level->collidableTileLayers->size();
+             // Refused, so the walk goes on to the next map, of a level that is gone.
+             EXPECT_FALSE(level->collideWithLevel(crate.get(), nullptr, [&](ArcObject*, ArcObject*) {
+                 ++calls;
+                 level->destroy();
+                 return false;
+             }));
+             EXPECT_EQ(calls, 1) << "no map of a destroyed level is tested, of " << maps;
+             auto next = lang::make<TiledLevel>(LevelManager::get_instance()->levels()[1].path, nullptr, 1);
+             int  tested = 0;
+             next->collideWithLevel(crate.get(), nullptr, [&](ArcObject*, ArcObject*) { return ++tested, false; });
+             EXPECT_GE(tested, 1) << "another level tests on";
+             next->destroy();
+             crate->destroy();
+         }},
+    };
+}
+
+// --- buttons and text fields
+
+/// How the pointer works a button: a press (down, a step), a hover (a step) or a click (down, a step, up, a step).
+enum class Gesture { Press, Hover, Click };
+
+/// A button at (10, 10) that `holder` alone holds, and the fixture's second one at (10, 100).
+struct ButtonScene {
+    Buttons                             b;
+    Journal                             journal;
+    std::shared_ptr<ArcTypedButtonBase> holder = lang::make<ArcTypedButton<ArcSprite>>(10.0, 10.0);
+    std::weak_ptr<ArcTypedButtonBase>   watched = holder;
+    ArcTypedButtonBase*                 first = holder.get();
+    std::shared_ptr<ArcTypedButtonBase> second = b.button(10, 100);
+
+    ~ButtonScene() { destroyAll(holder); }
+    /// One step as the loop runs it: the mouse, then each button that is still there.
+    void frame() {
+        b.step();
+        if (!watched.expired() && first->input) first->update(1.0 / 60);
+        second->update(1.0 / 60);
+    }
+    void work(Gesture gesture, double y) {
+        b.moveTo(15, y);
+        if (gesture != Gesture::Hover) b.down();
+        frame();
+        if (gesture != Gesture::Click) return;
+        b.up();
+        frame();
+    }
+};
+
+/// One case: the first button's `event` callback belongs to the button and does `act`, or without one belongs to
+/// an object dropped before; unless the button lives on, its other events count as calls after it ended once it
+/// was called. The gesture works
+/// the first button, then the second, whose same event counts in `journal.others`.
+struct ButtonCase {
+    std::shared_ptr<ArcButtonEvent> ArcTypedButtonBase::*event;
+    Gesture                                              gesture;
+    std::function<void(ButtonScene&)>                    act = nullptr;
+    int                                                  calls = 1;
+    /// The first button is still there and pressed by the gesture.
+    bool pressed = false;
+};
+
+CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
+    return {member, callee, [c, callee] {
+                ButtonScene scene;
+                auto        w = watcher();
+                ArcBasic*   owner = c.act ? static_cast<ArcBasic*>(scene.first) : w.get();
+                for (auto event : {&ArcTypedButtonBase::onUp, &ArcTypedButtonBase::onDown, &ArcTypedButtonBase::onOver,
+                                   &ArcTypedButtonBase::onOut}) {
+                    if (event == c.event || c.pressed) continue;
+                    (scene.first->*event)->callback = [&scene] {
+                        if (scene.journal.calls > 0) ++scene.journal.afterGone;
+                    };
+                }
+                (scene.first->*c.event)->callback = lang::Delegate<void()>::of(owner, [&scene, &c, owner] {
+                    ++owner->ID;
+                    ++scene.journal.calls;
+                    if (c.act) c.act(scene);
+                });
+                (scene.second.get()->*c.event)->callback = [&scene] { ++scene.journal.others; };
+                w = nullptr;
+                scene.work(c.gesture, 15);
+                if (c.pressed) {
+                    EXPECT_EQ(scene.first->get_status(), ArcTypedButtonBase::PRESSED) << "the button works on";
+                }
+                scene.work(c.gesture, 105);
+                EXPECT_EQ(scene.journal.calls, c.calls);
+                EXPECT_EQ(scene.journal.afterGone, 0) << "no event of a button after it ended";
+                EXPECT_EQ(scene.journal.others, 1) << "the other button works on";
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(scene.watched.expired());
+                }
+            }};
+}
+
+void destroyButton(ButtonScene& scene) {
+    scene.first->destroy();
+}
+void dropButton(ButtonScene& scene) {
+    scene.holder = nullptr;
+}
+
+/// One case of a text field's callback: the field, held by `holder` alone, takes "ab"; its callback does `act` and
+/// then reads the text it was handed, or belongs to an object dropped before.
+CallOutRow textRow(Callee callee, const std::function<void(std::shared_ptr<ArcUIInputText>&)>& act) {
+    return {"ArcUIInputText::callback", callee, [callee, act] {
+                Buttons                         engine;
+                std::shared_ptr<ArcUIInputText> holder = lang::make<ArcUIInputText>();
+                ArcUIInputText*                 field = holder.get();
+                auto                            w = watcher();
+                ArcBasic*                       owner = act ? static_cast<ArcBasic*>(field) : w.get();
+                std::string                     seen;
+                int                             calls = 0;
+                field->callback = lang::Delegate<void(const std::string&, const std::string&)>::of(
+                    owner, [&, owner](const std::string& text, const std::string&) {
+                        ++owner->ID;
+                        ++calls;
+                        if (act) act(holder);
+                        seen = text;
+                    });
+                w = nullptr;
+                field->typeText("ab");
+                EXPECT_EQ(calls, act ? 1 : 0);
+                EXPECT_EQ(seen, act ? "ab" : "") << "the text handed over outlives the field's own";
+                if (callee == Callee::ObjectDroppedBefore) {
+                    EXPECT_EQ(field->get_text(), "ab");
+                }
+                destroyAll(holder);
+            }};
+}
+
+std::vector<CallOutRow> uiRows() {
+    using Button = ArcTypedButtonBase;
+    return {
+        buttonRow("ArcButtonEvent::callback", Callee::DestroysItsObject,
+                  {&Button::onDown, Gesture::Press, [](ButtonScene& s) { s.first->onDown->destroy(); }, 1, true}),
+        buttonRow("ArcButtonEvent::callback", Callee::EndsItsCaller, {&Button::onDown, Gesture::Press, destroyButton}),
+        buttonRow("ArcButtonEvent::callback", Callee::ObjectDroppedBefore,
+                  {&Button::onDown, Gesture::Press, nullptr, 0, true}),
+        buttonRow("ArcButtonEvent::fire", Callee::DropsItsObject, {&Button::onDown, Gesture::Press, dropButton}),
+        buttonRow("ArcTypedButtonBase::update", Callee::DestroysItsObject,
+                  {&Button::onOver, Gesture::Hover, destroyButton}),
+        buttonRow("ArcTypedButtonBase::updateButton", Callee::DropsItsObject,
+                  {&Button::onOver, Gesture::Hover, dropButton}),
+        buttonRow("ArcTypedButtonBase::onUpEventListener", Callee::DestroysItsObject,
+                  {&Button::onUp, Gesture::Click, destroyButton}),
+        textRow(Callee::DestroysItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field->destroy(); }),
+        textRow(Callee::DropsItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field = nullptr; }),
+        textRow(Callee::ObjectDroppedBefore, nullptr),
+    };
+}
+
+std::vector<CallOutRow> rows() {
+    std::vector<CallOutRow> all;
+    for (auto part : {animationRows(), groupRows(), barRows(), emitterRows(), overlapRows(), tileRows(), uiRows()}) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+}  // namespace sceneRows
+
+using lifetime::CallOutTable;
+INSTANTIATE_TEST_SUITE_P(Scene, CallOutTable, testing::ValuesIn(sceneRows::rows()), lifetime::rowName);
