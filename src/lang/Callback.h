@@ -39,6 +39,11 @@ public:
                                                 std::is_invocable_r_v<R, F&, A...>>>
     Callback(F callable) : function_(std::move(callable)) {}
 
+    /// A lambda that belongs to a shared object (see `Delegate::of`), held weakly until called.
+    template <class T, class F>
+    static Callback of(const T* object, F callable) {
+        return Callback(Function::of(object, std::move(callable)));
+    }
     /// A method of a shared object, held weakly until called.
     template <class T, class M>
     static Callback bind(T* object, M method) {

@@ -6,4 +6,3 @@ using lifetime::CallOutTable;
 TEST_P(CallOutTable, EndsNoLifeItStandsOn) {
     GetParam().run();
 }
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CallOutTable);
