@@ -71,6 +71,21 @@ struct Buttons : arc::test::ButtonFixture {
     using ButtonFixture::watched;
 };
 
+/// What every row of a case table checks beyond the sanitizers: the victim's own calls, no call after its owner had
+/// gone, and the rest of the step.
+void expectStep(const Journal& journal, int calls, int others, const char* rest) {
+    EXPECT_EQ(journal.calls, calls);
+    EXPECT_EQ(journal.afterGone, 0) << "nothing was called after its owner had gone";
+    EXPECT_EQ(journal.others, others) << rest;
+}
+/// A dropped victim is freed once the step lets it go.
+template <class T>
+void expectLetGo(Callee callee, const std::weak_ptr<T>& victim) {
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(victim.expired()) << "let go once the step ended";
+    }
+}
+
 /// An object that callbacks belong to; a row drops it before the call is due. Its ID is read by every call, so a
 /// call that reached it once it had gone would read freed memory.
 std::shared_ptr<ArcBasic> watcher() {
@@ -178,14 +193,10 @@ CallOutRow animationRow(const char* member, Callee callee, const AnimationCase& 
                     a.update();
                     a.update();
                 }
-                EXPECT_EQ(a.journal.calls, c.calls);
-                EXPECT_EQ(a.journal.afterGone, 0) << "no call once the sprite or its layer had ended";
-                EXPECT_EQ(a.journal.others, c.others) << "the other sprites' frames";
+                expectStep(a.journal, c.calls, c.others, "the other sprites' frames");
                 EXPECT_EQ(a.ends, c.ends) << "the other sprites' ends";
                 EXPECT_EQ(named, c.endName) << "an end names its animation, also once that has gone";
-                if (callee == Callee::DropsItsObject) {
-                    EXPECT_TRUE(a.victim.expired());
-                }
+                expectLetGo(callee, a.victim);
             }};
 }
 
@@ -338,12 +349,8 @@ CallOutRow crowdRow(const char* member, Callee callee, void (*act)(Crowd&, Actor
                     if (!watched.expired()) group->update(0.1);
                     c.other->update(0.1);
                 }
-                EXPECT_EQ(c.journal.calls, 1);
-                EXPECT_EQ(c.journal.afterGone, 0) << "no member of a dropped group is updated";
-                EXPECT_EQ(c.journal.others, ended ? 1 + 2 : 2 * 2 + 2) << "the members around it, the next group";
-                if (callee == Callee::DropsItsObject) {
-                    EXPECT_TRUE(c.victim.expired());
-                }
+                expectStep(c.journal, 1, ended ? 1 + 2 : 2 * 2 + 2, "the members around it, the next group");
+                expectLetGo(callee, c.victim);
                 if (ended) {
                     EXPECT_TRUE(watched.expired());
                 }
@@ -563,12 +570,8 @@ CallOutRow barRow(const char* member, Callee callee, double value, bool throughU
                     end(b);
                 };
                 b.reach(value, throughUpdate);
-                EXPECT_EQ(b.journal.calls, 1);
-                EXPECT_EQ(b.journal.afterGone, 0) << "no kill and no other callback of a bar that has ended";
-                EXPECT_EQ(b.journal.others, 1) << "another bar reports its end";
-                if (callee == Callee::DropsItsObject) {
-                    EXPECT_TRUE(b.watched.expired());
-                }
+                expectStep(b.journal, 1, 1, "another bar reports its end");
+                expectLetGo(callee, b.watched);
             }};
 }
 
@@ -1226,12 +1229,8 @@ CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
                     EXPECT_EQ(scene.first->get_status(), ArcTypedButtonBase::PRESSED) << "the button works on";
                 }
                 scene.work(c.gesture, 105);
-                EXPECT_EQ(scene.journal.calls, c.calls);
-                EXPECT_EQ(scene.journal.afterGone, 0) << "no event of a button after it ended";
-                EXPECT_EQ(scene.journal.others, 1) << "the other button works on";
-                if (callee == Callee::DropsItsObject) {
-                    EXPECT_TRUE(scene.watched.expired());
-                }
+                expectStep(scene.journal, c.calls, 1, "the other button works on");
+                expectLetGo(callee, scene.watched);
             }};
 }
 

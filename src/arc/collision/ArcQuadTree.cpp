@@ -349,9 +349,8 @@ struct ArcQuadTree::Query {
         notifyCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
     }
-    /// Only once the query has called out can an object have been destroyed.
+    /// Read only after a call into user code: nothing else destroys an object during a query.
     bool destroyed(int index) const { return entries[index].object->isDestroyed(); }
-    bool endedEither(int one, int two) const { return holding && (destroyed(one) || destroyed(two)); }
     void afterCallback(int one, int two, unsigned long before) {
         if (ArcBasic::get_objectChanges() == before) {
             stale(one);
@@ -614,14 +613,24 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
                 accepted = query.separate(self, index, axes & 1);
             } else {
                 if (!meets) continue;
-                accepted = !query.processingCallback || query.process(self, index);
+                accepted = true;
+                if (query.processingCallback) {
+                    accepted = query.process(self, index);
+                    // An object that a callback destroyed takes no further part: no notice, and no more pairs.
+                    if (query.destroyed(self)) return result || accepted;
+                    if (query.destroyed(index)) {
+                        result = result || accepted;
+                        accepted = false;
+                    }
+                }
             }
             if (accepted) {
                 result = true;
-                if (query.notifyCallback && !query.endedEither(self, index)) query.notify(self, index);
+                if (query.notifyCallback) {
+                    query.notify(self, index);
+                    if (query.destroyed(self)) return result;
+                }
             }
-            // An object that a callback destroyed takes no further part: its pass ends.
-            if (query.holding && query.destroyed(self)) return result;
             if (separates) mine = query.fresh(self).box;
             // Only positions made stale since can join: the others' kept hulls and cells have not changed.
             if (query.staleMarks != staleMarks) bits |= query.staleBits[word] & after;
