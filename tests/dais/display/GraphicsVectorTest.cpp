@@ -16,7 +16,7 @@ int channel(uint32_t color, int shift) {
 }
 
 /// Each channel of `actual` within `tolerance` of `expected`.
-::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance) {
+::testing::AssertionResult channelsNear(uint32_t actual, uint32_t expected, int tolerance) {
     for (int shift : {24, 16, 8, 0}) {
         if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance) {
             return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
@@ -47,9 +47,9 @@ TEST(GraphicsVector, GradientRoundedRectangleDrawnIntoABitmap) {
     bitmap->draw(*gradientRoundRect(), nullptr);
     EXPECT_EQ(bitmap->getPixel32(0, 0) >> 24, 0u);  // cut away by the rounded corner
     EXPECT_EQ(bitmap->getPixel32(39, 19) >> 24, 0u);
-    EXPECT_TRUE(near(bitmap->getPixel32(0, 10), 0xFFFF0000, 8));
-    EXPECT_TRUE(near(bitmap->getPixel32(39, 10), 0xFF0000FF, 8));
-    EXPECT_TRUE(near(bitmap->getPixel32(20, 10), 0xFF7F007F, 6));
+    EXPECT_TRUE(channelsNear(bitmap->getPixel32(0, 10), 0xFFFF0000, 8));
+    EXPECT_TRUE(channelsNear(bitmap->getPixel32(39, 10), 0xFF0000FF, 8));
+    EXPECT_TRUE(channelsNear(bitmap->getPixel32(20, 10), 0xFF7F007F, 6));
     for (int x = 1; x < 40; ++x) {
         uint32_t p = bitmap->getPixel32(x, 10), before = bitmap->getPixel32(x - 1, 10);
         EXPECT_LE(channel(p, 16), channel(before, 16)) << x;  // red fades, blue grows
@@ -64,7 +64,7 @@ TEST(GraphicsVector, GradientRoundedRectangleDrawnIntoABitmap) {
     auto px = headless.frame();
     for (int x = 0; x < 40; ++x) {
         uint32_t drawn = bitmap->getPixel32(x, 10);
-        EXPECT_TRUE(near(headless.at(px, x + 4, 16), drawn, 2)) << x;
+        EXPECT_TRUE(channelsNear(headless.at(px, x + 4, 16), drawn, 2)) << x;
     }
 }
 

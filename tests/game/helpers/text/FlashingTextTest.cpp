@@ -12,7 +12,7 @@
 namespace gametest {
 namespace {
 
-constexpr double FRAME = 1 / 60.0;
+constexpr double FLASH_FRAME = 1 / 60.0;
 
 class FlashingTextTest : public PresentationFixture {
 protected:
@@ -31,7 +31,7 @@ protected:
     static std::vector<int> toggles(T& t, int updates, F changed) {
         std::vector<int> at;
         for (int i = 1; i <= updates; ++i) {
-            t.update(FRAME);
+            t.update(FLASH_FRAME);
             if (changed()) at.push_back(i);
         }
         return at;
