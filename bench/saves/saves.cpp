@@ -80,7 +80,7 @@ const Case CASES[] = {
     {"window-settings", repeated("oy14:windowSettingsa", "tf", "hy6:volumed0.5g"), nullptr},
     {"null-runs", repeated("oy5:holesa", "u99999i1", "hg"), nullptr},
     {"nulls-written-out", repeated("oy5:holesa", "n", "hg", 70000), nullptr},
-    // Beside a string of a megabyte, so the text is long enough for many nulls wherever the budget grows with it.
+    // Beside a string of a megabyte: a budget that grew with the text's length would let these 15 million nulls in.
     {"null-runs-padded", repeated("oy4:paddy1000000:" + std::string(1000000, 'x') + "y5:holesa", "u100000", "hg", 150),
      nullptr},
     {"string-repeated", repeated("oy5:wordsay1000:" + WORD, "R1", "hg"), nullptr},

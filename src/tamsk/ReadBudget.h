@@ -32,6 +32,13 @@ public:
     /// otherwise grow with the square of the entries.
     static constexpr size_t LOOKUP = 16;
 
+    /// A field of a record or an entry of a string-keyed map, with a key of this length.
+    static constexpr size_t namedEntry(size_t keyLength) { return NAMED_ENTRY + keyLength; }
+    /// A run of nulls written as one count.
+    static constexpr size_t nulls(size_t count) { return count * VALUE; }
+    /// An object-keyed map's look-up of a new key among the entries before it.
+    static constexpr size_t lookUp(size_t entriesBefore) { return entriesBefore * LOOKUP; }
+
     /// Adds the cost and says true; says false, adding nothing, when the total would pass LIMIT.
     bool spend(size_t cost) {
         if (cost > LIMIT - spent_) return false;

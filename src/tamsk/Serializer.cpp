@@ -200,7 +200,7 @@ void Serializer::serializeNumbered(const Dynamic& value) {
             for (const auto& [key, item] : value.stringMap()) {
                 serializeString(key);
                 serialize(item);
-                spend(ReadBudget::NAMED_ENTRY + key.size());
+                spend(ReadBudget::namedEntry(key.size()));
             }
             buf += 'h';
             return;
@@ -219,7 +219,7 @@ void Serializer::serializeNumbered(const Dynamic& value) {
             for (const auto& [key, item] : value.objectMap()) {
                 serializeKey(key);
                 serialize(item);
-                spend(before++ * ReadBudget::LOOKUP);
+                spend(ReadBudget::lookUp(before++));
             }
             buf += 'h';
             return;
@@ -331,7 +331,7 @@ void Serializer::serializeFields(const lang::DynamicMap<std::string>& fields) {
     for (const auto& [name, item] : fields) {
         serializeString(name);
         serialize(item);
-        spend(ReadBudget::NAMED_ENTRY + name.size());
+        spend(ReadBudget::namedEntry(name.size()));
     }
     buf += 'g';
 }
@@ -343,7 +343,7 @@ void Serializer::serializeArray(const lang::DynamicArray& items) {
         // A lone null is a value of its own; a run is counted as the nulls it makes.
         if (nulls == 1) serialize(Dynamic());
         if (nulls > 1) {
-            spend(nulls * ReadBudget::VALUE);
+            spend(ReadBudget::nulls(nulls));
             buf += 'u' + lang::num::formatInt(static_cast<int>(nulls));
         }
         nulls = 0;

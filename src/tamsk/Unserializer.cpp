@@ -346,7 +346,7 @@ Dynamic Unserializer::readArray() {
             ++pos;
             int n = readDigits();
             if (n < 0) throw lang::Error("Invalid array length");
-            spend(static_cast<size_t>(n) * ReadBudget::VALUE);
+            spend(ReadBudget::nulls(static_cast<size_t>(n)));
             items.resize(items.size() + n);
             continue;
         }
@@ -361,7 +361,7 @@ void Unserializer::unserializeObject(lang::DynamicMap<std::string>& fields) {
         Dynamic key = unserialize();
         if (key.kind() != Dynamic::Kind::String) throw lang::Error("Invalid object key");
         Dynamic value = unserialize();
-        spend(ReadBudget::NAMED_ENTRY + key.asString().size());
+        spend(ReadBudget::namedEntry(key.asString().size()));
         fields.set(key.asString(), std::move(value));
     }
     ++pos;
@@ -373,7 +373,7 @@ Dynamic Unserializer::readStringMap() {
     while (charAt(pos) != 'h') {
         std::string key = readText();
         Dynamic     value = unserialize();
-        spend(ReadBudget::NAMED_ENTRY + key.size());
+        spend(ReadBudget::namedEntry(key.size()));
         map.stringMap().set(key, std::move(value));
     }
     ++pos;
@@ -403,7 +403,7 @@ Dynamic Unserializer::readObjectMap() {
     while (charAt(pos) != 'h') {
         Dynamic key = unserialize();
         Dynamic value = unserialize();
-        spend(map.objectMap().size() * ReadBudget::LOOKUP);
+        spend(ReadBudget::lookUp(map.objectMap().size()));
         map.objectMap().set(key, std::move(value));
     }
     ++pos;
