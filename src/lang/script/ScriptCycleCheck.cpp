@@ -115,35 +115,29 @@ bool ScriptCycleCheck::reaches(const Dynamic& value, const void* target, ScriptB
     // would otherwise be freed, and the next one could take its address.
     std::vector<Dynamic> read;
     bool                 found = false, complete = true, ranCode = false;
-    try {
-        while (!found && !pending.empty()) {
-            Dynamic next = std::move(pending.back());
-            pending.pop_back();
-            const void* identity = identityOf(next);
-            if (identity == target) {
-                found = true;
-            } else if (seen.insert(identity).second) {
-                Known knownOf = known(identity, target);
-                found = knownOf == Known::Holds;
-                complete = complete && knownOf != Known::Clear;
-                if (knownOf != Known::Nothing) continue;
-                ranCode = ranCode || next.kind() == Kind::Instance;
-                size_t waiting = pending.size();
-                size_t looked = addHeld(next, pending);
-                budget.countWalked(looked + (pending.size() - waiting) * (HOLDER_COST - 1));
-                if (ranCode) read.push_back(std::move(next));
+    while (!found && !pending.empty()) {
+        Dynamic next = std::move(pending.back());
+        pending.pop_back();
+        const void* identity = identityOf(next);
+        if (identity == target) {
+            found = true;
+        } else if (seen.insert(identity).second) {
+            Known knownOf = known(identity, target);
+            found = knownOf == Known::Holds;
+            complete = complete && knownOf != Known::Clear;
+            if (knownOf != Known::Nothing) continue;
+            if (!ranCode && next.kind() == Kind::Instance) {
+                // The getters about to run could change what the kept walks reached: none is trusted from here on.
+                ranCode = true;
+                forget();
             }
+            size_t waiting = pending.size();
+            size_t looked = addHeld(next, pending);
+            budget.countWalked(looked + (pending.size() - waiting) * (HOLDER_COST - 1));
+            if (ranCode) read.push_back(std::move(next));
         }
-    } catch (...) {
-        if (ranCode) forget();
-        throw;
     }
-    if (ranCode) {
-        // The getters could have changed what the kept walks reached.
-        forget();
-    } else if (!found && complete && seen.size() >= MIN_KEPT_WALK) {
-        keep(value, std::move(seen));
-    }
+    if (!ranCode && !found && complete && seen.size() >= MIN_KEPT_WALK) keep(value, std::move(seen));
     return found;
 }
 
