@@ -25,7 +25,7 @@ bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const Ove
 }
 
 bool ArcG::collide(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const OverlapNotify& notify) {
-    return overlap(objectOrGroup1, objectOrGroup2, notify, ArcObject::separate);
+    return overlap(objectOrGroup1, objectOrGroup2, notify, ArcQuadTree::separating());
 }
 
 bool ArcG::pixelPerfectOverlap(ArcSprite* sprite1, ArcSprite* sprite2, int alphaTolerance, ArcCamera* camera) {

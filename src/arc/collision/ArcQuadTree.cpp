@@ -460,9 +460,14 @@ void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, Notif
         _query->useBothLists = false;
     }
     // A plain function is known by its address: the separation needs no call through the callback.
-    _query->processSeparates = processCallback && processCallback == ProcessCallback(&ArcObject::separate);
+    _query->processSeparates = processCallback && processCallback == separating();
     _query->notifyCallback = std::move(notifyCallback);
     _query->processingCallback = std::move(processCallback);
+}
+
+const ArcQuadTree::ProcessCallback& ArcQuadTree::separating() {
+    static const ProcessCallback separate(&ArcObject::separate);
+    return separate;
 }
 
 int ArcQuadTree::get_min() const {

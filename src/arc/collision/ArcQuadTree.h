@@ -22,6 +22,10 @@ public:
     using ProcessCallback = lang::Callback<bool(ArcObject*, ArcObject*)>;
     using NotifyCallback = lang::Callback<void(ArcObject*, ArcObject*)>;
 
+    /// The process that separates each pair (`ArcObject::separate`), made once: a query with it separates without a
+    /// call through the callback, and comparing with it allocates nothing.
+    static const ProcessCallback& separating();
+
     static constexpr int A_LIST = 0;
     static constexpr int B_LIST = 1;
     /// How finely the root may be divided; set from `ArcG::worldDivisions` before every query.

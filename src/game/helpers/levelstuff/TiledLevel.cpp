@@ -15,6 +15,7 @@
 #include "arc/addons/editors/tiled/TiledTileLayer.h"
 #include "arc/addons/editors/tiled/TiledTilePropertySet.h"
 #include "arc/addons/editors/tiled/TiledTileSet.h"
+#include "arc/collision/ArcQuadTree.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/tile/ArcTilemap.h"
 #include "game/PlayState.h"
@@ -242,7 +243,7 @@ int TiledLevel::expandToRight(int value, std::vector<int>& cells, int x, int y, 
 bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNotify& notify,
                                   const OverlapProcess& process) {
     if (!collidableTileLayers) return false;
-    const OverlapProcess separate = process ? process : OverlapProcess(&arc::ArcObject::separate);
+    const OverlapProcess& separate = process ? process : arc::ArcQuadTree::separating();
     // A callback may destroy or drop the level or its maps: the walk holds them, and ends when the level has gone.
     lang::CallOut guard(*this);
     for (const auto& map : guard.walk(*collidableTileLayers)) {
