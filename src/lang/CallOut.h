@@ -9,7 +9,8 @@
 namespace lang {
 namespace detail {
 
-/// The objects whose guards are open now, innermost last: guards open and close in the order of the stack.
+/// The objects whose guards are open now, innermost last: guards open and close in the order of the stack. Guards
+/// run on the engine's thread only (the loading and streaming threads call out into nothing that guards).
 inline std::vector<const Object*>& openCallOuts() {
     static std::vector<const Object*> open;
     return open;

@@ -65,22 +65,21 @@ public:
     void onDestroy() override {
         removeAll();
         pendingRemove_.clear();
-        destroyed_ = true;
     }
 
     void dispatch(A... args) override {
-        if (destroyed_) return;
+        if (this->isDestroyed()) return;
         lang::CallOut hold(*this);  // a listener may drop the last reference to this signal
         // The position is read again before every step, so listeners added meanwhile are called too; removals
         // move it back with the handlers behind it (see removeHandler).
         std::ptrdiff_t position = 0;
         WalkGuard      guard(*this, position);
-        for (; !destroyed_ && position < static_cast<std::ptrdiff_t>(handlers_.size()); ++position) {
+        for (; !this->isDestroyed() && position < static_cast<std::ptrdiff_t>(handlers_.size()); ++position) {
             std::shared_ptr<Handler> handler = handlers_[static_cast<size_t>(position)];
             Listener                 listener = handler->listener.function();
             if (!listener) continue;
             listener(args...);
-            if (handler->dispatchOnce && !destroyed_) remove(listener);
+            if (handler->dispatchOnce && !this->isDestroyed()) remove(listener);
         }
     }
 
@@ -122,7 +121,7 @@ public:
 
 protected:
     std::shared_ptr<Handler> registerListener(const Listener& listener, bool dispatchOnce) {
-        if (destroyed_) return nullptr;
+        if (this->isDestroyed()) return nullptr;
         pruneCleared();
         auto existing = getHandler(listener);
         if (!existing) {
@@ -183,7 +182,6 @@ private:
     /// The positions of the running walks, innermost last.
     std::vector<std::ptrdiff_t*> walks_;
     bool                         processing_ = false;
-    bool                         destroyed_ = false;
 };
 
 }  // namespace arc

@@ -6,6 +6,7 @@
 #include "arc/input/actions/ArcActionInput.h"
 #include "arc/input/actions/ArcActionInputAnalogSteam.h"
 #include "arc/input/actions/ArcActionInputDigitalSteam.h"
+#include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 
 namespace arc {
@@ -103,7 +104,7 @@ bool ArcActionSet::updateEach(const std::optional<List>& list, const lang::CallO
     if (!list) return true;
     for (const auto& action : guard.walk(*list)) {
         // Skipped when an earlier callback took it out of the set.
-        if (!list || std::find(list->begin(), list->end(), action) == list->end()) continue;
+        if (!list || !ArcArrayUtil::contains(*list, action)) continue;
         action->update();
         if (guard.gone()) return false;
     }

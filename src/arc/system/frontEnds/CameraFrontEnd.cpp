@@ -6,6 +6,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/ArcSprite.h"
+#include "arc/util/ArcArrayUtil.h"
 #include "dais/display/BitmapData.h"
 #include "lang/CallOut.h"
 
@@ -119,7 +120,7 @@ void CameraFrontEnd::update(double elapsed) {
     for (const auto& camera : guard.walk(*list)) {
         if (!camera || !camera->get_exists() || !camera->get_active()) continue;
         // A camera an earlier completion took out of the list is not stepped again.
-        if (std::find(list->begin(), list->end(), camera) == list->end()) continue;
+        if (!ArcArrayUtil::contains(*list, camera)) continue;
         camera->update(elapsed);
         if (guard.gone()) return;
     }

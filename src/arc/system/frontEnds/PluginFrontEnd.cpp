@@ -6,10 +6,10 @@
 #include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
+#include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcStringUtil.h"
 #include "lang/CallOut.h"
 
-#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
@@ -77,7 +77,7 @@ bool PluginFrontEnd::removeType(const lang::Class& type) {
 void PluginFrontEnd::update(double elapsed) {
     lang::CallOut guard(*this);
     for (const auto& plugin : guard.walk(list)) {
-        if (!listed(*plugin) || !plugin->get_exists() || !plugin->get_active()) continue;
+        if (!ArcArrayUtil::contains(list, plugin) || !plugin->get_exists() || !plugin->get_active()) continue;
         plugin->update(elapsed);
         if (guard.gone()) return;
     }
@@ -86,14 +86,10 @@ void PluginFrontEnd::update(double elapsed) {
 void PluginFrontEnd::draw() {
     lang::CallOut guard(*this);
     for (const auto& plugin : guard.walk(list)) {
-        if (!listed(*plugin) || !plugin->get_exists() || !plugin->get_visible()) continue;
+        if (!ArcArrayUtil::contains(list, plugin) || !plugin->get_exists() || !plugin->get_visible()) continue;
         plugin->draw();
         if (guard.gone()) return;
     }
-}
-
-bool PluginFrontEnd::listed(const ArcBasic& plugin) const {
-    return std::any_of(list.begin(), list.end(), [&plugin](const auto& entry) { return entry.get() == &plugin; });
 }
 
 }  // namespace arc

@@ -46,8 +46,6 @@ public:
 
 private:
     void addPlugin(const std::shared_ptr<ArcBasic>& plugin);
-    /// Still in the list (a plugin of the walk may have taken it out).
-    bool listed(const ArcBasic& plugin) const;
 };
 
 }  // namespace arc
