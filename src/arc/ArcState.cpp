@@ -61,7 +61,7 @@ void ArcState::resetSubState() {
     _requestedSubState = nullptr;
     if (auto opening = subState) {
         if (!persistentUpdate && ArcG::inputs) ArcG::inputs->onStateSwitch();
-        opening->_parentState = std::static_pointer_cast<ArcState>(weak_from_this().lock());
+        opening->_parentState = weakSelf<ArcState>();
         if (!opening->_created) {
             opening->_created = true;
             opening->create();

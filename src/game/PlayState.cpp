@@ -501,7 +501,7 @@ bool PlayState::processPlayerCollision(arc::ArcObject* player, arc::ArcObject* o
 void PlayState::handlePlayerCollision(arc::ArcObject*, arc::ArcObject* other) {
     _player->updateVelocity();
     if (_player->touching & arc::ArcObject::DOWN) {
-        _player->colliderBelow = std::static_pointer_cast<arc::ArcObject>(other->weak_from_this().lock());
+        _player->colliderBelow = other->weakSelf<arc::ArcObject>();
     }
     if (auto* enemy = as<EnemyBase>(other)) {
         if (enemy->isDangerous && !_player->isInvincible) {

@@ -32,6 +32,12 @@ public:
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
+    /// This object as a weak reference of its own type, for an owner link; empty while no shared_ptr owns it.
+    template <class T>
+    std::weak_ptr<T> weakSelf() {
+        return std::static_pointer_cast<T>(weak_from_this().lock());
+    }
+
     std::shared_ptr<ObjectBase> lockShared() override { return weak_from_this().lock(); }
 
 protected:

@@ -270,9 +270,8 @@ std::shared_ptr<ArcObject> ArcPath::follower() const {
 
 void ArcPath::set_object(ArcObject* value) {
     object.reset();
-    if (!value) return;
     // An object that no shared owner holds yet has no weak reference to give: it is not followed.
-    if (auto held = value->weak_from_this().lock()) object = std::static_pointer_cast<ArcObject>(held);
+    if (value) object = value->weakSelf<ArcObject>();
 }
 
 ArcPoint* ArcPath::referencePoint(const ArcObject& target) const {

@@ -12,7 +12,7 @@ namespace game::helpers {
 
 void HUD::construct(arc::ArcState* owner, bool initNow) {
     ArcTypedGroup<HUDItem>::construct(0);
-    if (owner) state = std::static_pointer_cast<arc::ArcState>(owner->weak_from_this().lock());
+    if (owner) state = owner->weakSelf<arc::ArcState>();
     _hideTimer = lang::make<arc::ArcTimer>();
     if (initNow) init();
 }

@@ -17,7 +17,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     positionInHUD = arc::ArcPoint::get();
     positionWhenHidden = arc::ArcPoint::get();
     ArcText::construct(x, y, 0, std::nullopt, 8, true);
-    if (owner) hud = std::static_pointer_cast<HUD>(owner->weak_from_this().lock());
+    if (owner) hud = owner->weakSelf<HUD>();
     name = itemName;
     positionInHUD->set(x, y);
     _label = label;

@@ -19,7 +19,7 @@ namespace game::substates {
 
 void PauseSubState::construct(arc::ArcState* parent) {
     ArcSubState::construct(0);
-    if (parent) _parent = std::static_pointer_cast<arc::ArcState>(parent->weak_from_this().lock());
+    if (parent) _parent = parent->weakSelf<arc::ArcState>();
     sigPickedExit = lang::make<arc::ArcSignal0>();
 }
 

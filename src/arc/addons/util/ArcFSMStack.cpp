@@ -19,17 +19,13 @@ std::vector<std::shared_ptr<ArcFSM>>& ArcFSMStack::pending() {
     return *_alteredStack;
 }
 
-std::weak_ptr<ArcFSMStack> ArcFSMStack::weakSelf() {
-    return std::static_pointer_cast<ArcFSMStack>(weak_from_this().lock());
-}
-
 void ArcFSMStack::push(const std::shared_ptr<ArcFSM>& fsm) {
-    fsm->stack = weakSelf();
+    fsm->stack = weakSelf<ArcFSMStack>();
     pending().push_back(fsm);
 }
 
 void ArcFSMStack::unshift(const std::shared_ptr<ArcFSM>& fsm) {
-    fsm->stack = weakSelf();
+    fsm->stack = weakSelf<ArcFSMStack>();
     pending().insert(pending().begin(), fsm);
 }
 

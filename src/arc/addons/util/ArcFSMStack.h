@@ -51,9 +51,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<ArcFSM>>& pending();
-    /// What a pushed machine's `stack` refers to: empty for a stack that no shared owner holds.
-    std::weak_ptr<ArcFSMStack> weakSelf();
-    bool                       isLocked(const ArcFSM& fsm) const;
+    bool                                  isLocked(const ArcFSM& fsm) const;
 
     std::vector<std::shared_ptr<ArcFSM>>                _stack;
     std::optional<std::vector<std::shared_ptr<ArcFSM>>> _alteredStack;

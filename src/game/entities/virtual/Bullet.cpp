@@ -8,7 +8,7 @@ namespace game::entities::virtual_ {
 
 void Bullet::construct(double x, double y, Gun* gun) {
     QuvSprite::construct(x, y);
-    if (gun) _gun = std::static_pointer_cast<Gun>(gun->weak_from_this().lock());
+    if (gun) _gun = gun->weakSelf<Gun>();
     collidesWithWorld = true;
     sigHit = lang::make<HitSignal>();
     makeGraphic(2, 2, 0xFFFFFF00);

@@ -18,7 +18,7 @@ constexpr int      UNLIMITED_CLIP_START = 10;
 
 void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY) {
     ArcObject::construct(0, 0);
-    if (gunOwner) owner = std::static_pointer_cast<QuvSprite>(gunOwner->weak_from_this().lock());
+    if (gunOwner) owner = gunOwner->weakSelf<QuvSprite>();
     _clipSize = clipSize;
     _offsetX = offsetX;
     _offsetY = offsetY;

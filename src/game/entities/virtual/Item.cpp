@@ -18,7 +18,8 @@ void Item::onDestroy() {
 }
 
 QuvSprite* Item::set_owner(QuvSprite* value) {
-    owner = value ? std::static_pointer_cast<QuvSprite>(value->weak_from_this().lock()) : nullptr;
+    owner.reset();
+    if (value) owner = value->weakSelf<QuvSprite>();
     return value;
 }
 

@@ -59,7 +59,7 @@ bool TiledLevel::isRobotType(const std::string& lowerType) {
 void TiledLevel::construct(const std::string& assetPath, PlayState* playState, int paletteNumber) {
     _path = assetPath;
     TiledMap::construct(assetPath);
-    if (playState) state = std::static_pointer_cast<PlayState>(playState->weak_from_this().lock());
+    if (playState) state = playState->weakSelf<PlayState>();
     palette = paletteNumber;
     if (palette < 1 || palette > 4) refuse("palette " + std::to_string(palette) + " is not one of 1 to 4");
     imagesLayer = lang::make<arc::ArcGroup>();
