@@ -89,7 +89,7 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     // A listener may drop the last reference to this object, or take entries out: the walk is of a held copy.
     lang::CallOut guard(*this);
     Entries       snapshot = guard.walk(found->second);
-    bool    cutSeen = false;
+    bool          cutSeen = false;
     for (const auto& entry : snapshot) {
         if (entry->removed) {
             cutSeen = true;

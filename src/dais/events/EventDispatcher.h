@@ -50,9 +50,9 @@ protected:
 private:
     struct Entry {
         lang::Callback<void(Event&)> listener;
-        bool          useCapture;
-        int           priority;
-        bool          removed = false;
+        bool                         useCapture;
+        int                          priority;
+        bool                         removed = false;
     };
     using Entries = std::vector<std::shared_ptr<Entry>>;
 
