@@ -5,6 +5,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
+#include "arc/math/ArcNewLife.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcArrayUtil.h"
 #include "lang/CallOut.h"
@@ -300,7 +301,7 @@ ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass,
 ArcGroupBase::Member ArcGroupBase::reuse(const Member& member, bool revive) {
     if (!member) return nullptr;
     // A recycled member is a new life: one that was destroyed can be destroyed again.
-    member->reuseAfterDestroy();
+    ArcNewLife::begin(*member);
     if (revive) member->revive();
     return member;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "arc/math/ArcNewLife.h"
 #include "arc/math/IArcPool.h"
 #include "lang/Object.h"
 
@@ -34,7 +35,7 @@ public:
         --_count;
         const std::shared_ptr<T>& object = _pool[_count];
         // Stored objects were destroyed: a new life may destroy them again.
-        if constexpr (requires { object->reuseAfterDestroy(); }) object->reuseAfterDestroy();
+        ArcNewLife::begin(*object);
         return object;
     }
 

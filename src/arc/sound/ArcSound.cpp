@@ -4,6 +4,7 @@
 
 #include "arc/ArcG.h"
 #include "arc/ArcObject.h"
+#include "arc/math/ArcNewLife.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/sound/ArcSoundGroup.h"
 #include "arc/sound/SoundFrontEnd.h"
@@ -182,7 +183,7 @@ void ArcSound::onDestroy() {
 void ArcSound::reset() {
     destroy();
     // A reset sound is a free one, not a destroyed one: its next use starts a life that destroy ends again.
-    reuseAfterDestroy();
+    ArcNewLife::begin(*this);
     x = y = 0;
     _time = 0;
     _paused = false;

@@ -1,5 +1,6 @@
 #include "arc/util/ArcSave.h"
 
+#include "arc/math/ArcNewLife.h"
 #include "dais/net/SharedObject.h"
 #include "lang/CallOut.h"
 
@@ -8,7 +9,7 @@ namespace arc {
 bool ArcSave::bind(const std::string& saveName, const std::optional<std::string>& localPath) {
     unbind();
     // A binding is a new life, which `close` or `destroy` ends again.
-    reuseAfterDestroy();
+    ArcNewLife::begin(*this);
     name = saveName;
     path = localPath;
     try {

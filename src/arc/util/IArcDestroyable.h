@@ -4,7 +4,8 @@ namespace arc {
 
 /// Something whose life ends with `destroy()`: it releases what the object holds and clears its references, and
 /// never frees memory. It runs once: a second call, or one made while the first runs (from an exit or a callback
-/// that destroy set off), does nothing, so a destroy that calls out cannot come back into itself.
+/// that destroy set off), does nothing, so a destroy that calls out cannot come back into itself. Only the pooling
+/// mechanism hands a destroyed object out again, with a new life (`ArcNewLife`).
 class IArcDestroyable {
 public:
     virtual ~IArcDestroyable() = default;
@@ -16,14 +17,14 @@ public:
     }
     /// True from the start of the first `destroy()` on; a loop that called out reads it to stop at once.
     bool isDestroyed() const { return _destroyed; }
-    /// Lets a pool hand a destroyed object out again: its next `destroy()` runs as a first one.
-    void reuseAfterDestroy() { _destroyed = false; }
 
 protected:
     /// What `destroy()` releases; an override ends or starts with its base's.
     virtual void onDestroy() = 0;
 
 private:
+    friend class ArcNewLife;
+
     bool _destroyed = false;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <type_traits>
+
+namespace arc {
+
+class IArcDestroyable;
+
+/// The one way to hand a destroyed object out again, so that its next `destroy()` runs as a first one; it belongs
+/// to the pooling mechanism alone (the pools, a group's recycling, a free sound and a save's new binding). For
+/// everyone else a destroy ends the object's life. It sits beside the pools, below the destroy-once interface it
+/// opens, so that the pools need nothing above math/.
+class ArcNewLife {
+    template <class>
+    friend class ArcPool;
+    friend class ArcGroupBase;
+    friend class ArcSave;
+    friend class ArcSound;
+
+    /// Leaves an object outside the destroy-once interface (a pooled rectangle) as it is.
+    template <class T>
+    static void begin(T& object) {
+        if constexpr (std::is_base_of_v<IArcDestroyable, T>) object.IArcDestroyable::_destroyed = false;
+    }
+};
+
+}  // namespace arc
