@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "arc/math/ArcNewLife.h"
+
 namespace arc {
 
 std::shared_ptr<ArcLinkedList> ArcLinkedList::recycle() {
@@ -11,6 +13,8 @@ std::shared_ptr<ArcLinkedList> ArcLinkedList::recycle() {
     --_NUM_CACHED_ARC_LIST;
     cell->exists = true;
     cell->next = nullptr;
+    // A new life, which the cell's next destroy ends by giving it back again.
+    ArcNewLife::begin(*cell);
     return cell;
 }
 
@@ -26,19 +30,22 @@ void ArcLinkedList::clearCache() {
 
 void ArcLinkedList::onDestroy() {
     if (!exists) return;
-    // The rest of the chain goes back first, so this cell ends on top of the free list. Walked in a loop rather
-    // than by recursion: a list can hold thousands of cells.
-    std::vector<ArcLinkedList*> chain;
-    for (ArcLinkedList* cell = this; cell && cell->exists; cell = cell->next.get()) chain.push_back(cell);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        ArcLinkedList*                 cell = *it;
-        std::shared_ptr<ArcLinkedList> keep = cell->self<ArcLinkedList>();
-        cell->object = nullptr;
-        cell->exists = false;
-        cell->next = _cachedListsHead;
-        _cachedListsHead = keep;
-        ++_NUM_CACHED_ARC_LIST;
-    }
+    // The rest of the chain goes back first, from its far end, so this cell ends on top of the free list: each
+    // cell's own destroy then finds the cell after it given back and gives back itself alone. Walked in a loop
+    // rather than by recursion: a list can hold thousands of cells.
+    std::vector<ArcLinkedList*> rest;
+    for (ArcLinkedList* cell = next.get(); cell && cell->exists; cell = cell->next.get()) rest.push_back(cell);
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it) (*it)->destroy();
+    giveBack();
+}
+
+void ArcLinkedList::giveBack() {
+    std::shared_ptr<ArcLinkedList> keep = self<ArcLinkedList>();
+    object = nullptr;
+    exists = false;
+    next = _cachedListsHead;
+    _cachedListsHead = keep;
+    ++_NUM_CACHED_ARC_LIST;
 }
 
 }  // namespace arc

@@ -15,7 +15,7 @@ class ArcLinkedList : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcLinkedList";
 
-    /// A cell from the free list (a new one when empty), in use and unlinked.
+    /// A cell from the free list (a new one when empty), in use and unlinked; its next `destroy` gives it back.
     static std::shared_ptr<ArcLinkedList> recycle();
     /// Empties the free list.
     static void clearCache();
@@ -31,6 +31,9 @@ public:
     bool                           exists = true;
 
 private:
+    /// Pushes this cell alone on the free list, out of use.
+    void giveBack();
+
     // A free list shared by every user for the whole run, so spent objects are reused.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::shared_ptr<ArcLinkedList> _cachedListsHead;
