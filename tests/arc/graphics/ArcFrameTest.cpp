@@ -187,6 +187,23 @@ TEST_F(ArcFrameDerived, CopyAndClipKeepTheSourceSpace) {
     for (auto f : {frame, copy, none}) f->destroy();
 }
 
+TEST_F(ArcFrameDerived, ADestroyedFrameFilledByACopyGivesBackWhatItTookAtItsNextDestroy) {
+    auto graphic = numbered(32, 32, "sheet");
+    auto frame = frameOf(graphic, ArcRect::get(4, 4, 8, 8), 12, 12, 2, 2);
+    auto target = frame->copyTo();
+    target->destroy();
+    ArcRect clip;
+    clip.set(0, 0, 6, 12);
+    ASSERT_EQ(frame->clipTo(&clip, target), target);
+    EXPECT_FALSE(target->isDestroyed());
+    expectRect(target->get_frame(), 4, 4, 4, 8);
+    target->destroy();
+    EXPECT_EQ(target->parent, nullptr);
+    EXPECT_EQ(target->get_frame(), nullptr);
+    EXPECT_EQ(target->sourceSize, nullptr);
+    frame->destroy();
+}
+
 TEST_F(ArcFrameDerived, ClippingATurnedFrameCutsTheStoredRegion) {
     auto    graphic = numbered(32, 32, "sheet");
     auto    frame = frameOf(graphic, ArcRect::get(0, 0, 4, 8), 8, 4, 0, 0, 90);

@@ -5,6 +5,7 @@
 #include "arc/ArcG.h"
 #include "arc/graphics/ArcGraphic.h"
 #include "arc/math/ArcDebugText.h"
+#include "arc/math/ArcNewLife.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDestroyUtil.h"
@@ -180,11 +181,12 @@ std::shared_ptr<dais::BitmapData> ArcFrame::paintRotatedAndFlipped(std::shared_p
 
 std::shared_ptr<ArcFrame> ArcFrame::prepareTarget(std::shared_ptr<ArcFrame> target) {
     if (!target) return lang::make<ArcFrame>(parent, angle);
+    // A destroyed frame given for reuse lives again, and its next destroy gives back what it takes here.
+    ArcNewLife::begin(*target);
     target->parent = parent;
     target->angle = angle;
     ArcDestroyUtil::put(target->_frame);
     target->set_frame(nullptr);
-    // A destroyed frame given for reuse gets its points back.
     if (target->sourceSize == nullptr) target->sourceSize = ArcPoint::get(0, 0);
     if (target->offset == nullptr) target->offset = ArcPoint::get(0, 0);
     if (target->blitMatrix.empty()) target->blitMatrix.assign(6, 0.0);

@@ -74,7 +74,7 @@ public:
                                                              bool flipX = false, bool flipY = false,
                                                              bool mergeAlpha = false, bool disposeIfNotEqual = false);
 
-    // derived frames; each fills the given frame (a new one when null) and returns it
+    // derived frames; each fills the given frame (a new one when null; a destroyed one lives again) and returns it
     std::shared_ptr<ArcFrame> copyTo(std::shared_ptr<ArcFrame> clone = nullptr);
     /// The part inside `rect` (source space); keeps this frame's source size. An empty frame when nothing is inside.
     std::shared_ptr<ArcFrame> clipTo(ArcRect* rect, std::shared_ptr<ArcFrame> clippedFrame = nullptr);
