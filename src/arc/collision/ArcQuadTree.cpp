@@ -7,6 +7,7 @@
 
 #include "arc/ArcObject.h"
 #include "arc/group/ArcGroupBase.h"
+#include "arc/math/ArcNewLife.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcSweptBox.h"
 #include "arc/util/ArcDestroyUtil.h"
@@ -397,6 +398,7 @@ std::shared_ptr<ArcQuadTree> ArcQuadTree::recycle(double x, double y, double wid
     node->next = nullptr;
     --_NUM_CACHED_QUAD_TREES;
     node->reset(x, y, width, height, parent);
+    ArcNewLife::begin(*node);
     return node;
 }
 
@@ -644,7 +646,7 @@ bool ArcQuadTree::overlapNode(int self, size_t from) {
     return result;
 }
 
-void ArcQuadTree::destroy() {
+void ArcQuadTree::onDestroy() {
     _northWestTree = ArcDestroyUtil::destroy(_northWestTree);
     _northEastTree = ArcDestroyUtil::destroy(_northEastTree);
     _southWestTree = ArcDestroyUtil::destroy(_southWestTree);
@@ -654,7 +656,6 @@ void ArcQuadTree::destroy() {
     if (_ownsQuery) Query::giveBack(_query);
     _ownsQuery = false;
     _query = nullptr;
-    if (!exists) return;
     exists = false;
     next = _cachedTreesHead;
     _cachedTreesHead = self<ArcQuadTree>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arc/math/ArcRect.h"
+#include "arc/util/IArcDestroyable.h"
 #include "lang/Callback.h"
 
 namespace arc {
@@ -16,7 +17,7 @@ class ArcObject;
 /// node by their swept hulls. Nodes come from a class-wide free list. Each root leases its query's state (a flat
 /// table of the filed objects and their hulls) from a pool and shares it with its nodes, so a callback may run
 /// another query.
-class ArcQuadTree : public ArcRect {
+class ArcQuadTree : public ArcRect, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcQuadTree";
     using ProcessCallback = lang::Callback<bool(ArcObject*, ArcObject*)>;
@@ -32,7 +33,8 @@ public:
     static int get_divisions() { return divisions; }
     static int set_divisions(int value) { return divisions = value; }
 
-    /// A node from the free list (a new one when empty) reset to the rectangle; a parent's lists are copied in.
+    /// A node from the free list (a new one when empty) reset to the rectangle; a parent's lists are copied in. Its
+    /// next `destroy` gives it back.
     static std::shared_ptr<ArcQuadTree> recycle(double x, double y, double width, double height,
                                                 ArcQuadTree* parent = nullptr);
     /// Empties the free list of nodes.
@@ -45,6 +47,8 @@ public:
 protected:
     friend struct lang::MakeAccess;
     void construct(double x, double y, double width, double height, ArcQuadTree* parent = nullptr);
+    /// Gives this node and its children back to the free list, and a root's query state back to its pool.
+    void onDestroy() override;
 
 public:
     void reset(double x, double y, double width, double height, ArcQuadTree* parent = nullptr);
@@ -54,8 +58,8 @@ public:
     void add(ArcBasic* objectOrGroup, int list);
     /// Tests every pair in this node and below; true when any pair was accepted.
     bool execute();
-    /// Gives this node and its children back to the free list, and a root's query state back to its pool.
-    void destroy() override;
+    /// The rectangle's destroy is the destroy-once interface's: once per life.
+    void destroy() override { IArcDestroyable::destroy(); }
 
     /// The minimum node side of this node's query (at least 1).
     int  get_min() const;

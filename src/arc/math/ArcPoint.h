@@ -61,6 +61,8 @@ public:
     virtual ArcPooledPoint*       pooled() { return nullptr; }
     virtual const ArcPooledPoint* pooled() const { return nullptr; }
     /// Does nothing: a pooled point keeps its last coordinates.
+    // Not the destroy-once interface, whose mark and second vtable pointer would grow by two thirds every point an
+    // object holds in place; a point lives again at every `get` anyway, and only a callback point releases anything.
     virtual void destroy() {}
 
     // coordinates

@@ -46,6 +46,9 @@ public:
     /// Stored in the pool and not handed out since.
     bool isInPool() const { return _inPool; }
     /// Does nothing (subclasses release what they hold); run by the pool on every store.
+    // Not the destroy-once interface: a pooled rectangle releases nothing and lives again at every `get`, and the
+    // interface's second vtable pointer would grow every rectangle; the one subclass that releases something, the
+    // quad tree node, takes the interface on itself.
     virtual void destroy() {}
 
     // edges: moving one edge keeps the opposite edge in place
