@@ -60,6 +60,8 @@ public:
     void update(double elapsed);
     /// Destroys the music and the listed sounds that are not persistent (all with `forceDestroy`); the music
     /// slot empties when its sound goes. Destroyed list sounds stay listed for reuse.
+    // Not the destroy-once interface: this ends the sounds' lives, not the front end's, which goes on playing and
+    // runs it again at every state switch.
     void destroy(bool forceDestroy = false);
     /// Every sound remembers whether it was paused and pauses; `onFocus` resumes the others.
     void onFocusLost();

@@ -36,7 +36,7 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
     double minimum = minDisplayTime * 1000;
     double shown = _percent;
     if (minimum > 0 && elapsed / minimum < shown) shown = elapsed / minimum;
-    if (!_destroyed) update(shown);
+    if (!isDestroyed()) update(shown);
     // The screen is drawn at least once before it hands over, so the window shows a frame without waiting for
     // whatever is built after it.
     bool drawnOnce = _framesEntered++ > 0;
@@ -44,7 +44,6 @@ void ArcBasePreloader::onEnterFrame(dais::Event&) {
         _enterFrame.disconnect();
         DefaultPreloader::onLoaded();
         destroy();
-        _destroyed = true;
     }
 }
 

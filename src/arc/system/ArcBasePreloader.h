@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "arc/system/DefaultPreloader.h"
+#include "arc/util/IArcDestroyable.h"
 
 namespace dais {
 class Bitmap;
@@ -17,9 +18,10 @@ class Class;
 namespace arc {
 
 /// A loading screen with a life cycle: a minimum display time, the fraction shown, a per-frame `update` hook,
-/// `create` and `destroy` hooks, and the hand-over in the first frame in which loading is done, the minimum time
-/// has passed and the screen has been drawn once. Loading of the built-in assets counts as done from the start.
-class ArcBasePreloader : public DefaultPreloader {
+/// `create` and `destroy` hooks (a subclass's destroy work is its `onDestroy`), and the hand-over in the first frame
+/// in which loading is done, the minimum time has passed and the screen has been drawn once, which destroys it.
+/// Loading of the built-in assets counts as done from the start.
+class ArcBasePreloader : public DefaultPreloader, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.ArcBasePreloader";
 
@@ -34,8 +36,9 @@ public:
     void onEnterFrame(dais::Event& event);
 
     virtual void create() {}
-    virtual void destroy() {}
-    /// The fraction shown, 0 to 1.
+    /// Nothing here.
+    void onDestroy() override {}
+    /// The fraction shown, 0 to 1; never called once destroyed.
     virtual void update(double percent) { (void)percent; }
 
     // pictures of built-in image classes
@@ -54,7 +57,6 @@ public:
 private:
     double _percent = 0;
     bool   _loaded = false;
-    bool   _destroyed = false;
     double _startTime = 0;
     int    _framesEntered = 0;
     /// Its own frames, from `onInit` until it hands over.

@@ -137,14 +137,14 @@ void ArcPreloader::update(double percent) {
     _buffer->set_visible(percent < 1);
 }
 
-void ArcPreloader::destroy() {
+void ArcPreloader::onDestroy() {
     if (_buffer) removeChild(_buffer);
     _buffer = nullptr;
     _bmpBar = nullptr;
     _text = nullptr;
     _logo = nullptr;
     _logoGlow = nullptr;
-    ArcBasePreloader::destroy();
+    ArcBasePreloader::onDestroy();
 }
 
 }  // namespace arc

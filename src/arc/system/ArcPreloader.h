@@ -24,7 +24,8 @@ protected:
 public:
     void create() override;
     void update(double percent) override;
-    void destroy() override;
+    /// Takes the picture off the screen and lets go of its parts.
+    void onDestroy() override;
 
     // read by tests
     const std::shared_ptr<dais::Sprite>&    get_buffer() const { return _buffer; }

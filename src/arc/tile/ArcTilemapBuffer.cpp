@@ -119,7 +119,7 @@ void ArcTilemapBuffer::colorTransform(const dais::ColorTransform& transform) {
     if (pixels) pixels->colorTransform(_flashRect, transform);
 }
 
-void ArcTilemapBuffer::destroy() {
+void ArcTilemapBuffer::onDestroy() {
     if (pixels) pixels->dispose();
     pixels = nullptr;
     blend = std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "arc/math/ArcMatrix.h"
+#include "arc/util/IArcDestroyable.h"
 #include "dais/display/BlendMode.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
@@ -20,7 +21,7 @@ class ArcTilemap;
 
 /// The window of tiles one camera can show of one map: how many columns and rows at most, and where the last drawn
 /// window started. On the bitmap render method it also holds the painted tiles of that window.
-class ArcTilemapBuffer {
+class ArcTilemapBuffer : public IArcDestroyable {
 public:
     /// A camera of null means `ArcG::camera`.
     ArcTilemapBuffer(int tileWidth, int tileHeight, int widthInTiles, int heightInTiles, ArcCamera* camera = nullptr,
@@ -39,7 +40,6 @@ public:
     void draw(ArcCamera* camera, const dais::Point& point, double scaleX = 1, double scaleY = 1);
     void fill(uint32_t color = 0);
     void colorTransform(const dais::ColorTransform& transform);
-    void destroy();
 
     /// Offset of the last drawn window from the map's corner, in map pixels.
     double x = 0;
@@ -55,6 +55,10 @@ public:
     std::shared_ptr<dais::BitmapData> pixels;
     std::optional<dais::BlendMode>    blend;
     bool                              antialiasing = false;
+
+protected:
+    /// Disposes of the painted tiles and forgets the blend and the drawing transform.
+    void onDestroy() override;
 
 private:
     /// Tiles and pixels of the window along one axis.

@@ -41,7 +41,7 @@ void TooltipOverlay::listenToOwner() {
     }
 }
 
-void TooltipOverlay::destroy() {
+void TooltipOverlay::onDestroy() {
     auto self = std::static_pointer_cast<dais::DisplayObjectContainer>(shared_from_this());
     _shadow = ArcDestroyUtil::removeChild(self, _shadow);
     _background = ArcDestroyUtil::removeChild(self, _background);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "arc/util/IArcDestroyable.h"
 #include "dais/display/Sprite.h"
 #include "dais/geom/Point.h"
 #include "lang/Connection.h"
@@ -18,7 +19,7 @@ namespace arc {
 /// One hint box: text on a dark box with a shadow line under it. With an owner it shows at the pointer plus
 /// (10, 10) when the pointer enters the owner and hides when it leaves; without one it is shown, filled and moved by
 /// hand. It always stays on the stage.
-class TooltipOverlay : public dais::Sprite {
+class TooltipOverlay : public dais::Sprite, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.TooltipOverlay";
 
@@ -35,7 +36,7 @@ protected:
 
 public:
     /// Takes the children out and stops listening to the owner; the overlay must not be used afterwards.
-    void destroy();
+    void onDestroy() override;
 
     void resize(double width, double height);
     void reposition(double x, double y);

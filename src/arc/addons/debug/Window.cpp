@@ -114,7 +114,7 @@ void Window::construct(const std::string& title, const std::shared_ptr<dais::Bit
     _waitForStage = connect(dais::Event::ENTER_FRAME, dais::listener(this, &Window::init));
 }
 
-void Window::destroy() {
+void Window::onDestroy() {
     _bounds.reset();
     for (auto* part : {&_shadow, &_background, &_header, &_handle}) {
         if (*part) removeChild(*part);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "arc/util/IArcDestroyable.h"
 #include "dais/display/Sprite.h"
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
@@ -26,7 +27,7 @@ class ArcSystemButton;
 /// it inside `bounds`, dragging the handle resizes it between `minSize` and `maxSize`. A window without a close
 /// button keeps its shown state in the engine save under "windowSettings", entry `_id`; what is stored there other
 /// than booleans reads as shown and is replaced by that in the save.
-class Window : public dais::Sprite {
+class Window : public dais::Sprite, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.Window";
 
@@ -48,7 +49,7 @@ protected:
 
 public:
     /// Releases the parts and every listener; the window stays in its parent.
-    virtual void destroy();
+    void onDestroy() override;
     /// The close button's handler: `destroy`.
     void         close();
     virtual void toggleVisible();

@@ -57,7 +57,7 @@ void InputFrontEnd::onStateSwitch() {
     if (resetOnStateSwitch) reset();
 }
 
-void InputFrontEnd::destroy() {
+void InputFrontEnd::onDestroy() {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i]) list[i]->destroy();
     }

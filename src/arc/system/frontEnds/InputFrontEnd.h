@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "arc/input/IArcInputManager.h"
+#include "arc/util/IArcDestroyable.h"
 #include "lang/Object.h"
 
 namespace arc {
 
 /// The input managers (keyboard, mouse, gamepads, the game's actions), in registration order, which is the order
 /// of every per-manager loop.
-class InputFrontEnd : public lang::Object {
+class InputFrontEnd : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.InputFrontEnd";
 
@@ -36,7 +37,7 @@ public:
     /// `reset` when `resetOnStateSwitch` is set.
     void onStateSwitch();
     /// Destroys every manager; the list keeps them.
-    void destroy();
+    void onDestroy() override;
 
     std::vector<std::shared_ptr<IArcInputManager>> list;
     bool                                           resetOnStateSwitch = true;

@@ -422,7 +422,7 @@ void TiledLevel::loadImageObject(const arc::TiledObject& object) {
     backgroundTiles->add(sprite);
 }
 
-void TiledLevel::destroy() {
+void TiledLevel::onDestroy() {
     for (auto* group : {&imagesLayer, &foregroundTiles, &objectsGroup, &backgroundTiles, &overlayTiles}) {
         if (*group) (*group)->destroy();
         *group = nullptr;

@@ -8,6 +8,7 @@
 #include "arc/ArcG.h"
 #include "arc/addons/editors/tiled/TiledMap.h"
 #include "arc/group/ArcTypedGroup.h"
+#include "arc/util/IArcDestroyable.h"
 #include "arc/util/helpers/ArcBounds.h"
 
 namespace arc {
@@ -30,7 +31,7 @@ class CollisionArray;
 /// A stage built from its level file: the tile maps sorted into drawn-behind, collidable and overlay groups, the
 /// palette's background, the one-way platforms (cells that stop objects only from above), the tile-type grid the
 /// player and robots query, and the camera and world limits set to the map. Every level is 26 x 15 cells of 16 px.
-class TiledLevel : public arc::TiledMap {
+class TiledLevel : public arc::TiledMap, public arc::IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "helpers.levelstuff.TiledLevel";
     static constexpr const char* c_PATH_LEVEL_TILESHEETS = "assets/images/tilesets/";
@@ -107,7 +108,7 @@ public:
     void loadImageObject(const arc::TiledObject& object);
 
     /// Destroys the groups and their maps and drops the grid.
-    void destroy();
+    void onDestroy() override;
 
     const std::string& get_path() const { return _path; }
 

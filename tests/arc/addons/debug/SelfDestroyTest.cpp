@@ -28,8 +28,8 @@ using namespace arc;
 /// A closable window that leaves its parent when it is destroyed and then counts the close in a field of its own.
 class LeavingWindow : public Window {
 public:
-    void destroy() override {
-        Window::destroy();
+    void onDestroy() override {
+        Window::onDestroy();
         if (auto* parent = get_parent()) parent->removeChild(self<dais::DisplayObject>());
         ++*closes;
     }

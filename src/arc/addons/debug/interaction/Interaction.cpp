@@ -75,7 +75,7 @@ void Interaction::listen() {
     }
 }
 
-void Interaction::destroy() {
+void Interaction::onDestroy() {
     _connections.disconnectAll();
     _container.reset();
     if (_customCursor) {
@@ -91,7 +91,7 @@ void Interaction::destroy() {
     _keysDown.clear();
     _keysUp.clear();
     // The window's own stage listeners would otherwise call into the destroyed overlay.
-    Window::destroy();
+    Window::onDestroy();
 }
 
 void Interaction::toggleVisible() {

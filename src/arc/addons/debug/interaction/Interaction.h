@@ -42,8 +42,8 @@ protected:
     void construct(const std::shared_ptr<dais::Sprite>& container);
 
 public:
-    /// Stops listening, drops the cursor layer, the tools and the selection, then destroys the window.
-    void destroy() override;
+    /// Stops listening, drops the cursor layer, the tools and the selection, then releases what the window holds.
+    void onDestroy() override;
     /// Hiding the window also ends the active tool and puts the system cursor back as saved.
     void toggleVisible() override;
     /// Updates the tools while active, then starts the next turn.
