@@ -79,6 +79,10 @@ public:
     /// Adds the action to the manager's first set (made as "default" when there is none).
     void addToManager(const Action& action);
 
+    /// Releases nothing: the one box serves every stage of the run, so the end of one leaves it as it is. It stays
+    /// outside the destroy-once interface, which would mark the box destroyed while the game goes on reading it.
+    void destroy() {}
+
     /// The map in its saved form, and back (see `SavedControls`).
     lang::Dynamic                   actionMapToDynamic() const;
     static std::optional<ActionMap> actionMapFromDynamic(const lang::Dynamic& value);

@@ -198,6 +198,31 @@ TEST_F(ControlBoxTest, RebuiltSetsTakeThePlacesOfTheirNamesakes) {
     EXPECT_FALSE(sets[1]->active);
 }
 
+// A stage's end may destroy the box; the next stage plays on with the same box, actions and bindings.
+TEST_F(ControlBoxTest, DestroyingTheBoxReleasesNothing) {
+    auto box = setUpBox();
+    box->initMenuSet();
+    box->initGameplaySet();
+    box->addInputThing({"shoot", ArcKey::Z, false});
+    int heard = 0;
+    box->sigActionMapChanged->add([&](std::string) { ++heard; });
+    const auto jump = box->jump;
+    const auto sets = ControlBox::get_manager()->sets;
+
+    box->destroy();
+    box->destroy();
+
+    EXPECT_EQ(ControlBox::get_instance(), box);
+    EXPECT_EQ(box->jump, jump);
+    EXPECT_EQ(ControlBox::get_manager()->sets, sets);
+    EXPECT_EQ(keysOf(*box->inputsOf("shoot")), (std::vector<int>{88, ArcKey::Z}));
+    key(ArcKey::C, true);
+    step();
+    EXPECT_TRUE(box->jump->triggered);
+    EXPECT_TRUE(box->addInputThing({"jump", ArcKey::Z, false}));
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(ControlBoxTest, RemappingMovesAnInputAndSignalsEachRemoval) {
     auto                     box = setUpBox();
     std::vector<std::string> heard;
