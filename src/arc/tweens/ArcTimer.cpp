@@ -4,14 +4,15 @@
 #include <cstdlib>
 
 #include "arc/tweens/ArcTimerManager.h"
+#include "lang/OwnerLink.h"
 
 namespace arc {
 
 void ArcTimer::construct(ArcTimerManager* timerManager) {
-    if (!timerManager) {
+    if (timerManager) {
+        manager = lang::ownerLink(timerManager, "A timer's manager");
+    } else {
         manager = globalManager;
-    } else if (auto held = timerManager->weak_from_this().lock()) {
-        manager = std::static_pointer_cast<ArcTimerManager>(held);
     }
 }
 

@@ -25,7 +25,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Null takes the global manager of this moment.
+    /// Null takes the global manager of this moment; a manager that no shared owner holds is refused (throws).
     void construct(ArcTimerManager* manager = nullptr);
 
 public:

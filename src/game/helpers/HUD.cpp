@@ -7,12 +7,13 @@
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/misc/VarTween.h"
 #include "lang/Dynamic.h"
+#include "lang/OwnerLink.h"
 
 namespace game::helpers {
 
 void HUD::construct(arc::ArcState* owner, bool initNow) {
     ArcTypedGroup<HUDItem>::construct(0);
-    if (owner) state = owner->weakSelf<arc::ArcState>();
+    state = lang::ownerLink(owner, "A HUD's state");
     _hideTimer = lang::make<arc::ArcTimer>();
     if (initNow) init();
 }

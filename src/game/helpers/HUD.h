@@ -42,7 +42,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// The state updates the items' flashers. With `initNow`, `init` runs at once with its default.
+    /// The state updates the items' flashers; one that no shared owner holds is refused. With `initNow`, `init` runs
+    /// at once with its default.
     void construct(arc::ArcState* owner, bool initNow = true);
 
 private:

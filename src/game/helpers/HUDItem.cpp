@@ -9,6 +9,7 @@
 #include "game/helpers/HUD.h"
 #include "game/helpers/effects/Flasher.h"
 #include "lang/Dynamic.h"
+#include "lang/OwnerLink.h"
 
 namespace game::helpers {
 
@@ -17,7 +18,7 @@ void HUDItem::construct(HUD* owner, const std::string& itemName, double x, doubl
     positionInHUD = arc::ArcPoint::get();
     positionWhenHidden = arc::ArcPoint::get();
     ArcText::construct(x, y, 0, std::nullopt, 8, true);
-    if (owner) hud = owner->weakSelf<HUD>();
+    hud = lang::ownerLink(owner, "A HUD item's HUD");
     name = itemName;
     positionInHUD->set(x, y);
     _label = label;

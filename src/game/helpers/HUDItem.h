@@ -44,8 +44,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// The flasher joins the HUD's state, which updates it. `paddingNum` is the least length of the number, made up
-    /// with copies of `paddingChar` in front (0: no fill).
+    /// The flasher joins the HUD's state, which updates it; a HUD that no shared owner holds is refused. `paddingNum`
+    /// is the least length of the number, made up with copies of `paddingChar` in front (0: no fill).
     void construct(HUD* hud, const std::string& name = "HUDItem", double x = 0, double y = 0,
                    const std::string& label = "Label:", int value = 0, bool alwaysOnScreen = false, int paddingNum = 0,
                    const std::string& paddingChar = "");

@@ -14,12 +14,13 @@
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/Controller.h"
 #include "game/helpers/gui/MenuBox.h"
+#include "lang/OwnerLink.h"
 
 namespace game::substates {
 
 void PauseSubState::construct(arc::ArcState* parent) {
     ArcSubState::construct(0);
-    if (parent) _parent = parent->weakSelf<arc::ArcState>();
+    _parent = lang::ownerLink(parent, "A pause menu's parent");
     sigPickedExit = lang::make<arc::ArcSignal0>();
 }
 

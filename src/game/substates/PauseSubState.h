@@ -52,7 +52,7 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Nothing visible is built before the first opening.
+    /// Nothing visible is built before the first opening; a parent that no shared owner holds is refused.
     void construct(arc::ArcState* parent);
 
 private:

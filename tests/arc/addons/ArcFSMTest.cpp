@@ -165,6 +165,20 @@ TEST_F(Machines, ChangingTheOwnerReentersTheState) {
     fsm->set_owner(nullptr);
 }
 
+TEST_F(Machines, AnOwnerThatNoSharedOwnerHoldsIsRefusedBeforeTheStateExits) {
+    fsm->transitions->start<S>();
+    fsm->update(0);
+    Owner unheld;
+    try {
+        fsm->set_owner(&unheld);
+        FAIL() << "no throw";
+    } catch (const lang::Error& e) {
+        EXPECT_STREQ(e.what(), "A machine's owner must be held by a shared owner");
+    }
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"enter S 0"}));
+    EXPECT_TRUE(unheld.log.empty());
+}
+
 namespace {
 
 struct Run : ArcFSMState {

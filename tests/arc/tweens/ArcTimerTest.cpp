@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arc/tweens/ArcTimerManager.h"
+#include "lang/Error.h"
 
 using namespace arc;
 
@@ -201,6 +202,17 @@ TEST_F(Timers, ADestroyedManagerStopsListeningAndAdvancesNothing) {
     auto dropped = lang::make<ArcTimerManager>(preStateSwitch);
     dropped.reset();
     EXPECT_EQ(preStateSwitch->numListeners(), 0u);
+}
+
+// A timer that kept no link to such a manager would join nothing when started and never fire.
+TEST(ArcTimerManagerLink, AManagerThatNoSharedOwnerHoldsIsRefused) {
+    ArcTimerManager unheld;
+    try {
+        lang::make<ArcTimer>(&unheld);
+        FAIL() << "no throw";
+    } catch (const lang::Error& e) {
+        EXPECT_STREQ(e.what(), "A timer's manager must be held by a shared owner");
+    }
 }
 
 TEST(ArcTimerGlobal, TimersWithoutAManagerJoinTheGlobalOne) {

@@ -1,7 +1,7 @@
 #include "arc/addons/util/ArcFSM.h"
 
 #include "lang/CallOut.h"
-#include "lang/Error.h"
+#include "lang/OwnerLink.h"
 
 namespace arc {
 
@@ -17,11 +17,7 @@ lang::Object* ArcFSM::set_owner(lang::Object* owner) {
     lang::CallOut guard(*this);
     auto          old = _owner.lock();
     if (owner == old.get()) return owner;
-    std::weak_ptr<lang::Object> next;
-    if (owner) {
-        next = owner->weak_from_this();
-        if (next.expired()) throw lang::Error("A machine's owner must be held by a shared owner");
-    }
+    std::weak_ptr<lang::Object> next = lang::ownerLink(owner, "A machine's owner");
     exitState(old.get());
     if (guard.gone()) return owner;
     _owner = next;

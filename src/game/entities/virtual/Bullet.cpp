@@ -3,12 +3,13 @@
 #include "arc/ArcG.h"
 #include "arc/math/ArcPoint.h"
 #include "game/entities/virtual/Gun.h"
+#include "lang/OwnerLink.h"
 
 namespace game::entities::virtual_ {
 
 void Bullet::construct(double x, double y, Gun* gun) {
     QuvSprite::construct(x, y);
-    if (gun) _gun = gun->weakSelf<Gun>();
+    _gun = lang::ownerLink(gun, "A bullet's gun");
     collidesWithWorld = true;
     sigHit = lang::make<HitSignal>();
     makeGraphic(2, 2, 0xFFFFFF00);

@@ -31,7 +31,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// A 2 x 2 yellow placeholder at (x, y); `gun` is held weakly and may be null.
+    /// A 2 x 2 yellow placeholder at (x, y); `gun` is held weakly and may be null; one that no shared owner holds is
+    /// refused.
     void construct(double x = 0, double y = 0, Gun* gun = nullptr);
 
 private:

@@ -5,6 +5,7 @@
 #include "game/entities/MagnetBullet.h"
 #include "game/entities/virtual/QuvSprite.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/OwnerLink.h"
 
 namespace game::entities::virtual_ {
 
@@ -18,7 +19,7 @@ constexpr int      UNLIMITED_CLIP_START = 10;
 
 void Gun::construct(QuvSprite* gunOwner, int clipSize, int offsetX, int offsetY) {
     ArcObject::construct(0, 0);
-    if (gunOwner) owner = gunOwner->weakSelf<QuvSprite>();
+    owner = lang::ownerLink(gunOwner, "A gun's owner");
     _clipSize = clipSize;
     _offsetX = offsetX;
     _offsetY = offsetY;

@@ -68,8 +68,9 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// `owner` is held weakly. A clip of 0 makes a pool of 10 that grows on demand. The
-    /// offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and downward.
+    /// `owner` is held weakly; one that no shared owner holds is refused. A clip of 0 makes a pool of 10 that grows
+    /// on demand. The offsets place the muzzle from the centre of the owner's hitbox, ahead in its facing and
+    /// downward.
     void construct(QuvSprite* owner, int clipSize = 0, int offsetX = 0, int offsetY = 0);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "arc/math/ArcPoint.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/OwnerLink.h"
 
 namespace game::entities::virtual_ {
 
@@ -18,8 +19,7 @@ void Item::onDestroy() {
 }
 
 QuvSprite* Item::set_owner(QuvSprite* value) {
-    owner.reset();
-    if (value) owner = value->weakSelf<QuvSprite>();
+    owner = lang::ownerLink(value, "An item's owner");
     return value;
 }
 

@@ -18,6 +18,7 @@ public:
     void uncollect();
     /// Null once the owner has gone.
     QuvSprite* get_owner() const { return owner.lock().get(); }
+    /// Held weakly; an owner that no shared owner holds is refused.
     QuvSprite* set_owner(QuvSprite* value);
     void       handleRespawn() override;
 

@@ -16,6 +16,7 @@
 #include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
+#include "lang/OwnerLink.h"
 
 namespace game::helpers::gui {
 
@@ -30,7 +31,7 @@ constexpr double FLY_STAGGER = 0.1;
 
 void MenuBox::construct(arc::ArcTypedGroup<arc::ArcBasic>* state) {
     ArcBasic::construct();
-    if (state) _state = std::static_pointer_cast<arc::ArcTypedGroup<arc::ArcBasic>>(state->weak_from_this().lock());
+    _state = lang::ownerLink(state, "A menu's state");
     // A state switch destroys the bank's sounds, and only a play state's start reloads them: every menu reloads
     // them so that its cursor and confirm are heard, on a fresh start too.
     if (Reg::soundBank) Reg::soundBank->loadSounds();

@@ -80,8 +80,8 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// An empty menu whose entries and cursor go into `state` (held weakly: the state owns its menu). The cursor is
-    /// a ">" text.
+    /// An empty menu whose entries and cursor go into `state` (held weakly: the state owns its menu; one that no
+    /// shared owner holds is refused). The cursor is a ">" text.
     void construct(arc::ArcTypedGroup<arc::ArcBasic>* state);
 
 private:

@@ -32,6 +32,7 @@
 #include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/Num.h"
+#include "lang/OwnerLink.h"
 
 namespace game::helpers::levelstuff {
 
@@ -58,8 +59,8 @@ bool TiledLevel::isRobotType(const std::string& lowerType) {
 
 void TiledLevel::construct(const std::string& assetPath, PlayState* playState, int paletteNumber) {
     _path = assetPath;
+    state = lang::ownerLink(playState, "A level's play state");
     TiledMap::construct(assetPath);
-    if (playState) state = playState->weakSelf<PlayState>();
     palette = paletteNumber;
     if (palette < 1 || palette > 4) refuse("palette " + std::to_string(palette) + " is not one of 1 to 4");
     imagesLayer = lang::make<arc::ArcGroup>();

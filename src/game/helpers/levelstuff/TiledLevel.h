@@ -135,9 +135,10 @@ public:
 
 protected:
     friend struct lang::MakeAccess;
-    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `lang::Error` naming the file
-    /// when a tile layer lacks or misnames its tileset, when there is no main or entity layer, or when the
-    /// entity layer does not hold exactly one player start and at least one robot.
+    /// Reads and builds the level at an asset path with the palette (1 to 4). Throws `lang::Error` for a play state
+    /// that no shared owner holds, and naming the file when a tile layer lacks or misnames its tileset, when there is
+    /// no main or entity layer, or when the entity layer does not hold exactly one player start and at least one
+    /// robot.
     void construct(const std::string& assetPath, PlayState* playState, int paletteNumber = 1);
 
 private:
