@@ -255,19 +255,19 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
         std::string              ends;
     } cases[] = {
         {{"DISPLAY", "SDL_VIDEODRIVER"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(DISPLAY is not set)\n"},
         {{unserved, "SDL_VIDEODRIVER"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(" + unserved + ")\n"},
-        {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "Error: Could not initialise video: ", "(DISPLAY is not set)\n"},
+        {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "veltrane: Could not initialise video: ", "(DISPLAY is not set)\n"},
         // Wayland's server is looked for in the session's own folder, which a session started by hand may lack.
         {{"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY=wayland-0"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(WAYLAND_DISPLAY=wayland-0 without a valid XDG_RUNTIME_DIR)\n"},
         // Mesa then offers no more than OpenGL 3.0.
         {{"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.0"},
-         "Error: Could not create an OpenGL 3.3 core context: ",
+         "veltrane: Could not create an OpenGL 3.3 core context: ",
          "\n"},
     };
     for (const auto& c : cases) {
