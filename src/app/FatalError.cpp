@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "keel/EnvironmentError.h"
+#include "keel/Log.h"
 #include "keel/System.h"
 #include "keel/system/ProgramSymbols.h"
 
@@ -83,7 +84,7 @@ std::vector<std::string> FatalError::stackLines() {
 void FatalError::report(const std::exception_ptr& error) {
     std::string message = messageOf(error);
     if (isEnvironmentFailure(error)) {
-        std::fprintf(stderr, "Error: %s\n", message.c_str());
+        keel::logFailure(message);
         keel::System::exit(ENVIRONMENT_EXIT_CODE);
     }
     for (const auto& line : stackLines()) std::printf("%s\n", line.c_str());

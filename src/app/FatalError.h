@@ -7,10 +7,11 @@
 namespace game {
 
 /// What happens to a failure nothing catches. A known failure of the environment (`keel::EnvironmentError`: no
-/// display server, no OpenGL 3.3 context) is its message on one line of standard error and exit code 1: the player
-/// has a machine to mend, not a program. Any other failure is a fault of the program: the call stack where it was
-/// thrown goes to standard output, one "Called from ..." line per entry with the functions' names as written in
-/// the source, the "Error" box shows its message ("null" for a value without one) and the process exits with -1.
+/// display server, no OpenGL 3.3 context) is its message on one line of standard error, begun "veltrane: " as the
+/// program's other lines there, and exit code 1: the player has a machine to mend, not a program. Any other failure
+/// is a fault of the program: the call stack where it was thrown goes to standard output, one "Called from ..." line
+/// per entry with the functions' names as written in the source, then "Error: " and the message; the "Error" box
+/// shows its message ("null" for a value without one) and the process exits with -1.
 class FatalError {
 public:
     FatalError() = delete;

@@ -13,6 +13,7 @@
 #include "keel/System.h"
 #include "keel/WindowManagerProbe.h"
 #include "keel/audio/AudioDevice.h"
+#include "keel/gl/DriverShaderCache.h"
 #include "keel/gl/GL.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/Error.h"
@@ -142,6 +143,8 @@ int position(const std::optional<int>& value) {
 std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     Native& n = native();
     if (n.inUse) throw lang::Error("A window is already open");
+    // Before the first window: the graphics driver reads its settings when it starts, which making one may do.
+    if (!n.context) gl::DriverShaderCache::keepOffAFullDisk();
     initVideo();
     std::unique_ptr<Window> window(new Window());
     window->attributes_ = attributes;

@@ -12,6 +12,7 @@
 #include "tamsk/ISerializable.h"
 #include "tamsk/LimitError.h"
 #include "tamsk/Unserializer.h"
+#include "tamsk/Utf8.h"
 
 namespace tamsk {
 namespace {
@@ -22,38 +23,6 @@ using Kind = Dynamic::Kind;
 bool isKeptByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '\'' ||
            c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
-}
-
-/// Strings are UTF-8 here; text that is not valid UTF-8 (or encodes a lone surrogate) cannot be written.
-bool isValidUtf8(const std::string& text) {
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        auto     c = static_cast<unsigned char>(text[i]);
-        int      extra;
-        char32_t code;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 size_t encodedLength(const std::string& text) {
@@ -266,7 +235,8 @@ void Serializer::serializeString(const std::string& text) {
         buf += 'R' + lang::num::formatInt(found->second);
         return;
     }
-    if (!isValidUtf8(text)) throw lang::Error("Invalid UTF16");
+    // Strings are UTF-8 here; text that is not (or encodes a lone surrogate) cannot be written.
+    if (!Utf8::isValid(text)) throw lang::Error("Invalid UTF16");
     size_t      length = encodedLength(text);
     std::string head = 'y' + lang::num::formatInt(static_cast<int>(length)) + ':';
     reserveText(head.size() + length);

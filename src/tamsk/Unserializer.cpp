@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "lang/Class.h"
@@ -17,6 +18,7 @@
 #include "tamsk/ISerializable.h"
 #include "tamsk/LimitError.h"
 #include "tamsk/Resolver.h"
+#include "tamsk/Utf8.h"
 
 namespace tamsk {
 namespace {
@@ -35,29 +37,22 @@ int hexValue(char c) {
     return 0;
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 /// Malformed UTF-8 becomes U+FFFD, so every string read can be written again.
 std::string repairUtf8(const std::string& bytes) {
     static const char* replacement = "\xEF\xBF\xBD";
     std::string        out;
-    size_t             i = 0, n = bytes.size();
-    while (i < n) {
-        auto     c = static_cast<unsigned char>(bytes[i]);
-        int      extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        bool     valid = extra >= 0 && i + extra < n;
-        char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; valid && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        valid = valid && code >= minimum[extra] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (valid) {
-            out.append(bytes, i, extra + 1);
-            i += extra + 1;
-        } else {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8::sequenceAt(bytes, i);
+        if (length == 0) {
             out += replacement;
             ++i;
+        } else {
+            out.append(bytes, i, length);
+            i += length;
         }
     }
     return out;
@@ -83,6 +78,27 @@ std::string urlDecode(std::string_view text) {
     return high ? repairUtf8(out) : out;
 }
 
+/// The bytes the text spells, a byte above 127 as it is; none where urlDecode would make them into another string:
+/// an escape whose digits are not hexadecimal (read as 0), bytes that are not UTF-8 text (read as "?" or U+FFFD).
+std::optional<std::string> exactDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size()) {
+            if (!isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return std::nullopt;
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    if (!Utf8::isValid(out)) return std::nullopt;
+    return out;
+}
+
 /// The bytes a base-64 text of `count` characters decodes to.
 size_t byteCount(int count) {
     return static_cast<size_t>(count / 4) * 3 + (count % 4 >= 2 ? count % 4 - 1 : 0);
@@ -99,6 +115,12 @@ Dynamic Unserializer::run(const std::string& text) {
     return Unserializer(std::string_view(text), Borrowed{}).unserialize();
 }
 
+Dynamic Unserializer::runExact(const std::string& text) {
+    Unserializer reader(std::string_view(text), Borrowed{});
+    reader.setExactStrings(true);
+    return reader.unserialize();
+}
+
 Unserializer::Unserializer(std::string text)
     : owned(std::move(text)), buf(owned), length(lengthOf(buf)), resolver(&defaultResolver()) {}
 
@@ -107,6 +129,10 @@ Unserializer::Unserializer(std::string_view text, Borrowed)
 
 void Unserializer::setResolver(const Resolver* r) {
     resolver = r ? r : &NullResolver::instance();
+}
+
+void Unserializer::setExactStrings(bool exact) {
+    exactStrings = exact;
 }
 
 int Unserializer::charAt(int index) const {
@@ -266,7 +292,14 @@ Dynamic Unserializer::readValue(int code) {
 Dynamic Unserializer::readString() {
     int len = readDigits();
     if (charAt(pos++) != ':' || len < 0 || length - pos < len) throw lang::Error("Invalid string length");
-    std::string text = urlDecode(buf.substr(pos, len));
+    std::string text;
+    if (!exactStrings) {
+        text = urlDecode(buf.substr(pos, len));
+    } else if (auto exact = exactDecode(buf.substr(pos, len))) {
+        text = std::move(*exact);
+    } else {
+        throw lang::Error("Invalid string at position " + lang::num::formatInt(pos));
+    }
     pos += len;
     scache.push_back(std::move(text));
     return spendText(scache.back());

@@ -30,13 +30,20 @@ public:
     /// Reads the first value of the text with the default resolver; text after it is not looked at. The text is
     /// read where it lies, not copied.
     static lang::Dynamic run(const std::string& text);
+    /// As run, with setExactStrings on: how a save file is read.
+    static lang::Dynamic runExact(const std::string& text);
 
     explicit Unserializer(std::string text);
     Unserializer(const Unserializer&) = delete;
     Unserializer& operator=(const Unserializer&) = delete;
 
     /// Null selects the resolver that knows nothing. The resolver must outlive the reader.
-    void          setResolver(const Resolver* resolver);
+    void setResolver(const Resolver* resolver);
+    /// On: a string is the bytes its text spells, a byte above 127 as it is, and text that the format's reading
+    /// would make into another string fails ("Invalid string at position N", where its text begins): an escape whose
+    /// digits are not hexadecimal, bytes that are not UTF-8 text. So a string read is written back as it was.
+    /// Off by default: such text reads as the format defines ("?", U+FFFD, 0 for the digits).
+    void          setExactStrings(bool exact);
     lang::Dynamic unserialize();
 
     /// Decimal digits with an optional leading "-", wrapping in 32 bits; no digits give 0.
@@ -87,6 +94,7 @@ private:
     std::vector<std::string> scache;
     const Resolver*          resolver;
     int                      depth = 0;
+    bool                     exactStrings = false;
     std::vector<size_t>      openEntries;  // cache indices of containers still being read
     std::vector<size_t>      openStarts;   // what the budget had spent when each open container began
     ReadBudget               budget;

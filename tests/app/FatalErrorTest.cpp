@@ -86,7 +86,7 @@ TEST(FatalFailureOfAProcess, AKnownFailureOfTheEnvironmentIsOneLineOnStandardErr
     const Ending ending = endingOf(failForWantOfADisplay);
     EXPECT_EQ(ending.code, game::FatalError::ENVIRONMENT_EXIT_CODE);
     EXPECT_NE(ending.code, 0);
-    EXPECT_EQ(ending.err, "Error: Could not open the window: no display server was found (DISPLAY is not set)\n");
+    EXPECT_EQ(ending.err, "veltrane: Could not open the window: no display server was found (DISPLAY is not set)\n");
     EXPECT_EQ(ending.out, "");
 }
 

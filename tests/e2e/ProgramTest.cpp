@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
 #include "keel/system/StorageDirectory.h"
+#include "support/PrivateMounts.h"
 #include "support/TempStorage.h"
 
 namespace {
@@ -25,9 +27,10 @@ namespace {
 /// Runs the game's executable with the test's environment, less the variables that `settings` names and plus
 /// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
 /// `output` unless that is empty, its standard error to the file `errors`, or with the output when that is empty.
-/// Returns its exit code, or -1 when a signal ended it.
-int runProgram(const std::vector<std::string>& settings, const std::string& output = "",
-               const std::string& errors = "") {
+/// `beforeStart`, when given, runs in the new process before the program starts there. Returns its exit code, or -1
+/// when a signal ended it.
+int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
+               const std::function<void()>& beforeStart = nullptr) {
     auto replaced = [&](const std::string& entry) {
         for (const std::string& setting : settings) {
             std::string name = setting.substr(0, setting.find('=')) + "=";
@@ -60,6 +63,7 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
             int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
         }
+        if (beforeStart) beforeStart();
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -167,6 +171,30 @@ TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
 }
 
+TEST(TheProgram, StartsOnAFullDiskUnderItsCacheFolderAndSaysSoOnOneLine) {
+    // A first start, or a cache folder emptied to free room: nothing of the driver's is there yet. Its shader cache
+    // would map an index there and end the process with a bus error at the first shader compile.
+    TempFolder data;
+    std::filesystem::create_directories(data.file("cache"));
+    // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
+    std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
+    settings.insert(settings.end(), {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                                     "MESA_GLSL_CACHE_DISABLE", "XDG_DATA_HOME=" + data.dir,
+                                     "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+    constexpr int cannotMount = 77;
+    const int     code = runProgram(settings, data.file("output"), data.file("errors"), [&] {
+        std::string problem = private_mounts::mountFull(data.file("cache"));
+        if (problem.empty()) return;
+        data.write("skipped", problem);
+        _exit(cannotMount);
+    });
+    if (code == cannotMount) GTEST_SKIP() << "no private file system to fill: " << data.read("skipped");
+    EXPECT_EQ(code, 0) << "75: the program did not end by itself\n" << data.read("errors");
+    EXPECT_EQ(data.read("errors"), "veltrane: gl: less than 64 MiB free for the graphics driver's shader cache in " +
+                                       data.file("cache") + "; it stays off for this run\n");
+    EXPECT_TRUE(data.exists("Corbelle Games/veltrane/game.sol")) << "the saves are on a disk with room";
+}
+
 TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedForIt) {
     // A player without a sound card reads the game's one line about it, not the sound libraries' own lines before
     // it; a device that opened is closed before the process ends, where the audio library would complain of it.
@@ -227,19 +255,19 @@ TEST(TheProgram, WithoutADisplayOrOpenGL33ItSaysSoOnOneLineOfStandardErrorAndEnd
         std::string              ends;
     } cases[] = {
         {{"DISPLAY", "SDL_VIDEODRIVER"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(DISPLAY is not set)\n"},
         {{unserved, "SDL_VIDEODRIVER"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(" + unserved + ")\n"},
-        {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "Error: Could not initialise video: ", "(DISPLAY is not set)\n"},
+        {{"DISPLAY", "SDL_VIDEODRIVER=x11"}, "veltrane: Could not initialise video: ", "(DISPLAY is not set)\n"},
         // Wayland's server is looked for in the session's own folder, which a session started by hand may lack.
         {{"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY=wayland-0"},
-         "Error: Could not open the window: no display server was found (",
+         "veltrane: Could not open the window: no display server was found (",
          "(WAYLAND_DISPLAY=wayland-0 without a valid XDG_RUNTIME_DIR)\n"},
         // Mesa then offers no more than OpenGL 3.0.
         {{"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.0"},
-         "Error: Could not create an OpenGL 3.3 core context: ",
+         "veltrane: Could not create an OpenGL 3.3 core context: ",
          "\n"},
     };
     for (const auto& c : cases) {

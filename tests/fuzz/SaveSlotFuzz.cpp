@@ -1,5 +1,6 @@
-// libFuzzer target for the readers of the game's two save slots: any text read as a slot's key/value map gives,
-// through the bindings reader and the high-score reader (each also fed the whole value read),
+// libFuzzer target for the readers of the game's two save slots: any text read as the game reads a slot's key/value
+// map (strings exactly) gives, through the bindings reader and the high-score reader (each also fed the whole value
+// read),
 // - an action map of the seven entries in which every binding can be pressed, no input drives two entries, and up,
 //   down, jump and shoot each keep an input;
 // - a high-score list of exactly ten records, best first, whose names the initials entry could have made (or the
@@ -56,7 +57,7 @@ void checkTable(lang::Dynamic value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lang::Dynamic value;
     try {
-        value = tamsk::Unserializer::run(std::string(reinterpret_cast<const char*>(data), size));
+        value = tamsk::Unserializer::runExact(std::string(reinterpret_cast<const char*>(data), size));
     } catch (const lang::Error&) {
         return 0;
     }

@@ -3,7 +3,9 @@
 //   stays within the budget and its written text within three times it (a string escapes to three characters a
 //   byte);
 // - the writer writes without refusing it for its size or depth, as text that reads back and writes the very same
-//   text again (numbers are written exactly), whatever the length of the text it was read from.
+//   text again (numbers are written exactly), whatever the length of the text it was read from;
+// - read as saves are read (strings exactly as their text spells them), it is a value the writer writes, whose text
+//   reads back so to the very same text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,5 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (written.size() > 3 * tamsk::ReadBudget::LIMIT || again != written) std::abort();
+    try {
+        value = tamsk::Unserializer::runExact(text);
+    } catch (const lang::Error&) {
+        return 0;
+    }
+    try {
+        written = tamsk::Serializer::run(value);
+        again = tamsk::Serializer::run(tamsk::Unserializer::runExact(written));
+    } catch (const lang::Error&) {
+        std::abort();
+    }
+    if (again != written) std::abort();
     return 0;
 }

@@ -428,3 +428,47 @@ TEST(Unserializer, AFileWithinTheSizeCapCannotMakeItBuildMoreThanItsBudget) {
         EXPECT_EQ(failureOf(text).rfind("Too much data at position", 0), 0u) << name;
     }
 }
+
+TEST(Unserializer, ReadExactlyAStringIsTheBytesItsTextSpellsOrAFailure) {
+    // How saves are read: a string that the format's reading would change could never be written back as it was.
+    const struct {
+        const char* what;
+        std::string text;
+        const char* exact;      ///< the string read exactly; null: the reading fails
+        std::string asDefined;  ///< the string the format's reading makes of it
+    } cases[] = {
+        {"bytes above 127 that are UTF-8 text, not escaped", "y2:\xC3\xA9", "\xC3\xA9", "??"},
+        {"escaped UTF-8 text", "y6:%C3%A9", "\xC3\xA9", "\xC3\xA9"},
+        {"escapes in either case, a plus and a lone percent sign", "y8:%c3%A9+%", "\xC3\xA9 %", "\xC3\xA9 %"},
+        {"bytes above 127 that are not UTF-8 text", "y2:\xFF\xFE", nullptr, "??"},
+        {"an escaped byte that begins no UTF-8 text", "y3:%FF", nullptr, "\xEF\xBF\xBD"},
+        {"a UTF-8 text cut short", "y5:a%C3b", nullptr,
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"an overlong form", "y6:%C0%AF", nullptr, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a lone surrogate", "y9:%ED%A0%80", nullptr, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"an escape whose digits are not hexadecimal", "y4:%ZZa", nullptr, std::string("\0a", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Unserializer::run(c.text), Dynamic(c.asDefined)) << "the format's reading is unchanged";
+        if (!c.exact) {
+            try {
+                Unserializer::runExact(c.text);
+                ADD_FAILURE() << "read as a string";
+            } catch (const lang::Error& error) {
+                EXPECT_STREQ(error.what(), "Invalid string at position 3") << "where its text begins";
+            }
+            continue;
+        }
+        const Dynamic read = Unserializer::runExact(c.text);
+        EXPECT_EQ(read, Dynamic(c.exact));
+        EXPECT_EQ(Unserializer::runExact(tamsk::Serializer::run(read)), read) << "written back as it was";
+    }
+    // Wherever a string stands: a record's field name, a map's key, an array's entry, a string referred back to.
+    for (const std::string& text :
+         {std::string("oy2:\xFF\xFEi1g"), std::string("by3:%FFi1h"), std::string("ay1:ay3:%FFh")}) {
+        EXPECT_THROW(Unserializer::runExact(text), lang::Error) << text;
+    }
+    EXPECT_EQ(Unserializer::runExact("ay2:\xC3\xA9R0h"), Dynamic::makeArray({"\xC3\xA9", "\xC3\xA9"}));
+}

@@ -256,7 +256,7 @@ std::string problemReadingBack(const std::string& text) {
         return "it would be larger than " + std::to_string(SharedObject::MAX_FILE_BYTES) + " bytes";
     }
     try {
-        if (tamsk::Unserializer::run(text).kind() == lang::Dynamic::Kind::Record) return "";
+        if (tamsk::Unserializer::runExact(text).kind() == lang::Dynamic::Kind::Record) return "";
         return "it would not read back as a record";
     } catch (const lang::Error& error) {
         return "it would not read back (" + shown(error.what()) + ")";
@@ -341,8 +341,9 @@ void SharedObject::load() {
     if (read.kind == ReadResult::READ) {
         try {
             // No class lookup for saves: the reader refuses every class name, so there is nothing to look up, and a
-            // file that names a class is set aside like any other that does not read.
-            lang::Dynamic value = tamsk::Unserializer::run(read.text);
+            // file that names a class is set aside like any other that does not read. A string is read exactly or
+            // not at all, so no flush writes back a string other than the file's.
+            lang::Dynamic value = tamsk::Unserializer::runExact(read.text);
             if (value.kind() != lang::Dynamic::Kind::Record) throw lang::Error("not a record");
             data = value;
             return;

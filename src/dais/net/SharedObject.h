@@ -30,7 +30,8 @@ public:
 
     /// The process's object for the name, read from its file on first use. Only a regular file of at most
     /// MAX_FILE_BYTES is read; anything else in its place, or a file that does not read as a record (one that would
-    /// build more than a reading may, tamsk::ReadBudget, included), is renamed to "<file>.corrupt" (or "-2", "-3", ...)
+    /// build more than a reading may, tamsk::ReadBudget, included, and one with a string that the reader would change,
+    /// tamsk::Unserializer::runExact), is renamed to "<file>.corrupt" (or "-2", "-3", ...)
     /// and the record starts empty. When it cannot be renamed it stays, and flush never writes over it. A file the
     /// system does not let us open or read (permissions, an I/O error) is left as it is: the record starts empty for
     /// this run and flush never writes over the file. The first call while an application runs makes its exit flush

@@ -93,7 +93,7 @@ std::string SaveBox::textOf(const lang::Dynamic& entries) {
 
 bool SaveBox::readsBack(const std::string& text) {
     try {
-        return tamsk::Unserializer::run(text).kind() == lang::Dynamic::Kind::StringMap;
+        return tamsk::Unserializer::runExact(text).kind() == lang::Dynamic::Kind::StringMap;
     } catch (const lang::Error&) {
         return false;
     }
@@ -104,7 +104,7 @@ std::optional<lang::Dynamic> SaveBox::readStoredMap() {
     if (text.isNull()) return std::nullopt;
     try {
         if (text.kind() == lang::Dynamic::Kind::String) {
-            lang::Dynamic stored = tamsk::Unserializer::run(text.asString());
+            lang::Dynamic stored = tamsk::Unserializer::runExact(text.asString());
             if (stored.kind() == lang::Dynamic::Kind::StringMap) return stored;
         }
     } catch (const lang::Error&) {

@@ -37,27 +37,13 @@ bool isFolder(const char* path) {
     return path && path[0] == '/' && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-/// The account's home folder as the system records it; empty when it has none.
-std::string accountHome() {
-    long           suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string    buffer(size_t(suggested > 0 ? suggested : 1024), '\0');
-    struct passwd  entry {};
-    struct passwd* found = nullptr;
-    int            error = 0;
-    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (size_t(1) << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    return error == 0 && found && found->pw_dir ? found->pw_dir : "";
-}
-
 /// HOME when it names an existing folder, else the account's home; empty when neither does. A HOME that is unset,
 /// empty or relative would put the files in the current folder, and one that is missing would be made with all its
 /// parents on the first write: the home folder is never made here.
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (isFolder(home)) return home;
-    std::string account = accountHome();
+    std::string account = StorageDirectory::accountHome();
     return isFolder(account.c_str()) ? account : "";
 }
 
@@ -98,6 +84,19 @@ std::string StorageDirectory::path() {
     const Settings& s = settings();
     if (!s.override.empty()) return withSlash(s.override);
     return below(xdgHome("XDG_DATA_HOME", "/.local/share"));
+}
+
+std::string StorageDirectory::accountHome() {
+    long           suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string    buffer(size_t(suggested > 0 ? suggested : 1024), '\0');
+    struct passwd  entry {};
+    struct passwd* found = nullptr;
+    int            error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return error == 0 && found && found->pw_dir ? found->pw_dir : "";
 }
 
 std::string StorageDirectory::cachePath() {

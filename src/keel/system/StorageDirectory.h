@@ -25,6 +25,8 @@ public:
     /// $XDG_CACHE_HOME/<company>/<file>/, or ~/.cache/<company>/<file>/; empty as path() is. The override does not
     /// move it.
     static std::string cachePath();
+    /// The account's home folder as the system records it, whatever HOME says; empty when it has none.
+    static std::string accountHome();
 };
 
 }  // namespace keel

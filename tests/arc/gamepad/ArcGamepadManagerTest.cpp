@@ -31,6 +31,12 @@ TEST(GamepadModelFromName, OrderedSubstringTestsOnTheNormalisedName) {
         {"Xbox 360 Wireless Receiver", ArcGamepadModel::XINPUT},
         {"Microsoft X-Box 360 pad", ArcGamepadModel::XINPUT},  // "-" removed first
         {"Wireless Controller", ArcGamepadModel::PS4},
+        {"WIRELESS CONTROLLER", ArcGamepadModel::PS4},  // the whole name once lower-cased
+        {"Sony Computer Entertainment Wireless Controller", ArcGamepadModel::PS4},
+        {"Sony Interactive Entertainment DualSense Wireless Controller", ArcGamepadModel::PS4},
+        {"8BitDo Ultimate Wireless Controller", ArcGamepadModel::UNKNOWN},  // only contains the PS4 pad's name
+        {"Wireless Controller Adapter", ArcGamepadModel::UNKNOWN},
+        {"Xbox 360 Wireless Controller", ArcGamepadModel::XINPUT},
         {"Sony PS4 pad", ArcGamepadModel::PS4},
         {"Nintendo RVL-CNT-01-TR", ArcGamepadModel::WII_REMOTE},
         {"Nintendo RVL-CNT-01", ArcGamepadModel::WII_REMOTE},

@@ -148,6 +148,9 @@ struct RealPad {
 const RealPad REAL_PADS[] = {
     {"Wireless Controller", ArcGamepadModel::PS4, true, true},
     {"PS4 Controller", ArcGamepadModel::PS4, true, true},
+    {"Sony Interactive Entertainment Wireless Controller", ArcGamepadModel::PS4, true, true},
+    // Another maker's pad of the Xbox layout whose name only contains the PS4 pad's.
+    {"8BitDo Ultimate Wireless Controller", ArcGamepadModel::UNKNOWN, true, false},
     {"Xbox 360 Controller", ArcGamepadModel::XINPUT, true, false},
     {"Xbox 360 Wireless Receiver", ArcGamepadModel::XINPUT, true, false},
     {"Xbox 360 Wireless Controller", ArcGamepadModel::XINPUT, true, false},

@@ -103,6 +103,42 @@ TEST(SharedObject, ACorruptOrForeignFileIsSetAsideAndTheRecordStartsEmpty) {
     EXPECT_EQ(storage.read("cut.sol.corrupt-2"), "zz");
 }
 
+TEST(SharedObject, AStringOfAHandMadeFileIsWrittenBackAsItWasOrTheFileIsSetAside) {
+    TempStorage storage;
+    // The engine's volume beside a name the player typed into the file by hand.
+    const std::string volume = "y6:volumed0.5";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* name;  ///< the name read and written back; null: the file is set aside
+    } cases[] = {
+        {"UTF-8 text, not escaped", "oy4:namey2:\xC3\xA9" + volume + "g", "\xC3\xA9"},
+        {"bytes that are not UTF-8 text", "oy4:namey2:\xFF\xFE" + volume + "g", nullptr},
+        {"escaped bytes that are not UTF-8 text", "oy4:namey6:%FF%FE" + volume + "g", nullptr},
+        {"an escape that is no byte", "oy4:namey3:%ZZ" + volume + "g", nullptr},
+        {"a field name that is not UTF-8 text", "oy2:\xFF\xFEi1" + volume + "g", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedObject::unloadAll();
+        fs::remove_all(storage.dir);
+        storage.write("arc.sol", c.text);
+        auto engine = SharedObject::getLocal("arc");
+        if (!c.name) {
+            EXPECT_TRUE(engine->data.stringMap().empty()) << "the defaults are used";
+            EXPECT_EQ(storage.read("arc.sol.corrupt"), c.text);
+            EXPECT_FALSE(storage.exists("arc.sol"));
+            continue;
+        }
+        EXPECT_EQ(engine->data.get("name"), lang::Dynamic(c.name));
+        engine->data.set("volume", 0.25);
+        ASSERT_EQ(engine->flush(), SharedObjectFlushStatus::FLUSHED);
+        SharedObject::unloadAll();
+        EXPECT_EQ(SharedObject::getLocal("arc")->data.get("name"), lang::Dynamic(c.name)) << storage.read("arc.sol");
+        EXPECT_FALSE(storage.exists("arc.sol.corrupt"));
+    }
+}
+
 TEST(SharedObject, AFailedWriteLeavesThePreviousFileWhole) {
     TempStorage storage;
     auto        object = SharedObject::getLocal("slot");

@@ -144,7 +144,9 @@ TEST_F(SaveBoxTest, AStaleCopyOfAnotherSlotsKeyInAFileIsNotLoaded) {
 
 TEST_F(SaveBoxTest, AnUnusableSlotIsSetAsideAndCountsAsEmpty) {
     const std::vector<Dynamic> bad = {Dynamic("not the save-data text"), Dynamic(12),
-                                      Dynamic(tamsk::Serializer::run(Dynamic::makeArray({1})))};
+                                      Dynamic(tamsk::Serializer::run(Dynamic::makeArray({1}))),
+                                      // A string the reader would change, so it could not be written back as it was.
+                                      Dynamic("by4:beaty3:%FFh")};
     for (const Dynamic& text : bad) {
         SCOPED_TRACE(text.toString());
         restart();

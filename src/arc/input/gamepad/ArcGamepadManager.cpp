@@ -1,6 +1,7 @@
 #include "arc/input/gamepad/ArcGamepadManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadButton.h"
@@ -28,6 +29,19 @@ std::string normalisedName(const std::string& name) {
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
+}
+
+/// A PlayStation pad names itself a "wireless controller" and nothing more, or with its maker before it as the
+/// system's driver shows it. Other makers' pads call themselves wireless controllers too, within longer names,
+/// so only these whole names are PlayStation pads by that phrase.
+bool isPlayStationWirelessController(const std::string& text) {
+    static const char* const names[] = {
+        "wireless controller",
+        "sony computer entertainment wireless controller",
+        "sony interactive entertainment wireless controller",
+        "sony interactive entertainment dualsense wireless controller",
+    };
+    return std::any_of(std::begin(names), std::end(names), [&](const char* name) { return text == name; });
 }
 
 }  // namespace
@@ -156,9 +170,7 @@ ArcGamepadModel ArcGamepadManager::getModelFromDeviceName(const std::optional<st
     if (!name) return ArcGamepadModel::UNKNOWN;
     std::string text = normalisedName(*name);
     if (contains(text, "ouya")) return ArcGamepadModel::OUYA;
-    // Xbox pads call themselves wireless controllers too; only the PS4 pad's name says nothing more.
-    bool xbox = contains(text, "xbox") || contains(text, "x360");
-    if (!xbox && contains(text, "wireless controller")) return ArcGamepadModel::PS4;
+    if (isPlayStationWirelessController(text)) return ArcGamepadModel::PS4;
     if (contains(text, "ps4")) return ArcGamepadModel::PS4;
     if (contains(text, "logitech")) return ArcGamepadModel::LOGITECH;
     if (contains(text, "xbox") && contains(text, "360")) return ArcGamepadModel::XINPUT;

@@ -77,9 +77,9 @@ public:
     /// The gamepad at the id, made with the model when missing (an existing one keeps its model).
     std::shared_ptr<ArcGamepad> createByID(int gamepadID, ArcGamepadModel model);
     void                        removeByID(int gamepadID);
-    /// The model from the name's ordered substring tests (lower case, "-" and "_" removed); UNKNOWN for none. An Xbox
-    /// pad ("xbox" or "x360") is never a PS4 pad by its "wireless controller", nor the Wii U Pro Controller a Wii
-    /// remote.
+    /// The model from the name's ordered substring tests (lower case, "-" and "_" removed); UNKNOWN for none. A PS4
+    /// pad by "wireless controller" only when that is the whole name or a PlayStation pad's name with its maker (a
+    /// longer name is another maker's pad, an Xbox pad's among them), and the Wii U Pro Controller is no Wii remote.
     static ArcGamepadModel getModelFromDeviceName(const std::optional<std::string>& name);
 
     // queries
