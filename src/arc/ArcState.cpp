@@ -22,12 +22,12 @@ void ArcState::tryUpdate(double elapsed) {
     lang::CallOut guard(*this);
     if (persistentUpdate || !subState) {
         update(elapsed);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     if (_requestSubStateReset) {
         _requestSubStateReset = false;
         resetSubState();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     // The substate holds itself for its step: its update may close it and so drop this state's reference.
     if (subState) subState->tryUpdate(elapsed);
@@ -53,9 +53,9 @@ void ArcState::resetSubState() {
     lang::CallOut guard(*this);
     if (auto closing = subState) {
         closing->closeCallback.callIfSet();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         if (destroySubStates) closing->destroy();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     subState = _requestedSubState;
     _requestedSubState = nullptr;
@@ -65,7 +65,7 @@ void ArcState::resetSubState() {
         if (!opening->_created) {
             opening->_created = true;
             opening->create();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         }
         opening->openCallback.callIfSet();
     }
