@@ -54,8 +54,9 @@ public:
     void close();
 
     const std::optional<std::string>& get_filter() const { return filter_; }
-    /// Shows the candidates that contain the text (ignoring case), best first; none closes the list.
-    const std::optional<std::string>& set_filter(const std::optional<std::string>& text);
+    /// Shows the candidates that contain the text (ignoring case), best first; none closes the list. Returns the
+    /// filter by value: a callback may drop the list, which then goes when this call's step ends.
+    std::optional<std::string> set_filter(const std::optional<std::string>& text);
 
     /// Shows these candidates from the top; none closes the list.
     void setItems(const Items& candidates);
