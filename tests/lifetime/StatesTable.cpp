@@ -193,20 +193,20 @@ std::shared_ptr<arc::ArcFSMStack> statesStackOf(const std::shared_ptr<statesOwne
     return stack;
 }
 
-/// The current state's exit, which `leave` sets off, makes the owner drop the machine: the machine is let go once
-/// `leave` returns, the exit ran once and nothing entered after it.
-void statesExitDropsTheMachine(const std::function<void(arc::ArcFSM&)>& leave) {
+/// The current state's exit, which `leave` sets off, makes the owner drop the machine: the machine finishes what
+/// `leave` does (`enters`: what its owner has entered by then) and is let go once `leave` returns; the exit ran once.
+void statesExitDropsTheMachine(const std::function<void(arc::ArcFSM&)>& leave, int enters) {
     auto                       owner = statesRobot();
     std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
     owner->whenExited = [&] { owner->fsm = nullptr; };
     leave(*statesRaw(machine));
     EXPECT_TRUE(machine.expired());
     EXPECT_EQ(owner->exits, 1);
-    EXPECT_EQ(owner->enters, 1) << "a machine nobody holds entered nothing new";
+    EXPECT_EQ(owner->enters, enters);
 }
 
 /// A machine of a two-machine stack ends the stack, destroyed or dropped, from inside its state's update or its
-/// condition (`hook`): the stack runs no further machine.
+/// condition (`hook`): a destroyed stack runs no further machine, a dropped one finishes its pass.
 void statesEndTheStack(std::function<void()> statesOwner::*hook) {
     for (bool destroyed : {false, true}) {
         auto                            owner = statesRobot(), other = statesRobot();
@@ -222,7 +222,8 @@ void statesEndTheStack(std::function<void()> statesOwner::*hook) {
         if (destroyed) {
             EXPECT_EQ(owner->journal.afterGone, 0) << "no condition asked of a destroyed machine";
         }
-        EXPECT_EQ(other->journal.calls, 0) << "the pass stopped with its stack, destroyed " << destroyed;
+        EXPECT_EQ(other->journal.calls, destroyed ? 0 : 1)
+            << "the pass ends with a destroyed stack only, destroyed " << destroyed;
         owner->destroy();
         other->destroy();
     }
@@ -298,10 +299,12 @@ std::vector<CallOutRow> machineRows() {
          }},
         {"ArcFSMTransitionTable::poll", Callee::DropsItsObject,
          [] {
-             auto owner = statesRobot();
+             auto                                      owner = statesRobot();
+             std::weak_ptr<arc::ArcFSMTransitionTable> table = owner->fsm->transitions;
              owner->whenAsked = [&] { owner->fsm->transitions = nullptr; };
              owner->fsm->update(0);
-             EXPECT_EQ(owner->journal.afterGone, 0) << "the machine let go of its table: no further condition asked";
+             EXPECT_EQ(owner->journal.afterGone, 1) << "the table the machine let go of finishes its poll";
+             EXPECT_TRUE(table.expired()) << "and goes once the poll is over";
              EXPECT_EQ(owner->enters, 1);
              owner->destroy();
          }},
@@ -317,7 +320,7 @@ std::vector<CallOutRow> machineRows() {
              statesRaw(machine)->update(0);
              EXPECT_TRUE(machine.expired());
              EXPECT_EQ(owner->journal.calls, 1);
-             EXPECT_EQ(owner->journal.afterGone, 0) << "no condition asked for a machine nobody holds";
+             EXPECT_EQ(owner->journal.afterGone, 1) << "the dropped machine finishes its poll";
              EXPECT_EQ(owner->enters, 1);
          }},
         {"ArcFSM::update", Callee::DestroysItsObject,
@@ -337,8 +340,9 @@ std::vector<CallOutRow> machineRows() {
              std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
              owner->whenUpdated = [&] { owner->fsm = nullptr; };
              statesRaw(machine)->update(0);
-             EXPECT_TRUE(machine.expired());
-             EXPECT_EQ(owner->journal.calls, 0) << "no condition asked once the machine was let go";
+             EXPECT_TRUE(machine.expired()) << "let go once its update was over";
+             EXPECT_EQ(owner->journal.calls, 1) << "the dropped machine asks its conditions in the update it finishes";
+             EXPECT_EQ(owner->enters, 1);
          }},
         {"ArcFSM::update", Callee::EndsItsCaller, [] { statesEndTheStack(&statesOwner::whenUpdated); }},
         {"ArcFSM::update", Callee::ObjectDroppedBefore,
@@ -365,7 +369,10 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(fsm->stateClass, nullptr);
          }},
         {"ArcFSM::set_state", Callee::DropsItsObject,
-         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.set_state(lang::make<statesNext>()); }); }},
+         [] {
+             // A drop ends no step: the dropped machine enters its new state before it goes.
+             statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.set_state(lang::make<statesNext>()); }, 2);
+         }},
         {"ArcFSM::set_state", Callee::EndsItsCaller,
          [] {
              // Through the machine's own update, as the table switches: the exit destroys the machine.
@@ -393,8 +400,8 @@ std::vector<CallOutRow> machineRows() {
         {"ArcFSM::set_owner", Callee::DropsItsObject,
          [] {
              auto next = lang::make<statesOwner>();
-             statesExitDropsTheMachine([&](arc::ArcFSM& fsm) { fsm.set_owner(next.get()); });
-             EXPECT_EQ(next->enters, 0) << "nothing entered on the new owner";
+             statesExitDropsTheMachine([&](arc::ArcFSM& fsm) { fsm.set_owner(next.get()); }, 1);
+             EXPECT_EQ(next->enters, 1) << "the dropped machine entered its state on the new owner before it went";
          }},
         {"ArcFSM::set_owner", Callee::ObjectDroppedBefore,
          [] {
@@ -417,7 +424,7 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(fsm->get_state(), nullptr);
          }},
         {"ArcFSM::onDestroy", Callee::DropsItsObject,
-         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.destroy(); }); }},
+         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.destroy(); }, 1); }},
         {"ArcFSM::onDestroy", Callee::ObjectDroppedBefore,
          [] {
              auto owner = statesRobot();
@@ -474,7 +481,7 @@ std::vector<CallOutRow> machineRows() {
              statesRaw(watched)->removeByName("robots");
              EXPECT_TRUE(watched.expired());
              EXPECT_EQ(owner->exits, 1);
-             EXPECT_EQ(other->exits, 0) << "nothing more removed by a stack that has gone";
+             EXPECT_EQ(other->exits, 1) << "the dropped stack finishes the removal: the other machine of the name goes";
              other->destroy();
          }},
         {"ArcFSMStack::onDestroy", Callee::DropsItsObject,
@@ -607,9 +614,12 @@ std::vector<CallOutRow> statesSubCallbackRows(bool closing) {
                  statesRaw(watched)->tryUpdate(0);
                  EXPECT_TRUE(watched.expired()) << destroyed;
                  EXPECT_EQ(sub->journal.calls, calls) << "the callback ran to its end, destroyed " << destroyed;
-                 EXPECT_EQ(sub->journal.others, closing ? 1 : 0)
-                     << "no substate of a gone state is updated, destroyed " << destroyed;
-                 EXPECT_EQ(next->journal.calls, 0) << "nothing opened by a gone state, destroyed " << destroyed;
+                 // A destroyed state's step ends at once; a dropped one finishes it: it updates the substate just
+                 // opened, or opens the next one in place of the closed one.
+                 EXPECT_EQ(sub->journal.others, closing || !destroyed ? 1 : 0)
+                     << "the open substate is updated in a dropped state's step only, destroyed " << destroyed;
+                 EXPECT_EQ(next->journal.calls, closing && !destroyed ? 2 : 0)
+                     << "the next substate opens in a dropped state's step only, destroyed " << destroyed;
              }
          }},
         {member, Callee::ObjectDroppedBefore,
@@ -660,9 +670,9 @@ std::vector<CallOutRow> subStateRows() {
              state->openSubState(sub);
              state->onUpdate = [&] { state = nullptr; };
              statesRaw(watched)->tryUpdate(0);
-             EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(sub->journal.calls, 0) << "no substate opened by a state nobody holds";
-             EXPECT_EQ(sub->journal.others, 0);
+             EXPECT_TRUE(watched.expired()) << "let go once its step was over";
+             EXPECT_EQ(sub->journal.calls, 2) << "the dropped state finishes its step: the substate opens";
+             EXPECT_EQ(sub->journal.others, 1) << "and is updated";
 
              auto screen = statesCurrent();
              auto other = lang::make<statesSub>();
@@ -727,8 +737,8 @@ std::vector<CallOutRow> subStateRows() {
              sub->whenClosed = [&] { state = nullptr; };
              state->openSubState(next);
              statesRaw(watched)->tryUpdate(0);
-             EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(next->journal.calls, 0) << "nothing opened by a state nobody holds";
+             EXPECT_TRUE(watched.expired()) << "let go once its step was over";
+             EXPECT_EQ(next->journal.calls, 2) << "the dropped state finishes the change: the next substate opens";
          }},
     };
 }
@@ -982,8 +992,8 @@ std::vector<CallOutRow> actionRows() {
              actions.set->active = true;
              actions.game->ticks += 17;
              statesRaw(watched)->update();
-             EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(actions.second->journal.calls, 0) << "nothing more of a set nobody holds";
+             EXPECT_TRUE(watched.expired()) << "let go once its update was over";
+             EXPECT_EQ(actions.second->journal.calls, 2) << "the dropped set finishes its update";
          }},
         {"ActionSetRegister::update", Callee::EndsItsCaller,
          [] {
@@ -1006,8 +1016,9 @@ std::vector<CallOutRow> actionRows() {
                      actions.manager = nullptr;
                  };
                  actions.frame(17);
-                 EXPECT_EQ(listener->journal.calls, 0)
-                     << "no set of a gone manager is updated, destroyed " << destroyed;
+                 EXPECT_EQ(listener->journal.calls, destroyed ? 0 : 2)
+                     << "a destroyed manager updates no further set, a dropped one finishes its step, destroyed "
+                     << destroyed;
                  EXPECT_TRUE(watched.expired()) << destroyed;
              }
          }},
@@ -1142,10 +1153,11 @@ struct statesCompletion {
     void press(int keyCode) {
         stage.stage->dispatchEvent(dais::KeyboardEvent(dais::KeyboardEvent::KEY_DOWN, true, false, 0, keyCode));
     }
-    /// The list, dropped at its `nth` callback from now on, let go; nothing was called after, nothing freed was read.
+    /// The list, dropped at one of its callbacks, finished the call it was in (`calls` callbacks in all) and was let
+    /// go after it; nothing freed was read.
     void expectDropped(int calls) {
         EXPECT_TRUE(watched.expired());
-        EXPECT_EQ(journal.calls, calls) << "nothing called after the list had gone";
+        EXPECT_EQ(journal.calls, calls) << "the dropped list finishes its call, and nothing calls it after";
         EXPECT_EQ(journal.afterGone, 0) << "each callback kept its captures for its call";
     }
 };
@@ -1220,10 +1232,11 @@ std::vector<CallOutRow> completionRows() {
          }},
         {"CompletionList::selectionChanged", Callee::DropsItsObject,
          [] {
+             // The first refresh drops the list, which finishes its show with the second.
              statesCompletion completion;
              completion.dropOnCall();
              statesRaw(completion.watched)->show(0, statesCompletion::candidates());
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::selectionChanged", Callee::ObjectDroppedBefore,
          [] {
@@ -1245,10 +1258,10 @@ std::vector<CallOutRow> completionRows() {
              statesCompletion completion;
              completion.show();
              // No candidate holds the text: the list closes (the selection refreshes first), and the console lets go
-             // of it on `closed`.
+             // of it on `closed`; the list finishes taking the empty candidates, with a last refresh.
              completion.dropOnCall(2);
              statesRaw(completion.watched)->set_filter(std::string("zzz"));
-             completion.expectDropped(2);
+             completion.expectDropped(3);
          }},
         {"CompletionList::closed", Callee::ObjectDroppedBefore,
          [] {
@@ -1266,9 +1279,9 @@ std::vector<CallOutRow> completionRows() {
              completion.show();
              completion.list->set_filter(std::string("a"));
              completion.journal = Journal();
-             completion.dropOnCall();  // at the selection refresh of the emptied filter
+             completion.dropOnCall();  // at the selection refresh of the emptied filter, before `closed`
              statesRaw(completion.watched)->close();
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::onKeyDown", Callee::DropsItsObject,
          [] {
@@ -1282,9 +1295,9 @@ std::vector<CallOutRow> completionRows() {
          [] {
              statesCompletion completion;
              completion.show();
-             completion.dropOnCall(2);
+             completion.dropOnCall(2);  // at `closed`, before the refresh of the empty candidates
              statesRaw(completion.watched)->setItems(std::make_shared<std::vector<std::string>>());
-             completion.expectDropped(2);
+             completion.expectDropped(3);
          }},
         {"CompletionList::set_filter", Callee::DropsItsObject,
          [] {
@@ -1301,9 +1314,9 @@ std::vector<CallOutRow> completionRows() {
              completion.show();
              completion.list->close();
              completion.journal = Journal();
-             completion.dropOnCall();
+             completion.dropOnCall();  // at the refresh of the filter, before the show's own
              statesRaw(completion.watched)->show(0, statesCompletion::candidates());
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::updateEntries", Callee::DropsItsObject,
          [] {

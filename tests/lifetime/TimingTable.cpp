@@ -176,16 +176,21 @@ std::function<void()> endingOwn(Callee callee, std::shared_ptr<Member>& own) {
     };
 }
 
-/// A manager's walk whose function lets the manager go at the first member goes no further.
+/// A manager's walk whose function lets the manager go at the first of its two members finishes the walk, and the
+/// manager goes after it.
 template <class Member, class Manager>
-void expectWalkEndsWithItsManager(std::shared_ptr<Manager>& manager) {
-    Journal journal;
-    manager->forEach([&](const std::shared_ptr<Member>&) {
-        if (journal.calls++ > 0) ++journal.afterGone;
+void expectWalkFinishesWithoutItsManager(std::shared_ptr<Manager>& manager) {
+    Journal                      journal;
+    const std::weak_ptr<Manager> gone = manager;
+    Manager*                     walking = manager.get();
+    walking->forEach([&](const std::shared_ptr<Member>& member) {
+        ++journal.calls;
+        if (!member) ++journal.afterGone;
         manager.reset();
     });
-    EXPECT_EQ(journal.calls, 1);
-    EXPECT_EQ(journal.afterGone, 0);
+    EXPECT_EQ(journal.calls, 2) << "the dropped manager finishes its walk";
+    EXPECT_EQ(journal.afterGone, 0) << "each member is held for its call";
+    EXPECT_TRUE(gone.expired());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -205,15 +210,18 @@ struct Clock {
 enum class Ending { Drop, Destroy };
 
 /// A timer of three loops calls back into its owner, which ends it or its manager, while another timer of the same
-/// manager is due in the same step: three steps of `update`, or one `completeAll`.
+/// manager is due in the same step: three steps of `update`, or one `completeAll`. A destroyed manager ends its step
+/// at once; a dropped one finishes it (in `completeAll`, every loop left of both timers) and goes after it.
 void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop) {
-    Journal                       journal;
-    Clock                         clock;
-    auto                          owner = target(journal);
-    std::shared_ptr<ArcTimer>     own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
-    int&                          rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    std::shared_ptr<ArcTimer>     other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
-    const std::weak_ptr<ArcTimer> ownGone = own;
+    const bool                droppedCaller = callee == Callee::EndsItsCaller && ending == Ending::Drop;
+    Journal                   journal;
+    Clock                     clock;
+    auto                      owner = target(journal);
+    std::shared_ptr<ArcTimer> own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
+    int& rest = callee == Callee::EndsItsCaller && !droppedCaller ? journal.afterGone : journal.others;
+    std::shared_ptr<ArcTimer>                 other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
+    const std::weak_ptr<ArcTimer>             ownGone = own;
+    const std::weak_ptr<arc::ArcTimerManager> managerGone = clock.manager;
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
     if (callee == Callee::EndsItsCaller) {
         owner->act = [&] {
@@ -228,7 +236,12 @@ void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop)
     arc::ArcTimerManager* manager = clock.manager.get();
     int                   steps = completeAll || (callee == Callee::EndsItsCaller && ending == Ending::Drop) ? 1 : 3;
     for (int i = 0; i < steps; ++i) completeAll ? manager->completeAll() : manager->update(0.1);
-    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "a timer that ended calls back no more";
+    const int ownCalls = callee == Callee::ObjectDroppedBefore ? 0 : droppedCaller && completeAll ? 3 : 1;
+    EXPECT_EQ(journal.calls, ownCalls) << "a timer that ended calls back no more";
+    if (droppedCaller) {
+        EXPECT_EQ(journal.others, completeAll ? 2 : 1) << "the dropped manager finishes its step";
+        EXPECT_TRUE(managerGone.expired()) << "and goes after it";
+    }
     if (callee == Callee::EndsItsCaller) {
         EXPECT_EQ(journal.afterGone, 0) << "no timer fires after its manager has gone";
         // Both timers outlive the manager; they start again and cancel without it.
@@ -284,7 +297,7 @@ std::vector<CallOutRow> timerRows() {
                         Clock clock;
                         auto  first = clock.start(nullptr);
                         auto  second = clock.start(nullptr);
-                        expectWalkEndsWithItsManager<ArcTimer>(clock.manager);
+                        expectWalkFinishesWithoutItsManager<ArcTimer>(clock.manager);
                     }});
     return rows;
 }
@@ -356,15 +369,17 @@ std::vector<TweenHook> tweenHooks() {
     };
 }
 
-/// One tween calls out through the hook, another one of the same manager is due in the same step.
+/// One tween calls out through the hook, another one of the same manager is due in the same step. The callee that
+/// ends the caller drops the manager, which finishes its step.
 void runTweenCase(const TweenHook& hook, Callee callee) {
-    Journal                        journal;
-    Tweens                         tweens;
-    auto                           owner = target(journal);
-    std::shared_ptr<arc::NumTween> own;
-    std::shared_ptr<arc::NumTween> other;
-    int&                           rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    double                         duration = hook.atEnd ? 0.1 : 1;
+    Journal                                   journal;
+    Tweens                                    tweens;
+    auto                                      owner = target(journal);
+    std::shared_ptr<arc::NumTween>            own;
+    std::shared_ptr<arc::NumTween>            other;
+    int&                                      rest = journal.others;
+    double                                    duration = hook.atEnd ? 0.1 : 1;
+    const std::weak_ptr<arc::ArcTweenManager> managerGone = tweens.manager;
     // A tween taken out during a step moves the last one into its slot, which the walk has passed by then: there
     // the tween that counts the rest of the step is listed first.
     bool restFirst = callee == Callee::DropsItsObject && !hook.atEnd;
@@ -375,13 +390,13 @@ void runTweenCase(const TweenHook& hook, Callee callee) {
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
     if (callee == Callee::EndsItsCaller) owner->act = [&] { tweens.manager.reset(); };
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
-    int steps = callee == Callee::EndsItsCaller ? 1 : 2;
-    for (int i = 0; i < steps; ++i) tweens.manager->update(0.1);
+    int                   steps = callee == Callee::EndsItsCaller ? 1 : 2;
+    arc::ArcTweenManager* manager = tweens.manager.get();
+    for (int i = 0; i < steps; ++i) manager->update(0.1);
     EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, hook.atEnd ? 1 : steps) << "the other tween had its turns";
     if (callee == Callee::EndsItsCaller) {
-        EXPECT_EQ(journal.afterGone, 0) << "no tween is stepped or finished after its manager has gone";
-    } else {
-        EXPECT_EQ(journal.others, hook.atEnd ? 1 : steps) << "the other tween had its turns";
+        EXPECT_TRUE(managerGone.expired()) << "the dropped manager goes after its step";
     }
     if (callee == Callee::DropsItsObject) {
         EXPECT_TRUE(ownGone.expired());
@@ -416,16 +431,18 @@ std::vector<CallOutRow> tweenRows() {
                             ++journal.calls;
                             tweens.manager.reset();
                         }});
-                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.afterGone; }});
+                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.others; }});
+                        const std::weak_ptr<arc::ArcTweenManager> gone = tweens.manager;
                         tweens.manager->completeAll();
                         EXPECT_EQ(journal.calls, 1);
-                        EXPECT_EQ(journal.afterGone, 0);
+                        EXPECT_EQ(journal.others, 1) << "the dropped manager finishes completing its tweens";
+                        EXPECT_TRUE(gone.expired());
                     }});
     rows.push_back({"ArcTweenManager::forEach", Callee::EndsItsCaller, [] {
                         Tweens tweens;
                         auto   first = tweens.tween();
                         auto   second = tweens.tween();
-                        expectWalkEndsWithItsManager<ArcTween>(tweens.manager);
+                        expectWalkFinishesWithoutItsManager<ArcTween>(tweens.manager);
                     }});
     return rows;
 }
@@ -534,14 +551,16 @@ std::vector<CallOutRow> pathRows() {
 // ---------------------------------------------------------------------------------------------------------------
 // plugins
 
-/// The first of two plugins ends itself or the plugin list in its update (or its draw); the second is due after it.
+/// The first of two plugins ends itself or drops the plugin list in its update (or its draw); the second is due
+/// after it, and keeps its turn in a pass of a dropped list too.
 void runPluginCase(bool drawing, Callee callee) {
-    Journal               journal;
-    Plugins               engine;
-    auto                  own = ArcG::plugins->add(lang::make<Plugin<1>>());
-    auto                  other = ArcG::plugins->add(lang::make<Plugin<2>>());
-    int&                  rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    std::function<void()> act;
+    Journal                                  journal;
+    Plugins                                  engine;
+    auto                                     own = ArcG::plugins->add(lang::make<Plugin<1>>());
+    auto                                     other = ArcG::plugins->add(lang::make<Plugin<2>>());
+    int&                                     rest = journal.others;
+    const std::weak_ptr<arc::PluginFrontEnd> listGone = ArcG::plugins;
+    std::function<void()>                    act;
     if (callee == Callee::DestroysItsObject) act = [&] { own->destroy(); };
     if (callee == Callee::DropsItsObject) {
         act = [&] {
@@ -561,10 +580,9 @@ void runPluginCase(bool drawing, Callee callee) {
     int                            passes = callee == Callee::EndsItsCaller ? 1 : 2;
     for (int i = 0; i < passes; ++i) drawing ? plugins->draw() : plugins->update(STEP);
     EXPECT_EQ(journal.calls, 1);
+    EXPECT_EQ(journal.others, passes) << "the next plugin keeps its turn";
     if (callee == Callee::EndsItsCaller) {
-        EXPECT_EQ(journal.afterGone, 0);
-    } else {
-        EXPECT_EQ(journal.others, passes) << "the next plugin keeps its turn";
+        EXPECT_TRUE(listGone.expired()) << "the dropped list goes after its pass";
     }
     if (callee == Callee::DropsItsObject) {
         EXPECT_TRUE(gone.expired());
@@ -671,19 +689,22 @@ std::vector<CallOutRow> soundRows() {
          }},
         {"SoundFrontEnd::update", Callee::EndsItsCaller,
          [] {
-             // The music's completion lets the engine's sound front end go; the list it held is not stepped.
-             Journal journal;
-             Sounds  sounds;
-             auto    music = Sounds::endingMusic();
+             // The music's completion lets the engine's sound front end go; the front end finishes its step, which
+             // steps the list it held, and goes after it.
+             Journal                                 journal;
+             Sounds                                  sounds;
+             const std::weak_ptr<arc::SoundFrontEnd> gone = ArcG::sound;
+             auto                                    music = Sounds::endingMusic();
              music->onComplete = [&] {
                  ++journal.calls;
                  ArcG::sound = nullptr;
              };
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.afterGone; };
+             other->onComplete = [&] { ++journal.others; };
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.others, 1) << "the sound after the music completed in the dropped front end's step";
+             EXPECT_TRUE(gone.expired());
          }},
     };
     // A volume handler that lets the front end go while it changes the volume.
@@ -878,17 +899,20 @@ std::vector<CallOutRow> cameraRows() {
                         EXPECT_EQ(owned, nullptr);
                     }});
     rows.push_back({"CameraFrontEnd::update", Callee::EndsItsCaller, [] {
-                        Journal              journal;
-                        Cameras              cameras;
-                        arc::CameraFrontEnd* front = cameras.front.get();
+                        // The first camera's flash drops the front end, which finishes its step and goes after it.
+                        Journal                                  journal;
+                        Cameras                                  cameras;
+                        arc::CameraFrontEnd*                     front = cameras.front.get();
+                        const std::weak_ptr<arc::CameraFrontEnd> gone = cameras.front;
                         cameras.first->flash(0xFFFFFFFF, 0.01, [&] {
                             ++journal.calls;
                             cameras.front.reset();
                         });
-                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.afterGone; });
+                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.others; });
                         front->update(STEP);
                         EXPECT_EQ(journal.calls, 1);
-                        EXPECT_EQ(journal.afterGone, 0);
+                        EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
+                        EXPECT_TRUE(gone.expired());
                     }});
     return rows;
 }
@@ -915,19 +939,22 @@ std::vector<CallOutRow> platformRows() {
          }},
         {"AssetPreloader::load", Callee::EndsItsCaller,
          [] {
-             Journal               journal;
-             auto                  owned = lang::make<dais::AssetPreloader>();
-             dais::AssetPreloader* preloader = owned.get();
+             // The first report drops the preloader, which finishes its load and goes after it.
+             Journal                                   journal;
+             auto                                      owned = lang::make<dais::AssetPreloader>();
+             const std::weak_ptr<dais::AssetPreloader> gone = owned;
+             dais::AssetPreloader*                     preloader = owned.get();
              preloader->addLibraryName("timing.first");
              preloader->addLibraryName("timing.second");
              preloader->onProgress = [&](int, int) {
-                 if (journal.calls++ > 0) ++journal.afterGone;
+                 ++journal.calls;
                  owned.reset();
              };
-             preloader->onComplete = [&] { ++journal.afterGone; };
+             preloader->onComplete = [&] { ++journal.others; };
              preloader->load();
-             EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.calls, 2) << "both libraries reported";
+             EXPECT_EQ(journal.others, 1) << "and the load completed";
+             EXPECT_TRUE(gone.expired());
          }},
         {"AssetPreloader::onProgress", Callee::DropsItsObject,
          [] {
@@ -975,17 +1002,20 @@ std::vector<CallOutRow> platformRows() {
          }},
         {"Application::dispatchExit", Callee::EndsItsCaller,
          [] {
-             Journal            journal;
-             auto               owned = lang::make<keel::Application>();
-             keel::Application* application = owned.get();
+             // A listener drops the application, which finishes its exit and goes after it.
+             Journal                                journal;
+             auto                                   owned = lang::make<keel::Application>();
+             const std::weak_ptr<keel::Application> gone = owned;
+             keel::Application*                     application = owned.get();
              application->addExitListener([&] {
                  ++journal.calls;
                  owned.reset();
              });
-             application->addExitListener([&] { ++journal.afterGone; });
+             application->addExitListener([&] { ++journal.others; });
              application->dispatchExit();
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.others, 1) << "the next listener kept its turn";
+             EXPECT_TRUE(gone.expired());
          }},
         {"ArcSave::_onComplete", Callee::DestroysItsObject,
          [] {
