@@ -484,6 +484,126 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(other->exits, 1) << "the dropped stack finishes the removal: the other machine of the name goes";
              other->destroy();
          }},
+        {"ArcFSMStack::onDestroy", Callee::DestroysItsObject,
+         [] {
+             // The first machine's exit destroys that machine again, every time it runs.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->destroyedOnEveryExit = owner->fsm;
+             stack->destroy();
+             EXPECT_EQ(owner->exits, 1) << "no endless destroy and exit";
+             EXPECT_EQ(other->exits, 1) << "the next machine of the stack was destroyed";
+         }},
+        {"ArcFSMStack::onDestroy", Callee::EndsItsCaller,
+         [] {
+             // The first machine's exit destroys the stack that is destroying it.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             stack->destroy();
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1) << "the destroy runs once and reaches every machine";
+         }},
+        {"ArcFSMStack::onDestroy", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner = nullptr;  // its machine stays on the stack
+             stack->destroy();
+             EXPECT_EQ(other->exits, 1);
+         }},
+        {"ArcFSMStack::removeByName", Callee::DestroysItsObject,
+         [] {
+             // The removed machine's exit destroys it again: the other machine of the name is removed too.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             owner->destroyedOnEveryExit = owner->fsm;
+             stack->removeByName("robots");
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1);
+             stack->destroy();
+         }},
+        {"ArcFSMStack::removeByName", Callee::DropsItsObject,
+         [] {
+             // The removed machine's exit makes its owner drop it: it goes once the removal is over.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
+             owner->whenExited = [&] { owner->fsm = nullptr; };
+             stack->removeByName("robots");
+             EXPECT_EQ(other->exits, 1) << "the other machine of the name was removed";
+             stack->update(0);
+             EXPECT_TRUE(machine.expired()) << "out of the stack at its next pass";
+             stack->destroy();
+         }},
+        {"ArcFSMStack::removeByName", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             owner = nullptr;  // no exit reaches it
+             stack->removeByName("robots");
+             EXPECT_EQ(other->exits, 1);
+             stack->destroy();
+         }},
+        {"ArcFSM::onDestroy", Callee::EndsItsCaller,
+         [] {
+             // The stack destroys a machine it removes; the machine's exit destroys the stack.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             stack->remove(owner->fsm);
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1) << "the destroyed stack destroyed its other machine";
+         }},
+        {"ArcFSM::set_owner", Callee::EndsItsCaller,
+         [] {
+             // The old owner's exit destroys the stack, which destroys the machine being handed over.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             auto next = lang::make<statesOwner>();
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             owner->fsm->set_owner(next.get());
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(next->enters, 0) << "the destroyed machine entered nothing on the new owner";
+             EXPECT_EQ(other->exits, 1);
+         }},
+        {"ArcFSM::set_state", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot();
+             auto fsm = owner->fsm;
+             owner = nullptr;
+             fsm->set_state(lang::make<statesNext>());  // no exit or enter reaches the gone owner
+             EXPECT_EQ(fsm->stateClass, &lang::Class::of<statesNext>());
+             fsm->destroy();
+         }},
+        {"ArcFSMTransitionTable::poll", Callee::ObjectDroppedBefore,
+         [] {
+             // A condition bound to an object that has gone answers no; the conditions after it are asked.
+             auto owner = statesRobot();
+             auto judge = lang::make<statesOwner>();
+             int  lastAsked = 0;
+             owner->fsm->transitions->addGlobal<statesNext>(statesCondition::bind(judge.get(), &statesOwner::ask));
+             owner->fsm->transitions->addGlobal<statesNext>(statesCondition([&](lang::Object*) {
+                 ++lastAsked;
+                 return false;
+             }));
+             judge = nullptr;
+             owner->fsm->update(0);
+             EXPECT_EQ(lastAsked, 1) << "the condition after the gone one was asked";
+             EXPECT_EQ(owner->enters, 1);
+             owner->destroy();
+         }},
         {"ArcFSMStack::onDestroy", Callee::DropsItsObject,
          [] {
              auto                            owner = statesRobot(), other = statesRobot();
@@ -711,6 +831,57 @@ std::vector<CallOutRow> subStateRows() {
              EXPECT_EQ(inner->journal.others, 0);
              EXPECT_EQ(screen.state->updates, 1) << "a destroyed state is not updated";
          }},
+        {"ArcState::tryUpdate", Callee::ObjectDroppedBefore,
+         [] {
+             // The opening substate's open callback is bound to a listener that has gone.
+             statesLoop loop;
+             auto       state = lang::make<arc::ArcState>();
+             auto       sub = lang::make<statesSub>();
+             auto       listener = lang::make<statesSub>();
+             sub->openCallback = lang::Delegate<void()>::bind(listener.get(), &statesSub::opened);
+             listener = nullptr;
+             state->openSubState(sub);
+             state->tryUpdate(0);
+             state->tryUpdate(0);
+             EXPECT_EQ(sub->journal.others, 2) << "the substate opened and is updated";
+             EXPECT_EQ(sub->journal.calls, 0);
+             state->destroy();
+         }},
+        {"ArcState::resetSubState", Callee::EndsItsCaller,
+         [] {
+             // The inner substate's open callback destroys the game's state above the substate opening it.
+             statesLoop loop;
+             auto       screen = statesCurrent();
+             auto       sub = lang::make<looptest::JournalSubState>();
+             auto       inner = lang::make<statesSub>();
+             screen.state->openSubState(sub);
+             loop.frame(17);
+             inner->whenOpened = [&] { screen.state->destroy(); };
+             sub->openSubState(inner);
+             loop.frame(17);
+             EXPECT_EQ(inner->journal.calls, 2) << "the callback ran to its end";
+             EXPECT_TRUE(sub->isDestroyed());
+             loop.frame(17);
+             EXPECT_EQ(inner->journal.others, 0) << "no substate of a destroyed state is updated";
+         }},
+        {"ArcState::resetSubState", Callee::ObjectDroppedBefore,
+         [] {
+             // The closing substate's close callback is bound to a listener that has gone.
+             statesLoop loop;
+             auto       state = lang::make<arc::ArcState>();
+             auto       sub = lang::make<arc::ArcSubState>();
+             auto       listener = lang::make<statesSub>();
+             auto       next = lang::make<statesSub>();
+             sub->closeCallback = lang::Delegate<void()>::bind(listener.get(), &statesSub::closed);
+             listener = nullptr;
+             state->openSubState(sub);
+             state->tryUpdate(0);
+             state->openSubState(next);
+             state->tryUpdate(0);
+             EXPECT_EQ(state->subState, next);
+             EXPECT_EQ(next->journal.calls, 2) << "the next substate opened";
+             state->destroy();
+         }},
         {"ArcState::resetSubState", Callee::DestroysItsObject,
          [] {
              // The opening substate's create destroys the state opening it.
@@ -817,6 +988,19 @@ std::vector<CallOutRow> transitionRows() {
              EXPECT_TRUE(effect->finished) << "finished, with no call into the gone screen";
              effect->destroy();
          }},
+        {"TransitionEffect::onFinish", Callee::DestroysItsObject,
+         [] {
+             auto effect = lang::make<statesEffect>();
+             int  calls = 0;
+             effect->finishCallback = [&] {
+                 ++calls;
+                 effect->destroy();
+             };
+             effect->onFinish(nullptr);
+             EXPECT_EQ(calls, 1);
+             EXPECT_TRUE(effect->finished);
+             EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "destroy forgets it";
+         }},
         {"TransitionEffect::onFinish", Callee::DropsItsObject,
          [] {
              // The effect's state leaves and takes the transition with it: the effect is let go from the finish.
@@ -907,6 +1091,40 @@ struct statesActions : statesLoop {
     }
 };
 
+/// A second set, active on the mouse while the game's is on the keyboard, with one held action that calls
+/// `listener`: the register's walk steps it after the game's.
+std::shared_ptr<arc::ArcActionSet> statesLaterSet(statesActions& actions, statesListener& listener) {
+    auto later = lang::make<arc::ArcActionSet>("later");
+    auto move = lang::make<arc::ArcActionDigital>(
+        "move", arc::ArcActionDigital::Callback::bind(&listener, &statesListener::digital));
+    move->addInput(actions.button, 1);
+    later->add(move);
+    actions.manager->addSet(later);
+    actions.manager->activateSet(0, arc::ArcInputDevice::KEYBOARD, arc::ArcInputDeviceID::ALL);
+    actions.manager->activateSet(1, arc::ArcInputDevice::MOUSE, arc::ArcInputDeviceID::ALL);
+    return later;
+}
+
+/// The register steps the game's set and a later one; the game's set is destroyed or dropped from its first
+/// action's callback, or was dropped before the step.
+void statesRegisterCase(Callee callee) {
+    statesActions                    actions;
+    auto                             listener = lang::make<statesListener>();
+    auto                             later = statesLaterSet(actions, *listener);
+    std::weak_ptr<arc::ArcActionSet> watched = actions.set;
+    if (callee == Callee::DestroysItsObject) actions.first->whenCalled = [&] { actions.set->destroy(); };
+    if (callee == Callee::DropsItsObject) {
+        actions.first->whenCalled = [&] { actions.manager->removeSet(std::exchange(actions.set, nullptr), false); };
+    }
+    if (callee == Callee::ObjectDroppedBefore) actions.manager->removeSet(std::exchange(actions.set, nullptr), false);
+    actions.frame(17);
+    EXPECT_EQ(actions.first->journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 2);
+    // A destroyed set updates nothing more; a dropped one finishes its update.
+    EXPECT_EQ(actions.second->journal.calls, callee == Callee::DropsItsObject ? 2 : 0);
+    EXPECT_EQ(listener->journal.calls, 2) << "the later set got its turn";
+    EXPECT_EQ(watched.expired(), callee != Callee::DestroysItsObject);
+}
+
 std::vector<CallOutRow> actionRows() {
     return {
         {"ArcActionDigital::callback", Callee::DestroysItsObject,
@@ -994,6 +1212,39 @@ std::vector<CallOutRow> actionRows() {
              statesRaw(watched)->update();
              EXPECT_TRUE(watched.expired()) << "let go once its update was over";
              EXPECT_EQ(actions.second->journal.calls, 2) << "the dropped set finishes its update";
+         }},
+        {"ActionSetRegister::update", Callee::DestroysItsObject, [] { statesRegisterCase(Callee::DestroysItsObject); }},
+        {"ActionSetRegister::update", Callee::DropsItsObject, [] { statesRegisterCase(Callee::DropsItsObject); }},
+        {"ActionSetRegister::update", Callee::ObjectDroppedBefore,
+         [] { statesRegisterCase(Callee::ObjectDroppedBefore); }},
+        {"ArcActionSet::update", Callee::EndsItsCaller,
+         [] {
+             // The first action's callback ends the manager above the set: a destroyed one ends the set's update,
+             // a dropped one lets it finish.
+             for (bool destroyed : {false, true}) {
+                 statesActions                        actions;
+                 std::weak_ptr<arc::ArcActionManager> watched = actions.manager;
+                 actions.first->whenCalled = [&] {
+                     if (destroyed) actions.manager->destroy();
+                     arc::ArcG::inputs->replace(actions.manager, lang::make<looptest::JournalInput>());
+                     actions.manager = nullptr;
+                 };
+                 actions.frame(17);
+                 EXPECT_EQ(actions.first->journal.calls, 2) << destroyed;
+                 EXPECT_EQ(actions.second->journal.calls, destroyed ? 0 : 2) << destroyed;
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+             }
+         }},
+        {"ArcActionSet::update", Callee::ObjectDroppedBefore,
+         [] {
+             // An action taken out without destroy and let go before the step is not updated; the next one is.
+             statesActions                        actions;
+             std::weak_ptr<arc::ArcActionDigital> watched = actions.jump;
+             actions.set->remove(std::exchange(actions.jump, nullptr), false);
+             actions.frame(17);
+             EXPECT_TRUE(watched.expired());
+             EXPECT_EQ(actions.first->journal.calls, 0);
+             EXPECT_EQ(actions.second->journal.calls, 2);
          }},
         {"ActionSetRegister::update", Callee::EndsItsCaller,
          [] {
@@ -1326,7 +1577,69 @@ std::vector<CallOutRow> completionRows() {
              statesRaw(completion.watched)->updateEntries();
              completion.expectDropped(1);
          }},
+        {"CompletionList::onKeyDown", Callee::ObjectDroppedBefore,
+         [] {
+             // The console let go of the list before the key: the key reaches nothing of it.
+             statesCompletion completion;
+             completion.show();
+             completion.list = nullptr;
+             completion.press(statesEnter);
+             EXPECT_TRUE(completion.watched.expired());
+             EXPECT_EQ(completion.journal.calls, 0);
+         }},
     };
+}
+
+/// Each method of the list that refreshes the selection, with its callback bound to a console that has gone.
+std::vector<CallOutRow> statesCompletionConsoleGoneRows() {
+    const std::vector<std::pair<std::string, std::function<void(arc::CompletionList&)>>> methods = {
+        {"CompletionList::setItems", [](arc::CompletionList& list) { list.setItems(statesCompletion::candidates()); }},
+        {"CompletionList::set_filter", [](arc::CompletionList& list) { list.set_filter(std::string("be")); }},
+        {"CompletionList::show", [](arc::CompletionList& list) { list.show(0, statesCompletion::candidates()); }},
+        {"CompletionList::updateEntries", [](arc::CompletionList& list) { list.updateEntries(); }},
+    };
+    std::vector<CallOutRow> rows;
+    for (const auto& [member, method] : methods) {
+        rows.push_back({member, Callee::ObjectDroppedBefore, [method = method] {
+                            statesConsoleGone(&arc::CompletionList::selectionChanged, statesItemTo,
+                                              [&](statesCompletion& completion) {
+                                                  method(*completion.list);
+                                                  EXPECT_TRUE(completion.list->get_visible());
+                                                  EXPECT_EQ(completion.journal.calls, 0);
+                                              });
+                        }});
+    }
+    rows.push_back(
+        {"CompletionList::close", Callee::ObjectDroppedBefore, [] {
+             statesConsoleGone(
+                 &arc::CompletionList::closed,
+                 [](statesTool* console) { return lang::Delegate<void()>::bind(console, &statesTool::clicked); },
+                 [](statesCompletion& completion) {
+                     completion.list->close();
+                     EXPECT_FALSE(completion.list->get_visible());
+                     EXPECT_EQ(completion.journal.calls, 1) << "the refresh before `closed` still ran";
+                 });
+         }});
+    return rows;
+}
+
+/// The completion list has no destroy, and it calls its callbacks itself.
+std::vector<lifetime::NotApplicable> completionLines() {
+    const char* const noDestroy = "the completion list has no destroy of its own: its owner can only drop it";
+    const char* const ownCaller =
+        "the list is the caller here and has no destroy, so ending the caller is dropping the list, which the "
+        "DropsItsObject row does";
+    std::vector<lifetime::NotApplicable> lines;
+    for (const char* member : {"CompletionList::close", "CompletionList::setItems", "CompletionList::set_filter",
+                               "CompletionList::show", "CompletionList::updateEntries", "CompletionList::onKeyDown"}) {
+        lines.push_back({member, Callee::DestroysItsObject, noDestroy});
+        lines.push_back({member, Callee::EndsItsCaller, ownCaller});
+    }
+    for (const char* member :
+         {"CompletionList::completed", "CompletionList::selectionChanged", "CompletionList::closed"}) {
+        lines.push_back({member, Callee::EndsItsCaller, ownCaller});
+    }
+    return lines;
 }
 
 // ---- the game's menus and screens --------------------------------------------------------------------------------
@@ -1575,6 +1888,14 @@ std::vector<CallOutRow> statesFollowUpRows(const std::string& member, const std:
     };
 }
 
+/// The follow-up ends the screen calling it, destroyed (the first of the rows) or dropped (the second).
+std::function<void()> statesEndsTheScreen(const std::vector<CallOutRow>& followUps) {
+    return [destroyed = followUps[0].run, dropped = followUps[1].run] {
+        destroyed();
+        dropped();
+    };
+}
+
 std::vector<CallOutRow> screenRows() {
     auto rows = statesFollowUpRows<statesGameLoop, game::ScoreState>(
         "ScoreState::_onDoneCallback", "ScoreState::_onDoneCallback",
@@ -1587,7 +1908,17 @@ std::vector<CallOutRow> screenRows() {
                 lang::make<game::substates::LevelEndSubState>(nullptr, done, 100, 2));
         },
         [](game::substates::SummarySubState& summary) { summary.finishUp(nullptr); });
+    rows.push_back({"ScoreState::_onDoneCallback", Callee::EndsItsCaller, statesEndsTheScreen(rows)});
+    // The summary calls its follow-up from its finish: the field's rows are the finish's, and the other way round.
+    std::vector<CallOutRow> more = {
+        {"SummarySubState::finishUp", Callee::DestroysItsObject, summaries[0].run},
+        {"SummarySubState::finishUp", Callee::ObjectDroppedBefore, summaries[2].run},
+        {"SummarySubState::_cb", Callee::DropsItsObject, summaries[1].run},
+        {"SummarySubState::_cb", Callee::EndsItsCaller, statesEndsTheScreen(summaries)},
+        {"SummarySubState::finishUp", Callee::EndsItsCaller, statesEndsTheScreen(summaries)},
+    };
     rows.insert(rows.end(), summaries.begin(), summaries.end());
+    rows.insert(rows.end(), more.begin(), more.end());
     return rows;
 }
 
@@ -1595,7 +1926,7 @@ std::vector<CallOutRow> statesRows() {
     std::vector<CallOutRow> rows;
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
-          actionRows(), buttonRows(), completionRows(), menuRows(), screenRows()}) {
+          actionRows(), buttonRows(), completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
@@ -1605,3 +1936,22 @@ std::vector<CallOutRow> statesRows() {
 
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(States, CallOutTable, testing::ValuesIn(statestable::statesRows()), lifetime::rowName);
+
+namespace statestable {
+
+std::vector<lifetime::NotApplicable> statesLines() {
+    std::vector<lifetime::NotApplicable> lines = completionLines();
+    lines.push_back({"ArcFSMTransitionTable::poll", Callee::DestroysItsObject,
+                     "the transition table has no destroy of its own: a condition can only make the machine let go of "
+                     "it, which the DropsItsObject row does"});
+    lines.push_back({"ArcTransitionableState::_onExit", Callee::EndsItsCaller,
+                     "the screen calls its exit callback from its own transitionOut and finishTransOut, so ending "
+                     "the caller is ending the screen, as the DestroysItsObject and DropsItsObject rows do"});
+    return lines;
+}
+
+}  // namespace statestable
+
+using lifetime::CallOutNotApplicable;
+INSTANTIATE_TEST_SUITE_P(States, CallOutNotApplicable, testing::ValuesIn(statestable::statesLines()),
+                         lifetime::lineName);
