@@ -1184,6 +1184,36 @@ std::vector<CallOutRow> actionRows() {
              EXPECT_EQ(listener->journal.calls, 2);
              EXPECT_EQ(point->callback, nullptr) << "destroy forgets it";
          }},
+        {"ArcActionAnalog::callback", Callee::DropsItsObject,
+         [] {
+             auto                          listener = lang::make<statesListener>();
+             std::weak_ptr<statesListener> watched = listener;
+             auto                          point = lang::make<arc::ArcActionAnalog>(
+                 "point", arc::ArcActionAnalog::Callback::bind(listener.get(), &statesListener::analog));
+             listener->whenCalled = [&] { listener = nullptr; };
+             point->callback(point);
+             EXPECT_TRUE(watched.expired()) << "let go once its call was over";
+             point->callback(point);  // reaches nothing
+             point->destroy();
+         }},
+        {"ArcActionAnalog::callback", Callee::EndsItsCaller,
+         [] {
+             // The callback destroys or drops the action calling it, as a triggered check calls it.
+             for (bool destroyed : {false, true}) {
+                 auto listener = lang::make<statesListener>();
+                 auto point = lang::make<arc::ArcActionAnalog>(
+                     "point", arc::ArcActionAnalog::Callback::bind(listener.get(), &statesListener::analog));
+                 std::weak_ptr<arc::ArcActionAnalog> watched = point;
+                 listener->whenCalled = [&] {
+                     if (destroyed) point->destroy();
+                     point = nullptr;
+                 };
+                 arc::ArcActionAnalog* action = point.get();
+                 action->callback(watched.lock());
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+                 EXPECT_EQ(listener->journal.calls, 2) << "the callback ran to its end, destroyed " << destroyed;
+             }
+         }},
         {"ArcActionAnalog::callback", Callee::ObjectDroppedBefore,
          [] {
              auto listener = lang::make<statesListener>();
@@ -1791,6 +1821,50 @@ std::vector<CallOutRow> menuRows() {
              EXPECT_TRUE(watched.expired());
              EXPECT_EQ(screen->journal.calls, 1);
              EXPECT_EQ(screen->journal.afterGone, 0) << "the value stayed valid for the whole call";
+             screen->destroy();
+         }},
+        {"MenuItem::select", Callee::DestroysItsObject,
+         [] {
+             statesPresentation scene;
+             auto               screen = statesMenu();
+             auto               entry = screen->menu->getValueAt(0);
+             screen->whenChosen = [&] { entry->destroy(); };
+             entry->select();
+             EXPECT_EQ(screen->journal.calls, 1);
+             EXPECT_EQ(screen->journal.afterGone, 0) << "the value stayed valid for the whole call";
+             screen->destroy();
+         }},
+        {"MenuItem::select", Callee::EndsItsCaller,
+         [] {
+             // The entry's callback destroys or drops the menu holding the entry.
+             for (bool destroyed : {false, true}) {
+                 statesPresentation                         scene;
+                 auto                                       screen = statesMenu();
+                 std::weak_ptr<game::helpers::gui::MenuBox> watched = screen->menu;
+                 auto                                       entry = screen->menu->getValueAt(0);
+                 screen->whenChosen = [&] {
+                     if (destroyed) screen->menu->destroy();
+                     screen->remove(screen->menu);
+                     screen->menu = nullptr;
+                 };
+                 entry->select();
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+                 EXPECT_EQ(screen->journal.calls, 1) << destroyed;
+                 EXPECT_EQ(screen->journal.afterGone, 0) << destroyed;
+                 screen->destroy();
+             }
+         }},
+        {"MenuItem::select", Callee::ObjectDroppedBefore,
+         [] {
+             statesPresentation scene;
+             auto               listener = statesMenu();
+             auto               screen = statesMenu();
+             auto               entry = screen->menu->getValueAt(0);
+             entry->callback = game::helpers::gui::MenuItem::Callback::bind(listener.get(), &statesMenuScreen::chosen);
+             listener->destroy();
+             listener = nullptr;
+             entry->select();  // reaches nothing
+             EXPECT_EQ(screen->journal.calls, 0);
              screen->destroy();
          }},
         {"MenuBox::_pressedUp", Callee::DestroysItsObject,
