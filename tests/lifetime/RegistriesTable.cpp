@@ -134,6 +134,35 @@ void registryPoint(double (arc::ArcPoint::*change)(double), Callee callee) {
     EXPECT_EQ(point->get_x() + point->get_y(), 4) << "the point still takes its value";
 }
 
+/// The point's owner lets the point go from the callback it reports a change to: the change finishes and the point
+/// goes after the call.
+void registryPointDropped(const std::function<void(arc::ArcCallbackPoint&)>& change, bool bothAxes) {
+    RegistryScene scene(Callee::EndsItsCaller);
+    const auto    heard = arc::ArcCallbackPoint::Callback::bind(scene.ear.get(), &RegistryEar::heardPoint);
+    auto          point = bothAxes ? lang::make<arc::ArcCallbackPoint>(nullptr, nullptr, heard)
+                                   : lang::make<arc::ArcCallbackPoint>(heard, heard);
+    const std::weak_ptr<arc::ArcCallbackPoint> seen = point;
+    scene.ear->endCaller = [&] { point.reset(); };
+    change(*seen.lock());
+    EXPECT_EQ(scene.journal.calls, 1);
+    EXPECT_EQ(scene.journal.afterGone, 0);
+    EXPECT_TRUE(seen.expired()) << "the point went once the call was over";
+}
+
+/// A point that reports both axes at once to a method of its owner, which destroys itself, lets itself go, or went
+/// before.
+void registryPointBoth(Callee callee) {
+    RegistryScene scene(callee);
+    auto          point = lang::make<arc::ArcCallbackPoint>(
+        nullptr, nullptr, arc::ArcCallbackPoint::Callback::bind(scene.ear.get(), &RegistryEar::heardPoint));
+    if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
+    point->set(1, 2);
+    EXPECT_EQ(scene.journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    point->set(3, 4);
+    EXPECT_EQ(scene.journal.afterGone, 0) << "an owner that went is not called";
+    EXPECT_EQ(point->get_x() + point->get_y(), 7) << "the point still takes its value";
+}
+
 std::vector<CallOutRow> registryRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
@@ -147,6 +176,23 @@ std::vector<CallOutRow> registryRows() {
         rows.push_back(
             {"ArcCallbackPoint::_setYCallback", callee, [callee] { registryPoint(&arc::ArcPoint::set_y, callee); }});
     }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcBaseSignal::dispatch", callee, [callee] { registrySignal(callee); }});
+        rows.push_back({"EventDispatcher::invokeListeners", callee, [callee] { registryDispatcher(callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject}) {
+        rows.push_back({"ArcCallbackPoint::_setXYCallback", callee, [callee] { registryPointBoth(callee); }});
+    }
+    rows.push_back(
+        {"ArcSignalHandler::listener", Callee::EndsItsCaller, [] { registrySignal(Callee::EndsItsCaller); }});
+    rows.push_back(
+        {"EventDispatcher::Entry::listener", Callee::EndsItsCaller, [] { registryDispatcher(Callee::EndsItsCaller); }});
+    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::EndsItsCaller,
+                    [] { registryPointDropped([](arc::ArcCallbackPoint& point) { point.set_x(3); }, false); }});
+    rows.push_back({"ArcCallbackPoint::_setYCallback", Callee::EndsItsCaller,
+                    [] { registryPointDropped([](arc::ArcCallbackPoint& point) { point.set_y(3); }, false); }});
+    rows.push_back({"ArcCallbackPoint::_setXYCallback", Callee::EndsItsCaller,
+                    [] { registryPointDropped([](arc::ArcCallbackPoint& point) { point.set(1, 2); }, true); }});
     rows.push_back({"ArcCallbackPoint::_setXYCallback", Callee::ObjectDroppedBefore, [] {
                         RegistryScene scene(Callee::ObjectDroppedBefore);
                         auto          point = lang::make<arc::ArcCallbackPoint>(

@@ -193,20 +193,20 @@ std::shared_ptr<arc::ArcFSMStack> statesStackOf(const std::shared_ptr<statesOwne
     return stack;
 }
 
-/// The current state's exit, which `leave` sets off, makes the owner drop the machine: the machine is let go once
-/// `leave` returns, the exit ran once and nothing entered after it.
-void statesExitDropsTheMachine(const std::function<void(arc::ArcFSM&)>& leave) {
+/// The current state's exit, which `leave` sets off, makes the owner drop the machine: the machine finishes what
+/// `leave` does (`enters`: what its owner has entered by then) and is let go once `leave` returns; the exit ran once.
+void statesExitDropsTheMachine(const std::function<void(arc::ArcFSM&)>& leave, int enters) {
     auto                       owner = statesRobot();
     std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
     owner->whenExited = [&] { owner->fsm = nullptr; };
     leave(*statesRaw(machine));
     EXPECT_TRUE(machine.expired());
     EXPECT_EQ(owner->exits, 1);
-    EXPECT_EQ(owner->enters, 1) << "a machine nobody holds entered nothing new";
+    EXPECT_EQ(owner->enters, enters);
 }
 
 /// A machine of a two-machine stack ends the stack, destroyed or dropped, from inside its state's update or its
-/// condition (`hook`): the stack runs no further machine.
+/// condition (`hook`): a destroyed stack runs no further machine, a dropped one finishes its pass.
 void statesEndTheStack(std::function<void()> statesOwner::*hook) {
     for (bool destroyed : {false, true}) {
         auto                            owner = statesRobot(), other = statesRobot();
@@ -222,7 +222,8 @@ void statesEndTheStack(std::function<void()> statesOwner::*hook) {
         if (destroyed) {
             EXPECT_EQ(owner->journal.afterGone, 0) << "no condition asked of a destroyed machine";
         }
-        EXPECT_EQ(other->journal.calls, 0) << "the pass stopped with its stack, destroyed " << destroyed;
+        EXPECT_EQ(other->journal.calls, destroyed ? 0 : 1)
+            << "the pass ends with a destroyed stack only, destroyed " << destroyed;
         owner->destroy();
         other->destroy();
     }
@@ -298,10 +299,12 @@ std::vector<CallOutRow> machineRows() {
          }},
         {"ArcFSMTransitionTable::poll", Callee::DropsItsObject,
          [] {
-             auto owner = statesRobot();
+             auto                                      owner = statesRobot();
+             std::weak_ptr<arc::ArcFSMTransitionTable> table = owner->fsm->transitions;
              owner->whenAsked = [&] { owner->fsm->transitions = nullptr; };
              owner->fsm->update(0);
-             EXPECT_EQ(owner->journal.afterGone, 0) << "the machine let go of its table: no further condition asked";
+             EXPECT_EQ(owner->journal.afterGone, 1) << "the table the machine let go of finishes its poll";
+             EXPECT_TRUE(table.expired()) << "and goes once the poll is over";
              EXPECT_EQ(owner->enters, 1);
              owner->destroy();
          }},
@@ -317,7 +320,7 @@ std::vector<CallOutRow> machineRows() {
              statesRaw(machine)->update(0);
              EXPECT_TRUE(machine.expired());
              EXPECT_EQ(owner->journal.calls, 1);
-             EXPECT_EQ(owner->journal.afterGone, 0) << "no condition asked for a machine nobody holds";
+             EXPECT_EQ(owner->journal.afterGone, 1) << "the dropped machine finishes its poll";
              EXPECT_EQ(owner->enters, 1);
          }},
         {"ArcFSM::update", Callee::DestroysItsObject,
@@ -337,8 +340,9 @@ std::vector<CallOutRow> machineRows() {
              std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
              owner->whenUpdated = [&] { owner->fsm = nullptr; };
              statesRaw(machine)->update(0);
-             EXPECT_TRUE(machine.expired());
-             EXPECT_EQ(owner->journal.calls, 0) << "no condition asked once the machine was let go";
+             EXPECT_TRUE(machine.expired()) << "let go once its update was over";
+             EXPECT_EQ(owner->journal.calls, 1) << "the dropped machine asks its conditions in the update it finishes";
+             EXPECT_EQ(owner->enters, 1);
          }},
         {"ArcFSM::update", Callee::EndsItsCaller, [] { statesEndTheStack(&statesOwner::whenUpdated); }},
         {"ArcFSM::update", Callee::ObjectDroppedBefore,
@@ -365,7 +369,10 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(fsm->stateClass, nullptr);
          }},
         {"ArcFSM::set_state", Callee::DropsItsObject,
-         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.set_state(lang::make<statesNext>()); }); }},
+         [] {
+             // A drop ends no step: the dropped machine enters its new state before it goes.
+             statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.set_state(lang::make<statesNext>()); }, 2);
+         }},
         {"ArcFSM::set_state", Callee::EndsItsCaller,
          [] {
              // Through the machine's own update, as the table switches: the exit destroys the machine.
@@ -393,8 +400,8 @@ std::vector<CallOutRow> machineRows() {
         {"ArcFSM::set_owner", Callee::DropsItsObject,
          [] {
              auto next = lang::make<statesOwner>();
-             statesExitDropsTheMachine([&](arc::ArcFSM& fsm) { fsm.set_owner(next.get()); });
-             EXPECT_EQ(next->enters, 0) << "nothing entered on the new owner";
+             statesExitDropsTheMachine([&](arc::ArcFSM& fsm) { fsm.set_owner(next.get()); }, 1);
+             EXPECT_EQ(next->enters, 1) << "the dropped machine entered its state on the new owner before it went";
          }},
         {"ArcFSM::set_owner", Callee::ObjectDroppedBefore,
          [] {
@@ -417,7 +424,7 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(fsm->get_state(), nullptr);
          }},
         {"ArcFSM::onDestroy", Callee::DropsItsObject,
-         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.destroy(); }); }},
+         [] { statesExitDropsTheMachine([](arc::ArcFSM& fsm) { fsm.destroy(); }, 1); }},
         {"ArcFSM::onDestroy", Callee::ObjectDroppedBefore,
          [] {
              auto owner = statesRobot();
@@ -474,8 +481,128 @@ std::vector<CallOutRow> machineRows() {
              statesRaw(watched)->removeByName("robots");
              EXPECT_TRUE(watched.expired());
              EXPECT_EQ(owner->exits, 1);
-             EXPECT_EQ(other->exits, 0) << "nothing more removed by a stack that has gone";
+             EXPECT_EQ(other->exits, 1) << "the dropped stack finishes the removal: the other machine of the name goes";
              other->destroy();
+         }},
+        {"ArcFSMStack::onDestroy", Callee::DestroysItsObject,
+         [] {
+             // The first machine's exit destroys that machine again, every time it runs.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->destroyedOnEveryExit = owner->fsm;
+             stack->destroy();
+             EXPECT_EQ(owner->exits, 1) << "no endless destroy and exit";
+             EXPECT_EQ(other->exits, 1) << "the next machine of the stack was destroyed";
+         }},
+        {"ArcFSMStack::onDestroy", Callee::EndsItsCaller,
+         [] {
+             // The first machine's exit destroys the stack that is destroying it.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             stack->destroy();
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1) << "the destroy runs once and reaches every machine";
+         }},
+        {"ArcFSMStack::onDestroy", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner = nullptr;  // its machine stays on the stack
+             stack->destroy();
+             EXPECT_EQ(other->exits, 1);
+         }},
+        {"ArcFSMStack::removeByName", Callee::DestroysItsObject,
+         [] {
+             // The removed machine's exit destroys it again: the other machine of the name is removed too.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             owner->destroyedOnEveryExit = owner->fsm;
+             stack->removeByName("robots");
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1);
+             stack->destroy();
+         }},
+        {"ArcFSMStack::removeByName", Callee::DropsItsObject,
+         [] {
+             // The removed machine's exit makes its owner drop it: it goes once the removal is over.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
+             owner->whenExited = [&] { owner->fsm = nullptr; };
+             stack->removeByName("robots");
+             EXPECT_EQ(other->exits, 1) << "the other machine of the name was removed";
+             stack->update(0);
+             EXPECT_TRUE(machine.expired()) << "out of the stack at its next pass";
+             stack->destroy();
+         }},
+        {"ArcFSMStack::removeByName", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             owner->fsm->name = other->fsm->name = "robots";
+             stack->update(0);
+             owner = nullptr;  // no exit reaches it
+             stack->removeByName("robots");
+             EXPECT_EQ(other->exits, 1);
+             stack->destroy();
+         }},
+        {"ArcFSM::onDestroy", Callee::EndsItsCaller,
+         [] {
+             // The stack destroys a machine it removes; the machine's exit destroys the stack.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             stack->remove(owner->fsm);
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(other->exits, 1) << "the destroyed stack destroyed its other machine";
+         }},
+        {"ArcFSM::set_owner", Callee::EndsItsCaller,
+         [] {
+             // The old owner's exit destroys the stack, which destroys the machine being handed over.
+             auto owner = statesRobot(), other = statesRobot();
+             auto stack = statesStackOf(owner, other);
+             auto next = lang::make<statesOwner>();
+             stack->update(0);
+             owner->whenExited = [&] { stack->destroy(); };
+             owner->fsm->set_owner(next.get());
+             EXPECT_EQ(owner->exits, 1);
+             EXPECT_EQ(next->enters, 0) << "the destroyed machine entered nothing on the new owner";
+             EXPECT_EQ(other->exits, 1);
+         }},
+        {"ArcFSM::set_state", Callee::ObjectDroppedBefore,
+         [] {
+             auto owner = statesRobot();
+             auto fsm = owner->fsm;
+             owner = nullptr;
+             fsm->set_state(lang::make<statesNext>());  // no exit or enter reaches the gone owner
+             EXPECT_EQ(fsm->stateClass, &lang::Class::of<statesNext>());
+             fsm->destroy();
+         }},
+        {"ArcFSMTransitionTable::poll", Callee::ObjectDroppedBefore,
+         [] {
+             // A condition bound to an object that has gone answers no; the conditions after it are asked.
+             auto owner = statesRobot();
+             auto judge = lang::make<statesOwner>();
+             int  lastAsked = 0;
+             owner->fsm->transitions->addGlobal<statesNext>(statesCondition::bind(judge.get(), &statesOwner::ask));
+             owner->fsm->transitions->addGlobal<statesNext>(statesCondition([&](lang::Object*) {
+                 ++lastAsked;
+                 return false;
+             }));
+             judge = nullptr;
+             owner->fsm->update(0);
+             EXPECT_EQ(lastAsked, 1) << "the condition after the gone one was asked";
+             EXPECT_EQ(owner->enters, 1);
+             owner->destroy();
          }},
         {"ArcFSMStack::onDestroy", Callee::DropsItsObject,
          [] {
@@ -607,9 +734,12 @@ std::vector<CallOutRow> statesSubCallbackRows(bool closing) {
                  statesRaw(watched)->tryUpdate(0);
                  EXPECT_TRUE(watched.expired()) << destroyed;
                  EXPECT_EQ(sub->journal.calls, calls) << "the callback ran to its end, destroyed " << destroyed;
-                 EXPECT_EQ(sub->journal.others, closing ? 1 : 0)
-                     << "no substate of a gone state is updated, destroyed " << destroyed;
-                 EXPECT_EQ(next->journal.calls, 0) << "nothing opened by a gone state, destroyed " << destroyed;
+                 // A destroyed state's step ends at once; a dropped one finishes it: it updates the substate just
+                 // opened, or opens the next one in place of the closed one.
+                 EXPECT_EQ(sub->journal.others, closing || !destroyed ? 1 : 0)
+                     << "the open substate is updated in a dropped state's step only, destroyed " << destroyed;
+                 EXPECT_EQ(next->journal.calls, closing && !destroyed ? 2 : 0)
+                     << "the next substate opens in a dropped state's step only, destroyed " << destroyed;
              }
          }},
         {member, Callee::ObjectDroppedBefore,
@@ -660,9 +790,9 @@ std::vector<CallOutRow> subStateRows() {
              state->openSubState(sub);
              state->onUpdate = [&] { state = nullptr; };
              statesRaw(watched)->tryUpdate(0);
-             EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(sub->journal.calls, 0) << "no substate opened by a state nobody holds";
-             EXPECT_EQ(sub->journal.others, 0);
+             EXPECT_TRUE(watched.expired()) << "let go once its step was over";
+             EXPECT_EQ(sub->journal.calls, 2) << "the dropped state finishes its step: the substate opens";
+             EXPECT_EQ(sub->journal.others, 1) << "and is updated";
 
              auto screen = statesCurrent();
              auto other = lang::make<statesSub>();
@@ -701,6 +831,57 @@ std::vector<CallOutRow> subStateRows() {
              EXPECT_EQ(inner->journal.others, 0);
              EXPECT_EQ(screen.state->updates, 1) << "a destroyed state is not updated";
          }},
+        {"ArcState::tryUpdate", Callee::ObjectDroppedBefore,
+         [] {
+             // The opening substate's open callback is bound to a listener that has gone.
+             statesLoop loop;
+             auto       state = lang::make<arc::ArcState>();
+             auto       sub = lang::make<statesSub>();
+             auto       listener = lang::make<statesSub>();
+             sub->openCallback = lang::Delegate<void()>::bind(listener.get(), &statesSub::opened);
+             listener = nullptr;
+             state->openSubState(sub);
+             state->tryUpdate(0);
+             state->tryUpdate(0);
+             EXPECT_EQ(sub->journal.others, 2) << "the substate opened and is updated";
+             EXPECT_EQ(sub->journal.calls, 0);
+             state->destroy();
+         }},
+        {"ArcState::resetSubState", Callee::EndsItsCaller,
+         [] {
+             // The inner substate's open callback destroys the game's state above the substate opening it.
+             statesLoop loop;
+             auto       screen = statesCurrent();
+             auto       sub = lang::make<looptest::JournalSubState>();
+             auto       inner = lang::make<statesSub>();
+             screen.state->openSubState(sub);
+             loop.frame(17);
+             inner->whenOpened = [&] { screen.state->destroy(); };
+             sub->openSubState(inner);
+             loop.frame(17);
+             EXPECT_EQ(inner->journal.calls, 2) << "the callback ran to its end";
+             EXPECT_TRUE(sub->isDestroyed());
+             loop.frame(17);
+             EXPECT_EQ(inner->journal.others, 0) << "no substate of a destroyed state is updated";
+         }},
+        {"ArcState::resetSubState", Callee::ObjectDroppedBefore,
+         [] {
+             // The closing substate's close callback is bound to a listener that has gone.
+             statesLoop loop;
+             auto       state = lang::make<arc::ArcState>();
+             auto       sub = lang::make<arc::ArcSubState>();
+             auto       listener = lang::make<statesSub>();
+             auto       next = lang::make<statesSub>();
+             sub->closeCallback = lang::Delegate<void()>::bind(listener.get(), &statesSub::closed);
+             listener = nullptr;
+             state->openSubState(sub);
+             state->tryUpdate(0);
+             state->openSubState(next);
+             state->tryUpdate(0);
+             EXPECT_EQ(state->subState, next);
+             EXPECT_EQ(next->journal.calls, 2) << "the next substate opened";
+             state->destroy();
+         }},
         {"ArcState::resetSubState", Callee::DestroysItsObject,
          [] {
              // The opening substate's create destroys the state opening it.
@@ -727,8 +908,8 @@ std::vector<CallOutRow> subStateRows() {
              sub->whenClosed = [&] { state = nullptr; };
              state->openSubState(next);
              statesRaw(watched)->tryUpdate(0);
-             EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(next->journal.calls, 0) << "nothing opened by a state nobody holds";
+             EXPECT_TRUE(watched.expired()) << "let go once its step was over";
+             EXPECT_EQ(next->journal.calls, 2) << "the dropped state finishes the change: the next substate opens";
          }},
     };
 }
@@ -806,6 +987,19 @@ std::vector<CallOutRow> transitionRows() {
              effect->onFinish(nullptr);
              EXPECT_TRUE(effect->finished) << "finished, with no call into the gone screen";
              effect->destroy();
+         }},
+        {"TransitionEffect::onFinish", Callee::DestroysItsObject,
+         [] {
+             auto effect = lang::make<statesEffect>();
+             int  calls = 0;
+             effect->finishCallback = [&] {
+                 ++calls;
+                 effect->destroy();
+             };
+             effect->onFinish(nullptr);
+             EXPECT_EQ(calls, 1);
+             EXPECT_TRUE(effect->finished);
+             EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "destroy forgets it";
          }},
         {"TransitionEffect::onFinish", Callee::DropsItsObject,
          [] {
@@ -897,6 +1091,40 @@ struct statesActions : statesLoop {
     }
 };
 
+/// A second set, active on the mouse while the game's is on the keyboard, with one held action that calls
+/// `listener`: the register's walk steps it after the game's.
+std::shared_ptr<arc::ArcActionSet> statesLaterSet(statesActions& actions, statesListener& listener) {
+    auto later = lang::make<arc::ArcActionSet>("later");
+    auto move = lang::make<arc::ArcActionDigital>(
+        "move", arc::ArcActionDigital::Callback::bind(&listener, &statesListener::digital));
+    move->addInput(actions.button, 1);
+    later->add(move);
+    actions.manager->addSet(later);
+    actions.manager->activateSet(0, arc::ArcInputDevice::KEYBOARD, arc::ArcInputDeviceID::ALL);
+    actions.manager->activateSet(1, arc::ArcInputDevice::MOUSE, arc::ArcInputDeviceID::ALL);
+    return later;
+}
+
+/// The register steps the game's set and a later one; the game's set is destroyed or dropped from its first
+/// action's callback, or was dropped before the step.
+void statesRegisterCase(Callee callee) {
+    statesActions                    actions;
+    auto                             listener = lang::make<statesListener>();
+    auto                             later = statesLaterSet(actions, *listener);
+    std::weak_ptr<arc::ArcActionSet> watched = actions.set;
+    if (callee == Callee::DestroysItsObject) actions.first->whenCalled = [&] { actions.set->destroy(); };
+    if (callee == Callee::DropsItsObject) {
+        actions.first->whenCalled = [&] { actions.manager->removeSet(std::exchange(actions.set, nullptr), false); };
+    }
+    if (callee == Callee::ObjectDroppedBefore) actions.manager->removeSet(std::exchange(actions.set, nullptr), false);
+    actions.frame(17);
+    EXPECT_EQ(actions.first->journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 2);
+    // A destroyed set updates nothing more; a dropped one finishes its update.
+    EXPECT_EQ(actions.second->journal.calls, callee == Callee::DropsItsObject ? 2 : 0);
+    EXPECT_EQ(listener->journal.calls, 2) << "the later set got its turn";
+    EXPECT_EQ(watched.expired(), callee != Callee::DestroysItsObject);
+}
+
 std::vector<CallOutRow> actionRows() {
     return {
         {"ArcActionDigital::callback", Callee::DestroysItsObject,
@@ -956,6 +1184,36 @@ std::vector<CallOutRow> actionRows() {
              EXPECT_EQ(listener->journal.calls, 2);
              EXPECT_EQ(point->callback, nullptr) << "destroy forgets it";
          }},
+        {"ArcActionAnalog::callback", Callee::DropsItsObject,
+         [] {
+             auto                          listener = lang::make<statesListener>();
+             std::weak_ptr<statesListener> watched = listener;
+             auto                          point = lang::make<arc::ArcActionAnalog>(
+                 "point", arc::ArcActionAnalog::Callback::bind(listener.get(), &statesListener::analog));
+             listener->whenCalled = [&] { listener = nullptr; };
+             point->callback(point);
+             EXPECT_TRUE(watched.expired()) << "let go once its call was over";
+             point->callback(point);  // reaches nothing
+             point->destroy();
+         }},
+        {"ArcActionAnalog::callback", Callee::EndsItsCaller,
+         [] {
+             // The callback destroys or drops the action calling it, as a triggered check calls it.
+             for (bool destroyed : {false, true}) {
+                 auto listener = lang::make<statesListener>();
+                 auto point = lang::make<arc::ArcActionAnalog>(
+                     "point", arc::ArcActionAnalog::Callback::bind(listener.get(), &statesListener::analog));
+                 std::weak_ptr<arc::ArcActionAnalog> watched = point;
+                 listener->whenCalled = [&] {
+                     if (destroyed) point->destroy();
+                     point = nullptr;
+                 };
+                 arc::ArcActionAnalog* action = point.get();
+                 action->callback(watched.lock());
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+                 EXPECT_EQ(listener->journal.calls, 2) << "the callback ran to its end, destroyed " << destroyed;
+             }
+         }},
         {"ArcActionAnalog::callback", Callee::ObjectDroppedBefore,
          [] {
              auto listener = lang::make<statesListener>();
@@ -982,8 +1240,41 @@ std::vector<CallOutRow> actionRows() {
              actions.set->active = true;
              actions.game->ticks += 17;
              statesRaw(watched)->update();
+             EXPECT_TRUE(watched.expired()) << "let go once its update was over";
+             EXPECT_EQ(actions.second->journal.calls, 2) << "the dropped set finishes its update";
+         }},
+        {"ActionSetRegister::update", Callee::DestroysItsObject, [] { statesRegisterCase(Callee::DestroysItsObject); }},
+        {"ActionSetRegister::update", Callee::DropsItsObject, [] { statesRegisterCase(Callee::DropsItsObject); }},
+        {"ActionSetRegister::update", Callee::ObjectDroppedBefore,
+         [] { statesRegisterCase(Callee::ObjectDroppedBefore); }},
+        {"ArcActionSet::update", Callee::EndsItsCaller,
+         [] {
+             // The first action's callback ends the manager above the set: a destroyed one ends the set's update,
+             // a dropped one lets it finish.
+             for (bool destroyed : {false, true}) {
+                 statesActions                        actions;
+                 std::weak_ptr<arc::ArcActionManager> watched = actions.manager;
+                 actions.first->whenCalled = [&] {
+                     if (destroyed) actions.manager->destroy();
+                     arc::ArcG::inputs->replace(actions.manager, lang::make<looptest::JournalInput>());
+                     actions.manager = nullptr;
+                 };
+                 actions.frame(17);
+                 EXPECT_EQ(actions.first->journal.calls, 2) << destroyed;
+                 EXPECT_EQ(actions.second->journal.calls, destroyed ? 0 : 2) << destroyed;
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+             }
+         }},
+        {"ArcActionSet::update", Callee::ObjectDroppedBefore,
+         [] {
+             // An action taken out without destroy and let go before the step is not updated; the next one is.
+             statesActions                        actions;
+             std::weak_ptr<arc::ArcActionDigital> watched = actions.jump;
+             actions.set->remove(std::exchange(actions.jump, nullptr), false);
+             actions.frame(17);
              EXPECT_TRUE(watched.expired());
-             EXPECT_EQ(actions.second->journal.calls, 0) << "nothing more of a set nobody holds";
+             EXPECT_EQ(actions.first->journal.calls, 0);
+             EXPECT_EQ(actions.second->journal.calls, 2);
          }},
         {"ActionSetRegister::update", Callee::EndsItsCaller,
          [] {
@@ -1006,8 +1297,9 @@ std::vector<CallOutRow> actionRows() {
                      actions.manager = nullptr;
                  };
                  actions.frame(17);
-                 EXPECT_EQ(listener->journal.calls, 0)
-                     << "no set of a gone manager is updated, destroyed " << destroyed;
+                 EXPECT_EQ(listener->journal.calls, destroyed ? 0 : 2)
+                     << "a destroyed manager updates no further set, a dropped one finishes its step, destroyed "
+                     << destroyed;
                  EXPECT_TRUE(watched.expired()) << destroyed;
              }
          }},
@@ -1142,10 +1434,11 @@ struct statesCompletion {
     void press(int keyCode) {
         stage.stage->dispatchEvent(dais::KeyboardEvent(dais::KeyboardEvent::KEY_DOWN, true, false, 0, keyCode));
     }
-    /// The list, dropped at its `nth` callback from now on, let go; nothing was called after, nothing freed was read.
+    /// The list, dropped at one of its callbacks, finished the call it was in (`calls` callbacks in all) and was let
+    /// go after it; nothing freed was read.
     void expectDropped(int calls) {
         EXPECT_TRUE(watched.expired());
-        EXPECT_EQ(journal.calls, calls) << "nothing called after the list had gone";
+        EXPECT_EQ(journal.calls, calls) << "the dropped list finishes its call, and nothing calls it after";
         EXPECT_EQ(journal.afterGone, 0) << "each callback kept its captures for its call";
     }
 };
@@ -1220,10 +1513,11 @@ std::vector<CallOutRow> completionRows() {
          }},
         {"CompletionList::selectionChanged", Callee::DropsItsObject,
          [] {
+             // The first refresh drops the list, which finishes its show with the second.
              statesCompletion completion;
              completion.dropOnCall();
              statesRaw(completion.watched)->show(0, statesCompletion::candidates());
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::selectionChanged", Callee::ObjectDroppedBefore,
          [] {
@@ -1245,10 +1539,10 @@ std::vector<CallOutRow> completionRows() {
              statesCompletion completion;
              completion.show();
              // No candidate holds the text: the list closes (the selection refreshes first), and the console lets go
-             // of it on `closed`.
+             // of it on `closed`; the list finishes taking the empty candidates, with a last refresh.
              completion.dropOnCall(2);
              statesRaw(completion.watched)->set_filter(std::string("zzz"));
-             completion.expectDropped(2);
+             completion.expectDropped(3);
          }},
         {"CompletionList::closed", Callee::ObjectDroppedBefore,
          [] {
@@ -1266,9 +1560,9 @@ std::vector<CallOutRow> completionRows() {
              completion.show();
              completion.list->set_filter(std::string("a"));
              completion.journal = Journal();
-             completion.dropOnCall();  // at the selection refresh of the emptied filter
+             completion.dropOnCall();  // at the selection refresh of the emptied filter, before `closed`
              statesRaw(completion.watched)->close();
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::onKeyDown", Callee::DropsItsObject,
          [] {
@@ -1282,9 +1576,9 @@ std::vector<CallOutRow> completionRows() {
          [] {
              statesCompletion completion;
              completion.show();
-             completion.dropOnCall(2);
+             completion.dropOnCall(2);  // at `closed`, before the refresh of the empty candidates
              statesRaw(completion.watched)->setItems(std::make_shared<std::vector<std::string>>());
-             completion.expectDropped(2);
+             completion.expectDropped(3);
          }},
         {"CompletionList::set_filter", Callee::DropsItsObject,
          [] {
@@ -1301,9 +1595,9 @@ std::vector<CallOutRow> completionRows() {
              completion.show();
              completion.list->close();
              completion.journal = Journal();
-             completion.dropOnCall();
+             completion.dropOnCall();  // at the refresh of the filter, before the show's own
              statesRaw(completion.watched)->show(0, statesCompletion::candidates());
-             completion.expectDropped(1);
+             completion.expectDropped(2);
          }},
         {"CompletionList::updateEntries", Callee::DropsItsObject,
          [] {
@@ -1313,7 +1607,69 @@ std::vector<CallOutRow> completionRows() {
              statesRaw(completion.watched)->updateEntries();
              completion.expectDropped(1);
          }},
+        {"CompletionList::onKeyDown", Callee::ObjectDroppedBefore,
+         [] {
+             // The console let go of the list before the key: the key reaches nothing of it.
+             statesCompletion completion;
+             completion.show();
+             completion.list = nullptr;
+             completion.press(statesEnter);
+             EXPECT_TRUE(completion.watched.expired());
+             EXPECT_EQ(completion.journal.calls, 0);
+         }},
     };
+}
+
+/// Each method of the list that refreshes the selection, with its callback bound to a console that has gone.
+std::vector<CallOutRow> statesCompletionConsoleGoneRows() {
+    const std::vector<std::pair<std::string, std::function<void(arc::CompletionList&)>>> methods = {
+        {"CompletionList::setItems", [](arc::CompletionList& list) { list.setItems(statesCompletion::candidates()); }},
+        {"CompletionList::set_filter", [](arc::CompletionList& list) { list.set_filter(std::string("be")); }},
+        {"CompletionList::show", [](arc::CompletionList& list) { list.show(0, statesCompletion::candidates()); }},
+        {"CompletionList::updateEntries", [](arc::CompletionList& list) { list.updateEntries(); }},
+    };
+    std::vector<CallOutRow> rows;
+    for (const auto& [member, method] : methods) {
+        rows.push_back({member, Callee::ObjectDroppedBefore, [method = method] {
+                            statesConsoleGone(&arc::CompletionList::selectionChanged, statesItemTo,
+                                              [&](statesCompletion& completion) {
+                                                  method(*completion.list);
+                                                  EXPECT_TRUE(completion.list->get_visible());
+                                                  EXPECT_EQ(completion.journal.calls, 0);
+                                              });
+                        }});
+    }
+    rows.push_back(
+        {"CompletionList::close", Callee::ObjectDroppedBefore, [] {
+             statesConsoleGone(
+                 &arc::CompletionList::closed,
+                 [](statesTool* console) { return lang::Delegate<void()>::bind(console, &statesTool::clicked); },
+                 [](statesCompletion& completion) {
+                     completion.list->close();
+                     EXPECT_FALSE(completion.list->get_visible());
+                     EXPECT_EQ(completion.journal.calls, 1) << "the refresh before `closed` still ran";
+                 });
+         }});
+    return rows;
+}
+
+/// The completion list has no destroy, and it calls its callbacks itself.
+std::vector<lifetime::NotApplicable> completionLines() {
+    const char* const noDestroy = "the completion list has no destroy of its own: its owner can only drop it";
+    const char* const ownCaller =
+        "the list is the caller here and has no destroy, so ending the caller is dropping the list, which the "
+        "DropsItsObject row does";
+    std::vector<lifetime::NotApplicable> lines;
+    for (const char* member : {"CompletionList::close", "CompletionList::setItems", "CompletionList::set_filter",
+                               "CompletionList::show", "CompletionList::updateEntries", "CompletionList::onKeyDown"}) {
+        lines.push_back({member, Callee::DestroysItsObject, noDestroy});
+        lines.push_back({member, Callee::EndsItsCaller, ownCaller});
+    }
+    for (const char* member :
+         {"CompletionList::completed", "CompletionList::selectionChanged", "CompletionList::closed"}) {
+        lines.push_back({member, Callee::EndsItsCaller, ownCaller});
+    }
+    return lines;
 }
 
 // ---- the game's menus and screens --------------------------------------------------------------------------------
@@ -1467,6 +1823,50 @@ std::vector<CallOutRow> menuRows() {
              EXPECT_EQ(screen->journal.afterGone, 0) << "the value stayed valid for the whole call";
              screen->destroy();
          }},
+        {"MenuItem::select", Callee::DestroysItsObject,
+         [] {
+             statesPresentation scene;
+             auto               screen = statesMenu();
+             auto               entry = screen->menu->getValueAt(0);
+             screen->whenChosen = [&] { entry->destroy(); };
+             entry->select();
+             EXPECT_EQ(screen->journal.calls, 1);
+             EXPECT_EQ(screen->journal.afterGone, 0) << "the value stayed valid for the whole call";
+             screen->destroy();
+         }},
+        {"MenuItem::select", Callee::EndsItsCaller,
+         [] {
+             // The entry's callback destroys or drops the menu holding the entry.
+             for (bool destroyed : {false, true}) {
+                 statesPresentation                         scene;
+                 auto                                       screen = statesMenu();
+                 std::weak_ptr<game::helpers::gui::MenuBox> watched = screen->menu;
+                 auto                                       entry = screen->menu->getValueAt(0);
+                 screen->whenChosen = [&] {
+                     if (destroyed) screen->menu->destroy();
+                     screen->remove(screen->menu);
+                     screen->menu = nullptr;
+                 };
+                 entry->select();
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+                 EXPECT_EQ(screen->journal.calls, 1) << destroyed;
+                 EXPECT_EQ(screen->journal.afterGone, 0) << destroyed;
+                 screen->destroy();
+             }
+         }},
+        {"MenuItem::select", Callee::ObjectDroppedBefore,
+         [] {
+             statesPresentation scene;
+             auto               listener = statesMenu();
+             auto               screen = statesMenu();
+             auto               entry = screen->menu->getValueAt(0);
+             entry->callback = game::helpers::gui::MenuItem::Callback::bind(listener.get(), &statesMenuScreen::chosen);
+             listener->destroy();
+             listener = nullptr;
+             entry->select();  // reaches nothing
+             EXPECT_EQ(screen->journal.calls, 0);
+             screen->destroy();
+         }},
         {"MenuBox::_pressedUp", Callee::DestroysItsObject,
          [] {
              statesPresentation scene;
@@ -1562,6 +1962,14 @@ std::vector<CallOutRow> statesFollowUpRows(const std::string& member, const std:
     };
 }
 
+/// The follow-up ends the screen calling it, destroyed (the first of the rows) or dropped (the second).
+std::function<void()> statesEndsTheScreen(const std::vector<CallOutRow>& followUps) {
+    return [destroyed = followUps[0].run, dropped = followUps[1].run] {
+        destroyed();
+        dropped();
+    };
+}
+
 std::vector<CallOutRow> screenRows() {
     auto rows = statesFollowUpRows<statesGameLoop, game::ScoreState>(
         "ScoreState::_onDoneCallback", "ScoreState::_onDoneCallback",
@@ -1574,7 +1982,17 @@ std::vector<CallOutRow> screenRows() {
                 lang::make<game::substates::LevelEndSubState>(nullptr, done, 100, 2));
         },
         [](game::substates::SummarySubState& summary) { summary.finishUp(nullptr); });
+    rows.push_back({"ScoreState::_onDoneCallback", Callee::EndsItsCaller, statesEndsTheScreen(rows)});
+    // The summary calls its follow-up from its finish: the field's rows are the finish's, and the other way round.
+    std::vector<CallOutRow> more = {
+        {"SummarySubState::finishUp", Callee::DestroysItsObject, summaries[0].run},
+        {"SummarySubState::finishUp", Callee::ObjectDroppedBefore, summaries[2].run},
+        {"SummarySubState::_cb", Callee::DropsItsObject, summaries[1].run},
+        {"SummarySubState::_cb", Callee::EndsItsCaller, statesEndsTheScreen(summaries)},
+        {"SummarySubState::finishUp", Callee::EndsItsCaller, statesEndsTheScreen(summaries)},
+    };
     rows.insert(rows.end(), summaries.begin(), summaries.end());
+    rows.insert(rows.end(), more.begin(), more.end());
     return rows;
 }
 
@@ -1582,7 +2000,7 @@ std::vector<CallOutRow> statesRows() {
     std::vector<CallOutRow> rows;
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
-          actionRows(), buttonRows(), completionRows(), menuRows(), screenRows()}) {
+          actionRows(), buttonRows(), completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
@@ -1592,3 +2010,22 @@ std::vector<CallOutRow> statesRows() {
 
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(States, CallOutTable, testing::ValuesIn(statestable::statesRows()), lifetime::rowName);
+
+namespace statestable {
+
+std::vector<lifetime::NotApplicable> statesLines() {
+    std::vector<lifetime::NotApplicable> lines = completionLines();
+    lines.push_back({"ArcFSMTransitionTable::poll", Callee::DestroysItsObject,
+                     "the transition table has no destroy of its own: a condition can only make the machine let go of "
+                     "it, which the DropsItsObject row does"});
+    lines.push_back({"ArcTransitionableState::_onExit", Callee::EndsItsCaller,
+                     "the screen calls its exit callback from its own transitionOut and finishTransOut, so ending "
+                     "the caller is ending the screen, as the DestroysItsObject and DropsItsObject rows do"});
+    return lines;
+}
+
+}  // namespace statestable
+
+using lifetime::CallOutNotApplicable;
+INSTANTIATE_TEST_SUITE_P(States, CallOutNotApplicable, testing::ValuesIn(statestable::statesLines()),
+                         lifetime::lineName);

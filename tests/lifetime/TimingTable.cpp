@@ -176,16 +176,21 @@ std::function<void()> endingOwn(Callee callee, std::shared_ptr<Member>& own) {
     };
 }
 
-/// A manager's walk whose function lets the manager go at the first member goes no further.
+/// A manager's walk whose function lets the manager go at the first of its two members finishes the walk, and the
+/// manager goes after it.
 template <class Member, class Manager>
-void expectWalkEndsWithItsManager(std::shared_ptr<Manager>& manager) {
-    Journal journal;
-    manager->forEach([&](const std::shared_ptr<Member>&) {
-        if (journal.calls++ > 0) ++journal.afterGone;
+void expectWalkFinishesWithoutItsManager(std::shared_ptr<Manager>& manager) {
+    Journal                      journal;
+    const std::weak_ptr<Manager> gone = manager;
+    Manager*                     walking = manager.get();
+    walking->forEach([&](const std::shared_ptr<Member>& member) {
+        ++journal.calls;
+        if (!member) ++journal.afterGone;
         manager.reset();
     });
-    EXPECT_EQ(journal.calls, 1);
-    EXPECT_EQ(journal.afterGone, 0);
+    EXPECT_EQ(journal.calls, 2) << "the dropped manager finishes its walk";
+    EXPECT_EQ(journal.afterGone, 0) << "each member is held for its call";
+    EXPECT_TRUE(gone.expired());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -205,15 +210,18 @@ struct Clock {
 enum class Ending { Drop, Destroy };
 
 /// A timer of three loops calls back into its owner, which ends it or its manager, while another timer of the same
-/// manager is due in the same step: three steps of `update`, or one `completeAll`.
+/// manager is due in the same step: three steps of `update`, or one `completeAll`. A destroyed manager ends its step
+/// at once; a dropped one finishes it (in `completeAll`, every loop left of both timers) and goes after it.
 void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop) {
-    Journal                       journal;
-    Clock                         clock;
-    auto                          owner = target(journal);
-    std::shared_ptr<ArcTimer>     own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
-    int&                          rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    std::shared_ptr<ArcTimer>     other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
-    const std::weak_ptr<ArcTimer> ownGone = own;
+    const bool                droppedCaller = callee == Callee::EndsItsCaller && ending == Ending::Drop;
+    Journal                   journal;
+    Clock                     clock;
+    auto                      owner = target(journal);
+    std::shared_ptr<ArcTimer> own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
+    int& rest = callee == Callee::EndsItsCaller && !droppedCaller ? journal.afterGone : journal.others;
+    std::shared_ptr<ArcTimer>                 other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
+    const std::weak_ptr<ArcTimer>             ownGone = own;
+    const std::weak_ptr<arc::ArcTimerManager> managerGone = clock.manager;
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
     if (callee == Callee::EndsItsCaller) {
         owner->act = [&] {
@@ -228,7 +236,12 @@ void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop)
     arc::ArcTimerManager* manager = clock.manager.get();
     int                   steps = completeAll || (callee == Callee::EndsItsCaller && ending == Ending::Drop) ? 1 : 3;
     for (int i = 0; i < steps; ++i) completeAll ? manager->completeAll() : manager->update(0.1);
-    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "a timer that ended calls back no more";
+    const int ownCalls = callee == Callee::ObjectDroppedBefore ? 0 : droppedCaller && completeAll ? 3 : 1;
+    EXPECT_EQ(journal.calls, ownCalls) << "a timer that ended calls back no more";
+    if (droppedCaller) {
+        EXPECT_EQ(journal.others, completeAll ? 2 : 1) << "the dropped manager finishes its step";
+        EXPECT_TRUE(managerGone.expired()) << "and goes after it";
+    }
     if (callee == Callee::EndsItsCaller) {
         EXPECT_EQ(journal.afterGone, 0) << "no timer fires after its manager has gone";
         // Both timers outlive the manager; they start again and cancel without it.
@@ -251,8 +264,12 @@ std::vector<CallOutRow> timerRows() {
          {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
         rows.push_back({"ArcTimer::onComplete", callee, [callee] { runTimerCase(false, callee); }});
     }
-    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
         rows.push_back({"ArcTimerManager::completeAll", callee, [callee] { runTimerCase(true, callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject}) {
+        rows.push_back({"ArcTimerManager::update", callee, [callee] { runTimerCase(false, callee); }});
     }
     rows.push_back({"ArcTimerManager::update", Callee::EndsItsCaller,
                     [] { runTimerCase(false, Callee::EndsItsCaller, Ending::Destroy); }});
@@ -280,11 +297,39 @@ std::vector<CallOutRow> timerRows() {
                         EXPECT_EQ(journal.calls, 2) << "every timer listed when the walk began";
                         EXPECT_TRUE(first.expired());
                     }});
+    rows.push_back({"ArcTimerManager::forEach", Callee::DestroysItsObject, [] {
+                        // Each timer destroyed as it is given: the walk still gives the next.
+                        Journal journal;
+                        Clock   clock;
+                        auto    first = clock.start(nullptr);
+                        auto    second = clock.start(nullptr);
+                        clock.manager->forEach([&](const std::shared_ptr<ArcTimer>& timer) {
+                            ++journal.calls;
+                            timer->destroy();
+                        });
+                        EXPECT_EQ(journal.calls, 2);
+                    }});
+    rows.push_back({"ArcTimerManager::forEach", Callee::ObjectDroppedBefore, [] {
+                        Journal                       journal;
+                        Clock                         clock;
+                        auto                          gone = clock.start(nullptr);
+                        auto                          kept = clock.start(nullptr);
+                        const std::weak_ptr<ArcTimer> watched = gone;
+                        gone->cancel();
+                        gone.reset();
+                        clock.manager->forEach([&](const std::shared_ptr<ArcTimer>& timer) {
+                            ++journal.calls;
+                            if (timer != kept) ++journal.afterGone;
+                        });
+                        EXPECT_TRUE(watched.expired());
+                        EXPECT_EQ(journal.calls, 1) << "only the timer still listed";
+                        EXPECT_EQ(journal.afterGone, 0);
+                    }});
     rows.push_back({"ArcTimerManager::forEach", Callee::EndsItsCaller, [] {
                         Clock clock;
                         auto  first = clock.start(nullptr);
                         auto  second = clock.start(nullptr);
-                        expectWalkEndsWithItsManager<ArcTimer>(clock.manager);
+                        expectWalkFinishesWithoutItsManager<ArcTimer>(clock.manager);
                     }});
     return rows;
 }
@@ -356,15 +401,17 @@ std::vector<TweenHook> tweenHooks() {
     };
 }
 
-/// One tween calls out through the hook, another one of the same manager is due in the same step.
+/// One tween calls out through the hook, another one of the same manager is due in the same step. The callee that
+/// ends the caller drops the manager, which finishes its step.
 void runTweenCase(const TweenHook& hook, Callee callee) {
-    Journal                        journal;
-    Tweens                         tweens;
-    auto                           owner = target(journal);
-    std::shared_ptr<arc::NumTween> own;
-    std::shared_ptr<arc::NumTween> other;
-    int&                           rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    double                         duration = hook.atEnd ? 0.1 : 1;
+    Journal                                   journal;
+    Tweens                                    tweens;
+    auto                                      owner = target(journal);
+    std::shared_ptr<arc::NumTween>            own;
+    std::shared_ptr<arc::NumTween>            other;
+    int&                                      rest = journal.others;
+    double                                    duration = hook.atEnd ? 0.1 : 1;
+    const std::weak_ptr<arc::ArcTweenManager> managerGone = tweens.manager;
     // A tween taken out during a step moves the last one into its slot, which the walk has passed by then: there
     // the tween that counts the rest of the step is listed first.
     bool restFirst = callee == Callee::DropsItsObject && !hook.atEnd;
@@ -375,16 +422,63 @@ void runTweenCase(const TweenHook& hook, Callee callee) {
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
     if (callee == Callee::EndsItsCaller) owner->act = [&] { tweens.manager.reset(); };
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
-    int steps = callee == Callee::EndsItsCaller ? 1 : 2;
-    for (int i = 0; i < steps; ++i) tweens.manager->update(0.1);
+    int                   steps = callee == Callee::EndsItsCaller ? 1 : 2;
+    arc::ArcTweenManager* manager = tweens.manager.get();
+    for (int i = 0; i < steps; ++i) manager->update(0.1);
     EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, hook.atEnd ? 1 : steps) << "the other tween had its turns";
     if (callee == Callee::EndsItsCaller) {
-        EXPECT_EQ(journal.afterGone, 0) << "no tween is stepped or finished after its manager has gone";
-    } else {
-        EXPECT_EQ(journal.others, hook.atEnd ? 1 : steps) << "the other tween had its turns";
+        EXPECT_TRUE(managerGone.expired()) << "the dropped manager goes after its step";
     }
     if (callee == Callee::DropsItsObject) {
         EXPECT_TRUE(ownGone.expired());
+    }
+}
+
+/// The first of two tweens starts in the manager's `completeAll` and calls its owner, which ends the tween, or went
+/// before; the second tween starts in the same pass.
+void runTweenCompleteAllCase(Callee callee) {
+    Journal                            journal;
+    Tweens                             tweens;
+    auto                               owner = target(journal);
+    std::shared_ptr<arc::NumTween>     own = tweens.tween({.onStart = Bound<void(ArcTween*)>::to(owner)});
+    auto                               other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.others; }});
+    const std::weak_ptr<arc::NumTween> ownGone = own;
+    if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    tweens.manager->completeAll();
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 1) << "the other tween completed in the same pass";
+    if (callee == Callee::DropsItsObject) {
+        EXPECT_TRUE(ownGone.expired());
+    }
+}
+
+/// The manager's walk gives its tweens to a function that ends the one it is given, or finds one gone before.
+void runTweenWalkCase(Callee callee) {
+    Journal                        journal;
+    Tweens                         tweens;
+    std::shared_ptr<arc::NumTween> first = tweens.tween();
+    auto                           second = tweens.tween();
+    const std::weak_ptr<ArcTween>  firstGone = first;
+    if (callee == Callee::ObjectDroppedBefore) {
+        first->cancel();
+        first.reset();
+    }
+    tweens.manager->forEach([&](const std::shared_ptr<ArcTween>& tween) {
+        ++journal.calls;
+        if (!tween) ++journal.afterGone;
+        if (tween != first) return;
+        if (callee == Callee::DestroysItsObject) tween->destroy();
+        if (callee == Callee::DropsItsObject) {
+            tween->cancel();
+            first.reset();
+        }
+    });
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 1 : 2) << "every tween listed and not taken out";
+    EXPECT_EQ(journal.afterGone, 0);
+    if (callee != Callee::DestroysItsObject) {
+        EXPECT_TRUE(firstGone.expired());
     }
 }
 
@@ -395,6 +489,13 @@ std::vector<CallOutRow> tweenRows() {
              {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
             rows.push_back({hook.member, callee, [hook, callee] { runTweenCase(hook, callee); }});
         }
+    }
+    // The manager's step, through an update callback, and its finishing pass and walk.
+    const TweenHook stepped = tweenHooks()[1];
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcTweenManager::update", callee, [stepped, callee] { runTweenCase(stepped, callee); }});
+        rows.push_back({"ArcTweenManager::completeAll", callee, [callee] { runTweenCompleteAllCase(callee); }});
+        rows.push_back({"ArcTweenManager::forEach", callee, [callee] { runTweenWalkCase(callee); }});
     }
     // The manager's own walks: destroyed from a step, dropped from completeAll and from forEach.
     rows.push_back({"ArcTweenManager::update", Callee::EndsItsCaller, [] {
@@ -416,16 +517,18 @@ std::vector<CallOutRow> tweenRows() {
                             ++journal.calls;
                             tweens.manager.reset();
                         }});
-                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.afterGone; }});
+                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.others; }});
+                        const std::weak_ptr<arc::ArcTweenManager> gone = tweens.manager;
                         tweens.manager->completeAll();
                         EXPECT_EQ(journal.calls, 1);
-                        EXPECT_EQ(journal.afterGone, 0);
+                        EXPECT_EQ(journal.others, 1) << "the dropped manager finishes completing its tweens";
+                        EXPECT_TRUE(gone.expired());
                     }});
     rows.push_back({"ArcTweenManager::forEach", Callee::EndsItsCaller, [] {
                         Tweens tweens;
                         auto   first = tweens.tween();
                         auto   second = tweens.tween();
-                        expectWalkEndsWithItsManager<ArcTween>(tweens.manager);
+                        expectWalkFinishesWithoutItsManager<ArcTween>(tweens.manager);
                     }});
     return rows;
 }
@@ -490,6 +593,34 @@ void runPathCase(Callee callee) {
     EXPECT_EQ(path.expired(), callee == Callee::DropsItsObject);
 }
 
+/// A path stepped by itself, outside any other step, reaches its one point and completes; the completion destroys
+/// the path, drops it, or drops the object that it moves (and that holds it). Whatever went is freed once the
+/// update is over, and the update reads nothing freed.
+void runPathUpdateCase(Callee callee) {
+    Journal                         journal;
+    Paths                           paths;
+    std::shared_ptr<arc::ArcObject> own;
+    own = paths.follower([&](arc::ArcPath* completed) {
+        ++journal.calls;
+        if (callee == Callee::DestroysItsObject) completed->destroy();
+        if (callee == Callee::DropsItsObject) own->set_path(nullptr);
+        if (callee == Callee::EndsItsCaller) {
+            paths.group->remove(own);
+            own.reset();
+        }
+    });
+    const std::weak_ptr<arc::ArcPath>   pathGone = Paths::pathOf(*own);
+    const std::weak_ptr<arc::ArcObject> objectGone = own;
+    arc::ArcPath*                       path = Paths::pathOf(*own).get();
+    path->update(STEP);
+    EXPECT_EQ(journal.calls, 1);
+    EXPECT_EQ(pathGone.expired(), callee != Callee::DestroysItsObject);
+    EXPECT_EQ(objectGone.expired(), callee == Callee::EndsItsCaller);
+    if (callee == Callee::DestroysItsObject) {
+        EXPECT_EQ(path->get_nodes(), nullptr) << "a destroyed path keeps no nodes";
+    }
+}
+
 std::vector<CallOutRow> pathRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee :
@@ -511,6 +642,27 @@ std::vector<CallOutRow> pathRows() {
              EXPECT_EQ(journal.afterGone, 0);
              EXPECT_FALSE(path->active);
          }},
+        {"ArcPath::advancePath", Callee::DestroysItsObject,
+         [] {
+             Journal                         journal;
+             Paths                           paths;
+             std::shared_ptr<arc::ArcObject> own = paths.follower([&](arc::ArcPath* completed) {
+                 ++journal.calls;
+                 completed->destroy();
+             });
+             EXPECT_EQ(Paths::pathOf(*own)->advancePath(true), nullptr) << "no node of a destroyed path";
+             EXPECT_EQ(journal.calls, 1);
+         }},
+        {"ArcPath::advancePath", Callee::ObjectDroppedBefore,
+         [] {
+             Journal                         journal;
+             Paths                           paths;
+             auto                            owner = target(journal);
+             std::shared_ptr<arc::ArcObject> own = paths.follower(Bound<void(arc::ArcPath*)>::to(owner));
+             owner.reset();
+             EXPECT_NE(Paths::pathOf(*own)->advancePath(true), nullptr) << "the path ends on its last node";
+             EXPECT_EQ(journal.calls, 0);
+         }},
         {"ArcPath::advancePath", Callee::DropsItsObject,
          [] {
              Journal                         journal;
@@ -528,20 +680,25 @@ std::vector<CallOutRow> pathRows() {
          }},
     };
     rows.insert(rows.end(), more.begin(), more.end());
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        rows.push_back({"ArcPath::update", callee, [callee] { runPathUpdateCase(callee); }});
+    }
     return rows;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // plugins
 
-/// The first of two plugins ends itself or the plugin list in its update (or its draw); the second is due after it.
+/// The first of two plugins ends itself or drops the plugin list in its update (or its draw); the second is due
+/// after it, and keeps its turn in a pass of a dropped list too.
 void runPluginCase(bool drawing, Callee callee) {
-    Journal               journal;
-    Plugins               engine;
-    auto                  own = ArcG::plugins->add(lang::make<Plugin<1>>());
-    auto                  other = ArcG::plugins->add(lang::make<Plugin<2>>());
-    int&                  rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    std::function<void()> act;
+    Journal                                  journal;
+    Plugins                                  engine;
+    auto                                     own = ArcG::plugins->add(lang::make<Plugin<1>>());
+    auto                                     other = ArcG::plugins->add(lang::make<Plugin<2>>());
+    int&                                     rest = journal.others;
+    const std::weak_ptr<arc::PluginFrontEnd> listGone = ArcG::plugins;
+    std::function<void()>                    act;
     if (callee == Callee::DestroysItsObject) act = [&] { own->destroy(); };
     if (callee == Callee::DropsItsObject) {
         act = [&] {
@@ -557,16 +714,19 @@ void runPluginCase(bool drawing, Callee callee) {
     (drawing ? own->onDraw : own->onUpdate) = hook;
     (drawing ? other->onDraw : other->onUpdate) = [&rest] { ++rest; };
     const std::weak_ptr<Plugin<1>> gone = own;
-    arc::PluginFrontEnd*           plugins = ArcG::plugins.get();
-    int                            passes = callee == Callee::EndsItsCaller ? 1 : 2;
-    for (int i = 0; i < passes; ++i) drawing ? plugins->draw() : plugins->update(STEP);
-    EXPECT_EQ(journal.calls, 1);
-    if (callee == Callee::EndsItsCaller) {
-        EXPECT_EQ(journal.afterGone, 0);
-    } else {
-        EXPECT_EQ(journal.others, passes) << "the next plugin keeps its turn";
+    if (callee == Callee::ObjectDroppedBefore) {
+        ArcG::plugins->remove(own);
+        own.reset();
     }
-    if (callee == Callee::DropsItsObject) {
+    arc::PluginFrontEnd* plugins = ArcG::plugins.get();
+    int                  passes = callee == Callee::EndsItsCaller ? 1 : 2;
+    for (int i = 0; i < passes; ++i) drawing ? plugins->draw() : plugins->update(STEP);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, passes) << "the next plugin keeps its turn";
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_TRUE(listGone.expired()) << "the dropped list goes after its pass";
+    }
+    if (callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore) {
         EXPECT_TRUE(gone.expired());
     }
 }
@@ -574,7 +734,8 @@ void runPluginCase(bool drawing, Callee callee) {
 std::vector<CallOutRow> pluginRows() {
     std::vector<CallOutRow> rows;
     for (bool drawing : {false, true}) {
-        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        for (Callee callee :
+             {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
             rows.push_back({drawing ? "PluginFrontEnd::draw" : "PluginFrontEnd::update", callee,
                             [drawing, callee] { runPluginCase(drawing, callee); }});
         }
@@ -669,21 +830,79 @@ std::vector<CallOutRow> soundRows() {
              EXPECT_EQ(journal.calls, 1);
              EXPECT_FALSE(own->get_playing());
          }},
-        {"SoundFrontEnd::update", Callee::EndsItsCaller,
+        {"ArcSound::stopped", Callee::DropsItsObject,
          [] {
-             // The music's completion lets the engine's sound front end go; the list it held is not stepped.
+             // The music's channel ends by itself and its completion empties the music slot, the last holder.
              Journal journal;
              Sounds  sounds;
-             auto    music = Sounds::endingMusic();
+             ArcG::sound->music = lang::make<arc::ArcSound>();
+             ArcG::sound->music->loadEmbedded(soundtest::flatSound(50));
+             ArcG::sound->music->play();
+             const std::weak_ptr<arc::ArcSound> gone = ArcG::sound->music;
+             ArcG::sound->music->onComplete = [&] {
+                 ++journal.calls;
+                 ArcG::sound->music = nullptr;
+             };
+             auto other = ArcG::sound->load(soundtest::flatSound(50));
+             other->play();
+             other->onComplete = [&] { ++journal.others; };
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.others, 1) << "the other channel's end was heard";
+             EXPECT_TRUE(gone.expired());
+         }},
+        {"ArcSound::stopped", Callee::EndsItsCaller,
+         [] {
+             // A channel's end destroys every sound of the front end, the other channel with its sound.
+             Journal journal;
+             Sounds  sounds;
+             auto    own = ArcG::sound->load(soundtest::flatSound(50));
+             own->play();
+             own->onComplete = [&] {
+                 ++journal.calls;
+                 ArcG::sound->destroy(true);
+             };
+             auto other = ArcG::sound->load(soundtest::flatSound(50));
+             other->play();
+             other->onComplete = [&] { ++journal.afterGone; };
+             sounds.frame(60);
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0) << "a destroyed sound hears no end";
+         }},
+        {"ArcSound::stopped", Callee::ObjectDroppedBefore,
+         [] {
+             // A looping sound whose completion is bound to a state that has gone loops on without calling it.
+             Journal journal;
+             Sounds  sounds;
+             auto    state = target(journal);
+             auto    sound = ArcG::sound->load(soundtest::flatSound(50), 1, true);
+             sound->play();
+             sound->onComplete = Bound<void()>::to(state);
+             state.reset();
+             sounds.frame(60);
+             sounds.frame(60);
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_TRUE(sound->get_playing()) << "the sound loops on";
+         }},
+        {"SoundFrontEnd::update", Callee::EndsItsCaller,
+         [] {
+             // The music's completion lets the engine's sound front end go; the front end finishes its step, which
+             // steps the list it held, and goes after it.
+             Journal                                 journal;
+             Sounds                                  sounds;
+             const std::weak_ptr<arc::SoundFrontEnd> gone = ArcG::sound;
+             auto                                    music = Sounds::endingMusic();
              music->onComplete = [&] {
                  ++journal.calls;
                  ArcG::sound = nullptr;
              };
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.afterGone; };
+             other->onComplete = [&] { ++journal.others; };
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.others, 1) << "the sound after the music completed in the dropped front end's step";
+             EXPECT_TRUE(gone.expired());
          }},
     };
     // A volume handler that lets the front end go while it changes the volume.
@@ -692,6 +911,8 @@ std::vector<CallOutRow> soundRows() {
         {"SoundFrontEnd::changeVolume", [](arc::SoundFrontEnd& front) { front.changeVolume(-0.1); }},
         {"SoundFrontEnd::toggleMuted", [](arc::SoundFrontEnd& front) { front.toggleMuted(); }},
     };
+    // A completion that ends its own sound runs in the front end's update: the onComplete rows are its rows too.
+    for (size_t i : {0, 1, 3}) rows.push_back({"SoundFrontEnd::update", rows[i].callee, rows[i].run});
     // The handler's object destroys itself, is let go by its owner, or went before: the volume changes all the same.
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back(
@@ -713,18 +934,41 @@ std::vector<CallOutRow> soundRows() {
                  EXPECT_EQ(gone.expired(), callee != Callee::DestroysItsObject);
              }});
     }
+    // The handler lets the front end go, which finishes the change and goes after it.
+    auto dropsTheFrontEnd = [](const std::function<void(arc::SoundFrontEnd&)>& change) {
+        Journal                                 journal;
+        Sounds                                  sounds;
+        const std::weak_ptr<arc::SoundFrontEnd> gone = ArcG::sound;
+        ArcG::sound->volumeHandler = [&](double) {
+            ++journal.calls;
+            ArcG::sound = nullptr;
+        };
+        change(*gone.lock());
+        EXPECT_EQ(journal.calls, 1);
+        EXPECT_TRUE(gone.expired());
+    };
     for (const auto& [member, change] : changes) {
-        rows.push_back({member, Callee::EndsItsCaller, [change = change] {
-                            Journal journal;
-                            Sounds  sounds;
-                            ArcG::sound->volumeHandler = [&](double) {
-                                ++journal.calls;
-                                ArcG::sound = nullptr;
-                            };
-                            change(*ArcG::sound);
-                            EXPECT_EQ(journal.calls, 1);
-                        }});
+        rows.push_back(
+            {member, Callee::EndsItsCaller, [dropsTheFrontEnd, change = change] { dropsTheFrontEnd(change); }});
+        // One change at a time, its handler's object destroyed, let go or gone before.
+        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+            rows.push_back({member, callee, [callee, change = change] {
+                                Journal                     journal;
+                                Sounds                      sounds;
+                                auto                        owner = target(journal);
+                                const std::weak_ptr<Target> gone = owner;
+                                if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+                                if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+                                ArcG::sound->volumeHandler = Bound<void(double)>::to(owner);
+                                if (callee == Callee::ObjectDroppedBefore) owner.reset();
+                                change(*ArcG::sound);
+                                EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+                                EXPECT_EQ(gone.expired(), callee != Callee::DestroysItsObject);
+                            }});
+        }
     }
+    rows.push_back({"SoundFrontEnd::volumeHandler", Callee::EndsItsCaller,
+                    [dropsTheFrontEnd, change = changes[0].second] { dropsTheFrontEnd(change); }});
     return rows;
 }
 
@@ -739,21 +983,23 @@ std::shared_ptr<arc::ArcObject> blinking(const arc::ArcFlicker::Callback& comple
     return object;
 }
 
-/// The first of two blinking objects completes and calls its owner, which destroys the object or lets itself go, or
-/// went before; the second object's flicker completes in the same step.
-void runFlickerCase(Callee callee) {
-    Journal                     journal;
-    Plugins                     engine;
-    auto                        owner = target(journal);
-    const std::weak_ptr<Target> gone = owner;
-    auto                        own = blinking(Bound<void(arc::ArcFlicker*)>::to(owner));
-    auto                        other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+/// The first of two blinking objects completes (or toggles, `progress`) and calls its owner, which destroys the
+/// object or lets itself go, or went before; the second object's flicker does the same in the same step.
+void runFlickerCase(Callee callee, bool progress = false) {
+    Journal                         journal;
+    Plugins                         engine;
+    auto                            owner = target(journal);
+    const std::weak_ptr<Target>     gone = owner;
+    const arc::ArcFlicker::Callback bound = Bound<void(arc::ArcFlicker*)>::to(owner);
+    const arc::ArcFlicker::Callback counted = [&](arc::ArcFlicker*) { ++journal.others; };
+    auto                            own = progress ? blinking(nullptr, bound) : blinking(bound);
+    auto                            other = progress ? blinking(nullptr, counted) : blinking(counted);
     if (callee == Callee::DestroysItsObject) owner->act = [&] { own->destroy(); };
     if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
     Plugins::step(0.05);
     EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
-    EXPECT_EQ(journal.others, 1) << "the other flicker completed";
+    EXPECT_EQ(journal.others, 1) << "the other flicker had its turn";
     EXPECT_FALSE(arc::ArcFlicker::isFlickering(own.get()));
     EXPECT_EQ(gone.expired(), callee != Callee::DestroysItsObject);
 }
@@ -762,22 +1008,63 @@ std::vector<CallOutRow> flickerRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back({"ArcFlicker::completionCallback", callee, [callee] { runFlickerCase(callee); }});
+        rows.push_back({"ArcFlicker::progressCallback", callee, [callee] { runFlickerCase(callee, true); }});
     }
+    // A toggle (or a completion) tears the engine's plugins down: the timer manager that drives every flicker is
+    // destroyed, and its step ends.
+    auto tearsDown = [](bool progress) {
+        Journal                         journal;
+        Plugins                         engine;
+        const arc::ArcFlicker::Callback tearing = [&](arc::ArcFlicker*) {
+            ++journal.calls;
+            ArcG::plugins->destroyAll();
+        };
+        const arc::ArcFlicker::Callback late = [&](arc::ArcFlicker*) { ++journal.afterGone; };
+        auto                            own = progress ? blinking(nullptr, tearing) : blinking(tearing);
+        auto                            other = progress ? blinking(nullptr, late) : blinking(late);
+        auto                            timers = ArcTimer::globalManager;
+        timers->update(STEP * 3);
+        EXPECT_EQ(journal.calls, 1);
+        EXPECT_EQ(journal.afterGone, 0);
+    };
+    rows.push_back({"ArcFlicker::completionCallback", Callee::EndsItsCaller, [tearsDown] { tearsDown(false); }});
+    rows.push_back({"ArcFlicker::flickerProgress", Callee::EndsItsCaller, [tearsDown] { tearsDown(true); }});
     std::vector<CallOutRow> more = {
-        {"ArcFlicker::progressCallback", Callee::EndsItsCaller,
+        {"ArcFlicker::progressCallback", Callee::EndsItsCaller, [tearsDown] { tearsDown(true); }},
+        {"ArcFlicker::flickerProgress", Callee::DestroysItsObject,
          [] {
-             // A toggle tears the engine's plugins down: the timer manager that drives every flicker goes.
+             // The toggle's callback destroys the flicker: its completion is not called, the other's is.
              Journal journal;
              Plugins engine;
-             auto    own = blinking(nullptr, [&](arc::ArcFlicker*) {
-                 ++journal.calls;
-                 ArcG::plugins->destroyAll();
-             });
-             auto    other = blinking(nullptr, [&](arc::ArcFlicker*) { ++journal.afterGone; });
-             auto    timers = ArcTimer::globalManager;
-             timers->update(STEP * 3);
+             auto    own = blinking([&](arc::ArcFlicker*) { ++journal.afterGone; },
+                                 [&](arc::ArcFlicker* flicker) {
+                                     ++journal.calls;
+                                     flicker->destroy();
+                                 });
+             auto    other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+             Plugins::step(0.05);
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.afterGone, 0) << "a destroyed flicker completes nothing";
+             EXPECT_EQ(journal.others, 1);
+         }},
+        {"ArcFlicker::flickerProgress", Callee::DropsItsObject,
+         [] {
+             // The toggle's callback stops the flicker, which goes back to its set: it is no longer this run's.
+             Journal                         journal;
+             Plugins                         engine;
+             std::shared_ptr<arc::ArcObject> own;
+             own = blinking([&](arc::ArcFlicker*) { ++journal.afterGone; },
+                            [&](arc::ArcFlicker*) {
+                                ++journal.calls;
+                                arc::ArcFlicker::stopFlickering(own.get());
+                            });
+             auto other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+             Plugins::step(0.05);
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_EQ(journal.afterGone, 0) << "a stopped flicker completes nothing";
+             EXPECT_EQ(journal.others, 1);
+             EXPECT_FALSE(arc::ArcFlicker::isFlickering(own.get()));
+             EXPECT_TRUE(own->get_visible()) << "stopping shows the object";
          }},
         {"ArcFlicker::flickerProgress", Callee::ObjectDroppedBefore,
          [] {
@@ -856,13 +1143,42 @@ void runCameraCase(const CameraEffect& effect, Callee callee) {
     }
 }
 
+/// The first camera's effect drops the camera front end stepping it, which finishes its step (the second camera's
+/// effect ends in it) and goes after it.
+void runCameraFrontEndDropped(const CameraEffect& effect) {
+    Journal                                  journal;
+    Cameras                                  cameras;
+    arc::CameraFrontEnd*                     front = cameras.front.get();
+    const std::weak_ptr<arc::CameraFrontEnd> gone = cameras.front;
+    effect.start(*cameras.first, [&] {
+        ++journal.calls;
+        cameras.front.reset();
+    });
+    effect.start(*cameras.second, [&] { ++journal.others; });
+    front->update(STEP);
+    front->update(STEP);
+    EXPECT_EQ(journal.calls, 1);
+    EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
+    EXPECT_TRUE(gone.expired());
+}
+
 std::vector<CallOutRow> cameraRows() {
     std::vector<CallOutRow> rows;
     for (const CameraEffect& effect : cameraEffects()) {
         for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
             rows.push_back({effect.member, callee, [effect, callee] { runCameraCase(effect, callee); }});
         }
+        rows.push_back({effect.member, Callee::EndsItsCaller, [effect] { runCameraFrontEndDropped(effect); }});
     }
+    // The front end's step and each camera's step run the effects' completions: their rows are the flash's.
+    const CameraEffect flash = cameraEffects()[0];
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"CameraFrontEnd::update", callee, [flash, callee] { runCameraCase(flash, callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcCamera::update", callee, [flash, callee] { runCameraCase(flash, callee); }});
+    }
+    rows.push_back({"ArcCamera::update", Callee::EndsItsCaller, [flash] { runCameraFrontEndDropped(flash); }});
     rows.push_back({"ArcCamera::update", Callee::DropsItsObject, [] {
                         // A camera stepped on its own, whose only owner lets it go in its flash's completion.
                         Journal                         journal;
@@ -878,17 +1194,20 @@ std::vector<CallOutRow> cameraRows() {
                         EXPECT_EQ(owned, nullptr);
                     }});
     rows.push_back({"CameraFrontEnd::update", Callee::EndsItsCaller, [] {
-                        Journal              journal;
-                        Cameras              cameras;
-                        arc::CameraFrontEnd* front = cameras.front.get();
+                        // The first camera's flash drops the front end, which finishes its step and goes after it.
+                        Journal                                  journal;
+                        Cameras                                  cameras;
+                        arc::CameraFrontEnd*                     front = cameras.front.get();
+                        const std::weak_ptr<arc::CameraFrontEnd> gone = cameras.front;
                         cameras.first->flash(0xFFFFFFFF, 0.01, [&] {
                             ++journal.calls;
                             cameras.front.reset();
                         });
-                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.afterGone; });
+                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.others; });
                         front->update(STEP);
                         EXPECT_EQ(journal.calls, 1);
-                        EXPECT_EQ(journal.afterGone, 0);
+                        EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
+                        EXPECT_TRUE(gone.expired());
                     }});
     return rows;
 }
@@ -896,8 +1215,76 @@ std::vector<CallOutRow> cameraRows() {
 // ---------------------------------------------------------------------------------------------------------------
 // the preloaders, the application's exit and the save
 
+/// A preloader of two libraries whose progress reports (`progress`) or completion go to an owner that destroys
+/// itself, lets itself go, drops the preloader, or went before; the other callback counts the rest of the load.
+void runAssetPreloaderCase(bool progress, Callee callee) {
+    Journal                                   journal;
+    auto                                      owner = target(journal);
+    const std::weak_ptr<Target>               ownerGone = owner;
+    auto                                      owned = lang::make<dais::AssetPreloader>();
+    const std::weak_ptr<dais::AssetPreloader> preloaderGone = owned;
+    dais::AssetPreloader*                     preloader = owned.get();
+    preloader->addLibraryName("timing.first");
+    preloader->addLibraryName("timing.second");
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
+    if (progress) {
+        preloader->onProgress = Bound<void(int, int)>::to(owner);
+        preloader->onComplete = [&] { ++journal.others; };
+    } else {
+        preloader->onProgress = [&](int, int) { ++journal.others; };
+        preloader->onComplete = Bound<void()>::to(owner);
+    }
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    preloader->load();
+    // A destroyed owner is still there to hear, a dropped one hears no more; a dropped preloader finishes its load.
+    const int reports = callee == Callee::ObjectDroppedBefore ? 0 : callee == Callee::DropsItsObject ? 1 : 2;
+    EXPECT_EQ(journal.calls, progress ? reports : std::min(reports, 1));
+    EXPECT_EQ(journal.others, progress ? 1 : 2) << "the load ran to its end";
+    EXPECT_EQ(ownerGone.expired(), callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore);
+    EXPECT_EQ(preloaderGone.expired(), callee == Callee::EndsItsCaller);
+    if (callee != Callee::EndsItsCaller) {
+        EXPECT_TRUE(preloader->complete());
+    }
+}
+
+/// Two exit listeners, the first bound to an owner that destroys itself, lets itself go or drops the application,
+/// or went before; the second is the rest of the exit.
+void runExitCase(Callee callee) {
+    Journal                                journal;
+    auto                                   owner = target(journal);
+    const std::weak_ptr<Target>            ownerGone = owner;
+    auto                                   owned = lang::make<keel::Application>();
+    const std::weak_ptr<keel::Application> applicationGone = owned;
+    keel::Application*                     application = owned.get();
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
+    application->addExitListener(Bound<void()>::to(owner));
+    application->addExitListener([&] { ++journal.others; });
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    application->dispatchExit();
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 1) << "the next listener kept its turn";
+    EXPECT_EQ(ownerGone.expired(), callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore);
+    EXPECT_EQ(applicationGone.expired(), callee == Callee::EndsItsCaller);
+}
+
 std::vector<CallOutRow> platformRows() {
-    return {
+    std::vector<CallOutRow> rows;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"AssetPreloader::load", callee, [callee] { runAssetPreloaderCase(true, callee); }});
+        rows.push_back({"Application::dispatchExit", callee, [callee] { runExitCase(callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"AssetPreloader::onProgress", callee, [callee] { runAssetPreloaderCase(true, callee); }});
+        rows.push_back({"Application::exitListeners_", callee, [callee] { runExitCase(callee); }});
+    }
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        rows.push_back({"AssetPreloader::onComplete", callee, [callee] { runAssetPreloaderCase(false, callee); }});
+    }
+    std::vector<CallOutRow> more = {
         {"Preloader::onComplete", Callee::DropsItsObject,
          [] {
              // As the program does: the loading screen's end lets the preloader go.
@@ -915,19 +1302,22 @@ std::vector<CallOutRow> platformRows() {
          }},
         {"AssetPreloader::load", Callee::EndsItsCaller,
          [] {
-             Journal               journal;
-             auto                  owned = lang::make<dais::AssetPreloader>();
-             dais::AssetPreloader* preloader = owned.get();
+             // The first report drops the preloader, which finishes its load and goes after it.
+             Journal                                   journal;
+             auto                                      owned = lang::make<dais::AssetPreloader>();
+             const std::weak_ptr<dais::AssetPreloader> gone = owned;
+             dais::AssetPreloader*                     preloader = owned.get();
              preloader->addLibraryName("timing.first");
              preloader->addLibraryName("timing.second");
              preloader->onProgress = [&](int, int) {
-                 if (journal.calls++ > 0) ++journal.afterGone;
+                 ++journal.calls;
                  owned.reset();
              };
-             preloader->onComplete = [&] { ++journal.afterGone; };
+             preloader->onComplete = [&] { ++journal.others; };
              preloader->load();
-             EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.calls, 2) << "both libraries reported";
+             EXPECT_EQ(journal.others, 1) << "and the load completed";
+             EXPECT_TRUE(gone.expired());
          }},
         {"AssetPreloader::onProgress", Callee::DropsItsObject,
          [] {
@@ -975,17 +1365,20 @@ std::vector<CallOutRow> platformRows() {
          }},
         {"Application::dispatchExit", Callee::EndsItsCaller,
          [] {
-             Journal            journal;
-             auto               owned = lang::make<keel::Application>();
-             keel::Application* application = owned.get();
+             // A listener drops the application, which finishes its exit and goes after it.
+             Journal                                journal;
+             auto                                   owned = lang::make<keel::Application>();
+             const std::weak_ptr<keel::Application> gone = owned;
+             keel::Application*                     application = owned.get();
              application->addExitListener([&] {
                  ++journal.calls;
                  owned.reset();
              });
-             application->addExitListener([&] { ++journal.afterGone; });
+             application->addExitListener([&] { ++journal.others; });
              application->dispatchExit();
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
+             EXPECT_EQ(journal.others, 1) << "the next listener kept its turn";
+             EXPECT_TRUE(gone.expired());
          }},
         {"ArcSave::_onComplete", Callee::DestroysItsObject,
          [] {
@@ -1028,7 +1421,109 @@ std::vector<CallOutRow> platformRows() {
              }));
              EXPECT_EQ(journal.calls, 1);
          }},
+        {"ArcSave::onDone", Callee::DestroysItsObject,
+         [] {
+             // A flush's callback destroys the save: the flush still reports its success.
+             Journal     journal;
+             TempStorage storage;
+             auto        save = lang::make<arc::ArcSave>();
+             ASSERT_TRUE(save->bind("timing"));
+             EXPECT_TRUE(save->flush(0, [&](bool) {
+                 ++journal.calls;
+                 save->destroy();
+             }));
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_FALSE(save->isBound());
+         }},
+        {"ArcSave::onDone", Callee::ObjectDroppedBefore,
+         [] {
+             // The close's callback is bound to a screen that has gone: the close unbinds the save all the same.
+             Journal     journal;
+             TempStorage storage;
+             auto        screen = target(journal);
+             auto        save = lang::make<arc::ArcSave>();
+             ASSERT_TRUE(save->bind("timing"));
+             auto bound = Bound<void(bool)>::to(screen);
+             screen.reset();
+             EXPECT_TRUE(save->close(0, bound));
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_FALSE(save->isBound());
+         }},
+        {"ArcSave::_onComplete", Callee::EndsItsCaller,
+         [] {
+             // The flush's callback lets the save go: the save finishes the flush and goes after it.
+             Journal                           journal;
+             TempStorage                       storage;
+             auto                              owned = lang::make<arc::ArcSave>();
+             const std::weak_ptr<arc::ArcSave> gone = owned;
+             arc::ArcSave*                     save = owned.get();
+             ASSERT_TRUE(save->bind("timing"));
+             EXPECT_TRUE(save->flush(0, [&](bool) {
+                 ++journal.calls;
+                 owned.reset();
+             }));
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_TRUE(gone.expired());
+         }},
+        {"ArcSave::_onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             Journal     journal;
+             TempStorage storage;
+             auto        owner = target(journal);
+             auto        save = lang::make<arc::ArcSave>();
+             ASSERT_TRUE(save->bind("timing"));
+             auto bound = Bound<void(bool)>::to(owner);
+             owner.reset();
+             EXPECT_TRUE(save->flush(0, bound));
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_TRUE(save->isBound()) << "a flush keeps the save bound";
+         }},
+        {"Preloader::onComplete", Callee::DestroysItsObject,
+         [] {
+             // The loading screen's end goes to a state that destroys itself in it.
+             Journal journal;
+             auto    state = target(journal);
+             state->act = [&] { state->destroy(); };
+             auto root = lang::make<dais::Sprite>();
+             auto preloader = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
+             preloader->onComplete = Bound<void()>::to(state);
+             preloader->start();
+             preloader->start();
+             EXPECT_EQ(journal.calls, 1) << "the end is called once";
+             EXPECT_EQ(root->get_numChildren(), 0);
+         }},
+        {"Preloader::onComplete", Callee::EndsItsCaller,
+         [] {
+             // The loading screen's end lets the preloader calling it go: the preloader finishes and goes after.
+             Journal                              journal;
+             auto                                 root = lang::make<dais::Sprite>();
+             auto                                 owned = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
+             const std::weak_ptr<dais::Preloader> gone = owned;
+             dais::Preloader*                     preloader = owned.get();
+             owned->onComplete = [&] {
+                 ++journal.calls;
+                 owned.reset();
+             };
+             preloader->start();
+             EXPECT_EQ(journal.calls, 1);
+             EXPECT_TRUE(gone.expired());
+             EXPECT_EQ(root->get_numChildren(), 0);
+         }},
+        {"Preloader::onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             Journal journal;
+             auto    state = target(journal);
+             auto    root = lang::make<dais::Sprite>();
+             auto    preloader = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
+             preloader->onComplete = Bound<void()>::to(state);
+             state.reset();
+             preloader->start();
+             EXPECT_EQ(journal.calls, 0);
+             EXPECT_EQ(root->get_numChildren(), 0) << "the loading screen left all the same";
+         }},
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 std::vector<CallOutRow> timingRows() {
@@ -1045,3 +1540,23 @@ std::vector<CallOutRow> timingRows() {
 using lifetime::CallOutTable;
 
 INSTANTIATE_TEST_SUITE_P(Timing, CallOutTable, testing::ValuesIn(timingtable::timingRows()), lifetime::rowName);
+
+namespace timingtable {
+
+std::vector<lifetime::NotApplicable> timingLines() {
+    return {
+        {"ArcPath::advancePath", Callee::EndsItsCaller,
+         "the path calls its completion itself, so ending the caller is ending the path, as the DestroysItsObject and "
+         "DropsItsObject rows do"},
+        {"ArcSave::onDone", Callee::EndsItsCaller,
+         "the save calls its callback itself from its flush and close, so ending the caller is ending the save, as the "
+         "DestroysItsObject and DropsItsObject rows do"},
+    };
+}
+
+}  // namespace timingtable
+
+using lifetime::CallOutNotApplicable;
+
+INSTANTIATE_TEST_SUITE_P(Timing, CallOutNotApplicable, testing::ValuesIn(timingtable::timingLines()),
+                         lifetime::lineName);

@@ -93,10 +93,11 @@ void ArcPath::update(double elapsed) {
     bool      reached = horizontalOnly ? std::abs(dx) < reach
                         : verticalOnly ? std::abs(dy) < reach
                                        : std::sqrt(dx * dx + dy * dy) < reach;
+    // Held to the end of the update, which reads this path after the completion: that may drop the path as well as
+    // destroy it or its object.
+    lang::CallOut guard(*this);
     if (reached) {
-        lang::CallOut guard(*this);
         node = advancePath(true);
-        // The completion may have destroyed or dropped this path, or destroyed or detached its object.
         if (guard.destroyed()) return;
         target = follower();
         if (!target) return;
@@ -173,8 +174,9 @@ ArcPoint* ArcPath::advancePath(bool snap) {
             }
             break;
     }
+    // Held to the end, where the nodes are read: the completion may drop this path.
+    lang::CallOut guard(*this);
     if (callComplete && onComplete) {
-        lang::CallOut guard(*this);
         onComplete(this);
         if (guard.destroyed()) return nullptr;
     }

@@ -32,7 +32,7 @@ public:
     /// Moves the last timer into the removed one's place.
     void remove(const ArcTimer* timer);
     /// Advances every active timer, then calls back each timer that completed a loop, in list order; a callback
-    /// that destroys or drops this manager ends the step there.
+    /// that destroys this manager ends the step there, one that drops it lets the step finish.
     void update(double elapsed) override;
     /// Runs every finite active timer to its end at once, one callback per remaining loop; stops as `update` does.
     void completeAll();

@@ -83,11 +83,10 @@ void ArcTweenManager::completeAll() {
 }
 
 void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const {
+    // Each tween is held for its call, not read from its slot: the function may cancel one, which moves the last
+    // tween into its slot, or add one, which may move the list; tweens it adds are given too.
     lang::CallOut guard(*this);
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        function(_tweens[i]);
-        if (guard.destroyed()) return;
-    }
+    guard.each(_tweens, function, lang::Added::Step);
 }
 
 void ArcTweenManager::update(double elapsed) {

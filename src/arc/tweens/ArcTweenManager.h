@@ -61,11 +61,13 @@ public:
     /// Brings every active tween that neither loops nor ping-pongs to its end with one huge step; the next
     /// `update` finishes them.
     void completeAll();
+    /// Gives each tween, and each tween the function adds, to the function; one taken out meanwhile is skipped.
     void forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const;
     const std::vector<std::shared_ptr<ArcTween>>& get_tweens() const { return _tweens; }
 
     // loop
-    /// A callback that destroys or drops this manager ends the step there; `completeAll` and `forEach` stop alike.
+    /// A callback that destroys this manager ends the step there, one that drops it lets the step finish;
+    /// `completeAll` and `forEach` do alike.
     void update(double elapsed) override;
     /// Stops listening to the state switch; the listed tweens stay as they are.
     void onDestroy() override;

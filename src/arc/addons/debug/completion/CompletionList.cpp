@@ -83,7 +83,7 @@ void CompletionList::close() {
     closed.callIfSet();
 }
 
-const std::optional<std::string>& CompletionList::set_filter(const std::optional<std::string>& text) {
+std::optional<std::string> CompletionList::set_filter(const std::optional<std::string>& text) {
     // The callbacks that a new filter calls may make the list's owner drop it.
     lang::CallOut guard(*this, lang::neverDestroyed);
     if (text != filter_) applyFilter(text);

@@ -23,7 +23,7 @@ class CompletionListScrollBar;
 /// typed text as `filter`, and hears back through `completed` (the candidate chosen with Enter), `selectionChanged`
 /// (the highlighted one, each time the rows are refreshed) and `closed`. Up and Down move the highlight, Enter
 /// chooses, Escape closes; the list listens to the stage's key presses while it lives and ignores them while
-/// hidden. A callback may make the list's owner drop it: the list then stops at once.
+/// hidden. A callback may make the list's owner drop it: the list finishes the call it is in and goes after it.
 class CompletionList : public dais::Sprite {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.debug.completion.CompletionList";
@@ -54,8 +54,9 @@ public:
     void close();
 
     const std::optional<std::string>& get_filter() const { return filter_; }
-    /// Shows the candidates that contain the text (ignoring case), best first; none closes the list.
-    const std::optional<std::string>& set_filter(const std::optional<std::string>& text);
+    /// Shows the candidates that contain the text (ignoring case), best first; none closes the list. Returns the
+    /// filter by value: a callback may drop the list, which then goes when this call's step ends.
+    std::optional<std::string> set_filter(const std::optional<std::string>& text);
 
     /// Shows these candidates from the top; none closes the list.
     void setItems(const Items& candidates);
