@@ -280,16 +280,17 @@ std::vector<CallOutRow> animationRows() {
              std::weak_ptr<ArcSprite>   watched = holder;
              holder->animation->play("run");
              next->animation->play("run");
+             int afterDrop = 0;
              holder->animation->callback = [&](const Name&, int, int) {
-                 if (watched.expired()) ++journal.afterGone;
+                 if (watched.expired()) ++afterDrop;
                  ++journal.calls;
                  holder = nullptr;
              };
              next->animation->callback = [&](const Name&, int, int) { ++journal.others; };
              for (ArcSprite* sprite : {holder.get(), next.get()}) sprite->update(0.25);
-             EXPECT_EQ(journal.calls, 1);
-             EXPECT_EQ(journal.afterGone, 0);
-             EXPECT_TRUE(watched.expired());
+             EXPECT_EQ(journal.calls, 2) << "the dropped sprite finishes its update: both frames of the quarter second";
+             EXPECT_EQ(afterDrop, 1) << "the second within the update that dropped it";
+             EXPECT_TRUE(watched.expired()) << "freed once its update ended";
              EXPECT_EQ(journal.others, 2);
              next->destroy();
          }},
@@ -332,8 +333,8 @@ struct Crowd {
     ~Crowd() { destroyAll(group, other); }
 };
 
-/// A row of the group's update: the victim's update does `act`. The step updates `group` and `other` twice each,
-/// through the step's own list; the third member's update counts as late once the victim's `act` ended the group.
+/// A row of the group's update: the victim's update does `act`. The step updates `group` (while it is there) and
+/// `other` twice each, through the step's own list.
 CallOutRow crowdRow(const char* member, Callee callee, void (*act)(Crowd&, Actor&)) {
     return {member, callee, [callee, act] {
                 Crowd                               c;
@@ -343,13 +344,14 @@ CallOutRow crowdRow(const char* member, Callee callee, void (*act)(Crowd&, Actor
                     ++c.journal.calls;
                     act(c, self);
                 };
+                // A dropped group finishes the update it was dropped in, the third member's turn included, and is
+                // freed after it: no second update.
                 const bool ended = callee == Callee::EndsItsCaller;
-                if (ended) c.last.lock()->onUpdate = [&c](Actor&) { ++c.journal.afterGone; };
                 for (int update = 0; update < 2; ++update) {
                     if (!watched.expired()) group->update(0.1);
                     c.other->update(0.1);
                 }
-                expectStep(c.journal, 1, ended ? 1 + 2 : 2 * 2 + 2, "the members around it, the next group");
+                expectStep(c.journal, 1, ended ? 2 + 2 : 2 * 2 + 2, "the members around it, the next group");
                 expectLetGo(callee, c.victim);
                 if (ended) {
                     EXPECT_TRUE(watched.expired());
@@ -388,8 +390,9 @@ std::vector<CallOutRow> groupRows() {
                  }
              });
              EXPECT_EQ(c.journal.calls, 1);
-             EXPECT_EQ(visits, 2) << "the walk ends with the group";
+             EXPECT_EQ(visits, 3) << "the dropped group finishes its walk";
              EXPECT_EQ(c.journal.afterGone, 0);
+             EXPECT_TRUE(watched.expired()) << "freed once the walk ended";
              c.other->forEach([&c](Actor&) { ++c.journal.others; });
              EXPECT_EQ(c.journal.others, 1);
          }},
@@ -521,12 +524,13 @@ public:
     }
 };
 
-/// Two bars of 0 to 100 that follow the x of a sprite each, at 50: the first in `layer` and killed when empty; a
-/// kill or another callback of the first after its first counts as a call after its owner had gone. The second
-/// counts its callbacks in `journal.others`.
+/// Two bars of 0 to 100 that follow the x of a sprite each, at 50: the first in `layer` and killed when empty (its
+/// kills count in `kills`); another callback of the first after its first counts as a call after its owner had gone.
+/// The second counts its callbacks in `journal.others`.
 struct Bars {
     Engine                     engine;
     Journal                    journal;
+    int                        kills = 0;
     std::shared_ptr<ArcSprite> source = lang::make<ArcSprite>(50.0);
     std::shared_ptr<ArcSprite> nextSource = lang::make<ArcSprite>(50.0);
     std::shared_ptr<Gauge>     bar =
@@ -541,7 +545,7 @@ struct Bars {
         bar->set_value(50);
         next->set_value(50);
         bar->killOnEmpty = true;
-        bar->killed = [this] { ++journal.afterGone; };
+        bar->killed = [this] { ++kills; };
         bar->emptyCallback = bar->filledCallback = [this] { ++journal.afterGone; };
         next->emptyCallback = next->filledCallback = [this] { ++journal.others; };
     }
@@ -571,6 +575,8 @@ CallOutRow barRow(const char* member, Callee callee, double value, bool throughU
                 };
                 b.reach(value, throughUpdate);
                 expectStep(b.journal, 1, 1, "another bar reports its end");
+                // A destroyed bar is killed no more; a dropped one finishes its step, and an empty one is killed.
+                EXPECT_EQ(b.kills, callee == Callee::DropsItsObject && value == 0 ? 1 : 0);
                 expectLetGo(callee, b.watched);
             }};
 }
@@ -712,8 +718,8 @@ std::vector<CallOutRow> emitterRows() {
              e.first->start(true);
              e.second->start(true);
              e.update(0.01);
-             EXPECT_EQ(e.journal.calls, 1) << "the explosion ends with the emitter";
-             EXPECT_TRUE(e.watched.expired());
+             EXPECT_EQ(e.journal.calls, 5) << "the dropped emitter finishes its explosion";
+             EXPECT_TRUE(e.watched.expired()) << "freed once its update ended";
              EXPECT_EQ(e.journal.others, 5);
          }},
         {"ArcTypedEmitter::emitParticle", Callee::DestroysItsObject,
@@ -1079,8 +1085,8 @@ std::vector<CallOutRow> tileRows() {
              t.onNear([&t](ArcObject*) { t.group = nullptr; });
              EXPECT_FALSE(t.map->overlaps(tested));
              EXPECT_EQ(t.journal.calls, 2) << "the member being tested meets both its cells";
-             EXPECT_EQ(t.journal.others, 0) << "no member of the dropped group is tested after it";
-             EXPECT_TRUE(watched.expired());
+             EXPECT_EQ(t.journal.others, 2) << "the dropped group finishes its test: the far member meets its cells";
+             EXPECT_TRUE(watched.expired()) << "freed once the test ended";
          }},
         {"ArcBaseTilemap::overlaps", Callee::EndsItsCaller,
          [] {
