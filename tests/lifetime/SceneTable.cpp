@@ -21,12 +21,16 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemap.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/ui/ArcBar.h"
 #include "arc/ui/ArcButtonEvent.h"
 #include "arc/ui/ArcUIInputText.h"
 #include "arc/ui/ButtonFixture.h"
 #include "dais/display/BitmapData.h"
 #include "game/GameFixture.h"
+#include "game/entities/EntityFixture.h"
+#include "game/entities/virtual/Pickupable.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/levelstuff/TiledLevel.h"
 #include "lang/Connection.h"
@@ -1371,6 +1375,39 @@ std::vector<CallOutRow> tileRows() {
     };
 }
 
+// --- entities
+
+/// The game's entities without the running loop, for one row.
+struct Entities : gametest::EntityFixture {
+    Entities() { SetUp(); }
+    ~Entities() override { TearDown(); }
+    void TestBody() override {}
+    using EntityFixture::level;
+    using EntityFixture::STEP;
+    using EntityFixture::timers;
+};
+
+std::vector<CallOutRow> entityRows() {
+    using game::entities::virtual_::Pickupable;
+    return {
+        {"ArcTimer::onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             // A thing thrown lets its pickup timer run; its owner drops it before the timer is due.
+             Entities                  e;
+             auto                      thing = lang::make<Pickupable>(96.0, 112.0, e.level);
+             std::weak_ptr<Pickupable> watched = thing;
+             thing->throwSpeerable(400);
+             int  others = 0;
+             auto other = lang::make<ArcTimer>(e.timers.get());
+             other->start(0.3, [&others](ArcTimer*) { ++others; });
+             thing = nullptr;
+             ASSERT_TRUE(watched.expired());
+             for (int i = 0; i < 30; ++i) e.timers->update(Entities::STEP);
+             EXPECT_EQ(others, 1) << "the other timer of the step fired";
+         }},
+    };
+}
+
 // --- buttons and text fields
 
 /// How the pointer works a button: a press (down, a step), a hover (a step) or a click (down, a step, up, a step).
@@ -1517,8 +1554,8 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part :
-         {animationRows(), groupRows(), sortRows(), barRows(), emitterRows(), overlapRows(), tileRows(), uiRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), barRows(), emitterRows(), overlapRows(), tileRows(),
+                      entityRows(), uiRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
