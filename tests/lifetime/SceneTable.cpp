@@ -602,6 +602,21 @@ std::vector<CallOutRow> sortRows() {
                  }
              }
          }},
+        {"ArcTypedGroup::sort", Callee::ObjectDroppedBefore,
+         [] {
+             Sorting                          s;
+             auto                             w = watcher();
+             ArcTypedGroup<Actor>::Comparison compare = ArcTypedGroup<Actor>::Comparison::of(
+                 w.get(), [o = w.get(), &s](int, const std::shared_ptr<Actor>&, const std::shared_ptr<Actor>&) {
+                     ++o->ID;
+                     ++s.journal.calls;
+                     return 1;
+                 });
+             w = nullptr;
+             s.sorted->sort(compare);
+             EXPECT_EQ(s.journal.calls, 0);
+             EXPECT_EQ(s.order(), (std::vector<double>{2, 1, 0})) << "left in its order";
+         }},
         {"ArcGroupBase::clear", Callee::EndsItsCaller,
          [] {
              // A listener of the removals destroys the group being cleared, or makes its owner drop it.

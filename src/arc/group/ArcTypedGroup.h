@@ -7,6 +7,7 @@
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/ArcTypedGroupIterator.h"
 #include "arc/util/ArcSort.h"
+#include "lang/Callback.h"
 #include "lang/Class.h"
 #include "lang/Delegate.h"
 
@@ -20,7 +21,8 @@ public:
     using Ptr = std::shared_ptr<T>;
     using Function = lang::Delegate<void(const Ptr&)>;
     using Factory = std::function<Ptr()>;
-    using Comparison = lang::Delegate<int(int, const Ptr&, const Ptr&)>;
+    /// A comparison that belongs to an object holds it weakly from when it is made, as a stored callback does.
+    using Comparison = lang::Callback<int(int, const Ptr&, const Ptr&)>;
     using Iterator = ArcTypedGroupIterator<T>;
 
     // adding and removing
