@@ -161,9 +161,9 @@ void ArcCamera::update(double elapsed) {
     updateScroll();
     updateFlash(elapsed);
     // A completion may have destroyed this camera or taken it out of the only list that held it.
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     updateFade(elapsed);
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if (flashSprite) flashSprite->set_filters(filtersEnabled && _filters ? *_filters : FilterList());
     updateFlashSpritePosition();
     updateShake(elapsed);

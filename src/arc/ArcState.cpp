@@ -22,11 +22,11 @@ void ArcState::tryUpdate(double elapsed) {
     lang::CallOut guard(*this);
     if (persistentUpdate || !subState) {
         update(elapsed);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     if (_requestSubStateReset) {
         resetSubState();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     // The substate holds itself for its step: its update may close it and so drop this state's reference.
     if (subState) subState->tryUpdate(elapsed);
@@ -53,9 +53,9 @@ void ArcState::resetSubState() {
     lang::CallOut guard(*this);
     if (auto closing = subState) {
         closing->closeCallback.callIfSet();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         if (destroySubStates) closing->destroy();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     // A substate asked for while the old one closed is the one that opens now: its request is carried out here.
     subState = _requestedSubState;
@@ -67,7 +67,7 @@ void ArcState::resetSubState() {
         if (!opening->_created) {
             opening->_created = true;
             opening->create();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         }
         opening->openCallback.callIfSet();
     }

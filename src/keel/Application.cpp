@@ -9,6 +9,7 @@
 #include "keel/input/GameInputDevices.h"
 #include "lang/CallOut.h"
 #include "lang/Error.h"
+#include "lang/Step.h"
 
 namespace keel {
 namespace {
@@ -54,11 +55,9 @@ void Application::addExitListener(lang::Callback<void()> listener) {
 void Application::dispatchExit() {
     if (exited_) return;
     exited_ = true;
-    lang::CallOut guard(*this);
-    for (const auto& listener : guard.walk(exitListeners_)) {
-        listener();
-        if (guard.gone()) return;
-    }
+    // The application ends with the process, never by a destroy of its own.
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    guard.each(exitListeners_, [](const auto& listener) { listener(); });
 }
 
 void Application::quit(int exitCode) {
@@ -69,7 +68,9 @@ void Application::quit(int exitCode) {
 void Application::pumpEvents() {
     // Video or game controllers started SDL's event queue; without either there is nothing to read.
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
-    SDL_Event event;
+    // The handlers of a frame's events run as one step: what they let go of is freed after the last.
+    lang::Step step;
+    SDL_Event  event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             quit(0);
@@ -82,6 +83,8 @@ void Application::pumpEvents() {
 }
 
 void Application::runFrame() {
+    // A frame is one step: what its updates and drawing let go of is freed when it ends.
+    lang::Step step;
     ++frames_;
     if (window_) window_->frame();
 }

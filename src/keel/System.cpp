@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "keel/Application.h"
+#include "lang/Step.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // On a desktop, SDL opens the session's message bus, whose library keeps a buffer reached only through its own
@@ -45,6 +46,8 @@ void System::setTeardown(std::function<void()> teardown) {
 
 void System::end(int code) {
     if (Application* application = Application::current()) application->dispatchExit();
+    // The process ends from inside a frame and never returns into it: the teardown frees in its own order.
+    lang::Step::endAll();
     // The saves are written above, while every service they read is still there.
     if (std::function<void()> teardown = std::exchange(teardownAtEnd, nullptr)) teardown();
     std::fflush(stdout);

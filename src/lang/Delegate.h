@@ -20,12 +20,13 @@ class Delegate;
 
 /// A callable with identity, so listener lists can refuse duplicates and remove by identity.
 /// A bound member compares equal to any other binding of the same method to the same object; a plain function
-/// equals any other delegate of the same function; a lambda gets a unique handle that its copies share. Calling a null
-/// delegate throws "Null Function Pointer".
+/// equals any other delegate of the same function; a lambda gets a unique handle that its copies share. An object is
+/// told apart by its shared owner where it has one, not by its address alone, so a listener whose object was freed
+/// never matches a newcomer at the same address. Calling a null delegate throws "Null Function Pointer".
 ///
 /// A call may run while its own delegate is cleared or freed (a sprite clearing its callback from inside it): the
 /// callable is shared between copies and held for the whole call. Binding never touches the object (a binding made
-/// to find or remove a listener may name one that is gone); `holdingObject()`, which `lang::Callback` and the
+/// to find or remove a listener may name one that is gone). `holdingObject()`, which `lang::Callback` and the
 /// registries apply when a callable is stored, makes a method bound to a shared object hold that object for the whole
 /// call, so it may destroy itself or be dropped by its group from inside, and once the object is gone the call does
 /// nothing (and returns a default value).
@@ -94,6 +95,7 @@ public:
 
     R operator()(A... args) const {
         if (!function_) throw Error("Null Function Pointer");
+        Step                            step;
         std::shared_ptr<const Function> callable = function_;
         std::shared_ptr<const Object>   owner;
         if (holdsOwner_) {
@@ -105,39 +107,27 @@ public:
 
     /// A copy that holds the object its method is bound to for each call, and does nothing once that object has
     /// gone: for a callable being stored, whose object is alive. Other delegates are returned as they are. An object
-    /// that no shared owner holds yet (bound from its C++ constructor, or living on the stack) cannot be held: the
-    /// debug builds refuse it, since the binding would go on calling into it unguarded.
+    /// that no shared owner holds (bound from its C++ constructor, or living on the stack) cannot be held, and is
+    /// refused: the binding would go on calling into it unguarded.
     Delegate holdingObject() const {
         Delegate copy = *this;
         if (ownerOf_ && !holdsOwner_) {
-            copy.owner_ = ownerOf_(object_);
-            copy.holdsOwner_ = !copy.owner_.expired();
-#ifndef NDEBUG
-            if (!copy.holdsOwner_) throw Error("A callable bound to an object that no shared owner holds is unguarded");
-#endif
+            if (!identified_) copy.identify(ownerOf_(object_));
+            if (!copy.identified_) throw Error("A callable bound to an object that no shared owner holds is unguarded");
+            copy.holdsOwner_ = true;
         }
         return copy;
     }
     /// True when calls hold a bound object (see `holdingObject`).
-    bool holdsObject() const {
-        return holdsOwner_;
-    }
+    bool holdsObject() const { return holdsOwner_; }
 
-    explicit operator bool() const {
-        return static_cast<bool>(function_);
+    explicit operator bool() const { return static_cast<bool>(function_); }
+    bool     operator==(const Delegate& other) const {
+            return object_ == other.object_ && key_ == other.key_ && sameOwner(other);
     }
-    bool operator==(const Delegate& other) const {
-        return object_ == other.object_ && key_ == other.key_;
-    }
-    bool operator!=(const Delegate& other) const {
-        return !(*this == other);
-    }
-    bool operator==(std::nullptr_t) const {
-        return !function_;
-    }
-    bool operator!=(std::nullptr_t) const {
-        return static_cast<bool>(function_);
-    }
+    bool operator!=(const Delegate& other) const { return !(*this == other); }
+    bool operator==(std::nullptr_t) const { return !function_; }
+    bool operator!=(std::nullptr_t) const { return static_cast<bool>(function_); }
 
 private:
     using Function = std::function<R(A...)>;
@@ -158,6 +148,19 @@ private:
         if constexpr (std::is_base_of_v<Object, T>) ownerOf_ = &ownerOf<T>;
     }
 
+    /// Keeps the identity of the object's shared owner, when one holds it.
+    void identify(const std::weak_ptr<const Object>& owner) {
+        owner_ = owner;
+        identified_ = !owner.expired();
+    }
+    /// Two bindings of one address name one object unless both knew its owner and the owners differ: the object of
+    /// one was freed and another took its place. A binding made to find a listener knows none (it may name an object
+    /// that has gone); a stored one, and one being stored, know theirs.
+    bool sameOwner(const Delegate& other) const {
+        if (!identified_ || !other.identified_) return true;
+        return !owner_.owner_before(other.owner_) && !other.owner_.owner_before(owner_);
+    }
+
     template <class T>
     static std::weak_ptr<const Object> ownerOf(const void* bound) {
         return static_cast<const T*>(bound)->weak_from_this();
@@ -166,9 +169,12 @@ private:
     std::shared_ptr<const Function> function_;
     const void*                     object_ = nullptr;
     Key                             key_{};
-    /// The shared owner of a bound object, read only by `holdingObject()`, when the object is known to be alive.
+    /// The shared owner of a bound object, read when bound or by `holdingObject()`, while the object is alive.
     std::weak_ptr<const Object> (*ownerOf_)(const void*) = nullptr;
+    /// The shared owner the object had when bound (`identified_`): what calls hold, and what tells the object from a
+    /// later one at the same address.
     std::weak_ptr<const Object> owner_;
+    bool                        identified_ = false;
     bool                        holdsOwner_ = false;
 };
 

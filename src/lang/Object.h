@@ -3,6 +3,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "lang/Step.h"
+
 namespace lang {
 
 class PropertyTable;
@@ -59,23 +61,23 @@ struct MakeAccess {
 };
 
 /// Two-phase construction: the C++ constructor only sets fields; construct(args...) runs the steps that may
-/// call overridden operations. Every shared reference type is created here, so no caller can skip a phase.
-/// The object and its shared count share one heap block where the constructor is public; a class that keeps its
-/// constructor for this helper alone is made apart.
+/// call overridden operations. Every shared reference type is created here, so no caller can skip a phase, and every
+/// one is freed by the step rule (see `Step`): one that its last owner lets go inside a step waits for that step's end.
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {
-    std::shared_ptr<T> object;
-    if constexpr (std::is_default_constructible_v<T>) {
-        object = std::make_shared<T>();
-    } else {
-        object = std::shared_ptr<T>(new T());
-    }
+    std::shared_ptr<T> object(new T(), StepDeleter{});
     if constexpr (MakeAccess::constructs<T, A...>) {
         MakeAccess::construct(*object, std::forward<A>(args)...);
     } else {
         static_assert(sizeof...(A) == 0, "make<T>(args...) needs T::construct(args...)");
     }
     return object;
+}
+
+/// True when `lang::make` made the object that `owner` holds: only those keep the step rule.
+template <class T>
+bool madeByMake(const std::shared_ptr<T>& owner) {
+    return std::get_deleter<StepDeleter>(owner) != nullptr;
 }
 
 }  // namespace lang

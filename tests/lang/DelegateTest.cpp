@@ -118,16 +118,33 @@ TEST(Delegate, ACallFinishesWhenItsDelegateIsClearedFromInside) {
     EXPECT_EQ(holder.callback, nullptr);
 }
 
-// A binding to an object that no shared owner holds would go on calling into it unguarded: the debug builds, which
-// every test runs in, refuse it when it is stored; an optimised build calls it as it is.
+// A binding to an object that no shared owner holds would go on calling into it unguarded: every build refuses it
+// when it is stored; the binding as it is still calls.
 TEST(Delegate, AnObjectBoundBeforeAnyOwnerHoldsItIsRefusedWhenStored) {
     Listener inPlace;
     auto     count = Delegate<int()>::bind(&inPlace, &Listener::count);
-#ifdef NDEBUG
-    count = count.holdingObject();
-#else
     EXPECT_THROW(count.holdingObject(), Error);
-#endif
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(count(), 2);
+}
+
+// Objects placed one after the other in the same storage, each under a shared owner of its own: the second takes
+// the address of the first, as a freed object's address is taken again by the allocator.
+TEST(Delegate, AListenerWhoseObjectWasFreedNeverMatchesANewcomerAtItsAddress) {
+    alignas(Listener) unsigned char storage[sizeof(Listener)];
+    auto                            place = [&storage] {
+        return std::shared_ptr<Listener>(new (storage) Listener, [](Listener* freed) { freed->~Listener(); });
+    };
+    auto first = place();
+    auto stored = Delegate<int()>::bind(first.get(), &Listener::count).holdingObject();
+    EXPECT_EQ(stored, Delegate<int()>::bind(first.get(), &Listener::count)) << "the same object, bound again";
+    first = nullptr;
+
+    // The newcomer's listener as a registry stores it, and compares it with those it holds.
+    auto newcomer = place();
+    auto arriving = Delegate<int()>::bind(newcomer.get(), &Listener::count).holdingObject();
+    ASSERT_EQ(static_cast<const void*>(newcomer.get()), static_cast<const void*>(storage));
+    EXPECT_NE(stored, arriving);
+    EXPECT_EQ(stored(), 0) << "the stored listener's object has gone; the newcomer is not called in its place";
+    EXPECT_EQ(newcomer->calls, 0);
 }

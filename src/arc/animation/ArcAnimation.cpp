@@ -42,7 +42,7 @@ int ArcAnimation::set_curFrame(int position) {
     // The frame callback may end the sprite, and with it this animation.
     lang::CallOut guard(*this);
     set_curIndex(inside ? (*frames)[static_cast<size_t>(_curFrame)] : 0);
-    if (guard.gone()) return position;
+    if (guard.destroyed()) return position;
     if (finished && parent != nullptr) parent->fireFinishCallback(name);
     return position;
 }
@@ -65,7 +65,7 @@ void ArcAnimation::play(bool force, bool reversed, int frame) {
         if (frame > last) frame = last;
         set_curFrame(reversed ? last - frame : frame);
     }
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if (finished && parent != nullptr) parent->fireFinishCallback(name);
 }
 
@@ -115,7 +115,7 @@ void ArcAnimation::update(double elapsed) {
         } else {
             set_curFrame(looped && _curFrame == last ? 0 : _curFrame + 1);
         }
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
 }
 

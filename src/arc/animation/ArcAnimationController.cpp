@@ -62,7 +62,7 @@ ArcAnimationController& ArcAnimationController::copyFrom(ArcAnimationController&
     lang::CallOut guard(*this);
     lang::CallOut source(other);
     if (auto name = other.get_name()) set_name(name);
-    if (guard.gone() || source.gone()) return *this;
+    if (guard.destroyed() || source.destroyed()) return *this;
     set_frameIndex(other._frameIndex);
     return *this;
 }
@@ -285,7 +285,7 @@ void ArcAnimationController::play(const Name& name, bool force, bool reversed, i
     _curAnim = animation;
     lang::CallOut guard(*this);
     animation->play(force, reversed, frame);
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if ((animation->flipX != oldFlipX || animation->flipY != oldFlipY) && _sprite != nullptr) _sprite->set_dirty(true);
 }
 
@@ -378,7 +378,7 @@ std::shared_ptr<ArcAnimation> ArcAnimationController::set_curAnim(std::shared_pt
         if (_curAnim) _curAnim->stop();
         lang::CallOut guard(*this);
         if (animation) animation->play();
-        if (guard.gone()) return animation;
+        if (guard.destroyed()) return animation;
     }
     _curAnim = animation;
     return animation;

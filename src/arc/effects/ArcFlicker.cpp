@@ -78,11 +78,11 @@ void ArcFlicker::flickerProgress(ArcTimer* completed) {
     object->set_visible(!object->get_visible());
     progressCallback.callIfSet(this);
     // A callback may have stopped this flicker (or restarted it on another timer): then it is no longer ours.
-    if (guard.gone() || timer.get() != completed) return;
+    if (guard.destroyed() || timer.get() != completed) return;
     if (timer->loops > 0 && timer->get_loopsLeft() <= 0) {
         object->set_visible(endVisibility);
         completionCallback.callIfSet(this);
-        if (!guard.gone() && timer.get() == completed) release();
+        if (!guard.destroyed() && timer.get() == completed) release();
     }
 }
 

@@ -51,7 +51,7 @@ void ArcGroupBase::update(double elapsed) {
         ArcBasic* member = (*members)[i].get();
         if (!member || !member->get_exists() || !member->get_active()) continue;
         member->update(elapsed);
-        if (guard.dropped()) return;
+        if (guard.destroyed()) return;
     }
 }
 
@@ -200,7 +200,7 @@ bool ArcGroupBase::overlaps(const OverlapTest& test, ArcGroupBase* group, double
     for (int i = 0; i < count; ++i) {
         Member member = group->memberAt(i);
         if (member && test(member.get(), x, y, inScreenSpace, camera)) return true;
-        if (guard.gone()) return false;
+        if (guard.destroyed()) return false;
     }
     return false;
 }

@@ -185,14 +185,14 @@ void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
                 // The nested pass may move or change this slot.
                 Member held = slot;
                 group->forEachPicked(pick, onMember, true);
-                if (guard.gone()) return;
+                if (guard.destroyed()) return;
                 onMember(held);
-                if (guard.gone()) return;
+                if (guard.destroyed()) return;
                 continue;
             }
         }
         onMember(slot);
-        if (guard.dropped()) return;
+        if (guard.destroyed()) return;
     }
 }
 }  // namespace arc

@@ -242,7 +242,7 @@ void ArcSpriteGroupBase::update(double elapsed) {
     // A member's update may destroy this sprite group or make its owner drop it.
     lang::CallOut guard(*this);
     if (_group) _group->update(elapsed);
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     // Separation measures this step's movement from `last` and sets this step's contacts, as for any object.
     last->set(get_x(), get_y());
     if (get_moves()) updateMotion(elapsed);

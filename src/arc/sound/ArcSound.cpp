@@ -135,7 +135,7 @@ void ArcSound::stopped(dais::Event&) {
     lang::CallOut guard(*this);
     unsigned      startsBefore = _starts;
     onComplete.callIfSet();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     // A playback the callback started (the next track of a play list, say) plays on.
     if (_starts != startsBefore && _channel) return;
     if (looped) {

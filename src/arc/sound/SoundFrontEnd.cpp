@@ -39,14 +39,13 @@ void SoundFrontEnd::construct() {
 // the loop
 
 void SoundFrontEnd::update(double elapsed) {
-    lang::CallOut guard(*this);
+    // The front end lives with the game and has no destroy of its own (its `destroy` ends sounds, not itself).
+    lang::CallOut guard(*this, lang::neverDestroyed);
     // Held for their step: a completion may replace the music or the list, or drop this front end.
     if (std::shared_ptr<ArcSound> playing = music; playing && playing->get_active()) playing->update(elapsed);
-    if (guard.gone()) return;
     if (std::shared_ptr<ArcTypedGroup<ArcSound>> sounds = list; sounds && sounds->get_active()) {
         sounds->update(elapsed);
     }
-    if (guard.gone()) return;
     // An initial typed as 0 must not also mute.
     if (!ArcG::keys || ArcG::keys->get_typingText()) return;
     if (ArcG::keys->checkKeyArrayState(muteKeys, ArcInput::JUST_RELEASED)) {
@@ -157,26 +156,23 @@ void SoundFrontEnd::cacheAll() {
 
 double SoundFrontEnd::set_volume(double value) {
     double        bounded = std::min(std::max(0.0, value), 1.0);
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     volumeHandler.callIfSet(muted ? 0 : bounded);
-    if (guard.gone()) return bounded;
     _volume = bounded;
     return bounded;
 }
 
 void SoundFrontEnd::changeVolume(double amount) {
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     muted = false;
     set_volume(_volume + amount);
-    if (guard.gone()) return;
     showSoundTray();
 }
 
 void SoundFrontEnd::toggleMuted() {
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     muted = !muted;
     volumeHandler.callIfSet(muted ? 0 : _volume);
-    if (guard.gone()) return;
     showSoundTray();
 }
 

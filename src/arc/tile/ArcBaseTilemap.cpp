@@ -281,7 +281,7 @@ void ArcBaseTilemap::randomizeIndices() {
             if (old != (*indices)[j]) continue;
             const std::vector<int>& picks = (*choices)[j];
             int                     k = lang::num::toInt(random() * double(picks.size()));
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
             chosen = k >= 0 && k < int(picks.size()) ? picks[k] : 0;
         }
         cell = chosen;
@@ -439,7 +439,7 @@ bool ArcBaseTilemap::overlaps(ArcBasic* objectOrGroup, bool inScreenSpace, ArcCa
         lang::CallOut guard(*this);
         return ArcGroupBase::overlaps(
             [this, &guard](ArcBasic* member, double x, double y, bool screen, ArcCamera* cam) {
-                return !guard.gone() && tilemapOverlapsCallback(member, x, y, screen, cam);
+                return !guard.destroyed() && tilemapOverlapsCallback(member, x, y, screen, cam);
             },
             group, 0, 0, inScreenSpace, camera);
     }
@@ -451,7 +451,7 @@ bool ArcBaseTilemap::overlapsAt(double x, double y, ArcBasic* objectOrGroup, boo
         lang::CallOut guard(*this);
         return ArcGroupBase::overlaps(
             [this, &guard](ArcBasic* member, double px, double py, bool screen, ArcCamera* cam) {
-                return !guard.gone() && tilemapOverlapsAtCallback(member, px, py, screen, cam);
+                return !guard.destroyed() && tilemapOverlapsAtCallback(member, px, py, screen, cam);
             },
             group, x, y, inScreenSpace, camera);
     }

@@ -212,7 +212,7 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
                 tile->mapIndex = index;
                 if (!heldObject) heldObject = object->weak_from_this().lock();
                 tile->callbackFunction(tile.get(), object);
-                if (guard.gone() || object->isDestroyed()) return result;
+                if (guard.destroyed() || object->isDestroyed()) return result;
             }
         }
     }

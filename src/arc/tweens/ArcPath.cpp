@@ -97,7 +97,7 @@ void ArcPath::update(double elapsed) {
         lang::CallOut guard(*this);
         node = advancePath(true);
         // The completion may have destroyed or dropped this path, or destroyed or detached its object.
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         target = follower();
         if (!target) return;
     }
@@ -176,7 +176,7 @@ ArcPoint* ArcPath::advancePath(bool snap) {
     if (callComplete && onComplete) {
         lang::CallOut guard(*this);
         onComplete(this);
-        if (guard.gone()) return nullptr;
+        if (guard.destroyed()) return nullptr;
     }
     if (!_nodes || nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodes->size())) return nullptr;
     return (*_nodes)[nodeIndex];

@@ -38,7 +38,7 @@ void ArcTimerManager::update(double elapsed) {
     lang::CallOut guard(*this);
     for (const auto& timer : looped) {
         timer->onLoopFinished();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
 }
 
@@ -54,7 +54,7 @@ void ArcTimerManager::completeAll() {
         for (int i = 0; i < remaining && !timer->finished && timer->active; ++i) {
             timer->update(timer->time - timer->_timeCounter);
             timer->onLoopFinished();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         }
     }
 }
@@ -66,10 +66,7 @@ void ArcTimerManager::clear() {
 
 void ArcTimerManager::forEach(const std::function<void(const std::shared_ptr<ArcTimer>&)>& function) const {
     lang::CallOut guard(*this);
-    for (const auto& timer : guard.walk(_timers)) {
-        function(timer);
-        if (guard.gone()) return;
-    }
+    guard.each(_timers, function);
 }
 
 void ArcTimerManager::onDestroy() {

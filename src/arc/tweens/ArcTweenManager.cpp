@@ -78,7 +78,7 @@ void ArcTweenManager::completeAll() {
         auto tween = _tweens[i];
         bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
         if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
 }
 
@@ -86,7 +86,7 @@ void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<Arc
     lang::CallOut guard(*this);
     for (size_t i = 0; i < _tweens.size(); ++i) {
         function(_tweens[i]);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
 }
 
@@ -99,7 +99,7 @@ void ArcTweenManager::update(double elapsed) {
         auto tween = _tweens[i];
         if (!tween || !tween->get_active()) continue;
         tween->update(elapsed);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         if (!tween->finished) continue;
         if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
         finished->push_back(tween);
@@ -108,7 +108,7 @@ void ArcTweenManager::update(double elapsed) {
         auto tween = finished->front();
         finished->pop_front();
         tween->finish();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
 }
 

@@ -93,7 +93,7 @@ void ArcBar::update(double elapsed) {
     if (parent) {
         lang::Dynamic current = lang::PropertyTable::read(parent.get(), parentVariable);
         if (!current.isNumber() || current.asFloat() != value) updateValueFromParent();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         if (!fixedPosition) {
             double offsetX = positionOffset ? positionOffset->get_x() : 0;
             double offsetY = positionOffset ? positionOffset->get_y() : 0;
@@ -172,9 +172,9 @@ double ArcBar::set_value(double newValue) {
     // change it.
     lang::CallOut guard(*this);
     if (value == min && emptyCallback) emptyCallback();
-    if (guard.gone()) return newValue;
+    if (guard.destroyed()) return newValue;
     if (value == max && filledCallback) filledCallback();
-    if (guard.gone()) return newValue;
+    if (guard.destroyed()) return newValue;
     if (value == min && killOnEmpty) kill();
     updateBar();
     return newValue;

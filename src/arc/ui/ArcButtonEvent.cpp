@@ -15,7 +15,7 @@ void ArcButtonEvent::fire() {
     // The callback may destroy this event or its button, or make their owner drop them: no sound then.
     lang::CallOut guard(*this);
     if (callback) callback();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if (sound) sound->play(true);
 }
 

@@ -76,10 +76,10 @@ void ArcTypedButtonBase::update(double elapsed) {
     // A callback (the events' and the animation's) may destroy this button or make its owner drop it.
     lang::CallOut guard(*this);
     ArcSprite::update(elapsed);
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if (get_visible()) {
         updateButton();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         if (_status != lastStatus) {
             updateStatusAnimation();
             if (guard.gone()) return;
@@ -143,7 +143,7 @@ bool ArcTypedButtonBase::stampOnAtlas(ArcAtlas& atlas) {
 void ArcTypedButtonBase::updateButton() {
     lang::CallOut guard(*this);
     bool          overlap = checkMouseOverlap() || checkTouchOverlap();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     if (_status != NORMAL && (!overlap || (currentInput && currentInput->get_justReleased()))) onOutHandler();
 }
 

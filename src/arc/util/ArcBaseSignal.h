@@ -123,9 +123,11 @@ protected:
     std::shared_ptr<Handler> registerListener(const Listener& listener, bool dispatchOnce) {
         if (this->isDestroyed()) return nullptr;
         pruneCleared();
-        auto existing = getHandler(listener);
+        // Held first: a listener being stored knows its object's owner, so a stale one at the same address is not it.
+        const Listener held = listener.holdingObject();
+        auto           existing = getHandler(held);
         if (!existing) {
-            handlers_.push_back(std::make_shared<Handler>(listener, dispatchOnce));
+            handlers_.push_back(std::make_shared<Handler>(held, dispatchOnce));
             return handlers_.back();
         }
         if (existing->dispatchOnce != dispatchOnce) {

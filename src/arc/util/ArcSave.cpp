@@ -70,7 +70,7 @@ bool ArcSave::onDone(ArcSaveStatus status) {
     bool          success = status == ArcSaveStatus::SUCCESS;
     lang::CallOut guard(*this);
     _onComplete.callIfSet(success);
-    if (guard.gone()) return success;
+    if (guard.destroyed()) return success;
     if (_closeRequested) destroy();
     return success;
 }

@@ -95,8 +95,8 @@ bool DisplayObject::dispatchEvent(Event& event) {
 }
 
 bool DisplayObject::dispatchThrough(Event& event, const Path& path) {
-    // The target is held across the phases as the path holds its ancestors; a listener may drop any of them.
-    lang::CallOut guard(*this);
+    // A listener may drop any object on the path, which stays for the step. Display objects have no destroy.
+    lang::CallOut guard(*this, lang::neverDestroyed);
     beginDispatch(event, this);
     for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped_; ++it) {
         setPhase(event, it->get(), EventPhase::CAPTURING_PHASE);

@@ -86,9 +86,10 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     auto found = listeners_.find(event.type);
     if (found == listeners_.end()) return;
-    // A listener may drop the last reference to this object, or take entries out: the walk is of a held copy.
-    lang::CallOut guard(*this);
-    Entries       snapshot = guard.walk(found->second);
+    // A listener may take entries out, or the type's whole list: the walk is of a copy, whose entries say when they
+    // were cut. A dispatcher has no destroyed state: its owner's end is what ends its listeners.
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    const Entries snapshot = found->second;
     bool          cutSeen = false;
     for (const auto& entry : snapshot) {
         if (entry->removed) {

@@ -76,7 +76,7 @@ void SummarySubState::finishUp(arc::ArcTween*) {
     // The follow-up may destroy this substate or make its parent drop it (the next level's state).
     lang::CallOut guard(*this);
     _cb.callIfSet();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     close();
 }
 

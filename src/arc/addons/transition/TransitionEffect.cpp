@@ -38,7 +38,7 @@ void TransitionEffect::onFinish(ArcTimer*) {
     // The callback may destroy or drop this effect (its state leaves, and the transition with it).
     lang::CallOut guard(*this);
     finishCallback();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     finishCallback = nullptr;
 }
 

@@ -23,7 +23,7 @@ lang::Object* ArcFSM::set_owner(lang::Object* owner) {
         if (next.expired()) throw lang::Error("A machine's owner must be held by a shared owner");
     }
     exitState(old.get());
-    if (guard.gone()) return owner;
+    if (guard.destroyed()) return owner;
     _owner = next;
     if (owner && _state) {
         age = 0;
@@ -39,12 +39,12 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
     if (newClass == stateClass && (newClass || !state)) return state;
     auto owner = _owner.lock();
     exitState(owner.get());
-    if (guard.gone() || _exiting) return state;
+    if (guard.destroyed() || _exiting) return state;
     _state = state;
     if (_state && owner) {
         age = 0;
         state->enter(owner.get(), *this);
-        if (guard.gone()) return state;
+        if (guard.destroyed()) return state;
     }
     stateClass = newClass;
     return state;
@@ -77,17 +77,17 @@ void ArcFSM::update(double elapsed) {
         age += elapsed;
         auto state = _state;
         state->update(elapsed, owner.get(), *this);
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
-    const lang::Class* next = transitions->poll(stateClass, owner.get(), [&guard] { return guard.gone(); });
-    if (guard.gone() || next == stateClass || !next) return;
+    const lang::Class* next = transitions->poll(stateClass, owner.get(), [&guard] { return guard.destroyed(); });
+    if (guard.destroyed() || next == stateClass || !next) return;
 
     std::optional<std::string> oldName;
     if (stateClass) oldName = stateClass->name();
     ArcPool<ArcFSMState>* pool = poolFor(*next);
     auto                  oldState = _state;
     set_state(pool->get());
-    if (guard.gone() || !_state || !oldName) return;
+    if (guard.destroyed() || !_state || !oldName) return;
     auto oldPool = _pools.find(*oldName);
     if (oldPool != _pools.end()) oldPool->second->put(oldState);
 }

@@ -60,11 +60,9 @@ void ArcFSMStack::remove(const std::shared_ptr<ArcFSM>& fsm) {
 void ArcFSMStack::removeByName(const std::optional<std::string>& name) {
     // A removed machine's exit may destroy or drop this stack.
     lang::CallOut guard(*this);
-    for (const auto& fsm : guard.walk(_stack)) {
-        if (fsm->name != name) continue;
-        remove(fsm);
-        if (guard.gone()) return;
-    }
+    guard.each(_stack, [&](const auto& fsm) {
+        if (fsm->name == name) remove(fsm);
+    });
 }
 
 void ArcFSMStack::lock(const std::optional<std::string>& name) {
@@ -96,10 +94,10 @@ void ArcFSMStack::update(double elapsed) {
     }
     // Changes made during the pass go to the pending list; a machine may destroy or drop this stack.
     lang::CallOut guard(*this);
-    for (const auto& fsm : guard.walk(_stack)) {
-        if (isLocked(*fsm)) continue;
-        fsm->update(elapsed);
-        if (guard.gone()) return;
+    if (!guard.each(_stack, [&](const auto& fsm) {
+            if (!isLocked(*fsm)) fsm->update(elapsed);
+        })) {
+        return;
     }
     _lockedNames.clear();
     _lockRemaining = false;
@@ -108,9 +106,10 @@ void ArcFSMStack::update(double elapsed) {
 }
 
 void ArcFSMStack::onDestroy() {
-    // Held, and a stable list: a machine's exit may drop this stack or change its lists.
-    lang::CallOut guard(*this);
-    for (const auto& fsm : guard.walk(_stack)) ArcDestroyUtil::destroy(fsm);
+    // A copy: a machine's exit may change the lists. The stack is already destroyed, so no walk would go on.
+    lang::Step                                 step;
+    const std::vector<std::shared_ptr<ArcFSM>> machines = _stack;
+    for (const auto& fsm : machines) ArcDestroyUtil::destroy(fsm);
     lockRemaining();
     _lockListener.disconnect();
 }

@@ -87,8 +87,9 @@ void ArcFSMTransitionTable::replace(const lang::Class* target, const lang::Class
 const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, lang::Object* owner,
                                                const std::function<bool()>& ended) {
     if (!currentState && _startState) return _startState;
-    // A condition may destroy or drop the machine, which lets go of its table: then no further condition is asked.
-    lang::CallOut guard(*this);
+    // A condition may destroy or drop the machine, which lets go of its table: then no further condition is asked
+    // (`ended`). The table itself has no destroy.
+    lang::CallOut guard(*this, lang::neverDestroyed);
     if (_garbagecollect) {
         _garbagecollect = false;
         std::vector<std::shared_ptr<ArcFSMTransition>> dropped;
@@ -107,7 +108,7 @@ const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, 
         std::shared_ptr<ArcFSMTransition> t = _table[i];
         if (t->from != currentState && t->from) continue;
         const bool fires = t->evaluate(owner);
-        if (guard.gone() || (ended && ended())) return currentState;
+        if (ended && ended()) return currentState;
         if (fires) return t->to;
     }
     return currentState;

@@ -77,7 +77,7 @@ public:
         lang::CallOut guard(*this);
         for (int i = 0; i < quantity && particleClass; ++i) {
             Ptr particle = particleClass();
-            if (guard.gone()) break;
+            if (guard.destroyed()) break;
             // A factory whose object has gone makes none.
             if (!particle) continue;
             particle->makeGraphic(width_, height_, color_);
@@ -101,7 +101,7 @@ public:
         lang::CallOut guard(*this);
         for (int i = 0; i < quantity; ++i) {
             Ptr particle = loadParticle(graphics, quantity, bakedRotationAngles, multiple, autoBuffer, totalFrames);
-            if (guard.gone()) break;
+            if (guard.destroyed()) break;
             if (particle) this->add(particle);
         }
         return this;
@@ -149,7 +149,7 @@ public:
             } else {
                 emitContinuously(elapsed);
             }
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         } else if (_waitForKill) {
             _timer += elapsed;
             if (lifespan.max > 0 && _timer > lifespan.max) {
@@ -167,7 +167,7 @@ public:
         using Factory = typename ArcTypedGroup<T>::Factory;
         lang::CallOut guard(*this);
         Ptr particle = this->recycle(nullptr, particleClass ? Factory([this] { return particleClass(); }) : nullptr);
-        if (!particle || guard.gone()) return nullptr;
+        if (!particle || guard.destroyed()) return nullptr;
         ArcRandom& random = *ArcG::random;
         particle->reset(0, 0);
         copyFlags(*particle);
@@ -198,7 +198,7 @@ public:
         if (amount <= 0 || amount > this->length) amount = this->length;
         for (int i = 0; i < amount; ++i) {
             emitParticle();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         }
         onFinished();
     }
@@ -213,13 +213,13 @@ public:
         while (_timer > frequency) {
             _timer -= frequency;
             emitParticleContinuously();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
         }
     }
     void emitParticleContinuously() {
         lang::CallOut guard(*this);
         emitParticle();
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
         ++_counter;
         if (_quantity >= 1 && _counter >= _quantity) onFinished();
     }

@@ -129,10 +129,9 @@ void ActionSetRegister::markSlots(int allSet, const std::optional<std::vector<in
 void ActionSetRegister::update(const SetList& sets) {
     // A callback may add or remove sets, or destroy or drop the manager and with it this register.
     lang::CallOut guard(*this);
-    for (const auto& set : guard.walk(sets)) {
+    guard.each(sets, [](const auto& set) {
         if (set) set->update();
-        if (guard.gone()) return;
-    }
+    });
 }
 
 void ActionSetRegister::clearSetFromArray(int setIndex, std::optional<std::vector<int>>& slots) {

@@ -102,11 +102,12 @@ void ArcActionSet::update() {
 template <class List>
 bool ArcActionSet::updateEach(const std::optional<List>& list, const lang::CallOut<ArcActionSet>& guard) {
     if (!list) return true;
-    for (const auto& action : guard.walk(*list)) {
-        // Skipped when an earlier callback took it out of the set.
+    // A callback may empty the set's list as a whole, so the walk is of a copy, checked against the list as it is.
+    const List actions = *list;
+    for (const auto& action : actions) {
         if (!list || !ArcArrayUtil::contains(*list, action)) continue;
         action->update();
-        if (guard.gone()) return false;
+        if (guard.destroyed()) return false;
     }
     return true;
 }

@@ -116,14 +116,15 @@ void CameraFrontEnd::unlock() {
 }
 
 void CameraFrontEnd::update(double elapsed) {
-    lang::CallOut guard(*this);
-    for (const auto& camera : guard.walk(*list)) {
-        if (!camera || !camera->get_exists() || !camera->get_active()) continue;
-        // A camera an earlier completion took out of the list is not stepped again.
-        if (!ArcArrayUtil::contains(*list, camera)) continue;
+    // A completion may put another list in place of this one: the walk holds the list it began with, and steps only
+    // the cameras still in the one in place.
+    const std::shared_ptr<ArcCameraList> cameras = list;
+    lang::CallOut                        guard(*this, lang::neverDestroyed);
+    guard.each(*cameras, [&](const auto& camera) {
+        if (!camera || !camera->get_exists() || !camera->get_active()) return;
+        if (!ArcArrayUtil::contains(*list, camera)) return;
         camera->update(elapsed);
-        if (guard.gone()) return;
-    }
+    });
 }
 
 void CameraFrontEnd::resize() {

@@ -55,8 +55,8 @@ public:
     void render();
     /// Draws every shown camera's flash and fade.
     void unlock();
-    /// Steps the cameras listed when the step began, while they are listed; a completion that drops this front end
-    /// ends the step.
+    /// Steps the cameras listed when the step began, while they are listed; a completion that destroys this front
+    /// end ends the step.
     void update(double elapsed);
     void resize();
 

@@ -75,21 +75,17 @@ bool PluginFrontEnd::removeType(const lang::Class& type) {
 }
 
 void PluginFrontEnd::update(double elapsed) {
-    lang::CallOut guard(*this);
-    for (const auto& plugin : guard.walk(list)) {
-        if (!ArcArrayUtil::contains(list, plugin) || !plugin->get_exists() || !plugin->get_active()) continue;
-        plugin->update(elapsed);
-        if (guard.gone()) return;
-    }
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    guard.each(list, [&](const auto& plugin) {
+        if (plugin->get_exists() && plugin->get_active()) plugin->update(elapsed);
+    });
 }
 
 void PluginFrontEnd::draw() {
-    lang::CallOut guard(*this);
-    for (const auto& plugin : guard.walk(list)) {
-        if (!ArcArrayUtil::contains(list, plugin) || !plugin->get_exists() || !plugin->get_visible()) continue;
-        plugin->draw();
-        if (guard.gone()) return;
-    }
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    guard.each(list, [](const auto& plugin) {
+        if (plugin->get_exists() && plugin->get_visible()) plugin->draw();
+    });
 }
 
 }  // namespace arc

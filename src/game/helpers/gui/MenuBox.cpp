@@ -149,15 +149,15 @@ void MenuBox::update(double elapsed) {
     } else if (_pressedDown()) {
         inc();
     }
-    if (guard.gone() || _array.empty()) return;
+    if (guard.destroyed() || _array.empty()) return;
     if (Controller::justPressedLeft()) {
         _array[static_cast<size_t>(_currentIndex)]->dec();
     } else if (Controller::justPressedRight()) {
         _array[static_cast<size_t>(_currentIndex)]->inc();
     }
-    if (guard.gone() || _array.empty()) return;
+    if (guard.destroyed() || _array.empty()) return;
     const bool confirmed = _pressedConfirm();
-    if (guard.gone() || _array.empty()) return;
+    if (guard.destroyed() || _array.empty()) return;
     if (confirmed) {
         auto selected = _array[static_cast<size_t>(_currentIndex)];
         if (selected->get_alpha() >= 1.0) {

@@ -244,13 +244,16 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
                                   const OverlapProcess& process) {
     if (!collidableTileLayers) return false;
     const OverlapProcess& separate = process ? process : arc::ArcQuadTree::separating();
-    // A callback may destroy or drop the level or its maps: the walk holds them, and ends when the level has gone.
-    lang::CallOut guard(*this);
-    for (const auto& map : guard.walk(*collidableTileLayers)) {
-        if (arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate)) return true;
-        if (guard.gone() || !collidableTileLayers) return false;
-    }
-    return false;
+    // A callback may destroy the level, which empties its list of maps: the walk is of a copy, and the empty list
+    // ends it.
+    const auto    maps = *collidableTileLayers;
+    bool          overlapped = false;
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    guard.each(maps, [&](const auto& map) {
+        overlapped = arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate);
+        return !overlapped && collidableTileLayers.has_value();
+    });
+    return overlapped;
 }
 
 void TiledLevel::loadEntities(arc::ArcGroup& group) {

@@ -59,14 +59,13 @@ void CompletionList::createScrollBar() {
 }
 
 void CompletionList::show(double x, Items candidates) {
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     set_visible(true);
     set_x(x);
     originalItems_ = std::move(candidates);
     // Always filter afresh: when the typed text is still empty from the last show, a plain filter change would find
     // nothing changed and keep the last candidates.
     applyFilter(std::string());
-    if (guard.gone()) return;
     updateEntries();
 }
 
@@ -75,21 +74,20 @@ void CompletionList::setY(double y) {
 }
 
 void CompletionList::close() {
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     set_visible(false);
     if (closing_) return;
     closing_ = true;
     set_filter(std::nullopt);
-    if (guard.gone()) return;
     closing_ = false;
     closed.callIfSet();
 }
 
 const std::optional<std::string>& CompletionList::set_filter(const std::optional<std::string>& text) {
     // The callbacks that a new filter calls may make the list's owner drop it.
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     if (text != filter_) applyFilter(text);
-    return guard.gone() ? text : filter_;
+    return filter_;
 }
 
 void CompletionList::applyFilter(const std::optional<std::string>& text) {
@@ -99,9 +97,8 @@ void CompletionList::applyFilter(const std::optional<std::string>& text) {
 
 void CompletionList::setItems(const Items& candidates) {
     if (!candidates) return;
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     if (candidates->empty()) close();
-    if (guard.gone()) return;
     items_ = candidates;
     selectedIndex_ = 0;
     lowerVisibleIndex_ = 0;
@@ -141,11 +138,10 @@ int CompletionList::startsWithExt(const std::string& candidate, const std::strin
 
 void CompletionList::onKeyDown(dais::KeyboardEvent& event) {
     if (!get_visible()) return;
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     switch (event.keyCode) {
         case KEY_ENTER:
             completed.callIfSet(itemAt(selectedIndex_));
-            if (guard.gone()) return;
             close();
             return;
         case KEY_ESCAPE:
@@ -181,10 +177,9 @@ void CompletionList::updateIndices(int step) {
 }
 
 void CompletionList::updateEntries() {
-    lang::CallOut guard(*this);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     updateLabels();
     updateSelectedItem();
-    if (guard.gone()) return;
     scrollBar_->updateHandle(lowerVisibleIndex_, itemCount(), rowCount());
 }
 

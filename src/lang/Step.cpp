@@ -1,0 +1,67 @@
+#include "lang/Step.h"
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "lang/Error.h"
+
+namespace lang::detail {
+namespace {
+
+struct Waiting {
+    void* object;
+    void (*free)(void*);
+};
+
+/// What waits, freed at once should the thread end with steps open; later drops on it then free at once too.
+struct WaitingList {
+    std::vector<Waiting> entries;
+    ~WaitingList();
+};
+thread_local WaitingList waiting;
+thread_local bool        ended = false;
+/// Set while `freeWaiting` runs: a destructor that opens and closes a step of its own leaves what it let go to the
+/// running loop instead of starting a second one inside it.
+thread_local bool freeing = false;
+
+}  // namespace
+
+void freeWaiting() noexcept {
+    if (freeing) return;
+    freeing = true;
+    // A destructor may let go of more objects (freed at once, outside any step) or open a step that holds some back.
+    while (!waiting.entries.empty()) {
+        std::vector<Waiting> batch;
+        batch.swap(waiting.entries);
+        for (const Waiting& entry : batch) entry.free(entry.object);
+    }
+    freesWaiting = false;
+    freeing = false;
+}
+
+WaitingList::~WaitingList() {
+    endSteps();
+}
+
+void endSteps() noexcept {
+    ended = true;
+    openSteps = 0;
+    freeWaiting();
+}
+
+void release(void* object, void (*free)(void*)) noexcept {
+    if (ended || (openSteps == 0 && !freeing)) {
+        free(object);
+        return;
+    }
+    waiting.entries.push_back({object, free});
+    freesWaiting = true;
+}
+
+void checkEngineThread() {
+    static const std::thread::id engine = std::this_thread::get_id();
+    if (std::this_thread::get_id() != engine) throw Error("A call out of the engine ran off the engine's thread");
+}
+
+}  // namespace lang::detail

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+
+namespace lang {
+namespace detail {
+
+/// The steps open on this thread; a plain integer, so opening and closing one costs an increment.
+inline thread_local int openSteps = 0;
+/// Whether this thread holds objects waiting for its outermost step to close.
+inline thread_local bool freesWaiting = false;
+
+/// Frees what waits for the outermost step of this thread; runs once that step has closed.
+void freeWaiting() noexcept;
+/// Frees the object at once outside any step, else when the outermost step closes.
+void release(void* object, void (*free)(void*)) noexcept;
+/// Frees the waiting objects whatever steps are open (see `Step::endAll`).
+void endSteps() noexcept;
+/// Fails when the calling thread is not the one the engine's first step ran on (the debug builds only call it).
+void checkEngineThread();
+
+}  // namespace detail
+
+/// A step of the engine: a frame, a walk over callbacks, any call into user code. While a step is open on a thread,
+/// an object made by `lang::make` whose last owner lets it go is freed when the outermost step closes, not at once:
+/// every pointer held during the step stays valid to its end, as engines free at the end of a frame. Weak references
+/// to it expire at once. Steps nest; outside any step an object goes with its last owner, as a plain shared one does.
+class Step {
+public:
+    Step() noexcept { ++detail::openSteps; }
+    ~Step() {
+        if (--detail::openSteps == 0 && detail::freesWaiting) detail::freeWaiting();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+    /// True while a step is open on this thread.
+    static bool open() noexcept { return detail::openSteps > 0; }
+    /// For the process's end, which never returns into the steps open now: frees what waits for them, and lets every
+    /// later drop free at once, so a teardown frees in its own order.
+    static void endAll() noexcept { detail::endSteps(); }
+};
+
+/// The deleter of every object `lang::make` makes (see `Step`).
+struct StepDeleter {
+    template <class T>
+    void operator()(T* object) const noexcept {
+        detail::release(const_cast<void*>(static_cast<const volatile void*>(object)),
+                        [](void* freed) { delete static_cast<T*>(freed); });
+    }
+};
+
+}  // namespace lang
