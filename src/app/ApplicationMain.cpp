@@ -25,6 +25,7 @@
 #include "keel/audio/AudioDevice.h"
 #include "keel/system/ComposeCache.h"
 #include "keel/system/StorageDirectory.h"
+#include "lang/Callback.h"
 
 namespace game {
 namespace {
@@ -240,8 +241,9 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& 
     preloader_ = lang::make<dais::Preloader>(screen, stage->get_root());
     auto             assets = lang::make<dais::AssetPreloader>();
     dais::Preloader* wrapper = preloader_.get();
-    assets->onProgress = [wrapper](int loaded, int total) { wrapper->update(loaded, total); };
-    assets->onComplete = [wrapper] { wrapper->start(); };
+    assets->onProgress = lang::Callback<void(int, int)>::of(
+        wrapper, [wrapper](int loaded, int total) { wrapper->update(loaded, total); });
+    assets->onComplete = lang::Callback<void()>::of(wrapper, [wrapper] { wrapper->start(); });
     std::weak_ptr<dais::Stage> weakStage = stage;
     preloader_->onComplete = [weakStage] {
         if (auto current = weakStage.lock()) start(current);

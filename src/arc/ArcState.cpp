@@ -25,7 +25,6 @@ void ArcState::tryUpdate(double elapsed) {
         if (guard.destroyed()) return;
     }
     if (_requestSubStateReset) {
-        _requestSubStateReset = false;
         resetSubState();
         if (guard.destroyed()) return;
     }
@@ -50,6 +49,7 @@ void ArcState::closeSubState() {
 void ArcState::resetSubState() {
     // Each call out (the close callback, the substate's destroy and create, the open callback) may destroy this
     // state or make its owner drop it: the change stops there.
+    _requestSubStateReset = false;
     lang::CallOut guard(*this);
     if (auto closing = subState) {
         closing->closeCallback.callIfSet();
@@ -57,8 +57,10 @@ void ArcState::resetSubState() {
         if (destroySubStates) closing->destroy();
         if (guard.destroyed()) return;
     }
+    // A substate asked for while the old one closed is the one that opens now: its request is carried out here.
     subState = _requestedSubState;
     _requestedSubState = nullptr;
+    _requestSubStateReset = false;
     if (auto opening = subState) {
         if (!persistentUpdate && ArcG::inputs) ArcG::inputs->onStateSwitch();
         opening->_parentState = weakSelf<ArcState>();

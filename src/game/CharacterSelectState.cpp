@@ -55,9 +55,11 @@ void CharacterSelectState::create() {
     _menu = lang::make<helpers::gui::MenuBox>(this);
     _menu->setCursor(lang::make<arc::ArcText>(0, 0, 0, std::string(">")));
     auto* controls = _controlBox.get();
-    _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
-                       [controls] { return controls->confirm->triggered; },
-                       [controls] { return controls->cancel->triggered; });
+    using Control = helpers::gui::MenuBox::Control;
+    _menu->setControls(Control::of(controls, [controls] { return controls->up->triggered; }),
+                       Control::of(controls, [controls] { return controls->down->triggered; }),
+                       Control::of(controls, [controls] { return controls->confirm->triggered; }),
+                       Control::of(controls, [controls] { return controls->cancel->triggered; }));
     for (const auto& c : _chars) {
         _menu->addItem(c.name, helpers::gui::MenuItem::Callback::bind(this, &CharacterSelectState::pick));
     }

@@ -198,7 +198,7 @@ void EndingState::update(double elapsed) {
         if (!_leaving) {
             // Both fades start once: restarting the music fade every frame would keep it from ever finishing.
             _leaving = true;
-            arc::ArcG::camera->fade(0xFF000000, 3, false, [this] { wrapUp(); });
+            arc::ArcG::camera->fade(0xFF000000, 3, false, arc::ArcCamera::Callback::bind(this, &EndingState::wrapUp));
             if (arc::ArcG::sound && arc::ArcG::sound->music) arc::ArcG::sound->music->fadeOut(3, 0.0);
         }
     }

@@ -63,9 +63,11 @@ void MenuState::create() {
     _menu = lang::make<helpers::gui::MenuBox>(this);
     _menu->setCursor(lang::make<arc::ArcText>(0, 0, 0, std::string(">")));
     auto* controls = _controlBox.get();
-    _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
-                       [controls] { return controls->confirm->triggered; },
-                       [controls] { return controls->cancel->triggered; });
+    using Control = helpers::gui::MenuBox::Control;
+    _menu->setControls(Control::of(controls, [controls] { return controls->up->triggered; }),
+                       Control::of(controls, [controls] { return controls->down->triggered; }),
+                       Control::of(controls, [controls] { return controls->confirm->triggered; }),
+                       Control::of(controls, [controls] { return controls->cancel->triggered; }));
     _menu->addItem("Start Game", Callback::bind(this, &MenuState::startGame));
     _menu->addItem("High Scores", Callback::bind(this, &MenuState::showScores));
     _menu->addValueItem({lang::Dynamic("ON"), lang::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),

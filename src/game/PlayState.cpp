@@ -259,11 +259,12 @@ void PlayState::wireGun() {
         grpWorldColliders->add(bullet);
         add(bullet);
     });
-    _listening +=
-        _player->gun->sigAddedNewBullet->connect([this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
+    using BulletSignal = entities::virtual_::Gun::BulletSignal;
+    _listening += _player->gun->sigAddedNewBullet->connect(
+        BulletSignal::Listener::of(this, [this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
             sortColliders(bullet);
             add(bullet);
-        });
+        }));
     grpBullets = pool;
 }
 
@@ -344,14 +345,20 @@ void PlayState::processMagnetics() {
                 [hazards](const std::shared_ptr<Magnetic>& pulled) { hazards->add(pulled); });
             _listening += enemy->sigStopped->connect(
                 [hazards](const std::shared_ptr<Magnetic>& stopped) { hazards->remove(stopped); });
-            _listening += enemy->sigDefeated->connect([this](const std::shared_ptr<QuvSprite>& defeated) {
-                onEnemyDefeated(static_cast<EnemyBase&>(*defeated));
-            });
+            using Listener = QuvSprite::Signal::Listener;
+            _listening +=
+                enemy->sigDefeated->connect(Listener::of(this, [this](const std::shared_ptr<QuvSprite>& defeated) {
+                    onEnemyDefeated(static_cast<EnemyBase&>(*defeated));
+                }));
             auto* combo = comboBox.get();
-            _listening += enemy->sigDefeated->connect(
-                [combo](const std::shared_ptr<QuvSprite>& defeated) { combo->onIncreaseTriggered(defeated.get()); });
-            _listening += enemy->sigKilled->connect(
-                [this](const std::shared_ptr<QuvSprite>& killed) { onEnemyKilled(static_cast<EnemyBase&>(*killed)); });
+            _listening +=
+                enemy->sigDefeated->connect(Listener::of(combo, [combo](const std::shared_ptr<QuvSprite>& defeated) {
+                    combo->onIncreaseTriggered(defeated.get());
+                }));
+            _listening +=
+                enemy->sigKilled->connect(Listener::of(this, [this](const std::shared_ptr<QuvSprite>& killed) {
+                    onEnemyKilled(static_cast<EnemyBase&>(*killed));
+                }));
         } else if (as<BigBox>(member.get())) {
             grpHazards->add(member);
         }
@@ -374,19 +381,17 @@ void PlayState::update(double elapsed) {
     handlePause();
     if (!_player) return;
     _player->step(elapsed);
-    arc::ArcG::overlap(
-        _player.get(), grpPlayerColliders.get(), [this](auto* a, auto* b) { handlePlayerCollision(a, b); },
-        [this](auto* a, auto* b) { return processPlayerCollision(a, b); });
-    arc::ArcG::overlap(grpBullets.get(), grpMagnetics.get(), [this](auto* a, auto* b) { handleBulletCollision(a, b); });
-    arc::ArcG::overlap(
-        grpHazards.get(), mgrpHazardVictims.get(), [this](auto* a, auto* b) { handleHazardCollision(a, b); },
-        [this](auto* a, auto* b) { return processHazardCollision(a, b); });
-    _stage->collideWithLevel(
-        _player.get(), [this](auto* a, auto* b) { handlePlayerWorldCollision(a, b); },
-        [this](auto* a, auto* b) { return processPlayerWorldCollision(a, b); });
-    _stage->collideWithLevel(
-        grpWorldColliders.get(), [this](auto* a, auto* b) { handleWorldCollision(a, b); },
-        [this](auto* a, auto* b) { return processWorldCollision(a, b); });
+    using Notify = arc::ArcG::OverlapNotify;
+    using Process = arc::ArcG::OverlapProcess;
+    arc::ArcG::overlap(_player.get(), grpPlayerColliders.get(), Notify::bind(this, &PlayState::handlePlayerCollision),
+                       Process::bind(this, &PlayState::processPlayerCollision));
+    arc::ArcG::overlap(grpBullets.get(), grpMagnetics.get(), Notify::bind(this, &PlayState::handleBulletCollision));
+    arc::ArcG::overlap(grpHazards.get(), mgrpHazardVictims.get(), Notify::bind(this, &PlayState::handleHazardCollision),
+                       Process::bind(this, &PlayState::processHazardCollision));
+    _stage->collideWithLevel(_player.get(), Notify::bind(this, &PlayState::handlePlayerWorldCollision),
+                             Process::bind(this, &PlayState::processPlayerWorldCollision));
+    _stage->collideWithLevel(grpWorldColliders.get(), Notify::bind(this, &PlayState::handleWorldCollision),
+                             Process::bind(this, &PlayState::processWorldCollision));
 }
 
 void PlayState::onDestroy() {
@@ -476,7 +481,7 @@ void PlayState::blowUpEnemy(EnemyBase& enemy) {
     std::erase_if(_blowUpTimers, [](const std::shared_ptr<arc::ArcTimer>& timer) { return timer->finished; });
     auto timer = lang::make<arc::ArcTimer>();
     timer->start(BLOW_UP_INTERVAL,
-                 arc::ArcTimer::Callback([this, x, y](arc::ArcTimer*) { _explosionSpawner->spawn(x, y); }),
+                 arc::ArcTimer::Callback::of(this, [this, x, y](arc::ArcTimer*) { _explosionSpawner->spawn(x, y); }),
                  BLOW_UP_EXPLOSIONS);
     _blowUpTimers.push_back(timer);
 }

@@ -40,12 +40,15 @@ void RemapState::create() {
 
     _menu = lang::make<helpers::gui::MenuBox>(this);
     auto* box = controls.get();
-    _menu->setControls([box] { return box->up->triggered; }, [box] { return box->down->triggered; },
-                       [box] { return box->confirm->triggered; }, [box] { return box->cancel->triggered; });
+    using Control = helpers::gui::MenuBox::Control;
+    _menu->setControls(Control::of(box, [box] { return box->up->triggered; }),
+                       Control::of(box, [box] { return box->down->triggered; }),
+                       Control::of(box, [box] { return box->confirm->triggered; }),
+                       Control::of(box, [box] { return box->cancel->triggered; }));
     for (const char* name : ACTIONS) {
         const std::string action = name;
-        _menuMap[action] = _menu->addItem(labelFor(action, ""),
-                                          Callback([this, action](const lang::Dynamic&) { remapAction(action); }));
+        _menuMap[action] = _menu->addItem(
+            labelFor(action, ""), Callback::of(this, [this, action](const lang::Dynamic&) { remapAction(action); }));
     }
     _menu->addItem("Restore Defaults", Callback::bind(this, &RemapState::restoreDefaults));
     _menu->addItem("Save and Exit", Callback::bind(this, &RemapState::saveAndExit));

@@ -21,14 +21,19 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/tile/ArcTile.h"
 #include "arc/tile/ArcTilemap.h"
+#include "arc/tweens/ArcTimer.h"
+#include "arc/tweens/ArcTimerManager.h"
 #include "arc/ui/ArcBar.h"
 #include "arc/ui/ArcButtonEvent.h"
 #include "arc/ui/ArcUIInputText.h"
 #include "arc/ui/ButtonFixture.h"
 #include "dais/display/BitmapData.h"
 #include "game/GameFixture.h"
+#include "game/entities/EntityFixture.h"
+#include "game/entities/virtual/Pickupable.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/levelstuff/TiledLevel.h"
+#include "lang/Connection.h"
 #include "lang/Delegate.h"
 #include "lifetime/CallOutTable.h"
 
@@ -508,6 +513,157 @@ std::vector<CallOutRow> groupRows() {
              int visited = 0;
              while (walk.next()) ++visited;
              EXPECT_EQ(visited, 0) << "a filter whose object has gone lets nothing through";
+         }},
+    };
+}
+
+/// The crowd's group with its members at x 2, 1 and 0 (the victim in the middle), sorted by x. The comparison
+/// counts in `calls` those handed the victim, and in `afterGone` those handed an empty slot, a destroyed member or
+/// the member taken out, or made once the group was destroyed.
+struct Sorting : Crowd {
+    ArcTypedGroup<Actor>*               sorted = group.get();
+    std::weak_ptr<ArcTypedGroup<Actor>> watched = group;
+    std::shared_ptr<Actor>              first = group->at(0);
+    std::shared_ptr<Actor>              third = group->at(2);
+    const Actor*                        victimAt = victim.lock().get();
+    bool                                victimOut = false;
+    bool                                groupDestroyed = false;
+
+    Sorting() {
+        for (int i = 0; i < 3; ++i) group->at(i)->set_x(2 - i);
+    }
+    /// Sorts; the first comparison handed the victim runs `act`.
+    void sort(const std::function<void(Sorting&)>& act) {
+        sorted->sort([this, act](int, const std::shared_ptr<Actor>& a, const std::shared_ptr<Actor>& b) {
+            bool victimHanded = a.get() == victimAt || b.get() == victimAt;
+            if (!a || !b || a->isDestroyed() || b->isDestroyed() || (victimOut && victimHanded) || groupDestroyed) {
+                ++journal.afterGone;
+                return 0;
+            }
+            if (victimHanded && ++journal.calls == 1) act(*this);
+            return a->get_x() < b->get_x() ? -1 : a->get_x() > b->get_x() ? 1 : 0;
+        });
+    }
+    /// The slot list after the sort, as the members' x (-1 for an empty slot).
+    std::vector<double> order() const {
+        std::vector<double> xs;
+        for (int i = 0; i < sorted->length; ++i) {
+            auto member = sorted->at(i);
+            xs.push_back(member ? member->get_x() : -1);
+        }
+        return xs;
+    }
+};
+
+std::vector<CallOutRow> sortRows() {
+    return {
+        {"ArcTypedGroup::sort", Callee::DestroysItsObject,
+         [] {
+             Sorting s;
+             s.sort([](Sorting& t) { t.victim.lock()->destroy(); });
+             EXPECT_EQ(s.journal.calls, 1);
+             EXPECT_EQ(s.journal.afterGone, 0) << "a destroyed member is compared no more";
+             ASSERT_EQ(s.sorted->length, 3) << "it stays a member";
+             EXPECT_EQ(s.sorted->getFirstNull(), -1);
+             std::vector<double> others;
+             for (double x : s.order()) {
+                 if (x != 1) others.push_back(x);
+             }
+             EXPECT_EQ(others, (std::vector<double>{0, 2})) << "the others are sorted";
+         }},
+        {"ArcTypedGroup::sort", Callee::DropsItsObject,
+         [] {
+             Sorting s;
+             s.sort([](Sorting& t) {
+                 t.victimOut = true;
+                 t.group->remove(t.victim.lock());
+             });
+             EXPECT_EQ(s.journal.calls, 1);
+             EXPECT_EQ(s.journal.afterGone, 0) << "no comparison of an empty slot or of the member taken out";
+             EXPECT_EQ(s.order(), (std::vector<double>{0, 2, -1})) << "the slot it left is last";
+             EXPECT_EQ(s.sorted->getFirstNull(), 2);
+             EXPECT_TRUE(s.victim.expired());
+         }},
+        {"ArcTypedGroup::sort", Callee::EndsItsCaller,
+         [] {
+             for (bool destroyed : {true, false}) {
+                 Sorting s;
+                 s.sort([destroyed](Sorting& t) {
+                     if (destroyed) {
+                         t.groupDestroyed = true;
+                         t.group->destroy();
+                     } else {
+                         t.group = nullptr;
+                     }
+                 });
+                 EXPECT_EQ(s.journal.afterGone, 0) << "no comparison once the group was destroyed";
+                 if (destroyed) {
+                     EXPECT_EQ(s.journal.calls, 1);
+                     EXPECT_FALSE(s.sorted->members) << "left as its destroy left it";
+                 } else {
+                     EXPECT_TRUE(s.watched.expired()) << "let go once the sort ended";
+                 }
+             }
+         }},
+        {"ArcTypedGroup::sort", Callee::ObjectDroppedBefore,
+         [] {
+             Sorting                          s;
+             auto                             w = watcher();
+             ArcTypedGroup<Actor>::Comparison compare = ArcTypedGroup<Actor>::Comparison::of(
+                 w.get(), [o = w.get(), &s](int, const std::shared_ptr<Actor>&, const std::shared_ptr<Actor>&) {
+                     ++o->ID;
+                     ++s.journal.calls;
+                     return 1;
+                 });
+             w = nullptr;
+             s.sorted->sort(compare);
+             EXPECT_EQ(s.journal.calls, 0);
+             EXPECT_EQ(s.order(), (std::vector<double>{2, 1, 0})) << "left in its order";
+         }},
+        {"ArcGroupBase::clear", Callee::EndsItsCaller,
+         [] {
+             // A listener of the removals destroys the group being cleared, or makes its owner drop it.
+             for (bool destroyed : {true, false}) {
+                 Crowd                               c;
+                 std::weak_ptr<ArcTypedGroup<Actor>> watched = c.group;
+                 ArcTypedGroup<Actor>*               raw = c.group.get();
+                 int                                 told = 0;
+                 lang::Connection listening = raw->get_memberRemoved()->connect([&c, &told, destroyed](const auto&) {
+                     if (++told > 1) return;
+                     if (destroyed) {
+                         c.group->destroy();
+                     } else {
+                         c.group = nullptr;
+                     }
+                 });
+                 raw->clear();
+                 if (destroyed) {
+                     EXPECT_EQ(told, 1) << "a destroyed group tells no more removals";
+                     EXPECT_FALSE(c.group->members);
+                 } else {
+                     EXPECT_EQ(told, 3) << "every removal was told";
+                     EXPECT_TRUE(watched.expired()) << "let go once the clear ended";
+                 }
+                 c.other->clear();
+                 EXPECT_EQ(c.other->length, 0) << "the next group clears";
+             }
+         }},
+        {"ArcGroupBase::recycleCreate", Callee::EndsItsCaller,
+         [] {
+             // The factory of a group whose members are all in use destroys the group or makes its owner drop it.
+             for (bool destroyed : {true, false}) {
+                 Crowd                               c;
+                 std::weak_ptr<ArcTypedGroup<Actor>> watched = c.group;
+                 ArcTypedGroup<Actor>*               raw = c.group.get();
+                 auto                                made = raw->recycle(nullptr, [&c, destroyed] {
+                     if (destroyed) c.group->destroy();
+                     c.group = nullptr;
+                     return lang::make<Actor>();
+                 });
+                 ASSERT_TRUE(made) << destroyed;
+                 EXPECT_TRUE(watched.expired()) << destroyed;
+                 EXPECT_EQ(made.use_count(), 1) << "a group that has gone keeps nothing, destroyed " << destroyed;
+             }
          }},
     };
 }
@@ -1014,6 +1170,41 @@ struct Tiles {
     }
 };
 
+/// A map of four solid 16-pixel cells in a row and the two objects of `Tiles` over it, tested one at a time with a
+/// pair callback: the far object's pairs count as others, the near one's run the row's action.
+struct SolidTiles {
+    Engine                                    engine;
+    Journal                                   journal;
+    std::shared_ptr<ArcTilemap>               map = lang::make<ArcTilemap>();
+    std::shared_ptr<ArcTypedGroup<ArcSprite>> group = lang::make<ArcTypedGroup<ArcSprite>>();
+    ArcObject*                                near;
+    ArcObject*                                far;
+    std::weak_ptr<ArcSprite>                  watchedNear;
+
+    SolidTiles() {
+        map->loadMapFromArray({1, 1, 1, 1}, 4, 1, sheet(4), 16, 16);
+        auto n = group->add(body(8, 2));
+        n->set_width(16);
+        auto f = group->add(body(40, 2));
+        f->set_width(16);
+        near = n.get();
+        far = f.get();
+        watchedNear = n;
+    }
+    ~SolidTiles() { destroyAll(map, group); }
+    bool test(ArcObject* object, const std::function<void(SolidTiles&, ArcObject*)>& action) {
+        return map->overlapsWithCallback(object, [this, action](ArcObject*, ArcObject* tested) {
+            if (tested == far) {
+                ++journal.others;
+                return true;
+            }
+            if (tested->isDestroyed()) ++journal.afterGone;
+            if (++journal.calls == 1) action(*this, tested);
+            return true;
+        });
+    }
+};
+
 std::vector<CallOutRow> tileRows() {
     return {
         {"ArcTile::callbackFunction", Callee::DestroysItsObject,
@@ -1140,6 +1331,44 @@ std::vector<CallOutRow> tileRows() {
              EXPECT_EQ(t.journal.calls, 0);
              EXPECT_EQ(t.map->getTileByIndex(0), 1) << "a source that has gone draws 0: the first choice";
          }},
+        {"ArcTilemap::overlapsWithCallback", Callee::DestroysItsObject,
+         [] {
+             SolidTiles t;
+             EXPECT_TRUE(t.test(t.near, [](SolidTiles&, ArcObject* object) { object->destroy(); }));
+             EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no further tile";
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_TRUE(t.test(t.far, nullptr));
+             EXPECT_EQ(t.journal.others, 2) << "the next object meets both its tiles";
+         }},
+        {"ArcBaseTilemap::loadMapHelper", Callee::EndsItsCaller,
+         [] {
+             // The random source of a map being loaded destroys the map, or makes its owner drop it.
+             for (bool destroyed : {true, false}) {
+                 Engine                      engine;
+                 std::shared_ptr<ArcTilemap> map = lang::make<ArcTilemap>();
+                 std::weak_ptr<ArcTilemap>   watched = map;
+                 ArcTilemap*                 raw = map.get();
+                 int                         draws = 0;
+                 raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                            [&map, &draws, destroyed] {
+                                                if (++draws > 1) return 0.0;
+                                                if (destroyed) {
+                                                    map->destroy();
+                                                } else {
+                                                    map = nullptr;
+                                                }
+                                                return 0.0;
+                                            });
+                 raw->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+                 if (destroyed) {
+                     EXPECT_EQ(draws, 1) << "the load ends with the map";
+                     EXPECT_FALSE(map->get_frames()) << "no graphic cached for a destroyed map";
+                     EXPECT_EQ(map->get_width(), 0);
+                 } else {
+                     EXPECT_TRUE(watched.expired()) << "let go once the load ended";
+                 }
+             }
+         }},
         {"TiledLevel::collideWithLevel", Callee::EndsItsCaller,
          [] {
              using game::helpers::levelstuff::LevelManager;
@@ -1163,6 +1392,39 @@ std::vector<CallOutRow> tileRows() {
              EXPECT_GE(tested, 1) << "another level tests on";
              next->destroy();
              crate->destroy();
+         }},
+    };
+}
+
+// --- entities
+
+/// The game's entities without the running loop, for one row.
+struct Entities : gametest::EntityFixture {
+    Entities() { SetUp(); }
+    ~Entities() override { TearDown(); }
+    void TestBody() override {}
+    using EntityFixture::level;
+    using EntityFixture::STEP;
+    using EntityFixture::timers;
+};
+
+std::vector<CallOutRow> entityRows() {
+    using game::entities::virtual_::Pickupable;
+    return {
+        {"ArcTimer::onComplete", Callee::ObjectDroppedBefore,
+         [] {
+             // A thing thrown lets its pickup timer run; its owner drops it before the timer is due.
+             Entities                  e;
+             auto                      thing = lang::make<Pickupable>(96.0, 112.0, e.level);
+             std::weak_ptr<Pickupable> watched = thing;
+             thing->throwSpeerable(400);
+             int  others = 0;
+             auto other = lang::make<ArcTimer>(e.timers.get());
+             other->start(0.3, [&others](ArcTimer*) { ++others; });
+             thing = nullptr;
+             ASSERT_TRUE(watched.expired());
+             for (int i = 0; i < 30; ++i) e.timers->update(Entities::STEP);
+             EXPECT_EQ(others, 1) << "the other timer of the step fired";
          }},
     };
 }
@@ -1291,6 +1553,20 @@ std::vector<CallOutRow> uiRows() {
                   {&Button::onOver, Gesture::Hover, dropButton}),
         buttonRow("ArcTypedButtonBase::onUpEventListener", Callee::DestroysItsObject,
                   {&Button::onUp, Gesture::Click, destroyButton}),
+        {"ArcTypedButtonBase::update", Callee::EndsItsCaller,
+         [] {
+             // The frame callback of the button's own animation destroys the button as its status animation plays.
+             ButtonScene scene;
+             scene.first->animation->callback = FrameHook::of(scene.first, [&scene](const Name& name, int, int) {
+                 if (name != std::optional<std::string>("highlight")) return;
+                 if (scene.journal.calls++ > 0) ++scene.journal.afterGone;
+                 scene.first->destroy();
+             });
+             scene.second->onOver->callback = [&scene] { ++scene.journal.others; };
+             scene.work(Gesture::Hover, 15);
+             scene.work(Gesture::Hover, 105);
+             expectStep(scene.journal, 1, 1, "the other button works on");
+         }},
         textRow(Callee::DestroysItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field->destroy(); }),
         textRow(Callee::DropsItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field = nullptr; }),
         textRow(Callee::ObjectDroppedBefore, nullptr),
@@ -1299,7 +1575,8 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), barRows(), emitterRows(), overlapRows(), tileRows(), uiRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), barRows(), emitterRows(), overlapRows(), tileRows(),
+                      entityRows(), uiRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

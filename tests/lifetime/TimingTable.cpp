@@ -482,6 +482,71 @@ void runTweenWalkCase(Callee callee) {
     }
 }
 
+/// A tween's curve, set as a field or as an option: it counts its calls, ends what the case asks, then reads what
+/// it captured, so a curve freed while it runs is a sanitizer report. The other tween of the manager is listed first
+/// (its steps are the rest of the step) or, when the curve ends the manager, after it (its steps come too late).
+void runEaseCase(bool asOption, Callee callee) {
+    Journal                        journal;
+    Tweens                         tweens;
+    const bool                     ends = callee == Callee::EndsItsCaller;
+    std::shared_ptr<arc::NumTween> other;
+    if (!ends) other = tweens.rest(journal.others, false, 1);
+    std::shared_ptr<arc::NumTween> own;
+    auto                           mark = std::make_shared<int>(7);
+    auto                           curve = [&, mark](double t) {
+        ++journal.calls;
+        if (callee == Callee::DestroysItsObject) own->destroy();
+        if (callee == Callee::DropsItsObject) {
+            own->cancel();
+            own.reset();
+        }
+        if (ends) {
+            tweens.manager->clear();
+            tweens.manager.reset();
+        }
+        if (*mark != 7) ++journal.afterGone;
+        return t;
+    };
+    std::shared_ptr<arc::ArcBasic> w = lang::make<arc::ArcBasic>();
+    arc::ArcEaseFunction           ease = curve;
+    if (callee == Callee::ObjectDroppedBefore) {
+        ease = lang::Delegate<double(double)>::of(w.get(), [o = w.get(), &journal](double t) {
+            ++o->ID;
+            ++journal.calls;
+            return t;
+        });
+    }
+    own = asOption ? tweens.tween({.ease = ease}) : tweens.tween();
+    if (!asOption) own->ease = ease;
+    if (ends) other = tweens.rest(journal.afterGone, false, 1);
+    mark = nullptr;
+    ease = nullptr;
+    w = nullptr;
+    arc::ArcTweenManager* manager = tweens.manager.get();
+    manager->update(0.1);
+    if (!ends) manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "no call once its tween has ended";
+    EXPECT_EQ(journal.afterGone, 0) << "the curve's captures lived to its end, nothing stepped after its manager";
+    if (!ends) {
+        EXPECT_EQ(journal.others, 2) << "the other tween had its turns";
+    }
+    if (callee == Callee::ObjectDroppedBefore) {
+        EXPECT_GT(own->get_percent(), 0) << "the tween ran on";
+    }
+}
+
+std::vector<CallOutRow> easeRows() {
+    std::vector<CallOutRow> rows;
+    for (bool asOption : {false, true}) {
+        for (Callee callee :
+             {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+            rows.push_back({asOption ? "TweenOptions::ease" : "ArcTween::ease", callee,
+                            [asOption, callee] { runEaseCase(asOption, callee); }});
+        }
+    }
+    return rows;
+}
+
 std::vector<CallOutRow> tweenRows() {
     std::vector<CallOutRow> rows;
     for (const TweenHook& hook : tweenHooks()) {
@@ -530,6 +595,7 @@ std::vector<CallOutRow> tweenRows() {
                         auto   second = tweens.tween();
                         expectWalkFinishesWithoutItsManager<ArcTween>(tweens.manager);
                     }});
+    for (const auto& row : easeRows()) rows.push_back(row);
     return rows;
 }
 

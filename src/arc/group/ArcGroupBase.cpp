@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <unordered_set>
 
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
@@ -97,10 +99,13 @@ void ArcGroupBase::onDestroy() {
 void ArcGroupBase::clear() {
     length = 0;
     if (!members) return;
+    // A listener of the removals may destroy this group or make its owner drop it.
+    lang::CallOut guard(*this);
     if (_memberRemoved) {
         for (const Member& member : MemberList(*members)) {
             if (member) _memberRemoved->dispatch(member);
         }
+        if (guard.gone()) return;
     }
     holdForPass(0, members->size());
     ArcArrayUtil::clearArray(members.get());
@@ -308,14 +313,10 @@ ArcGroupBase::Member ArcGroupBase::reuse(const Member& member, bool revive) {
 
 ArcGroupBase::Member ArcGroupBase::recycleCreate(const lang::Class*             objectClass,
                                                  const std::function<Member()>& factory) {
-    Member object;
-    if (factory) {
-        object = factory();
-    } else if (objectClass) {
-        object = objectClass->createAs<ArcBasic>();
-    } else {
-        return nullptr;
-    }
+    // The factory, or the class's construction, is user code: it may destroy this group, which then stores nothing,
+    // or make its owner drop it.
+    lang::CallOut guard(*this);
+    Member        object = factory ? factory() : objectClass ? objectClass->createAs<ArcBasic>() : nullptr;
     addMember(object);
     return object;
 }
@@ -378,6 +379,41 @@ void ArcGroupBase::indexRemove(const ArcBasic* object) {
 
 void ArcGroupBase::noteEmptySlot(int index) const {
     _filledBelow = std::min(_filledBelow, index);
+}
+
+void ArcGroupBase::sortMembers(const std::function<bool(const Member&, const Member&)>& before) {
+    // The comparison is user code, which may change the slots or destroy this group: the sort orders a copy of the
+    // members and compares only those still in the group, and the slots take the order once it is done.
+    MemberList sorted;
+    sorted.reserve(members->size());
+    std::copy_if(members->begin(), members->end(), std::back_inserter(sorted), [](const Member& m) { return m; });
+    auto takesPart = [this](const Member& member) { return contains(member.get()) && !member->isDestroyed(); };
+    // A merge sort stays inside the list even when the comparison is not a strict weak order.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Member& first, const Member& second) {
+        return members && takesPart(first) && takesPart(second) && before(first, second);
+    });
+    if (!members) return;
+    writeSorted(sorted);
+}
+
+void ArcGroupBase::writeSorted(const MemberList& sorted) {
+    MemberList slots;
+    slots.reserve(members->size());
+    std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(slots),
+                 [this](const Member& member) { return contains(member.get()); });
+    const auto filled = static_cast<size_t>(
+        std::count_if(members->begin(), members->end(), [](const Member& m) { return m != nullptr; }));
+    if (slots.size() < filled) {
+        // Members added by the comparison follow the sorted ones, in the order of their slots.
+        std::unordered_set<const ArcBasic*> placed;
+        for (const Member& member : slots) placed.insert(member.get());
+        for (const Member& member : *members) {
+            if (member && !placed.contains(member.get())) slots.push_back(member);
+        }
+    }
+    slots.resize(members->size());
+    *members = std::move(slots);
+    noteEmptySlot(0);
 }
 
 void ArcGroupBase::dispatchAdded(const Member& object) {

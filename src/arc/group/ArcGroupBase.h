@@ -134,6 +134,10 @@ protected:
         for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
     }
 
+    /// Orders the members by `before` (a strict order, or the sort stays inside the list all the same) and puts
+    /// the empty slots last; see `ArcTypedGroup::sort` for what a comparison may change meanwhile.
+    void sortMembers(const std::function<bool(const Member&, const Member&)>& before);
+
     /// Every slot below the index holds a member, so the search for an empty slot starts there.
     void noteEmptySlot(int index) const;
 
@@ -162,6 +166,8 @@ private:
     /// While a pass runs, keeps the members of the slots from `from` to `to` (both clamped to the list), which the
     /// caller is about to empty, overwrite or cut off.
     void holdForPass(size_t from, size_t to);
+    /// Gives the slots the order of `sorted`, leaving out members no longer in the group.
+    void writeSorted(const MemberList& sorted);
 };
 
 template <class F>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -8,6 +7,7 @@
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/ArcTypedGroupIterator.h"
 #include "arc/util/ArcSort.h"
+#include "lang/Callback.h"
 #include "lang/Class.h"
 #include "lang/Delegate.h"
 
@@ -21,7 +21,8 @@ public:
     using Ptr = std::shared_ptr<T>;
     using Function = lang::Delegate<void(const Ptr&)>;
     using Factory = std::function<Ptr()>;
-    using Comparison = lang::Delegate<int(int, const Ptr&, const Ptr&)>;
+    /// A comparison that belongs to an object holds it weakly from when it is made, as a stored callback does.
+    using Comparison = lang::Callback<int(int, const Ptr&, const Ptr&)>;
     using Iterator = ArcTypedGroupIterator<T>;
 
     // adding and removing
@@ -94,16 +95,15 @@ public:
     requires std::is_invocable_v<const F&, T&>
     void forEachExists(const F& function, bool recurse = false) { visitMembers(Pick::EXISTS, function, recurse); }
 
-    /// Sorts the members by the comparison; empty slots move to the end and are never compared.
+    /// Sorts the members by the comparison; empty slots move to the end and are never compared. A member that the
+    /// comparison takes out or destroys is compared no more; members it adds follow the sorted ones; a group that it
+    /// destroys is left as the destroy left it.
     void sort(const Comparison& comparison, int order = ArcSort::ASCENDING) {
         if (!members) return;
-        auto filled = std::stable_partition(members->begin(), members->end(),
-                                            [](const Member& member) { return member != nullptr; });
-        // A merge sort stays inside the list even when the comparison is not a strict weak order.
-        std::stable_sort(members->begin(), filled, [&](const Member& first, const Member& second) {
+        lang::CallOut guard(*this);
+        sortMembers([&](const Member& first, const Member& second) {
             return comparison(order, cast(first), cast(second)) < 0;
         });
-        noteEmptySlot(0);
     }
     /// An iterator over the slots as they are now.
     Iterator iterator(typename Iterator::Filter filter = nullptr) const { return Iterator(members, std::move(filter)); }

@@ -205,6 +205,8 @@ ArcBaseTilemap* ArcBaseTilemap::loadMapFrom2DArray(const std::vector<std::vector
 
 void ArcBaseTilemap::loadMapHelper(const ArcTilemapGraphic& tileGraphic, int tileWidth, int tileHeight,
                                    Autotile autoTile, int startingIndex, int drawIndex, int collideIndex) {
+    // The random source may destroy this map or make its owner drop it: a destroyed map loads no graphics.
+    lang::CallOut guard(*this);
     if (!_data) _data = std::make_shared<std::vector<int>>();
     checkSize(_data->size(), widthInTiles, heightInTiles);
     totalTiles = int(_data->size());
@@ -221,6 +223,7 @@ void ArcBaseTilemap::loadMapHelper(const ArcTilemapGraphic& tileGraphic, int til
     applyAutoTile();
     applyCustomRemap();
     randomizeIndices();
+    if (guard.gone()) return;
     cacheGraphics(tileWidth, tileHeight, tileGraphic);
     postGraphicLoad();
 }

@@ -180,8 +180,8 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double deltaX = cornerX - last->get_x();
     double deltaY = cornerY - last->get_y();
     bool   result = false;
-    // A tile callback may destroy or drop this map or the object: the map is held, and the object from its first
-    // tile callback on; the pass ends once either has gone.
+    // The pair callback and a tile callback may destroy or drop this map or the object: the map is held, and the
+    // object from its first tile callback on; the pass ends once either has gone.
     lang::CallOut                       guard(*this);
     std::shared_ptr<const lang::Object> heldObject;
     for (int row = firstRow; row < endRow; ++row) {
@@ -204,6 +204,7 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
             bool solid = tile->get_allowCollisions() != 0;
             if (solid && callback) {
                 overlapFound = flipCallbackParams ? callback(object, tile.get()) : callback(tile.get(), object);
+                if (guard.gone() || object->isDestroyed()) return result || overlapFound;
             }
             if (!overlapFound) continue;
             if (solid) result = true;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "lang/Callback.h"
 
 namespace arc {
 
 /// An easing function: the linear progress of a tween (0 at its start, 1 at its end) to the factor by which its
-/// values have moved. An empty one means linear.
-using ArcEaseFunction = std::function<double(double)>;
+/// values have moved. An empty one means linear. A user's curve is user code like any callback: it may end its
+/// tween or the tween's manager while it runs.
+using ArcEaseFunction = lang::Callback<double(double)>;
 
 /// The 37 easing functions. None clamps its argument or its result: back and elastic overshoot inside 0..1, and
 /// arguments outside 0..1 go through the same formula.

@@ -137,7 +137,7 @@ public:
 
     /// Seconds of one run, delays excluded.
     double duration = 0;
-    // Not a callback: an easing curve, a pure function of the progress that the tween reads as a value.
+    /// Read on every step; empty: linear. A curve that belongs to an object that has gone gives 0.
     ArcEaseFunction ease;
     TweenCallback   onStart;
     TweenCallback   onUpdate;

@@ -44,9 +44,11 @@ void PauseSubState::create() {
 
     _menu = lang::make<helpers::gui::MenuBox>(this);
     auto* controls = _controlBox.get();
-    _menu->setControls([controls] { return controls->up->triggered; }, [controls] { return controls->down->triggered; },
-                       [controls] { return controls->confirm->triggered; },
-                       [controls] { return controls->cancel->triggered; });
+    using Control = helpers::gui::MenuBox::Control;
+    _menu->setControls(Control::of(controls, [controls] { return controls->up->triggered; }),
+                       Control::of(controls, [controls] { return controls->down->triggered; }),
+                       Control::of(controls, [controls] { return controls->confirm->triggered; }),
+                       Control::of(controls, [controls] { return controls->cancel->triggered; }));
     _menu->addItem("Resume", helpers::gui::MenuItem::Callback::bind(this, &PauseSubState::resumeGame));
     _menu->addItem("Quit", helpers::gui::MenuItem::Callback::bind(this, &PauseSubState::quitGame));
     _menu->positionBox(arc::ArcG::width / 2.0, _title->get_y() + 32);

@@ -25,7 +25,10 @@ void LogFrontEnd::construct() {
 
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
     if (redirect) {
-        trace = [this](const lang::Dynamic& value, const PosInfos* infos) { processTraceData(value, infos); };
+        // The hook is process-wide and may outlive this front end: it holds it weakly.
+        trace = [front = weakSelf<LogFrontEnd>()](const lang::Dynamic& value, const PosInfos* infos) {
+            if (auto log = front.lock()) log->processTraceData(value, infos);
+        };
     } else {
         trace = standardTraceFunction_;
     }

@@ -50,7 +50,7 @@ void Pickupable::throwSpeerable(double speed) {
     set_allowCollisions(ANY);
     _solidityTimer->start(0.1, arc::ArcTimer::Callback::bind(this, &Pickupable::resetSolidity));
     _justThrown = true;
-    _pickupTimer->start(0.3, [this](arc::ArcTimer*) { _justThrown = false; });
+    _pickupTimer->start(0.3, arc::ArcTimer::Callback::of(this, [this](arc::ArcTimer*) { _justThrown = false; }));
     nudgeOutOfWall(false);
     const auto& tile = get_tileCoords();
     if (_collisionArray->isPointInSolid(get_x() + fixCenterH, get_y() + fixCenterV)) {
