@@ -68,7 +68,7 @@ void prefetchLast(ArcBasic* value) {
 struct ArcQuadTree::Query {
     // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
-        // Not held: filing runs no user code, and the query holds every filed object from its first call on.
+        // Filing runs no user code, and the query holds every filed object from its first call on.
         ArcObject* object;
         unsigned   stamp;
         bool       takesPart;

@@ -137,7 +137,7 @@ public:
 
     /// Seconds of one run, delays excluded.
     double duration = 0;
-    // Not a callback: an easing curve, a pure function of the progress that the tween reads as a value.
+    // An easing curve, a pure function of the progress that the tween reads as a value.
     ArcEaseFunction ease;
     TweenCallback   onStart;
     TweenCallback   onUpdate;

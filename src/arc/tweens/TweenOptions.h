@@ -20,7 +20,7 @@ struct TweenOptions {
     /// Flags of `ArcTween` (PERSIST, LOOPING, PINGPONG, ONESHOT, optionally | BACKWARD); left out: ONESHOT.
     std::optional<int> type = std::nullopt;
     /// Left out: linear.
-    // Not a callback: an easing curve, a pure function of the progress that the tween reads as a value.
+    // An easing curve, a pure function of the progress that the tween reads as a value.
     ArcEaseFunction ease = nullptr;
     TweenCallback   onStart = nullptr;
     TweenCallback   onUpdate = nullptr;
