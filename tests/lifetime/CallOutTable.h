@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,25 @@ struct CallOutRow {
     std::function<void()> run;
 };
 
-/// Each table file instantiates the suite with its rows: INSTANTIATE_TEST_SUITE_P(Area, CallOutTable, ...).
-/// Test names of the rows: "ArcTimer_onComplete_DestroysItsObject".
-inline std::string rowName(const testing::TestParamInfo<CallOutRow>& info) {
-    std::string name = info.param.member + "_" + calleeName(info.param.callee);
+/// A callee that cannot happen to a member, and why, in one line instead of a row: {"ArcSound::onComplete",
+/// Callee::EndsItsCaller, "the sound is its own caller"}. The call-out check counts the line as it counts a row.
+struct NotApplicable {
+    std::string member;
+    Callee      callee;
+    std::string reason;
+};
+
+/// "ArcTimer::onComplete DestroysItsObject": how a test's listing shows a row or a line.
+inline void PrintTo(const CallOutRow& row, std::ostream* out) {
+    *out << row.member << " " << calleeName(row.callee);
+}
+inline void PrintTo(const NotApplicable& line, std::ostream* out) {
+    *out << line.member << " " << calleeName(line.callee);
+}
+
+/// Test names of the rows and lines: "ArcTimer_onComplete_DestroysItsObject".
+inline std::string caseName(const std::string& member, Callee callee) {
+    std::string name = member + "_" + calleeName(callee);
     for (char& c : name) {
         if (c == ':') c = '_';
     }
@@ -58,7 +74,19 @@ inline std::string rowName(const testing::TestParamInfo<CallOutRow>& info) {
     return squeezed;
 }
 
+/// Each table file instantiates the suite with its rows: INSTANTIATE_TEST_SUITE_P(Area, CallOutTable, ...).
+inline std::string rowName(const testing::TestParamInfo<CallOutRow>& info) {
+    return caseName(info.param.member, info.param.callee);
+}
+
+/// A table file with callees that do not apply instantiates this suite with its lines:
+/// INSTANTIATE_TEST_SUITE_P(Area, CallOutNotApplicable, testing::ValuesIn(...), lifetime::lineName).
+inline std::string lineName(const testing::TestParamInfo<NotApplicable>& info) {
+    return caseName(info.param.member, info.param.callee);
+}
+
 class CallOutTable : public testing::TestWithParam<CallOutRow> {};
+class CallOutNotApplicable : public testing::TestWithParam<NotApplicable> {};
 
 /// Counts what ran, for the outcomes a row checks.
 struct Journal {
