@@ -171,10 +171,11 @@ def table_findings(facts, members):
     return findings, missing
 
 
-def gather(root, commands, times):
-    """The facts of every unit, read on as many cores as this process may use."""
+def gather(root, commands, times, table_only=False):
+    """The facts of every unit (of the table's only, with `table_only`), read on as many cores as this process may
+    use."""
     workers = len(os.sched_getaffinity(0))
-    unit_list = units(root, commands, workers)
+    unit_list = [unit for unit in units(root, commands, workers) if unit.table or not table_only]
     facts = Facts()
     with tempfile.TemporaryDirectory() as scratch:
         with concurrent.futures.ProcessPoolExecutor(max_workers=min(workers, len(unit_list))) as pool:
@@ -196,10 +197,18 @@ def main(arguments):
     parser.add_argument("--list", action="store_true", help="print the members that call out and the table's rows")
     parser.add_argument("--missing", type=pathlib.Path, help="write the missing pairs there, one `member callee` a line")
     parser.add_argument("--times", action="store_true", help="print how long each unit took to parse and to read")
+    parser.add_argument("--rows", action="store_true",
+                        help="only print the table's rows and NotApplicable lines as its code makes them, one "
+                             "`member callee` a line, as the test listing shows them")
+    parser.add_argument("--build", type=pathlib.Path, help="the check's own build folder (build/callouts)")
     options = parser.parse_args(arguments)
     root = (options.root or pathlib.Path(__file__).resolve().parents[2]).resolve()
-    commands = options.compile_commands or configure(root, root / "build" / "callouts")
-    facts = gather(root, commands, options.times)
+    commands = options.compile_commands or configure(root, options.build or root / "build" / "callouts")
+    facts = gather(root, commands, options.times, table_only=options.rows)
+    if options.rows:
+        for member, callee in sorted((member, callee) for rows in facts.rows.values() for member, callee, *_ in rows):
+            print(member, callee)
+        return 0
     dropped = droppable(facts.classes)
 
     entries = allowed_list.read(root / "scripts" / "checks" / "callouts.allowed")
