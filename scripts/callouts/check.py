@@ -90,15 +90,15 @@ def store_findings(facts, dropped):
 
 
 def under_guard(functions):
-    """The functions that only ever run with a guard of their callers open: neither public nor virtual, called
-    from the tree, and at each call the guard of the caller open or the caller itself such a function."""
+    """The functions that only ever run with a guard of their callers open: not virtual (an override is called
+    through its base), called from the tree, and at each call the guard of the caller open or the caller itself such
+    a function."""
     sites = {}
     for caller, function in functions.items():
         for callee, guarded in function["calls"]:
             if callee in functions:
                 sites.setdefault(callee, []).append((caller, guarded))
-    under = {key for key, function in functions.items()
-             if not function["public"] and not function["virtual"] and sites.get(key)}
+    under = {key for key, function in functions.items() if not function["virtual"] and sites.get(key)}
     shrunk = True
     while shrunk:
         shrunk = False

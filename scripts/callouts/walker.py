@@ -222,8 +222,6 @@ class Walker:
             "file": self.file_of(cursor),
             "line": cursor.location.line,
             "guarded": False,
-            "public": cursor.access_specifier in (ci.AccessSpecifier.PUBLIC, ci.AccessSpecifier.INVALID)
-            and cursor.linkage not in (ci.LinkageKind.INTERNAL, ci.LinkageKind.UNIQUE_EXTERNAL),
             "virtual": cursor.kind == K.CXX_METHOD and cursor.is_virtual_method(),
             "record": key_of(cursor.semantic_parent) if cursor.semantic_parent.kind in RECORDS else None,
             "callouts": [],
