@@ -48,7 +48,7 @@ public:
     int  ticks = 0;
     bool filtersEnabled = true;
     /// Milliseconds of the clock; replaceable for tests. Defaults to the platform timer.
-    // Not a callback: the loop's clock, read like a property for its value; it runs no code that ends a life.
+    // The loop's clock, read like a property for its value; it runs no code that ends a life.
     std::function<int64_t()> getTimer;
 
     // event handlers

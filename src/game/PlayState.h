@@ -84,7 +84,7 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The title menu, installed by the screen that owns it; while none is installed, leaving after a game over
     /// to the menu switches nothing.
-    // Not a callback: a factory the game installs once at start-up (InitState), a plain function of no object.
+    // A factory the game installs once at start-up (InitState), a plain function of no object.
     static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 

@@ -167,7 +167,7 @@ std::vector<CallOutRow> registryRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back({"ArcSignalHandler::listener", callee, [callee] { registrySignal(callee); }});
-        rows.push_back({"Entry::listener", callee, [callee] { registryDispatcher(callee); }});
+        rows.push_back({"EventDispatcher::Entry::listener", callee, [callee] { registryDispatcher(callee); }});
         rows.push_back({"DisplayObject::dispatchThrough", callee, [callee] { registryDisplayList(callee); }});
     }
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {

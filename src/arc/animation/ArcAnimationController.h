@@ -154,7 +154,7 @@ private:
 
     int _frameIndex = -1;
     // A call that may end the sprite holds this controller and stops once the sprite's end has destroyed it.
-    // Not held: the sprite owns this controller, and its destroy or destructor destroys it, which clears this.
+    // The sprite owns this controller, and its destroy or destructor destroys it, which clears this.
     IArcAnimatedSprite*                     _sprite = nullptr;
     std::shared_ptr<ArcAnimation>           _curAnim;
     AnimationMap                            _animations;

@@ -31,7 +31,7 @@ public:
     virtual std::shared_ptr<ArcBaseAnimation> clone(ArcAnimationController* parent);
     void                                      onDestroy() override;
 
-    // Not held: the owner's table holds this animation, and the owner destroys it (clearing this) before it ends.
+    // The owner's table holds this animation, and the owner destroys it (clearing this) before it ends.
     ArcAnimationController*    parent = nullptr;
     std::optional<std::string> name;
 

@@ -41,7 +41,7 @@ public:
     void destroyController();
 
 private:
-    // Not held: the sprite that holds this in a field of its own.
+    // The sprite that holds this in a field of its own.
     IArcAnimatedSprite*                             _sprite;
     mutable std::shared_ptr<ArcAnimationController> _controller;
     int                                             _frameIndex = -1;

@@ -69,7 +69,7 @@ void prefetchLast(ArcBasic* value) {
 struct ArcQuadTree::Query {
     // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
-        // Not held: the query's step keeps every filed object to its end.
+        // The query's step keeps every filed object to its end.
         ArcObject* object;
         unsigned   stamp;
         bool       takesPart;

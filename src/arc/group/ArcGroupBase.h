@@ -92,7 +92,7 @@ public:
         Pass& operator=(Pass&&) = delete;
 
     private:
-        // Not held: a pass runs inside a call of its group, or of a walk, that holds the group for it.
+        // A pass runs inside a call of its group, or of a walk, that holds the group for it.
         ArcGroupBase*               _group;
         std::shared_ptr<MemberList> _list;
     };

@@ -24,7 +24,7 @@ protected:
 public:
     /// The press state tested: -1 just released, 1 pressed, 2 just pressed.
     int status = 0;
-    /// Not held: the manager holds this list and outlives it.
+    /// The manager holds this list and outlives it.
     ArcKeyManager<KeyList>* keyManager = nullptr;
 
     /// Whether the key with this code is in the list's state; false for a code without a key (ANY, NONE too).

@@ -100,7 +100,7 @@ private:
 
     std::vector<std::shared_ptr<T>> _pool;
     int                             _count = 0;
-    // Not a callback: the class's own way to make an object, set with the pool by its owner.
+    // The class's own way to make an object, set with the pool by its owner.
     Factory                         _factory;
     bool                            _retainsAll;
     std::vector<std::shared_ptr<T>> _made;

@@ -65,8 +65,8 @@ public:
     int                                     get_curPart() const { return _curPart; }
 
 private:
-    std::shared_ptr<dais::Sprite>      _sprite;
-    /// Not held: the drawing of the splash's own sprite, held by `_sprite` and let go with it.
+    std::shared_ptr<dais::Sprite> _sprite;
+    /// The drawing of the splash's own sprite, held by `_sprite` and let go with it.
     dais::Graphics*                    _gfx = nullptr;
     std::shared_ptr<dais::TextField>   _text;
     std::vector<double>                _times;

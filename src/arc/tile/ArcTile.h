@@ -39,7 +39,7 @@ public:
     /// The callback fires only for instances of this class; null means any object.
     const lang::Class* filter = nullptr;
     /// The map that owns this type.
-    // Not held: the map holds its tile types, hands them out only for its own calls, and destroys them (clearing this).
+    // The map holds its tile types, hands them out only for its own calls, and destroys them (clearing this).
     ArcTilemap* tilemap = nullptr;
     /// The tile value this type stands for.
     int index = 0;

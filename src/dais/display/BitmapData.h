@@ -137,7 +137,7 @@ private:
     bool                          disposed_ = false;
     int                           locks_ = 0;
     mutable std::vector<uint32_t> pixels_;
-    /// Not a callback: the bitmap's own decoder of its source. Where the pixels can be had again: once they are on the
+    /// The bitmap's own decoder of its source. Where the pixels can be had again: once they are on the
     /// GPU the CPU copy is let go, to be made again by the first pixel operation after that and then kept.
     std::function<std::vector<uint32_t>()> pixelSource_;
     mutable bool                           pixelsHeld_ = true;

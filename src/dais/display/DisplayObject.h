@@ -121,7 +121,7 @@ protected:
     bool boundsThrough(const Matrix& toSpace, double& minX, double& minY, double& maxX, double& maxY);
 
 private:
-    /// Not held: the container holds this object while it is a child, and clears this when it lets it go or is
+    /// The container holds this object while it is a child, and clears this when it lets it go or is
     /// freed. Written by the container as it adds or removes this object.
     DisplayObjectContainer*  parent_ = nullptr;
     double                   x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

@@ -44,7 +44,7 @@ private:
     struct Route;
     struct Hit {
         bool content = false;  ///< something drawn holds the point
-        /// Not held: a search result, read before the search returns, while the display list holds its objects;
+        /// A search result, read before the search returns, while the display list holds its objects;
         /// null while no container has claimed the content yet.
         DisplayObject* target = nullptr;
     };

@@ -87,7 +87,7 @@ protected:
 private:
     void makeRoot();
 
-    keel::Window*                  window_ = nullptr;  ///< Not held: the window that shows the stage outlives it
+    keel::Window*                  window_ = nullptr;  ///< The window that shows the stage outlives it
     int                            width_ = 0;
     int                            height_ = 0;
     double                         frameRate_ = 60;

@@ -53,9 +53,9 @@ private:
     friend class EventDispatcher;
     friend class DisplayObject;
 
-    // Not held: set for a dispatch, which holds its target and each current target until it ends.
+    // Set for a dispatch, which holds its target and each current target until it ends.
     EventDispatcher* target_ = nullptr;
-    EventDispatcher* currentTarget_ = nullptr;  // Not held: see target_
+    EventDispatcher* currentTarget_ = nullptr;  // see target_
     EventPhase       phase_ = EventPhase::AT_TARGET;
     bool             defaultPrevented_ = false;
     bool             propagationStopped_ = false;

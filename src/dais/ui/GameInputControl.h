@@ -31,7 +31,7 @@ protected:
     void construct(GameInputDevice* device, int index);
 
 private:
-    GameInputDevice* device_ = nullptr;  ///< Not held: the device owns its controls and outlives them
+    GameInputDevice* device_ = nullptr;  ///< The device owns its controls and outlives them
     int              index_ = 0;
     double           minValue_ = 0;
     double           maxValue_ = 1;

@@ -50,8 +50,8 @@ public:
     /// Key of the packed bitmap; empty for free and inner nodes.
     std::string key;
     bool        filled = false;
-    /// Not held: the atlas that made the node and holds it in its tree, which outlives it.
-    ArcAtlas*   atlas = nullptr;
+    /// The atlas that made the node and holds it in its tree, which outlives it.
+    ArcAtlas* atlas = nullptr;
     /// The bitmap is stored turned a quarter turn clockwise.
     bool rotated = false;
 };

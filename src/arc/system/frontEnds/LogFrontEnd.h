@@ -29,7 +29,7 @@ public:
 
     // The program-wide trace hook, which a program may replace.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    /// Not a callback: the program-wide trace hook, which a program replaces at start and the engine calls only to
+    /// The program-wide trace hook, which a program replaces at start and the engine calls only to
     /// print. Writes the value to standard output by default.
     static TraceFunction trace;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
@@ -57,8 +57,8 @@ public:
     void processTraceData(const lang::Dynamic& value, const PosInfos* infos);
 
 private:
-    bool          redirectTraces_ = false;
-    // Not a callback: the hook that was in place before redirection, put back as it was.
+    bool redirectTraces_ = false;
+    // The hook that was in place before redirection, put back as it was.
     TraceFunction standardTraceFunction_;
 };
 

@@ -17,7 +17,7 @@ class QuvSprite;
 /// The kind of bullet a pool is made of: its class and how one is made at a position.
 struct BulletType {
     const lang::Class* kind = nullptr;
-    // Not a callback: the bullet class's own factory (see `of`), a plain function of no object.
+    // The bullet class's own factory (see `of`), a plain function of no object.
     std::function<std::shared_ptr<Bullet>(double, double)> make;
 
     template <class T>

@@ -37,10 +37,10 @@ public:
     /// The screens that follow the last level. Installed by the screens that own them; while one is not
     /// installed, finishing the game switches nothing.
     /// The high-score entry: score, best combo, the function to run when the initials are in.
-    // Not a callback: a factory the game installs once at start-up (InitState), a plain function of no object.
+    // A factory the game installs once at start-up (InitState), a plain function of no object.
     static inline std::function<std::shared_ptr<arc::ArcState>(int, int, lang::Callback<void()>)> makeScoreEntry;
     /// The ending: score and best combo.
-    // Not a callback: a factory the game installs once at start-up (InitState), a plain function of no object.
+    // A factory the game installs once at start-up (InitState), a plain function of no object.
     static inline std::function<std::shared_ptr<arc::ArcState>(int, int)> makeEnding;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 

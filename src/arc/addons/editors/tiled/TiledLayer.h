@@ -18,7 +18,7 @@ class TiledLayer : public lang::Object {
 public:
     /// Set by the derived class right after the base is read.
     TiledLayerType type = TiledLayerType::TILE;
-    /// Not held: the owning map, which outlives its layers.
+    /// The owning map, which outlives its layers.
     TiledMap*   map = nullptr;
     std::string name;
     double      opacity = 1.0;

@@ -45,7 +45,7 @@ public:
     std::shared_ptr<TiledPropertySet> properties;
     /// The properties a tileset gives the tile `gid`, shared by every object showing it; null otherwise.
     std::shared_ptr<TiledPropertySet> shared;
-    /// Not held: the owning layer, which outlives its objects; null for an object of a tileset tile's collision group.
+    /// The owning layer, which outlives its objects; null for an object of a tileset tile's collision group.
     TiledLayer* layer = nullptr;
     int32_t     objectType = RECTANGLE;
     bool        flippedHorizontally = false;

@@ -21,7 +21,7 @@ protected:
 public:
     /// The press state asked about: -1 just released, 0 released, 1 pressed, 2 just pressed.
     int status = 0;
-    /// Not held: the gamepad owns its lists and outlives them.
+    /// The gamepad owns its lists and outlives them.
     ArcGamepad* gamepad = nullptr;
 
     /// The gamepad's `checkStatus` of the logical input in this state (ANY and NONE included).

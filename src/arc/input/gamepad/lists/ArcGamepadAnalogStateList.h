@@ -18,7 +18,7 @@ protected:
     void construct(int status, ArcGamepad* gamepad);
 
 public:
-    /// Not held: the gamepad owns its lists and outlives them.
+    /// The gamepad owns its lists and outlives them.
     ArcGamepad* gamepad = nullptr;
     int         status = 0;
 

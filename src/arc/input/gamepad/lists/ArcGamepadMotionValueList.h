@@ -18,7 +18,7 @@ protected:
     void construct(ArcGamepad* gamepad) { this->gamepad = gamepad; }
 
 public:
-    /// Not held: the gamepad owns its lists and outlives them.
+    /// The gamepad owns its lists and outlives them.
     ArcGamepad* gamepad = nullptr;
 
     /// The gamepad's `getAxis` of the input while supported, else 0.

@@ -1,0 +1,86 @@
+"""The one list of the places the rule allows, each with its reason (scripts/checks/callouts.allowed).
+
+A line is `kind file name reason`: the kind of finding (held, callable, lambda, unguarded), the file and the name
+the check gives it (`Class::member`, or the function for a lambda or a call-out), then why it is sound. `machinery
+file * reason` allows every finding of a file of the callback machinery itself. Blank lines and lines starting with
+# are comments. An entry that allows nothing is a fault of its own: what it named has gone or changed."""
+import pathlib
+
+KINDS = {"held", "callable", "lambda", "unguarded", "machinery"}
+LIST = "scripts/checks/callouts.allowed"
+
+
+class Entry:
+    def __init__(self, kind, file, name, reason, line):
+        self.kind = kind
+        self.file = file
+        self.name = name
+        self.reason = reason
+        self.line = line
+
+    def allows(self, finding):
+        if self.file != finding.file:
+            return False
+        if self.kind == "machinery":
+            return True
+        return self.kind == finding.kind and self.name == finding.name
+
+    def __str__(self):
+        return f"{self.kind} {self.file} {self.name}: {self.reason}"
+
+
+def read(path):
+    entries = []
+    if not pathlib.Path(path).is_file():
+        return entries
+    for number, text in enumerate(pathlib.Path(path).read_text().splitlines(), 1):
+        text = text.strip()
+        if not text or text.startswith("#"):
+            continue
+        words = text.split(None, 3)
+        if len(words) < 4 or words[0] not in KINDS:
+            raise SystemExit(f"{path}:{number}: not `kind file name reason` (kind one of {sorted(KINDS)})")
+        entries.append(Entry(*words, number))
+    return entries
+
+
+def apply(entries, findings):
+    """The findings no entry allows, and the entries that allowed some."""
+    faults, used = [], set()
+    for finding in findings:
+        entry = next((entry for entry in entries if entry.allows(finding)), None)
+        if entry is None:
+            faults.append(finding)
+        else:
+            used.add(entry)
+    return faults, used
+
+
+def excused(entries):
+    """The stored callables and raw holds allowed as no user code: calling them is no call out."""
+    return {entry.name for entry in entries if entry.kind in ("callable", "held")}
+
+
+def machinery(entries, file):
+    return any(entry.kind == "machinery" and entry.file == file for entry in entries)
+
+
+def unused(entries, used, root):
+    """The entries that allow nothing: a place that has gone or changed, a file of the machinery that is no more."""
+    from .check import Finding
+
+    found = []
+    for entry in entries:
+        if entry.kind == "machinery":
+            if not (root / entry.file).is_file():
+                found.append(Finding("allowed", LIST, entry.line, entry.file, "allows nothing: no such file"))
+        elif entry not in used:
+            found.append(Finding("allowed", LIST, entry.line, entry.name,
+                                 f"allows nothing: no {entry.kind} finding of {entry.file} has this name any more"))
+    return found
+
+
+def show(entries, used):
+    print(f"callouts: {len(entries)} allowed places ({LIST}):")
+    for entry in entries:
+        print(f"  {entry}")
