@@ -10,6 +10,7 @@
 #include "arc/input/actions/ArcActionDigital.h"
 #include "arc/input/mouse/ArcMouse.h"
 #include "arc/math/ArcPoint.h"
+#include "arc/sound/SoundFrontEnd.h"
 #include "arc/text/ArcText.h"
 #include "dais/utils/Assets.h"
 #include "game/CharacterSelectState.h"
@@ -31,6 +32,36 @@ using Callback = helpers::gui::MenuItem::Callback;
 namespace {
 constexpr const char* BACKDROP = "assets/images/bg.png";
 constexpr const char* FRONT_BACKDROP = "assets/images/bg2.png";
+/// The sound entry's values, "ON" then "OFF".
+constexpr int SOUND_ON = 0;
+constexpr int SOUND_OFF = 1;
+/// One step of the engine's volume keys.
+constexpr double VOLUME_STEP = 0.1;
+
+/// Whether the engine's volume is down to nothing: its keys leave a rounding remainder at the bottom, where its
+/// overlay shows no bar either.
+bool volumeDown(double volume) {
+    return volume < VOLUME_STEP / 2;
+}
+
+/// Whether what the game plays is heard: the game's sound switch is on and the engine is neither muted nor at
+/// volume 0 (its keys and its saved settings set both).
+bool soundHeard() {
+    const auto& front = arc::ArcG::sound;
+    return Reg::soundEnabled && front && !front->muted && !volumeDown(front->get_volume());
+}
+
+/// Undoes what keeps the engine silent as its own keys would, so that its overlay shows the change and then saves
+/// it with the volume: from volume 0 one step up (which unmutes too), else out of mute.
+void unsilenceEngine() {
+    const auto& front = arc::ArcG::sound;
+    if (!front) return;
+    if (volumeDown(front->get_volume())) {
+        front->changeVolume(VOLUME_STEP);
+    } else if (front->muted) {
+        front->toggleMuted();
+    }
+}
 }  // namespace
 
 void MenuState::decodeBackdropsAhead() {
@@ -70,8 +101,9 @@ void MenuState::create() {
                        Control::of(controls, [controls] { return controls->cancel->triggered; }));
     _menu->addItem("Start Game", Callback::bind(this, &MenuState::startGame));
     _menu->addItem("High Scores", Callback::bind(this, &MenuState::showScores));
-    _menu->addValueItem({lang::Dynamic("ON"), lang::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),
-                        "Sound: ", "", Reg::soundEnabled ? 0 : 1);
+    _soundEntry =
+        _menu->addValueItem({lang::Dynamic("ON"), lang::Dynamic("OFF")}, Callback::bind(this, &MenuState::toggleSound),
+                            "Sound: ", "", soundHeard() ? SOUND_ON : SOUND_OFF);
     const bool full = arc::ArcG::get_fullscreen();
     _menu->addValueItem({lang::Dynamic(full ? "ON" : "OFF"), lang::Dynamic(full ? "OFF" : "ON")},
                         Callback::bind(this, &MenuState::toggleFullscreen), "Fullscreen: ", "", 0);
@@ -105,6 +137,8 @@ void MenuState::readCompletionFlag() {
 }
 
 void MenuState::update(double elapsed) {
+    // The engine's mute and volume keys work on this screen too, before the state's step.
+    showSoundAsHeard();
     if (_inputDelay > 0) {
         _inputDelay -= elapsed;
         return;
@@ -126,10 +160,19 @@ void MenuState::showScores(const lang::Dynamic&) {
 }
 
 void MenuState::toggleSound(const lang::Dynamic& value) {
+    const bool on = value.toString() == "ON";
+    // The entry shows what is heard, so a value that agrees with it (the entry's start) changes nothing.
+    if (on == soundHeard()) return;
     const bool wasOn = Reg::soundEnabled;
-    Reg::soundEnabled = value.toString() == "ON";
-    // The entry's blip came while sound was still off: turning it on is heard with a blip of its own.
-    if (Reg::soundEnabled && !wasOn && Reg::soundBank) Reg::soundBank->playSound("blip");
+    Reg::soundEnabled = on;
+    if (!on) return;
+    unsilenceEngine();
+    // The entry's blip came while the game's sound was still off: turning it on is heard with a blip of its own.
+    if (!wasOn && Reg::soundBank) Reg::soundBank->playSound("blip");
+}
+
+void MenuState::showSoundAsHeard() {
+    if (_soundEntry) _soundEntry->showValueAt(soundHeard() ? SOUND_ON : SOUND_OFF);
 }
 
 void MenuState::toggleFullscreen(const lang::Dynamic& value) {
@@ -153,6 +196,7 @@ void MenuState::onDestroy() {
     _background2 = nullptr;
     _logo = nullptr;
     _menu = nullptr;
+    _soundEntry = nullptr;
     _controlBox = nullptr;
     ArcState::onDestroy();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
@@ -33,6 +34,9 @@
 #include "dais/display/Stage.h"
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/media/SoundChannel.h"
+#include "dais/media/SoundTransform.h"
+#include "dais/net/SharedObject.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "dais/text/TextField.h"
 #include "dais/utils/Assets.h"
@@ -83,7 +87,10 @@ protected:
         engine->getTimer = [this] { return now; };
         window->stage->get_root()->addChild(root);
     }
-    void TearDown() override {
+    void TearDown() override { quit(); }
+
+    /// The program ends; run again with `restart`.
+    void quit() {
         if (auto state = ArcG::get_state()) state->destroy();
         ArcG::cameras->reset();
         ArcG::bitmap->reset();
@@ -97,6 +104,13 @@ protected:
         window.reset();
         game::Reg::staticInit();
         keel::Clock::install(nullptr);
+    }
+
+    /// The program quits and starts again on the same storage, whose files it reads anew.
+    void restart() {
+        quit();
+        dais::SharedObject::unloadAll();
+        SetUp();
     }
 
     void step() {
@@ -297,6 +311,64 @@ TEST_F(ScreenFlow, SwitchingSoundOnIsHeardAndOffIsTheLastBlip) {
     ASSERT_TRUE(game::Reg::soundEnabled);
     EXPECT_TRUE(blipHeard()) << "switching on";
 }
+
+/// What silences the engine on the title: its mute key, or its volume-down key pressed until no bar is left.
+struct Silencing {
+    const char*      name;
+    std::vector<int> keys;
+};
+
+class TitleSound : public ScreenFlow, public testing::WithParamInterface<Silencing> {
+protected:
+    static std::string soundEntry(const game::MenuState& menu) { return menu.get_menu()->getValueAt(2)->get_text(); }
+    /// Whether the blip of the cursor moved just now reaches the speakers: the engine plays it, louder than the
+    /// rounding remainder that the volume keys leave at the bottom (a thousandth is 60 dB down).
+    static bool blipHeard() {
+        auto       blip = game::Reg::soundBank->getSound("blip");
+        const bool heard = blip && blip->get_playing() && blip->get_channel()->get_soundTransform()->volume > 1e-3;
+        if (blip) blip->stop();
+        return heard;
+    }
+    /// A start of the program at its title menu, the cursor on "Sound".
+    std::shared_ptr<game::MenuState> toSoundEntry() {
+        // Sound time stands still, so a played effect is still playing when the test looks.
+        keel::Clock::install(std::make_shared<keel::ManualClock>(0));
+        auto menu = toMenu();
+        tap(ArcKey::DOWN);
+        tap(ArcKey::DOWN);
+        return menu;
+    }
+};
+
+TEST_P(TitleSound, TheSoundEntryShowsWhatIsHeardAndSwitchingItOnBringsTheSoundBackAcrossRestarts) {
+    auto menu = toSoundEntry();
+    ASSERT_EQ(soundEntry(*menu), "Sound: ON");
+    for (int key : GetParam().keys) tap(key);
+    EXPECT_EQ(soundEntry(*menu), "Sound: OFF") << "the entry follows the engine";
+    seconds(2.0);  // the volume overlay slides away and saves the settings
+
+    restart();
+    menu = toSoundEntry();
+    EXPECT_EQ(soundEntry(*menu), "Sound: OFF") << "the saved settings silence the engine";
+    EXPECT_FALSE(blipHeard()) << "the cursor moves in silence";
+    tap(ArcKey::RIGHT);
+    EXPECT_EQ(soundEntry(*menu), "Sound: ON");
+    EXPECT_FALSE(ArcG::sound->muted);
+    EXPECT_GT(ArcG::sound->get_volume(), 0.05);
+    tap(ArcKey::UP);
+    EXPECT_TRUE(blipHeard()) << "the cursor is heard again";
+    seconds(2.0);
+
+    restart();
+    menu = toSoundEntry();
+    EXPECT_EQ(soundEntry(*menu), "Sound: ON") << "switching on was saved as the engine saves its keys";
+    EXPECT_TRUE(blipHeard());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenFlow, TitleSound,
+                         testing::Values(Silencing{"MuteKey", {ArcKey::ZERO}},
+                                         Silencing{"VolumeDownToNothing", std::vector<int>(10, ArcKey::MINUS)}),
+                         [](const testing::TestParamInfo<Silencing>& info) { return info.param.name; });
 
 TEST_F(ScreenFlow, OnceBeatenStartGameOpensTheCharacterChoiceAndFelwinPlays) {
     auto box = game::helpers::SaveBox::get_instance();

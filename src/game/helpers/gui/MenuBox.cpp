@@ -69,12 +69,15 @@ std::shared_ptr<MenuItem> MenuBox::addItem(const std::string& label, const MenuI
     return item;
 }
 
-void MenuBox::addValueItem(const std::vector<lang::Dynamic>& values, const MenuItem::Callback& callback,
-                           const std::string& prefix, const std::string& suffix, int defaultIndex) {
+std::shared_ptr<MenuItem> MenuBox::addValueItem(const std::vector<lang::Dynamic>& values,
+                                                const MenuItem::Callback& callback, const std::string& prefix,
+                                                const std::string& suffix, int defaultIndex) {
     if (defaultIndex < 0 || defaultIndex > static_cast<int>(values.size()) - 1) {
         throw lang::Error(MenuItem::OUT_OF_BOUNDS);
     }
-    handleNewItem(lang::make<MenuItem>(values, callback, prefix, suffix, defaultIndex));
+    auto item = lang::make<MenuItem>(values, callback, prefix, suffix, defaultIndex);
+    handleNewItem(item);
+    return item;
 }
 
 void MenuBox::handleNewItem(const std::shared_ptr<MenuItem>& item) {

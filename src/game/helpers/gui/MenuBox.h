@@ -38,9 +38,10 @@ public:
     void setControls(const Control& up, const Control& down, const Control& confirm, const Control& cancel);
     std::shared_ptr<MenuItem> addItem(const std::string& label, const MenuItem::Callback& callback,
                                       const std::string& prefix = "", const std::string& suffix = "");
-    /// Throws "DefaultIndex out of bounds!" for an index outside the values; nothing is added then.
-    void addValueItem(const std::vector<lang::Dynamic>& values, const MenuItem::Callback& callback,
-                      const std::string& prefix = "", const std::string& suffix = "", int defaultIndex = 0);
+    /// The new entry. Throws "DefaultIndex out of bounds!" for an index outside the values; nothing is added then.
+    std::shared_ptr<MenuItem> addValueItem(const std::vector<lang::Dynamic>& values, const MenuItem::Callback& callback,
+                                           const std::string& prefix = "", const std::string& suffix = "",
+                                           int defaultIndex = 0);
     /// The widest entry centred on x, the first entry's top at y; needs an entry.
     void positionBox(double x, double y);
     /// Destroys the previous cursor (once) and shows this one beside the selected entry.

@@ -60,6 +60,13 @@ void MenuItem::forceValue(const lang::Dynamic& value) {
     sigForcedValue->dispatch();
 }
 
+void MenuItem::showValueAt(int index) {
+    if (index < _min || index > _max) return;
+    _currentIndex = index;
+    updateCurrentValue();
+    updateText();
+}
+
 void MenuItem::updateCurrentValue() {
     bool inList = _currentIndex >= 0 && _currentIndex < static_cast<int>(_values.size());
     _currentValue = inList ? _values[static_cast<size_t>(_currentIndex)] : lang::Dynamic();

@@ -30,6 +30,9 @@ public:
     void select();
     /// Shows that value as the entry's only value; the bounds follow, the callback does not run.
     void forceValue(const lang::Dynamic& value);
+    /// Shows the value at `index` of the entry's values, silently and without running the callback; an index
+    /// outside them changes nothing.
+    void showValueAt(int index);
     void updateCurrentValue();
     void updateText();
 
