@@ -42,7 +42,9 @@ public:
         object.isDestroyed();
     } : caller_(&caller), held_(hold(caller)) {
     }
-    CallOut(T& caller, NeverDestroyed) : caller_(&caller), held_(hold(caller)) {}
+    CallOut(T& caller, NeverDestroyed)
+        requires(!requires(const T& object) { object.isDestroyed(); })
+        : caller_(&caller), held_(hold(caller)) {}
     CallOut(const CallOut&) = delete;
     CallOut& operator=(const CallOut&) = delete;
 

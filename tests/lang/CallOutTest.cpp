@@ -28,6 +28,8 @@ struct Plain : lang::Object {};
 static_assert(!std::is_constructible_v<lang::CallOut<Plain>, Plain&>,
               "a guard over Plain must say it is never destroyed");
 static_assert(std::is_constructible_v<lang::CallOut<Plain>, Plain&, lang::NeverDestroyed>);
+static_assert(!std::is_constructible_v<lang::CallOut<Caller>, Caller&, lang::NeverDestroyed>,
+              "a class with a destroyed state cannot be said never to be destroyed");
 
 using Entries = std::vector<std::shared_ptr<Entry>>;
 

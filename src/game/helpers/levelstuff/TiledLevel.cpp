@@ -245,14 +245,13 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
                                   const OverlapProcess& process) {
     if (!collidableTileLayers) return false;
     const OverlapProcess& separate = process ? process : arc::ArcQuadTree::separating();
-    // A callback may destroy the level, which empties its list of maps: the walk is of a copy, and the empty list
-    // ends it.
+    // A callback may destroy the level, which empties its list of maps and ends the walk: the walk is of a copy.
     const auto    maps = *collidableTileLayers;
     bool          overlapped = false;
-    lang::CallOut guard(*this, lang::neverDestroyed);
+    lang::CallOut guard(*this);
     guard.each(maps, [&](const auto& map) {
         overlapped = arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate);
-        return !overlapped && collidableTileLayers.has_value();
+        return !overlapped;
     });
     return overlapped;
 }
