@@ -105,7 +105,7 @@ void ArcGroupBase::clear() {
         for (const Member& member : MemberList(*members)) {
             if (member) _memberRemoved->dispatch(member);
         }
-        if (guard.gone()) return;
+        if (guard.destroyed()) return;
     }
     holdForPass(0, members->size());
     ArcArrayUtil::clearArray(members.get());

@@ -223,7 +223,7 @@ void ArcBaseTilemap::loadMapHelper(const ArcTilemapGraphic& tileGraphic, int til
     applyAutoTile();
     applyCustomRemap();
     randomizeIndices();
-    if (guard.gone()) return;
+    if (guard.destroyed()) return;
     cacheGraphics(tileWidth, tileHeight, tileGraphic);
     postGraphicLoad();
 }

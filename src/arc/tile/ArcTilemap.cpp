@@ -204,7 +204,7 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
             bool solid = tile->get_allowCollisions() != 0;
             if (solid && callback) {
                 overlapFound = flipCallbackParams ? callback(object, tile.get()) : callback(tile.get(), object);
-                if (guard.gone() || object->isDestroyed()) return result || overlapFound;
+                if (guard.destroyed() || object->isDestroyed()) return result || overlapFound;
             }
             if (!overlapFound) continue;
             if (solid) result = true;

@@ -82,7 +82,7 @@ void ArcTypedButtonBase::update(double elapsed) {
         if (guard.destroyed()) return;
         if (_status != lastStatus) {
             updateStatusAnimation();
-            if (guard.gone()) return;
+            if (guard.destroyed()) return;
             lastStatus = _status;
         }
     }
