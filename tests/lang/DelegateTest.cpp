@@ -140,10 +140,11 @@ TEST(Delegate, AListenerWhoseObjectWasFreedNeverMatchesANewcomerAtItsAddress) {
     EXPECT_EQ(stored, Delegate<int()>::bind(first.get(), &Listener::count)) << "the same object, bound again";
     first = nullptr;
 
+    // The newcomer's listener as a registry stores it, and compares it with those it holds.
     auto newcomer = place();
-    auto probe = Delegate<int()>::bind(newcomer.get(), &Listener::count);
+    auto arriving = Delegate<int()>::bind(newcomer.get(), &Listener::count).holdingObject();
     ASSERT_EQ(static_cast<const void*>(newcomer.get()), static_cast<const void*>(storage));
-    EXPECT_NE(stored, probe);
+    EXPECT_NE(stored, arriving);
     EXPECT_EQ(stored(), 0) << "the stored listener's object has gone; the newcomer is not called in its place";
     EXPECT_EQ(newcomer->calls, 0);
 }

@@ -8,6 +8,7 @@
 #include "arc/collision/ArcCollision.h"
 #include "arc/collision/ArcQuadTree.h"
 #include "arc/math/ArcRect.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -16,6 +17,8 @@ bool ArcG::overlap(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, const Ove
     if (!objectOrGroup1 && game) objectOrGroup1 = game->_state.get();
     if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
     if (!objectOrGroup1 || !worldBounds) return false;
+    // One step: whatever the callbacks let go of outlives the query, which reads every filed object to its end.
+    lang::Step query;
     ArcQuadTree::set_divisions(worldDivisions);
     auto root = ArcQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
     root->load(objectOrGroup1, objectOrGroup2, notify, process);

@@ -61,14 +61,14 @@ void prefetchLast(ArcBasic* value) {
 /// hull that meets nothing; one whose entry went stale is offered to every object, and its entry is read again
 /// exactly where it would have been read one candidate at a time.
 ///
-/// From its first call into user code on (a callback, or the separation of a tile map, which runs its tiles'
-/// callbacks) the query holds the objects and groups it was given and every group it filed, each group with a pass
-/// that keeps its slot list and whatever leaves it, so every filed object outlives the query; a query that calls
-/// nothing holds nothing. An object destroyed meanwhile takes no further part: its entry meets nothing.
+/// A query runs inside a step (`ArcG::overlap` opens one), so no object it filed is freed before it ends. From its
+/// first call into user code on (a callback, or the separation of a tile map, which runs its tiles' callbacks) it
+/// keeps a pass of every group it was given or filed, which keeps the group's slot list; a query that calls nothing
+/// keeps none. An object destroyed meanwhile takes no further part: its entry meets nothing.
 struct ArcQuadTree::Query {
     // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
-        // Not held: filing runs no user code, and the query holds every filed object from its first call on.
+        // Not held: the query's step keeps every filed object to its end.
         ArcObject* object;
         unsigned   stamp;
         bool       takesPart;
@@ -128,27 +128,17 @@ struct ArcQuadTree::Query {
     /// Counts positions made stale, so that a pass learns when to read its sieve again.
     unsigned long staleMarks = 0;
 
-    /// What a query holds of one object or group it was given or filed.
-    struct Hold {
-        std::shared_ptr<const lang::Object> object;
-        std::shared_ptr<const lang::Object> group;
-        std::optional<ArcGroupBase::Pass>   pass;
-    };
-    /// The objects and groups to hold once the query calls out; filled while filing, which calls nothing.
-    std::vector<ArcBasic*> given;
-    std::vector<Hold>      holds;
-    bool                   holding = false;
+    /// The objects and groups given or filed, whose groups' slot lists the query keeps once it calls out; filled
+    /// while filing, which calls nothing.
+    std::vector<ArcBasic*>          given;
+    std::vector<ArcGroupBase::Pass> holds;
+    bool                            holding = false;
 
     void holdGiven() {
         holding = true;
         holds.reserve(given.size());
         for (ArcBasic* value : given) {
-            Hold& hold = holds.emplace_back();
-            hold.object = value->weak_from_this().lock();
-            if (ArcGroupBase* group = ArcGroupBase::resolveGroup(value)) {
-                hold.group = group->weak_from_this().lock();
-                hold.pass.emplace(*group);
-            }
+            if (ArcGroupBase* group = ArcGroupBase::resolveGroup(value)) holds.emplace_back(*group);
         }
     }
     void letGo() {

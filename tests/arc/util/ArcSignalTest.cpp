@@ -311,3 +311,28 @@ TEST(ArcTypedSignal, ConnectsThroughTheHandleAndTheInterface) {
     typed.dispatch(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"handle 1", "interface 1", "interface 2"}));
 }
+
+namespace {
+struct Hearer : lang::Object {
+    int  heard = 0;
+    void hear() { ++heard; }
+};
+}  // namespace
+
+// Objects placed one after the other in the same storage, each under a shared owner of its own, as a freed object's
+// address is taken again by the allocator.
+TEST(SignalListeners, AStaleListenerAtANewcomersAddressDoesNotTurnTheNewcomerAway) {
+    alignas(Hearer) unsigned char storage[sizeof(Hearer)];
+    auto                          place = [&storage] {
+        return std::shared_ptr<Hearer>(new (storage) Hearer, [](Hearer* freed) { freed->~Hearer(); });
+    };
+    auto signal = lang::make<ArcSignal0>();
+    auto first = place();
+    signal->add(first.get(), &Hearer::hear);
+    first = nullptr;  // gone without taking its listener out
+    auto newcomer = place();
+    ASSERT_EQ(static_cast<void*>(newcomer.get()), static_cast<void*>(storage));
+    signal->add(newcomer.get(), &Hearer::hear);
+    signal->dispatch();
+    EXPECT_EQ(newcomer->heard, 1);
+}
