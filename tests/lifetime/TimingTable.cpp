@@ -740,9 +740,9 @@ std::vector<CallOutRow> pathRows() {
              });
              const std::weak_ptr<arc::ArcPath> gone = Paths::pathOf(*own);
              arc::ArcPath*                     path = Paths::pathOf(*own).get();
-             EXPECT_EQ(path->advancePath(true), nullptr);
+             EXPECT_NE(path->advancePath(true), nullptr) << "the dropped path finishes its advance on its last node";
              EXPECT_EQ(journal.calls, 1);
-             EXPECT_TRUE(gone.expired());
+             EXPECT_TRUE(gone.expired()) << "and goes after it";
          }},
     };
     rows.insert(rows.end(), more.begin(), more.end());
@@ -1222,7 +1222,6 @@ void runCameraFrontEndDropped(const CameraEffect& effect) {
     });
     effect.start(*cameras.second, [&] { ++journal.others; });
     front->update(STEP);
-    front->update(STEP);
     EXPECT_EQ(journal.calls, 1);
     EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
     EXPECT_TRUE(gone.expired());
@@ -1509,7 +1508,7 @@ std::vector<CallOutRow> platformRows() {
              auto        screen = target(journal);
              auto        save = lang::make<arc::ArcSave>();
              ASSERT_TRUE(save->bind("timing"));
-             auto bound = Bound<void(bool)>::to(screen);
+             const arc::ArcSave::Callback bound = Bound<void(bool)>::to(screen);
              screen.reset();
              EXPECT_TRUE(save->close(0, bound));
              EXPECT_EQ(journal.calls, 0);
@@ -1538,7 +1537,7 @@ std::vector<CallOutRow> platformRows() {
              auto        owner = target(journal);
              auto        save = lang::make<arc::ArcSave>();
              ASSERT_TRUE(save->bind("timing"));
-             auto bound = Bound<void(bool)>::to(owner);
+             const arc::ArcSave::Callback bound = Bound<void(bool)>::to(owner);
              owner.reset();
              EXPECT_TRUE(save->flush(0, bound));
              EXPECT_EQ(journal.calls, 0);

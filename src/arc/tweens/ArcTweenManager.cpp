@@ -73,13 +73,15 @@ void ArcTweenManager::clear() {
 }
 
 void ArcTweenManager::completeAll() {
+    // A callback may cancel its tween, which moves the last tween into its slot: the walk skips none for it.
     lang::CallOut guard(*this);
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        auto tween = _tweens[i];
-        bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
-        if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
-        if (guard.destroyed()) return;
-    }
+    guard.each(
+        _tweens,
+        [](const std::shared_ptr<ArcTween>& tween) {
+            bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
+            if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
+        },
+        lang::Added::Step);
 }
 
 void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const {
@@ -93,16 +95,19 @@ void ArcTweenManager::update(double elapsed) {
     lang::CallOut guard(*this);
     // Made only when a run ends in this step, so an ordinary frame allocates nothing.
     std::unique_ptr<std::deque<std::shared_ptr<ArcTween>>> finished;
-    // The length is read again before every step: tweens added by callbacks are stepped in this walk.
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        auto tween = _tweens[i];
-        if (!tween || !tween->get_active()) continue;
-        tween->update(elapsed);
-        if (guard.destroyed()) return;
-        if (!tween->finished) continue;
-        if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
-        finished->push_back(tween);
-    }
+    // Tweens added by callbacks are stepped in this walk; a callback that cancels its tween, which moves the last
+    // tween into its slot, makes the walk skip none.
+    const bool goesOn = guard.each(
+        _tweens,
+        [&](const std::shared_ptr<ArcTween>& tween) {
+            if (!tween || !tween->get_active()) return;
+            tween->update(elapsed);
+            if (!tween->finished) return;
+            if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
+            finished->push_back(tween);
+        },
+        lang::Added::Step);
+    if (!goesOn) return;
     while (finished && !finished->empty()) {
         auto tween = finished->front();
         finished->pop_front();
