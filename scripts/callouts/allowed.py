@@ -11,6 +11,8 @@ LIST = "scripts/checks/callouts.allowed"
 
 
 class Entry:
+    """One place the list allows, at `line` of the list."""
+
     def __init__(self, kind, file, name, reason, line):
         self.kind = kind
         self.file = file
@@ -19,6 +21,7 @@ class Entry:
         self.line = line
 
     def allows(self, finding):
+        """True when the entry names the finding: its kind, file and name (any finding of a machinery file)."""
         if self.file != finding.file:
             return False
         if self.kind == "machinery":
@@ -30,6 +33,7 @@ class Entry:
 
 
 def read(path):
+    """The entries of the list; none when there is no list."""
     entries = []
     if not pathlib.Path(path).is_file():
         return entries
@@ -80,7 +84,8 @@ def unused(entries, used, root):
     return found
 
 
-def show(entries, used):
+def show(entries):
+    """Prints every allowed place with its reason, and how many there are."""
     print(f"callouts: {len(entries)} allowed places ({LIST}):")
     for entry in entries:
         print(f"  {entry}")

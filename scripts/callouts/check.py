@@ -55,6 +55,7 @@ def droppable(classes):
 
 
 def class_name(classes, key):
+    """A class's qualified name, for a message."""
     entry = classes.get(key)
     return entry[0] if entry else "?"
 
@@ -229,7 +230,7 @@ def main(arguments):
         print("table rows:", *rows, sep="\n  ")
     if options.missing:
         options.missing.write_text("".join(f"{member} {callee}\n" for member, callee in missing))
-    allowed_list.show(entries, used)
+    allowed_list.show(entries)
     for fault in sorted(faults, key=lambda fault: (fault.file, fault.line, fault.text)):
         print(fault)
     rows = len(facts.rows.get("CallOutTable", []))

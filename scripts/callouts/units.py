@@ -1,4 +1,4 @@
-"""The units the check parses: the sources of src/ grouped by their compile flags into a few large units each (a unit
+"""The units the check parses: the sources of src/ in as many large units as there are cores to parse them (a unit
 parses every header it includes once for all its sources), and the call-out table's sources as one more unit."""
 import json
 import os
@@ -21,6 +21,7 @@ class Unit:
         self.table = table
 
     def text(self):
+        """The unit's one file: an include of each source."""
         return "".join(f'#include "{source}"\n' for source in self.sources)
 
 
@@ -49,10 +50,10 @@ def flags_of(entry):
 
 
 def units(root, commands, count):
-    """`count` units of src/, as even as whole folders allow, and the table's unit, largest first so that the
-    longest parses start first. The sources of src/ share one set of flags (every target's include roots: each
-    quoted include names one file below src/ from whichever root), so that a unit parses each header once for
-    sources of several targets."""
+    """`count` units of src/ of as many sources each, in the order of their paths (so that a unit holds whole areas
+    and the headers they share), then the table's unit. The sources of src/ share one set of flags (every target's
+    include roots: each quoted include names one file below src/ from whichever root), so that a unit parses each
+    header once for sources of several targets."""
     entries = json.loads(pathlib.Path(commands).read_text())
     flags, sources, table_flags = [], [], None
     for entry in entries:

@@ -3,7 +3,6 @@
 the check must name, beside the sound forms it must let pass, and a tiny call-out table. One run of the check; each
 case looks for its line in the output."""
 import json
-import os
 import pathlib
 import shutil
 import subprocess
