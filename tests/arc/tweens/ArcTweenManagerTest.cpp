@@ -44,17 +44,17 @@ TEST_F(ArcTweenManagerTest, ATweenMadeInsideAStepIsSteppedInTheSameWalk) {
     EXPECT_EQ(made->value, 2.5);
 }
 
-TEST_F(ArcTweenManagerTest, RemovingAnEarlierTweenDuringTheWalkMakesTheLastOneSkipTheStep) {
+TEST_F(ArcTweenManagerTest, RemovingAnEarlierTweenDuringTheWalkSkipsNoOther) {
     auto a = ArcTween::num(0, 10, 1);
     auto b = ArcTween::num(0, 10, 1);
     auto c = ArcTween::num(0, 10, 1);
     b->onUpdate = [&](ArcTween*) { a->cancel(); };
     step(0.25);
-    EXPECT_EQ(c->value, 0) << "c moved into a slot already passed";
+    EXPECT_EQ(c->value, 2.5) << "c moved into a slot already passed, and is stepped all the same";
     EXPECT_EQ(manager->get_tweens(), (std::vector<std::shared_ptr<ArcTween>>{c, b}));
     b->onUpdate = nullptr;
     step(0.25);
-    EXPECT_EQ(c->value, 2.5);
+    EXPECT_EQ(c->value, 5);
 }
 
 TEST_F(ArcTweenManagerTest, RemovingALaterTweenDuringTheWalkStillStepsTheOneMovedIntoItsSlot) {
