@@ -978,7 +978,9 @@ std::vector<CallOutRow> soundRows() {
         {"SoundFrontEnd::toggleMuted", [](arc::SoundFrontEnd& front) { front.toggleMuted(); }},
     };
     // A completion that ends its own sound runs in the front end's update: the onComplete rows are its rows too.
-    for (size_t i : {0, 1, 3}) rows.push_back({"SoundFrontEnd::update", rows[i].callee, rows[i].run});
+    const std::vector<std::pair<size_t, Callee>> completions = {
+        {0, Callee::DestroysItsObject}, {1, Callee::DropsItsObject}, {3, Callee::ObjectDroppedBefore}};
+    for (const auto& [i, callee] : completions) rows.push_back({"SoundFrontEnd::update", callee, rows[i].run});
     // The handler's object destroys itself, is let go by its owner, or went before: the volume changes all the same.
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back(
