@@ -165,23 +165,24 @@ void PlayState::create() {
 void PlayState::makePowerups() {
     for (int i = 0; i < grpPowerups->get_maxSize(); ++i) {
         auto powerup = lang::make<Powerup>(30, 30, PU::score);
-        _listening += powerup->sigCollected->connect(
-            [this](const std::shared_ptr<Powerup>& collected) { processPowerup(*collected); });
+        _listening += powerup->sigCollected->connect(Powerup::Signal::Listener::of(
+            this, [this](const std::shared_ptr<Powerup>& collected) { processPowerup(*collected); }));
         grpPowerups->add(powerup);
         powerup->kill();
     }
-    grpPowerups->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
+    grpPowerups->forEach(arc::ArcGroup::Function::of(this, [this](const std::shared_ptr<arc::ArcBasic>& member) {
         sortColliders(std::dynamic_pointer_cast<arc::ArcSprite>(member));
-    });
+    }));
 }
 
 void PlayState::addEffectsToStage() {
-    _dustBox->get__sprites()->forEach(
-        [this](const std::shared_ptr<helpers::effects::Dustcloud>& cloud) { add(cloud); });
+    _dustBox->get__sprites()->forEach(arc::ArcTypedGroup<helpers::effects::Dustcloud>::Function::of(
+        this, [this](const std::shared_ptr<helpers::effects::Dustcloud>& cloud) { add(cloud); }));
     add(grpBeams);
     add(_explosionSpawner);
     add(comboBox);
-    comboBox->textPool->forEach([this](const std::shared_ptr<helpers::text::FlashingColorText>& text) { add(text); });
+    comboBox->textPool->forEach(helpers::ComboBox::TextPool::Function::of(
+        this, [this](const std::shared_ptr<helpers::text::FlashingColorText>& text) { add(text); }));
     // The score texts are updated and drawn by their own group only: as members of the state too they would
     // rise and expire at twice their rate.
     add(scoreStringBox);
@@ -217,13 +218,13 @@ void PlayState::loadCurrentStage() {
     add(_stage->foregroundTiles);
     Reg::collisionArray = _stage->collisionArray;
     _stage->loadEntities(*grpEntities);
-    grpEntities->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
+    grpEntities->forEach(arc::ArcGroup::Function::of(this, [this](const std::shared_ptr<arc::ArcBasic>& member) {
         if (auto spawn = std::dynamic_pointer_cast<entities::invisible::PlayerSpawn>(member)) {
             addPlayer(*spawn, *_playerType);
         } else {
             sortColliders(std::dynamic_pointer_cast<arc::ArcSprite>(member));
         }
-    });
+    }));
 }
 
 void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerTypes type) {
@@ -255,10 +256,11 @@ void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerT
 
 void PlayState::wireGun() {
     auto pool = _player->gun->ammoPool;
-    pool->forEach([this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
-        grpWorldColliders->add(bullet);
-        add(bullet);
-    });
+    pool->forEach(entities::virtual_::Gun::Pool::Function::of(
+        this, [this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
+            grpWorldColliders->add(bullet);
+            add(bullet);
+        }));
     using BulletSignal = entities::virtual_::Gun::BulletSignal;
     _listening += _player->gun->sigAddedNewBullet->connect(
         BulletSignal::Listener::of(this, [this](const std::shared_ptr<entities::virtual_::Bullet>& bullet) {
@@ -338,7 +340,7 @@ void PlayState::countEnemies() {
 }
 
 void PlayState::processMagnetics() {
-    grpMagnetics->forEach([this](const std::shared_ptr<arc::ArcBasic>& member) {
+    grpMagnetics->forEach(arc::ArcGroup::Function::of(this, [this](const std::shared_ptr<arc::ArcBasic>& member) {
         if (auto* enemy = as<EnemyBase>(member.get())) {
             auto hazards = grpHazards;
             _listening += enemy->sigAttracted->connect(
@@ -362,7 +364,7 @@ void PlayState::processMagnetics() {
         } else if (as<BigBox>(member.get())) {
             grpHazards->add(member);
         }
-    });
+    }));
 }
 
 // the frame

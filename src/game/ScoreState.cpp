@@ -19,6 +19,7 @@
 #include "game/helpers/HighScoreBox.h"
 #include "game/helpers/Statbox.h"
 #include "game/helpers/text/FlashingText.h"
+#include "lang/CallOut.h"
 
 namespace game {
 namespace {
@@ -202,6 +203,7 @@ void ScoreState::wrapUp() {
         arc::ArcG::switchState(lang::make<MenuState>());
         return;
     }
+    lang::CallOut guard(*this);
     _onDoneCallback();
 }
 

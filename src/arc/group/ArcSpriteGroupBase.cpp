@@ -59,10 +59,14 @@ ArcSprite* ArcSpriteGroupBase::spriteAt(size_t index) const {
 void ArcSpriteGroupBase::multiTransformChildren(const std::vector<Transform<double>>& functions,
                                                 const std::vector<double>&            values) {
     if (!_group || functions.size() > values.size()) return;
+    lang::CallOut guard(*this);
     for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
         ArcSprite* member = spriteAt(i);
         if (!member || !member->get_exists()) continue;
-        for (size_t f = 0; f < functions.size(); ++f) functions[f](member, values[f]);
+        for (size_t f = 0; f < functions.size(); ++f) {
+            functions[f](member, values[f]);
+            if (guard.destroyed()) return;
+        }
     }
 }
 

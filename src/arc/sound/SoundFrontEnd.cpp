@@ -63,9 +63,10 @@ void SoundFrontEnd::destroy(bool forceDestroy) {
         music = nullptr;
     }
     if (!list) return;
-    list->forEach([&](const std::shared_ptr<ArcSound>& sound) {
-        if (forceDestroy || !sound->persist) destroySound(sound);
-    });
+    list->forEach(
+        ArcTypedGroup<ArcSound>::Function::of(this, [this, forceDestroy](const std::shared_ptr<ArcSound>& sound) {
+            if (forceDestroy || !sound->persist) destroySound(sound);
+        }));
 }
 
 void SoundFrontEnd::destroySound(const std::shared_ptr<ArcSound>& sound) {

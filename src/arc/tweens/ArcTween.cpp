@@ -4,6 +4,7 @@
 
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
 
@@ -121,11 +122,13 @@ void ArcTween::update(double elapsed) {
     double delay = currentDelay();
     if (_secondsSinceStart < delay) return;
     scale = atLeastZero(_secondsSinceStart - delay) / duration;
+    lang::CallOut guard(*this);
     if (ease) scale = ease(scale);
     if (backward) scale = 1 - scale;
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
         onStart.callIfSet(this);
+        if (guard.destroyed()) return;
     }
     if (_secondsSinceStart >= delay + duration) {
         scale = backward ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/events/TextEvent.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -127,6 +128,7 @@ void ArcUIInputText::changed(const char* action) {
     if (!callback) return;
     // The field's own text changes under a callback that edits or destroys the field.
     const std::string text = get_text();
+    lang::CallOut     guard(*this);
     callback(text, action);
 }
 

@@ -3,6 +3,7 @@
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/Stage.h"
 #include "dais/events/ProgressEvent.h"
+#include "lang/CallOut.h"
 
 namespace dais {
 
@@ -50,6 +51,7 @@ void Preloader::onUnload(Event&) {
 void Preloader::finish() {
     if (completed_) return;
     completed_ = true;
+    lang::CallOut guard(*this, lang::neverDestroyed);
     onComplete.callIfSet();
 }
 

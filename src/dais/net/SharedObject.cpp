@@ -265,13 +265,13 @@ std::string problemReadingBack(const std::string& text) {
 
 /// Flushes every save when the running application exits; attached once to each application.
 void attachExitFlush() {
-    // The application the exit flush is attached to.
+    // The application the exit flush is attached to, held weakly: a later one made at the same address is another.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static keel::Application* attached = nullptr;
+    static std::weak_ptr<lang::Object> attached;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     keel::Application* application = keel::Application::current();
-    if (!application || application == attached) return;
-    attached = application;
+    if (!application || attached.lock().get() == application) return;
+    attached = application->weak_from_this();
     application->addExitListener([] { SharedObject::flushAll(); });
 }
 

@@ -45,14 +45,14 @@ void HUD::updateHUDItem(const std::string& name, int value) {
 }
 
 void HUD::showHUD() {
-    forEach([this](const std::shared_ptr<HUDItem>& item) {
+    forEach(Function::of(this, [this](const std::shared_ptr<HUDItem>& item) {
         if (!item->alwaysOnScreen) slide(*item, item->positionInHUD->get_y());
-    });
+    }));
     if (autoHide) _hideTimer->start(SHOW_DURATION, arc::ArcTimer::Callback::bind(this, &HUD::hideCB), 1);
 }
 
 void HUD::hideHUD(bool animate) {
-    forEach([this, animate](const std::shared_ptr<HUDItem>& item) {
+    forEach(Function::of(this, [this, animate](const std::shared_ptr<HUDItem>& item) {
         if (item->alwaysOnScreen) return;
         if (animate) {
             slide(*item, item->positionWhenHidden->get_y());
@@ -60,7 +60,7 @@ void HUD::hideHUD(bool animate) {
             item->set_x(item->positionWhenHidden->get_x());
             item->set_y(item->positionWhenHidden->get_y());
         }
-    });
+    }));
 }
 
 void HUD::hideCB(arc::ArcTimer*) {

@@ -4,6 +4,7 @@
 #include "dais/display/Bitmap.h"
 #include "dais/display/BitmapData.h"
 #include "dais/events/Event.h"
+#include "lang/CallOut.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -44,6 +45,7 @@ void ArcSystemButton::onMouseUp(dais::Event&) {
     if (!enabled || !_mouseDown) return;
     set_toggled(!toggled_);
     _mouseDown = false;
+    lang::CallOut guard(*this);
     upHandler.callIfSet();
 }
 

@@ -5,6 +5,7 @@
 #include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/addons/transition/TransitionStatus.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 
@@ -91,6 +92,7 @@ void ArcTransitionableState::transitionOut(const lang::Callback<void()>& onExit)
         // A kind that makes no effect: leave at once rather than wait for ever.
         finishTransOut();
     } else {
+        lang::CallOut guard(*this);
         _onExit.callIfSet();
     }
 }
@@ -102,6 +104,7 @@ void ArcTransitionableState::finishTransIn() {
 void ArcTransitionableState::finishTransOut() {
     transOutFinished = true;
     if (!_exiting) closeSubState();
+    lang::CallOut guard(*this);
     _onExit.callIfSet();
 }
 

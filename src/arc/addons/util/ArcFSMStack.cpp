@@ -107,9 +107,11 @@ void ArcFSMStack::update(double elapsed) {
 
 void ArcFSMStack::onDestroy() {
     // A copy: a machine's exit may change the lists. The stack is already destroyed, so no walk would go on.
-    lang::Step                                 step;
+    lang::CallOut                              guard(*this);
     const std::vector<std::shared_ptr<ArcFSM>> machines = _stack;
-    for (const auto& fsm : machines) ArcDestroyUtil::destroy(fsm);
+    for (const auto& fsm : machines) {
+        if (fsm) fsm->destroy();
+    }
     lockRemaining();
     _lockListener.disconnect();
 }

@@ -6,6 +6,7 @@
 #include "arc/ArcGame.h"
 #include "arc/input/actions/ArcActionInput.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -39,6 +40,7 @@ bool ArcAction::check() {
     }
     _timestamp = ticks;
     _checked = false;
+    lang::CallOut guard(*this);
     // Last added first; every input is updated, also after a match, because some keep their own press state.
     for (size_t i = inputs ? inputs->size() : 0; i-- > 0;) {
         if (!inputs || i >= inputs->size()) continue;
@@ -48,7 +50,9 @@ bool ArcAction::check() {
             continue;
         }
         input->update();
+        if (guard.destroyed()) return _checked;
         if (input->check(*this)) _checked = true;
+        if (guard.destroyed()) return _checked;
     }
     triggered = _checked;
     return _checked;

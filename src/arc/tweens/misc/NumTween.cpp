@@ -1,5 +1,6 @@
 #include "arc/tweens/misc/NumTween.h"
 
+#include "lang/CallOut.h"
 #include "lang/PropertyTable.h"
 
 namespace arc {
@@ -15,6 +16,7 @@ std::shared_ptr<NumTween> NumTween::tween(double fromValue, double toValue, doub
 }
 
 void NumTween::update(double elapsed) {
+    lang::CallOut guard(*this);
     ArcTween::update(elapsed);
     value = _start + _range * scale;
     _tweenFunction.callIfSet(value);

@@ -194,7 +194,8 @@ void MenuBox::showMenu() {
 }
 
 void MenuBox::kill() {
-    for (const auto& item : _array) item->kill();
+    lang::CallOut guard(*this);
+    if (!guard.each(_array, [](const auto& item) { item->kill(); })) return;
     if (_cursor) _cursor->kill();
     ArcBasic::kill();
 }

@@ -192,6 +192,7 @@ void CompletionList::updateSelectedItem() {
     // Only a row that exists and shows a candidate is highlighted: a list without rows or candidates has none.
     int row = selectedIndex_ - lowerVisibleIndex_;
     if (row >= 0 && row < rowCount() && itemAt(selectedIndex_)) entries_[row]->set_selected(true);
+    lang::CallOut guard(*this, lang::neverDestroyed);
     selectionChanged.callIfSet(itemAt(selectedIndex_));
 }
 

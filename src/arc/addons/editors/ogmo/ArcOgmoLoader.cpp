@@ -8,6 +8,7 @@
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedText.h"
 #include "dais/utils/Assets.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Error.h"
 
@@ -45,6 +46,7 @@ pugi::xml_node ArcOgmoLoader::layer(const std::string& name) const {
 }
 
 void ArcOgmoLoader::loadEntities(const EntityCallback& entityLoadCallback, const std::string& entityLayer) const {
+    lang::CallOut guard(*this, lang::neverDestroyed);
     for (pugi::xml_node entity : layer(entityLayer).children()) {
         if (entity.type() == pugi::node_element) entityLoadCallback(entity.name(), entity);
     }
@@ -60,6 +62,7 @@ void ArcOgmoLoader::loadRectangles(const RectangleCallback& rectangleCallback,
                               TiledXml::intOr(element, "w", 0), TiledXml::intOr(element, "h", 0)});
     }
     if (!rectangles.empty() && !rectangleCallback) throw lang::Error("Null Function Pointer");
+    lang::CallOut guard(*this, lang::neverDestroyed);
     for (const auto& [x, y, w, h] : rectangles) rectangleCallback(ArcRect::get(x, y, w, h));
 }
 
