@@ -19,11 +19,11 @@ struct WaitingList {
     std::vector<Waiting> entries;
     ~WaitingList();
 };
-thread_local WaitingList waiting;
-thread_local bool        ended = false;
+thread_local WaitingList waiting;        // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): per thread
+thread_local bool        ended = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 /// Set while `freeWaiting` runs: a destructor that opens and closes a step of its own leaves what it let go to the
 /// running loop instead of starting a second one inside it.
-thread_local bool freeing = false;
+thread_local bool freeing = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

@@ -6,9 +6,9 @@ namespace lang {
 namespace detail {
 
 /// The steps open on this thread; a plain integer, so opening and closing one costs an increment.
-inline thread_local int openSteps = 0;
+inline thread_local int openSteps = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the count
 /// Whether this thread holds objects waiting for its outermost step to close.
-inline thread_local bool freesWaiting = false;
+inline thread_local bool freesWaiting = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 /// Frees what waits for the outermost step of this thread; runs once that step has closed.
 void freeWaiting() noexcept;

@@ -290,13 +290,15 @@ TABLE = ("tests/lifetime/WalkerTable.cpp", """
 TABLE_FAULTS = [
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against DestroysItsObject",
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against ObjectDroppedBefore",
-    "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against EndsItsCaller",
+    "open until a row runs them:",
+    "\n  Walker::guarded DestroysItsObject\n",
+    "\n  Walker::guarded EndsItsCaller\n",
     "tests/lifetime/WalkerTable.cpp:16: Walker::gone: a row (DropsItsObject) of a member that does not call out",
     "Walker::later: a NotApplicable line (EndsItsCaller) of a member that does not call out",
     "scripts/checks/callouts.allowed:3: Gone::pointer: allows nothing",
 ]
-TABLE_QUIET = ["Walker::done: calls out", "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against "
-               "DropsItsObject", "Walker::each: a row"]
+# Walker::guarded faces one callee, so the others are listed as open rather than failed.
+TABLE_QUIET = ["Walker::done: calls out", "Walker::guarded: calls out", "Walker::each: a row"]
 
 
 def write(root, path, text):
