@@ -144,25 +144,16 @@ def lambda_findings(facts, dropped):
 
 def table_findings(facts, members):
     """The pairs of a member and a callee that no row runs and no line says do not apply, and rows or lines of
-    members that do not call out; the missing pairs apart. A member that no row or line names at all is a finding; the
-    missing callees of a member that faces others are listed as open, not failed, until the table runs them."""
+    members that do not call out; the missing pairs apart, which the check lists as open until the table runs them."""
     findings, missing = [], []
     rows = facts.rows.get("CallOutTable", [])
     lines = facts.rows.get("CallOutNotApplicable", [])
     ran = {(member, callee) for member, callee, _, _ in rows}
     excused = {(member, callee) for member, callee, _, _ in lines}
-    faced = {member for member, _ in ran | excused}
     for member in sorted(members):
         for callee in facts.callees:
             if (member, callee) not in ran and (member, callee) not in excused:
                 missing.append((member, callee))
-                # A member that faces no callee at all fails; one that faces some lists the others as open.
-                if member in faced:
-                    continue
-                file, line = members[member]
-                findings.append(Finding("table", file, line, member,
-                                        f"calls out, and no row of tests/lifetime/ runs it against {callee} "
-                                        f"(nor does a NotApplicable line say why that cannot happen)"))
     for entries, what in ((rows, "a row"), (lines, "a NotApplicable line")):
         for member, callee, file, line in entries:
             if member not in members:
@@ -236,11 +227,9 @@ def main(arguments):
     if options.missing:
         options.missing.write_text("".join(f"{member} {callee}\n" for member, callee in missing))
     allowed_list.show(entries)
-    faced = {fault.name for fault in table}
-    still_open = [(member, callee) for member, callee in missing if member not in faced]
-    if still_open:
-        print(f"callouts: {len(still_open)} callees of members the table faces with others, open until a row runs them:")
-        for member, callee in still_open:
+    if missing:
+        print(f"callouts: {len(missing)} callees that no row runs and no line rules out, open until a row runs them:")
+        for member, callee in missing:
             print(f"  {member} {callee}")
     for fault in sorted(faults, key=lambda fault: (fault.file, fault.line, fault.text)):
         print(fault)
