@@ -31,11 +31,14 @@ void freeWaiting() noexcept {
     if (freeing) return;
     freeing = true;
     // A destructor may let go of more objects (freed at once, outside any step) or open a step that holds some back.
+    std::vector<Waiting> batch;
     while (!waiting.entries.empty()) {
-        std::vector<Waiting> batch;
         batch.swap(waiting.entries);
         for (const Waiting& entry : batch) entry.free(entry.object);
+        batch.clear();
     }
+    // The list keeps its room, so a frame that lets go of as many as the last one allocates nothing for it.
+    if (batch.capacity() > waiting.entries.capacity()) batch.swap(waiting.entries);
     freesWaiting = false;
     freeing = false;
 }
