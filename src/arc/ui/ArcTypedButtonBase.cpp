@@ -73,7 +73,7 @@ ArcTypedButtonBase::~ArcTypedButtonBase() = default;
 // update and draw
 
 void ArcTypedButtonBase::update(double elapsed) {
-    // A callback may destroy this button or make its owner drop it.
+    // A callback (the events' and the animation's) may destroy this button or make its owner drop it.
     lang::CallOut guard(*this);
     ArcSprite::update(elapsed);
     if (guard.destroyed()) return;
@@ -82,6 +82,7 @@ void ArcTypedButtonBase::update(double elapsed) {
         if (guard.destroyed()) return;
         if (_status != lastStatus) {
             updateStatusAnimation();
+            if (guard.destroyed()) return;
             lastStatus = _status;
         }
     }
