@@ -1301,7 +1301,7 @@ struct Pairs {
 
 std::vector<CallOutRow> overlapRows() {
     return {
-        {"ArcQuadTree::notifyCallback", Callee::DestroysItsObject,
+        {"ArcQuadTree::Query::notifyCallback", Callee::DestroysItsObject,
          [] {
              Pairs        p;
              const double ex = p.e->get_x(), ey = p.e->get_y();
@@ -1319,7 +1319,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_EQ(p.e->get_x(), ex) << "not separated from a destroyed object";
              EXPECT_EQ(p.e->get_y(), ey);
          }},
-        {"ArcQuadTree::notifyCallback", Callee::DropsItsObject,
+        {"ArcQuadTree::Query::notifyCallback", Callee::DropsItsObject,
          [] {
              Pairs p;
              ArcG::overlap(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
@@ -1334,7 +1334,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_TRUE(p.weakA.expired()) << "let go once the query ended";
              EXPECT_TRUE(p.weakB.expired());
          }},
-        {"ArcQuadTree::notifyCallback", Callee::EndsItsCaller,
+        {"ArcQuadTree::Query::notifyCallback", Callee::EndsItsCaller,
          [] {
              Pairs p;
              auto  later = lang::make<ArcTypedGroup<ArcSprite>>();
@@ -1351,7 +1351,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_EQ(p.journal.others, 1);
              later->destroy();
          }},
-        {"ArcQuadTree::notifyCallback", Callee::ObjectDroppedBefore,
+        {"ArcQuadTree::Query::notifyCallback", Callee::ObjectDroppedBefore,
          [] {
              Pairs p;
              auto  w = watcher();
@@ -1365,7 +1365,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_TRUE(ArcG::overlap(p.group.get(), nullptr, notify)) << "the pairs are still found";
              EXPECT_EQ(p.journal.calls, 0);
          }},
-        {"ArcQuadTree::processingCallback", Callee::EndsItsCaller,
+        {"ArcQuadTree::Query::processingCallback", Callee::EndsItsCaller,
          [] {
              Pairs                     p;
              ArcTypedGroup<ArcSprite>* tested = p.group.get();
@@ -1381,7 +1381,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_EQ(p.journal.others, 1) << "the dropped group's other pairs were still tested";
              EXPECT_TRUE(p.watched.expired()) << "let go once the query ended";
          }},
-        {"ArcQuadTree::processingCallback", Callee::DestroysItsObject,
+        {"ArcQuadTree::Query::processingCallback", Callee::DestroysItsObject,
          [] {
              Pairs p;
              int   notified = 0;
@@ -1426,7 +1426,7 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_TRUE(ArcG::overlap(p.group.get(), nullptr, notify)) << "the pairs are there";
              EXPECT_GT(notified, 0);
          }},
-        {"ArcQuadTree::processingCallback", Callee::DropsItsObject,
+        {"ArcQuadTree::Query::processingCallback", Callee::DropsItsObject,
          [] {
              Pairs p;
              ArcG::overlap(p.group.get(), nullptr, nullptr, [&p](ArcObject* one, ArcObject* two) {
