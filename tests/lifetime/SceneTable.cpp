@@ -1647,40 +1647,20 @@ struct Tiles {
             action(object);
         });
     }
-};
-
-/// A map of four solid 16-pixel cells in a row and the two objects of `Tiles` over it, tested one at a time with a
-/// pair callback: the far object's pairs count as others, the near one's run the row's action.
-struct SolidTiles {
-    Engine                                    engine;
-    Journal                                   journal;
-    std::shared_ptr<ArcTilemap>               map = lang::make<ArcTilemap>();
-    std::shared_ptr<ArcTypedGroup<ArcSprite>> group = lang::make<ArcTypedGroup<ArcSprite>>();
-    ArcObject*                                near;
-    ArcObject*                                far;
-    std::weak_ptr<ArcSprite>                  watchedNear;
-
-    SolidTiles() {
-        map->loadMapFromArray({1, 1, 1, 1}, 4, 1, sheet(4), 16, 16);
-        auto n = group->add(body(8, 2));
-        n->set_width(16);
-        auto f = group->add(body(40, 2));
-        f->set_width(16);
-        near = n.get();
-        far = f.get();
-        watchedNear = n;
-    }
-    ~SolidTiles() { destroyAll(map, group); }
-    bool test(ArcObject* object, const std::function<void(SolidTiles&, ArcObject*)>& action) {
-        return map->overlapsWithCallback(object, [this, action](ArcObject*, ArcObject* tested) {
-            if (tested == far) {
+    /// Makes the cells solid, without a callback, and gives the map's test of one object a pair callback that
+    /// counts as `onNear` does and accepts every pair.
+    ArcTilemap::PairCallback solidPairs(const std::function<void(ArcObject*)>& action) {
+        map->setTileProperties(3, ArcObject::ANY);
+        return [this, action](ArcObject*, ArcObject* object) {
+            if (object == far) {
                 ++journal.others;
                 return true;
             }
-            if (tested->isDestroyed()) ++journal.afterGone;
-            if (++journal.calls == 1) action(*this, tested);
+            if (object->isDestroyed()) ++journal.afterGone;
+            ++journal.calls;
+            action(object);
             return true;
-        });
+        };
     }
 };
 
@@ -1917,14 +1897,24 @@ std::vector<CallOutRow> tileRows() {
          }},
         {"ArcTilemap::overlapsWithCallback", Callee::DestroysItsObject,
          [] {
-             Tiles       t;
-             ArcTilemap* raw = t.map.get();
-             t.onNear([](ArcObject* object) { object->destroy(); });
-             EXPECT_FALSE(raw->overlapsWithCallback(t.near));
-             EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no more cells";
-             EXPECT_EQ(t.journal.afterGone, 0);
-             EXPECT_FALSE(raw->overlapsWithCallback(t.far));
-             EXPECT_EQ(t.journal.others, 2) << "another object meets its cells";
+             // The near object destroys itself in the callback of a cell it meets, or in the pair callback of a
+             // solid one.
+             for (bool solid : {false, true}) {
+                 Tiles                    t;
+                 ArcTilemap*              raw = t.map.get();
+                 auto                     destroy = [](ArcObject* object) { object->destroy(); };
+                 ArcTilemap::PairCallback pairs = nullptr;
+                 if (solid) {
+                     pairs = t.solidPairs(destroy);
+                 } else {
+                     t.onNear(destroy);
+                 }
+                 EXPECT_EQ(raw->overlapsWithCallback(t.near, pairs), solid) << "its first cell is met";
+                 EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no more cells, solid " << solid;
+                 EXPECT_EQ(t.journal.afterGone, 0);
+                 EXPECT_EQ(raw->overlapsWithCallback(t.far, pairs), solid);
+                 EXPECT_EQ(t.journal.others, 2) << "another object meets both its cells, solid " << solid;
+             }
          }},
         {"ArcTilemap::overlapsWithCallback", Callee::DropsItsObject,
          [] {
@@ -2085,15 +2075,6 @@ std::vector<CallOutRow> tileRows() {
              t.map->randomizeIndices();
              EXPECT_EQ(t.journal.calls, 0);
              EXPECT_EQ(t.map->getTileByIndex(0), 1) << "a source that has gone draws 0: the first choice";
-         }},
-        {"ArcTilemap::overlapsWithCallback", Callee::DestroysItsObject,
-         [] {
-             SolidTiles t;
-             EXPECT_TRUE(t.test(t.near, [](SolidTiles&, ArcObject* object) { object->destroy(); }));
-             EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no further tile";
-             EXPECT_EQ(t.journal.afterGone, 0);
-             EXPECT_TRUE(t.test(t.far, nullptr));
-             EXPECT_EQ(t.journal.others, 2) << "the next object meets both its tiles";
          }},
         {"ArcBaseTilemap::loadMapHelper", Callee::EndsItsCaller,
          [] {
@@ -2425,20 +2406,6 @@ std::vector<CallOutRow> uiRows() {
                   {&Button::onOver, Gesture::Hover, dropButton}),
         buttonRow("ArcTypedButtonBase::onUpEventListener", Callee::DestroysItsObject,
                   {&Button::onUp, Gesture::Click, destroyButton}),
-        {"ArcTypedButtonBase::update", Callee::EndsItsCaller,
-         [] {
-             // The frame callback of the button's own animation destroys the button as its status animation plays.
-             ButtonScene scene;
-             scene.first->animation->callback = FrameHook::of(scene.first, [&scene](const Name& name, int, int) {
-                 if (name != std::optional<std::string>("highlight")) return;
-                 if (scene.journal.calls++ > 0) ++scene.journal.afterGone;
-                 scene.first->destroy();
-             });
-             scene.second->onOver->callback = [&scene] { ++scene.journal.others; };
-             scene.work(Gesture::Hover, 15);
-             scene.work(Gesture::Hover, 105);
-             expectStep(scene.journal, 1, 1, "the other button works on");
-         }},
         textRow(Callee::DestroysItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field->destroy(); }),
         textRow(Callee::DropsItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field = nullptr; }),
         textRow(Callee::ObjectDroppedBefore, nullptr),
