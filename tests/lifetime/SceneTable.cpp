@@ -883,6 +883,54 @@ std::vector<CallOutRow> sortRows() {
     };
 }
 
+/// The crowd's group cleared, with a removal listener that records each member it is told of by its slot (0 to 2)
+/// and does `act` when first told of the member in slot `at`. `told` is what the listener hears.
+CallOutRow clearRow(Callee callee, int at, void (*act)(Crowd&, const std::shared_ptr<ArcBasic>&),
+                    const std::vector<int>& told) {
+    return {"ArcGroupBase::clear", callee, [at, act, told] {
+                Crowd                             c;
+                std::vector<std::weak_ptr<Actor>> slots;
+                for (int i = 0; i < 3; ++i) slots.push_back(c.group->at(i));
+                std::vector<int> heard;
+                bool             acted = false;
+                lang::Connection listening =
+                    c.group->get_memberRemoved()->connect([&](const std::shared_ptr<ArcBasic>& member) {
+                        int slot = 0;
+                        while (slot < 3 && slots[slot].lock().get() != member.get()) ++slot;
+                        heard.push_back(slot);
+                        if (slot == at && !std::exchange(acted, true)) act(c, member);
+                    });
+                c.group->clear();
+                EXPECT_EQ(heard, told) << "the clear tells of each member once, while it is in the group";
+                EXPECT_EQ(c.group->length, 0) << "the clear ended as it does";
+                for (int i = 0; i < 3; ++i) EXPECT_TRUE(slots[i].expired()) << "slot " << i << " freed after the clear";
+                c.other->clear();
+                EXPECT_EQ(c.other->length, 0) << "the next group clears";
+            }};
+}
+
+void destroyMember(Crowd&, const std::shared_ptr<ArcBasic>& member) {
+    member->destroy();
+}
+/// Takes the member out of the group, its only owner: the removal is told at once.
+void takeOut(Crowd& c, const std::shared_ptr<ArcBasic>& member) {
+    c.group->remove(std::static_pointer_cast<Actor>(member));
+}
+/// Takes the last member out before the clear tells of it.
+void takeOutLast(Crowd& c, const std::shared_ptr<ArcBasic>&) {
+    c.group->remove(c.last.lock());
+}
+
+std::vector<CallOutRow> slotRows() {
+    return {
+        clearRow(Callee::DestroysItsObject, 1, destroyMember, {0, 1, 2}),
+        // The second telling of the middle member is its own removal, which the listener made.
+        clearRow(Callee::DropsItsObject, 1, takeOut, {0, 1, 1, 2}),
+        // The last member's removal is told as the first one's listener takes it out, and the clear tells it no more.
+        clearRow(Callee::ObjectDroppedBefore, 0, takeOutLast, {0, 2, 1}),
+    };
+}
+
 // --- bars
 
 /// A bar that tells its kills.
@@ -2414,8 +2462,8 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), sortRows(), barRows(), emitterRows(), overlapRows(), tileRows(),
-                      randomRows(), entityRows(), uiRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), barRows(), emitterRows(), overlapRows(),
+                      tileRows(), randomRows(), entityRows(), uiRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
