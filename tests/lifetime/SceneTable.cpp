@@ -1,5 +1,5 @@
-// The call-out table of the scene: animations, groups, bars, emitters, overlap queries, tile maps, buttons and text
-// fields, each facing the four callees with the rest of its step around it.
+// The call-out table of the scene: animations, groups, sprite groups, bars, emitters, overlap queries, tile maps,
+// buttons and text fields, each facing the four callees with the rest of its step around it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -928,6 +928,128 @@ std::vector<CallOutRow> slotRows() {
         clearRow(Callee::DropsItsObject, 1, takeOut, {0, 1, 1, 2}),
         // The last member's removal is told as the first one's listener takes it out, and the clear tells it no more.
         clearRow(Callee::ObjectDroppedBefore, 0, takeOutLast, {0, 2, 1}),
+    };
+}
+
+/// A sprite whose moves run a row's hook after the move itself.
+class Mover : public ArcSprite {
+public:
+    std::function<void(Mover&)> onMove;
+
+    double set_x(double value) override {
+        double x = ArcSprite::set_x(value);
+        if (onMove) onMove(*this);
+        return x;
+    }
+    double set_y(double value) override {
+        double y = ArcSprite::set_y(value);
+        if (onMove) onMove(*this);
+        return y;
+    }
+};
+
+/// A sprite group of three movers at the origin (the second is the victim), moved by (5, 7) as its position moves
+/// them: each member in x and then in y, in one walk; a second sprite group of one mover moves after it. The
+/// victim's first move runs `act` (and counts in `calls`); a move of the victim once it was destroyed or taken out
+/// counts in `afterGone`, every move of another member in `others`. The moves that taking a member out makes (the
+/// group's position taken off it) count nowhere.
+struct Formation {
+    Engine                                      engine;
+    Journal                                     journal;
+    std::shared_ptr<ArcTypedSpriteGroup<Mover>> sprites = lang::make<ArcTypedSpriteGroup<Mover>>();
+    std::weak_ptr<ArcTypedSpriteGroup<Mover>>   watched = sprites;
+    std::shared_ptr<ArcTypedSpriteGroup<Mover>> next = lang::make<ArcTypedSpriteGroup<Mover>>();
+    std::vector<std::weak_ptr<Mover>>           members;
+    std::weak_ptr<Mover>                        victim;
+    bool                                        victimOut = false;
+    bool                                        takingOut = false;
+
+    explicit Formation(const std::function<void(Formation&, Mover&)>& act) {
+        for (int i = 0; i < 3; ++i) members.push_back(sprites->add(lang::make<Mover>()));
+        victim = members[1];
+        auto count = [this](Mover&) {
+            if (!takingOut) ++journal.others;
+        };
+        members[0].lock()->onMove = members[2].lock()->onMove = next->add(lang::make<Mover>())->onMove = count;
+        victim.lock()->onMove = [this, act, acted = false](Mover& self) mutable {
+            if (takingOut) return;
+            if (victimOut || self.isDestroyed()) {
+                ++journal.afterGone;
+            } else if (!std::exchange(acted, true)) {
+                ++journal.calls;
+                if (act) act(*this, self);
+            }
+        };
+    }
+    ~Formation() { destroyAll(sprites, next); }
+    /// Takes a member out of the sprite group, its only owner.
+    void takeOut(const std::shared_ptr<Mover>& member, bool isVictim) {
+        takingOut = true;
+        sprites->remove(member);
+        takingOut = false;
+        victimOut = isVictim;
+    }
+    void move() {
+        for (ArcSpriteGroupBase* moved :
+             {static_cast<ArcSpriteGroupBase*>(sprites.get()), static_cast<ArcSpriteGroupBase*>(next.get())}) {
+            using Move = ArcSpriteGroupBase::Transform<double>;
+            moved->multiTransformChildren({Move::bind(moved, &ArcSpriteGroupBase::xTransform),
+                                           Move::bind(moved, &ArcSpriteGroupBase::yTransform)},
+                                          {5, 7});
+        }
+    }
+};
+
+/// A row of the formation's move: the victim's first move does `act` (or, for ObjectDroppedBefore, the first
+/// member's first move takes the victim out before its turn); `others` is the moves of the other members.
+CallOutRow formationRow(Callee callee, void (*act)(Formation&, Mover&), int others) {
+    return {"ArcSpriteGroupBase::multiTransformChildren", callee, [callee, act, others] {
+                Formation f(act);
+                if (callee == Callee::ObjectDroppedBefore) {
+                    f.members[0].lock()->onMove = [&f, taken = false](Mover&) mutable {
+                        if (f.takingOut) return;
+                        ++f.journal.others;
+                        if (!std::exchange(taken, true)) f.takeOut(f.victim.lock(), true);
+                    };
+                }
+                f.move();
+                expectStep(f.journal, callee == Callee::ObjectDroppedBefore ? 0 : 1, others,
+                           "the members around it move in x and y, and so does the next sprite group's");
+                if (callee != Callee::DestroysItsObject && callee != Callee::EndsItsCaller) {
+                    EXPECT_TRUE(f.victim.expired()) << "freed once the move ended";
+                }
+            }};
+}
+
+void destroyMover(Formation&, Mover& victim) {
+    victim.destroy();
+}
+/// The dropped victim finishes its move: its move in y comes all the same.
+void dropMover(Formation& f, Mover& victim) {
+    f.takeOut(victim.self<Mover>(), false);
+}
+
+std::vector<CallOutRow> formationRows() {
+    return {
+        formationRow(Callee::DestroysItsObject, destroyMover, 6),
+        formationRow(Callee::DropsItsObject, dropMover, 6),
+        formationRow(Callee::ObjectDroppedBefore, nullptr, 6),
+        {"ArcSpriteGroupBase::multiTransformChildren", Callee::EndsItsCaller,
+         [] {
+             // The victim's first move destroys its sprite group, or makes its holder drop it.
+             for (bool destroyed : {true, false}) {
+                 Formation f([destroyed](Formation& self, Mover&) {
+                     if (destroyed) self.sprites->destroy();
+                     self.sprites = nullptr;
+                 });
+                 f.move();
+                 EXPECT_EQ(f.journal.calls, 1) << destroyed;
+                 // A destroyed group's walk ends at once; a dropped one's moves the members after the victim too.
+                 EXPECT_EQ(f.journal.afterGone, 0) << destroyed;
+                 EXPECT_EQ(f.journal.others, destroyed ? 2 + 2 : 2 * 2 + 2) << destroyed;
+                 EXPECT_TRUE(f.watched.expired()) << "freed once the move ended, destroyed " << destroyed;
+             }
+         }},
     };
 }
 
@@ -2462,8 +2584,8 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), barRows(), emitterRows(), overlapRows(),
-                      tileRows(), randomRows(), entityRows(), uiRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), formationRows(), barRows(), emitterRows(),
+                      overlapRows(), tileRows(), randomRows(), entityRows(), uiRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
