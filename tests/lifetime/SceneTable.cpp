@@ -29,13 +29,19 @@
 #include "arc/ui/ArcUIInputText.h"
 #include "arc/ui/ButtonFixture.h"
 #include "dais/display/BitmapData.h"
+#include "dais/display/Stage.h"
+#include "dais/events/EventDispatcher.h"
+#include "dais/events/KeyboardEvent.h"
 #include "game/GameFixture.h"
 #include "game/entities/EntityFixture.h"
 #include "game/entities/virtual/Pickupable.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/levelstuff/TiledLevel.h"
+#include "keel/WindowHandler.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
 #include "lang/Delegate.h"
+#include "lang/Step.h"
 #include "lifetime/CallOutTable.h"
 
 namespace sceneRows {
@@ -921,6 +927,55 @@ void takeOutLast(Crowd& c, const std::shared_ptr<ArcBasic>&) {
     c.group->remove(c.last.lock());
 }
 
+/// What makes the members of a group the way a gun makes its bullets: with a factory of its own, which reads the
+/// spawner after `whenMaking` has run.
+class Spawner : public ArcBasic {
+public:
+    std::function<void(Spawner&)> whenMaking;
+    int                           made = 0;
+
+    std::shared_ptr<Actor> make() {
+        if (auto act = std::exchange(whenMaking, nullptr)) act(*this);
+        ++made;
+        return lang::make<Actor>();
+    }
+};
+
+/// A recycling of the crowd's group, whose members are all in use, by a spawner's factory that does `act` on the
+/// spawner (held by `spawner` alone), or that belongs to a spawner dropped before. The next group recycles alike.
+CallOutRow recycleRow(Callee callee, void (*act)(std::shared_ptr<Spawner>&, Spawner&)) {
+    return {"ArcGroupBase::recycleCreate", callee, [callee, act] {
+                Crowd                         c;
+                auto                          spawner = lang::make<Spawner>();
+                std::weak_ptr<Spawner>        watched = spawner;
+                Spawner*                      raw = spawner.get();
+                ArcTypedGroup<Actor>::Factory factory;
+                if (act) {
+                    factory = [raw] { return raw->make(); };
+                    spawner->whenMaking = [&spawner, act](Spawner& self) { act(spawner, self); };
+                } else {
+                    factory = lang::Callback<std::shared_ptr<Actor>()>::of(raw, [raw] { return raw->make(); });
+                    spawner = nullptr;
+                }
+                auto made = c.group->recycle(nullptr, factory);
+                if (act) {
+                    ASSERT_TRUE(made) << "the factory's member is recycled";
+                    EXPECT_EQ(c.group->at(3), made) << "and stored";
+                } else {
+                    EXPECT_FALSE(made) << "a factory whose spawner has gone makes nothing";
+                    EXPECT_EQ(c.group->length, 3) << "and nothing is stored";
+                }
+                if (callee == Callee::DestroysItsObject) {
+                    EXPECT_TRUE(spawner->isDestroyed());
+                    EXPECT_EQ(spawner->made, 1);
+                } else {
+                    EXPECT_TRUE(watched.expired()) << "freed once the recycling ended";
+                }
+                EXPECT_TRUE(c.other->recycle(nullptr, [] { return lang::make<Actor>(); })) << "the next group recycles";
+                destroyAll(spawner);
+            }};
+}
+
 std::vector<CallOutRow> slotRows() {
     return {
         clearRow(Callee::DestroysItsObject, 1, destroyMember, {0, 1, 2}),
@@ -928,6 +983,9 @@ std::vector<CallOutRow> slotRows() {
         clearRow(Callee::DropsItsObject, 1, takeOut, {0, 1, 1, 2}),
         // The last member's removal is told as the first one's listener takes it out, and the clear tells it no more.
         clearRow(Callee::ObjectDroppedBefore, 0, takeOutLast, {0, 2, 1}),
+        recycleRow(Callee::DestroysItsObject, [](std::shared_ptr<Spawner>&, Spawner& self) { self.destroy(); }),
+        recycleRow(Callee::DropsItsObject, [](std::shared_ptr<Spawner>& holder, Spawner&) { holder = nullptr; }),
+        recycleRow(Callee::ObjectDroppedBefore, nullptr),
     };
 }
 
@@ -2028,8 +2086,64 @@ struct MapLayers {
     ~MapLayers() { destroyAll(maps, holder); }
 };
 
+/// A first load of a map whose four cells of type 3 its random source turns into 1 or 2 (drawing 0.9, the second
+/// choice), inside a frame as a state's creation runs; a second map loads after it alike, with a source of its own
+/// whose draws count in `others`. The first map's source belongs to the map and at its first draw destroys the map
+/// or makes its holder drop it; for ObjectDroppedBefore it belongs to an object dropped before the load.
+CallOutRow loadRow(Callee callee) {
+    return {"ArcBaseTilemap::loadMapHelper", callee, [callee] {
+                Engine                      engine;
+                Journal                     journal;
+                std::shared_ptr<ArcTilemap> map = lang::make<ArcTilemap>();
+                std::weak_ptr<ArcTilemap>   watched = map;
+                ArcTilemap*                 raw = map.get();
+                auto                        w = watcher();
+                ArcBasic* owner = callee == Callee::ObjectDroppedBefore ? w.get() : static_cast<ArcBasic*>(raw);
+                raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                           lang::Delegate<double()>::of(owner, [&, owner, raw, callee] {
+                                               ++owner->ID;
+                                               if (raw->isDestroyed()) ++journal.afterGone;
+                                               if (++journal.calls > 1) return 0.9;
+                                               if (callee == Callee::DestroysItsObject) raw->destroy();
+                                               if (callee == Callee::DropsItsObject) map = nullptr;
+                                               return 0.9;
+                                           }));
+                w = nullptr;
+                auto next = lang::make<ArcTilemap>();
+                next->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                            [&journal] {
+                                                ++journal.others;
+                                                return 0.9;
+                                            });
+                std::vector<int> cells;
+                double           width = 0;
+                bool             drawn = false;
+                {
+                    lang::Step frame;
+                    raw->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+                    next->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+                    for (int i = 0; !raw->isDestroyed() && i < 4; ++i) cells.push_back(raw->getTileByIndex(i));
+                    width = raw->get_width();
+                    drawn = raw->get_frames() != nullptr;
+                }
+                const bool destroyed = callee == Callee::DestroysItsObject;
+                const bool gone = callee == Callee::ObjectDroppedBefore;
+                expectStep(journal, destroyed ? 1 : gone ? 0 : 4, 4, "the next map draws each of its cells");
+                // A destroyed map's load ends with its draw; a dropped one finishes it, and a source that has gone
+                // draws 0: the first choice.
+                EXPECT_EQ(cells, destroyed ? std::vector<int>{} : std::vector<int>(4, gone ? 1 : 2));
+                EXPECT_EQ(width, destroyed ? 0 : 64);
+                EXPECT_EQ(drawn, !destroyed) << "graphics are cached for a map that was not destroyed";
+                expectLetGo(callee, watched);
+                destroyAll(map, next);
+            }};
+}
+
 std::vector<CallOutRow> tileRows() {
     return {
+        loadRow(Callee::DestroysItsObject),
+        loadRow(Callee::DropsItsObject),
+        loadRow(Callee::ObjectDroppedBefore),
         mapGroupRow("ArcBaseTilemap::overlaps", Callee::DestroysItsObject, false),
         mapGroupRow("ArcBaseTilemap::overlaps", Callee::DropsItsObject, false),
         mapGroupRow("ArcBaseTilemap::overlaps", Callee::ObjectDroppedBefore, false),
@@ -2511,6 +2625,104 @@ CallOutRow textRow(Callee callee, const std::function<void(std::shared_ptr<ArcUI
             }};
 }
 
+/// The initials field of a high-score screen, focused on the stage: the screen (`form`, a group) holds it as its
+/// only owner and hears its changes through a callback of its own, which runs `onEnter` at the Enter key; the
+/// stage's next key listener counts the keys in `others`, and a call once the screen or the field was destroyed
+/// counts in `afterGone`.
+struct Initials {
+    Buttons                        b;
+    Journal                        journal;
+    std::shared_ptr<ArcGroup>      form = lang::make<ArcGroup>();
+    std::weak_ptr<ArcGroup>        watchedForm = form;
+    ArcUIInputText*                field = nullptr;
+    std::weak_ptr<ArcUIInputText>  watchedField;
+    std::function<void(Initials&)> onEnter;
+    lang::Connection               listening;
+
+    Initials() {
+        auto made = lang::make<ArcUIInputText>();
+        field = made.get();
+        watchedField = made;
+        form->add(made);
+        ArcBasic* screen = form.get();
+        field->callback =
+            ArcUIInputText::Callback::of(screen, [this, screen](const std::string&, const std::string& action) {
+                ++screen->ID;
+                if (screen->isDestroyed() || field->isDestroyed()) ++journal.afterGone;
+                ++journal.calls;
+                if (action == ArcUIInputText::ENTER_ACTION && onEnter) std::exchange(onEnter, nullptr)(*this);
+            });
+        field->set_hasFocus(true);
+        listening = b.stage->connect(dais::KeyboardEvent::KEY_DOWN,
+                                     dais::EventListener([this](dais::Event&) { ++journal.others; }));
+    }
+    ~Initials() { destroyAll(form); }
+    void press(int keyCode) {
+        keel::KeyInput key;
+        key.keyCode = keyCode;
+        b.stage->onKey(key);
+    }
+    void type(const std::string& text) { b.stage->onText(text); }
+};
+
+constexpr int initialsEnter = 13;
+
+void destroyScreen(Initials& i) {
+    i.form->destroy();
+}
+/// The screen's holder lets it go, and with it the field it holds.
+void dropScreen(Initials& i) {
+    i.form = nullptr;
+}
+void destroyField(Initials& i) {
+    i.field->destroy();
+}
+/// The screen takes the field out, which lets it go.
+void dropField(Initials& i) {
+    i.form->remove(i.field->self<ArcBasic>());
+}
+
+/// The field's Enter: `onEnter` runs in the screen's callback (without one, the screen was let go before the key,
+/// while its field is kept on); then a letter is typed, which calls the callback only while the field lives on with
+/// its screen. `calls` counts the callback's calls, the typing before the Enter included.
+void initialsCase(void (*onEnter)(Initials&), int calls) {
+    Initials i;
+    i.type("ab");
+    ASSERT_EQ(i.journal.calls, 1);
+    std::shared_ptr<ArcUIInputText> kept;
+    if (onEnter) {
+        i.onEnter = onEnter;
+    } else {
+        kept = i.watchedField.lock();
+        i.form = nullptr;
+        ASSERT_TRUE(i.watchedForm.expired());
+    }
+    i.press(initialsEnter);
+    EXPECT_EQ(i.journal.others, 1) << "the stage's next listener heard the key";
+    i.type("c");
+    EXPECT_EQ(i.journal.calls, calls) << "the callback's calls, the Enter's and the letter's after it";
+    EXPECT_EQ(i.journal.afterGone, 0) << "nothing was called after its owner had gone";
+    if (onEnter == dropScreen || onEnter == dropField) {
+        EXPECT_TRUE(i.watchedField.expired()) << "freed once the key's dispatch ended";
+    }
+    if (kept) {
+        EXPECT_EQ(kept->get_text(), "abc") << "the field works on without its screen";
+        kept->destroy();
+    }
+}
+
+std::vector<CallOutRow> initialsRows() {
+    return {
+        {"ArcUIInputText::changed", Callee::DestroysItsObject, [] { initialsCase(destroyScreen, 2); }},
+        {"ArcUIInputText::changed", Callee::DropsItsObject, [] { initialsCase(dropScreen, 2); }},
+        {"ArcUIInputText::changed", Callee::EndsItsCaller,
+         [] {
+             for (auto end : {destroyField, dropField}) initialsCase(end, 2);
+         }},
+        {"ArcUIInputText::changed", Callee::ObjectDroppedBefore, [] { initialsCase(nullptr, 1); }},
+    };
+}
+
 std::vector<CallOutRow> uiRows() {
     using Button = ArcTypedButtonBase;
     return {
@@ -2585,7 +2797,7 @@ std::vector<CallOutRow> uiRows() {
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
     for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), formationRows(), barRows(), emitterRows(),
-                      overlapRows(), tileRows(), randomRows(), entityRows(), uiRows()}) {
+                      overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
