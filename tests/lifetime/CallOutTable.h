@@ -45,8 +45,8 @@ struct CallOutRow {
     std::function<void()> run;
 };
 
-/// A callee that cannot happen to a member, and why, in one line instead of a row: {"ArcSound::onComplete",
-/// Callee::EndsItsCaller, "the sound is its own caller"}. The call-out check counts the line as it counts a row.
+/// A callee that cannot happen to a member, and why, in one line instead of a row: {"Class::member",
+/// Callee::EndsItsCaller, "why it cannot happen"}. The call-out check counts the line as it counts a row.
 struct NotApplicable {
     std::string member;
     Callee      callee;

@@ -1,11 +1,12 @@
-// The call-out table of the scene: animations, groups, bars, emitters, overlap queries, tile maps, buttons and text
-// fields, each facing the four callees with the rest of its step around it.
+// The call-out table of the scene: animations, groups, sprite groups, bars, emitters, overlap queries, tile maps,
+// buttons and text fields, each facing the four callees with the rest of its step around it.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcG.h"
@@ -28,13 +29,19 @@
 #include "arc/ui/ArcUIInputText.h"
 #include "arc/ui/ButtonFixture.h"
 #include "dais/display/BitmapData.h"
+#include "dais/display/Stage.h"
+#include "dais/events/EventDispatcher.h"
+#include "dais/events/KeyboardEvent.h"
 #include "game/GameFixture.h"
 #include "game/entities/EntityFixture.h"
 #include "game/entities/virtual/Pickupable.h"
 #include "game/helpers/levelstuff/LevelManager.h"
 #include "game/helpers/levelstuff/TiledLevel.h"
+#include "keel/WindowHandler.h"
+#include "lang/Callback.h"
 #include "lang/Connection.h"
 #include "lang/Delegate.h"
+#include "lang/Step.h"
 #include "lifetime/CallOutTable.h"
 
 namespace sceneRows {
@@ -97,17 +104,6 @@ std::shared_ptr<ArcBasic> watcher() {
     return lang::make<ArcBasic>();
 }
 
-/// A sprite showing a strip of four 16-pixel frames, with a looping "run", a two-frame "once" and a "die" that ends
-/// as soon as it is played.
-std::shared_ptr<ArcSprite> strip() {
-    auto sprite = lang::make<ArcSprite>();
-    sprite->loadGraphic(lang::make<dais::BitmapData>(64, 16, true, 0xFFFFFFFF), true);
-    sprite->animation->add("run", {0, 1, 2, 3}, 10);
-    sprite->animation->add("once", {0, 1}, 10, false);
-    sprite->animation->add("die", {2}, 0, false);
-    return sprite;
-}
-
 /// A sprite whose update runs a row's hook after its own.
 class Actor : public ArcSprite {
 public:
@@ -117,6 +113,18 @@ public:
         if (onUpdate) onUpdate(*this);
     }
 };
+
+/// A sprite showing a strip of four 16-pixel frames, with a looping "run", a two-frame "once" and a "die" that ends
+/// as soon as it is played.
+template <class T = ArcSprite>
+std::shared_ptr<T> strip() {
+    auto sprite = lang::make<T>();
+    sprite->loadGraphic(lang::make<dais::BitmapData>(64, 16, true, 0xFFFFFFFF), true);
+    sprite->animation->add("run", {0, 1, 2, 3}, 10);
+    sprite->animation->add("once", {0, 1}, 10, false);
+    sprite->animation->add("die", {2}, 0, false);
+    return sprite;
+}
 
 /// Four animated sprites, three in `layer` (the second is the victim) and one in `other`, both layers in `step` as a
 /// state holds its groups. Every sprite but the victim counts its frames in `journal.others` and its ends in `ends`;
@@ -134,7 +142,7 @@ struct Animated {
         step->add(layer);
         step->add(other);
         for (int i = 0; i < 4; ++i) {
-            auto sprite = strip();
+            auto sprite = strip<Actor>();
             (i < 3 ? layer : other)->add(sprite);
             sprite->animation->play(animation);
             if (i == 1) {
@@ -150,6 +158,7 @@ struct Animated {
     void update() { step->update(0.25); }
     /// The victim as its shared owners know it.
     std::shared_ptr<ArcSprite> shared() const { return victim.lock(); }
+    std::shared_ptr<Actor>     actor() const { return std::static_pointer_cast<Actor>(victim.lock()); }
 };
 
 // --- animation
@@ -217,12 +226,62 @@ void destroyAndDrop(Animated& a) {
 void destroyLayer(Animated& a) {
     a.layer->destroy();
 }
+/// Taken out of the only group that holds it, without destroy.
+void dropVictim(Animated& a) {
+    a.layer->remove(a.shared());
+}
+/// Takes the named animation out of the victim's, which destroys it: the animation that calls is the one removed.
+std::function<void(Animated&)> removeAnimation(const std::string& name) {
+    return [name](Animated& a) { a.shared()->animation->remove(name); };
+}
 /// A row's own step: `trigger` on the victim, then one update of every sprite.
 std::function<void(Animated&)> thenUpdate(std::function<void(ArcAnimationController&)> trigger) {
     return [trigger](Animated& a) {
         trigger(*a.shared()->animation);
         a.update();
     };
+}
+/// A row's own step: one update of every sprite, in which the victim's own update runs `trigger`, as a sprite plays
+/// its animations from its update. Its animation is paused first, so only the trigger shows its frames.
+std::function<void(Animated&)> inUpdate(std::function<void(ArcAnimationController&)> trigger) {
+    return [trigger](Animated& a) {
+        a.shared()->animation->pause();
+        a.actor()->onUpdate = [trigger](Actor& self) { trigger(*self.animation); };
+        a.update();
+    };
+}
+/// Both plays of "die" of the controller rows: the victim's, then the third sprite's.
+void playDie(Animated& a) {
+    a.shared()->animation->play("die");
+    a.layer->at(2)->animation->play("die");
+}
+
+/// A row of one animation's update of a quarter second, two frames at 10 a second: a sprite's frame callback
+/// belongs to it and does `act` (or, without one, belongs to an object dropped before the step); the next sprite
+/// counts its frames in `journal.others`.
+CallOutRow frameUpdateRow(Callee callee, const std::function<void(ArcSprite&)>& act) {
+    return {"ArcAnimation::update", callee, [act] {
+                Engine                     engine;
+                Journal                    journal;
+                std::shared_ptr<ArcSprite> holder = strip();
+                std::shared_ptr<ArcSprite> next = strip();
+                auto                       w = watcher();
+                ArcSprite*                 self = holder.get();
+                ArcBasic*                  owner = act ? static_cast<ArcBasic*>(self) : w.get();
+                holder->animation->play("run");
+                next->animation->play("run");
+                holder->animation->callback = FrameHook::of(owner, [&, self, owner](const Name&, int, int) {
+                    ++owner->ID;
+                    if (self->isDestroyed()) ++journal.afterGone;
+                    ++journal.calls;
+                    if (act) act(*self);
+                });
+                next->animation->callback = [&](const Name&, int, int) { ++journal.others; };
+                w = nullptr;
+                for (ArcSprite* sprite : {holder.get(), next.get()}) sprite->update(0.25);
+                expectStep(journal, act ? 1 : 0, 2, "the next sprite's frames");
+                destroyAll(holder, next);
+            }};
 }
 
 std::vector<CallOutRow> animationRows() {
@@ -242,16 +301,7 @@ std::vector<CallOutRow> animationRows() {
                      {.animation = "once", .onEnd = true, .calls = 0, .others = 6, .ends = 3}),
         // A "die" ends as it starts: the end is reported from inside the play.
         animationRow("ArcAnimationController::play", Callee::DestroysItsObject,
-                     {.onEnd = true,
-                      .act = destroyVictim,
-                      .step =
-                          [](Animated& a) {
-                              a.shared()->animation->play("die");
-                              a.layer->at(2)->animation->play("die");
-                          },
-                      .others = 1,
-                      .ends = 2,
-                      .endName = "die"}),
+                     {.onEnd = true, .act = destroyVictim, .step = playDie, .others = 1, .ends = 2, .endName = "die"}),
         animationRow("ArcAnimationController::set_curAnim", Callee::DestroysItsObject,
                      {.onEnd = true,
                       .act = destroyVictim,
@@ -276,6 +326,108 @@ std::vector<CallOutRow> animationRows() {
                       .step = thenUpdate([](Controller& c) { c.getByName("die")->play(true); }),
                       .others = 6,
                       .endName = "die"}),
+        // A drop ends no step: a dropped victim's end is reported by the showing of its frame and by the play, as
+        // the third sprite's is.
+        animationRow(
+            "ArcAnimationController::play", Callee::DropsItsObject,
+            {.onEnd = true, .act = dropVictim, .step = playDie, .calls = 2, .others = 1, .ends = 2, .endName = "die"}),
+        animationRow("ArcAnimationController::play", Callee::ObjectDroppedBefore,
+                     {.onEnd = true, .step = playDie, .calls = 0, .others = 1, .ends = 2, .endName = "die"}),
+        // Played from the victim's own update, whose group the end destroys: the group's pass ends at once.
+        animationRow("ArcAnimationController::play", Callee::EndsItsCaller,
+                     {.onEnd = true,
+                      .act = destroyLayer,
+                      .step = inUpdate([](Controller& c) { c.play("die"); }),
+                      .others = 2 + 2,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_curAnim", Callee::DropsItsObject,
+                     {.onEnd = true,
+                      .act = dropVictim,
+                      .step = thenUpdate([](Controller& c) { c.set_curAnim(c.getByName("die")); }),
+                      .calls = 2,
+                      .others = 6,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_curAnim", Callee::ObjectDroppedBefore,
+                     {.onEnd = true,
+                      .step = thenUpdate([](Controller& c) { c.set_curAnim(c.getByName("die")); }),
+                      .calls = 0,
+                      .others = 6,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_curAnim", Callee::EndsItsCaller,
+                     {.onEnd = true,
+                      .act = destroyLayer,
+                      .step = inUpdate([](Controller& c) { c.set_curAnim(c.getByName("die")); }),
+                      .others = 2 + 2,
+                      .endName = "die"}),
+        animationRow("ArcAnimationController::set_frameIndex", Callee::DropsItsObject,
+                     {.act = dropVictim,
+                      .step = thenUpdate([](Controller& c) { EXPECT_EQ(c.set_frameIndex(3), 3); }),
+                      .others = 6}),
+        animationRow(
+            "ArcAnimationController::set_frameIndex", Callee::ObjectDroppedBefore,
+            {.step = thenUpdate([](Controller& c) { EXPECT_EQ(c.set_frameIndex(3), 3); }), .calls = 0, .others = 6}),
+        animationRow("ArcAnimationController::set_frameIndex", Callee::EndsItsCaller,
+                     {.act = destroyLayer,
+                      .step = inUpdate([](Controller& c) { EXPECT_EQ(c.set_frameIndex(3), 3); }),
+                      .others = 2 + 2}),
+        animationRow("ArcAnimationController::copyFrom", Callee::DropsItsObject,
+                     {.act = dropVictim,
+                      .step =
+                          [](Animated& a) {
+                              a.shared()->animation->copyFrom(*a.layer->at(0)->animation);
+                              a.update();
+                          },
+                      .calls = 2,
+                      .others = 6}),
+        animationRow("ArcAnimationController::copyFrom", Callee::ObjectDroppedBefore,
+                     {.step =
+                          [](Animated& a) {
+                              a.shared()->animation->copyFrom(*a.layer->at(0)->animation);
+                              a.update();
+                          },
+                      .calls = 0,
+                      .others = 6}),
+        animationRow(
+            "ArcAnimationController::copyFrom", Callee::EndsItsCaller,
+            {.act = destroyLayer,
+             .step = [](Animated& a) { inUpdate([&a](Controller& c) { c.copyFrom(*a.layer->at(0)->animation); })(a); },
+             .others = 2 + 2}),
+        animationRow("ArcAnimation::play", Callee::DropsItsObject,
+                     {.onEnd = true,
+                      .act = dropVictim,
+                      .step = thenUpdate([](Controller& c) { c.getByName("die")->play(true); }),
+                      .calls = 2,
+                      .others = 6,
+                      .endName = "die"}),
+        animationRow("ArcAnimation::play", Callee::ObjectDroppedBefore,
+                     {.onEnd = true,
+                      .step = thenUpdate([](Controller& c) { c.getByName("die")->play(true); }),
+                      .calls = 0,
+                      .others = 6,
+                      .endName = "die"}),
+        // The end takes the playing animation out, which destroys it: its play reports no second end.
+        animationRow("ArcAnimation::play", Callee::EndsItsCaller,
+                     {.onEnd = true,
+                      .act = removeAnimation("die"),
+                      .step = thenUpdate([](Controller& c) { c.getByName("die")->play(true); }),
+                      .others = 6,
+                      .endName = "die"}),
+        animationRow("ArcAnimation::set_curFrame", Callee::DestroysItsObject,
+                     {.act = destroyVictim,
+                      .step = thenUpdate([](Controller& c) { c.get_curAnim()->set_curFrame(2); }),
+                      .others = 6}),
+        animationRow("ArcAnimation::set_curFrame", Callee::DropsItsObject,
+                     {.act = dropVictim,
+                      .step = thenUpdate([](Controller& c) { c.get_curAnim()->set_curFrame(2); }),
+                      .others = 6}),
+        // The frame takes the running animation out, which destroys it: the victim shows no frame after it.
+        animationRow("ArcAnimation::set_curFrame", Callee::EndsItsCaller,
+                     {.act = removeAnimation("run"),
+                      .step = thenUpdate([](Controller& c) { c.get_curAnim()->set_curFrame(2); }),
+                      .others = 6}),
+        frameUpdateRow(Callee::DestroysItsObject, [](ArcSprite& self) { self.destroy(); }),
+        frameUpdateRow(Callee::EndsItsCaller, [](ArcSprite& self) { self.animation->remove("run"); }),
+        frameUpdateRow(Callee::ObjectDroppedBefore, nullptr),
         {"ArcAnimation::update", Callee::DropsItsObject,
          [] {
              Engine                     engine;
@@ -364,6 +516,45 @@ CallOutRow crowdRow(const char* member, Callee callee, void (*act)(Crowd&, Actor
             }};
 }
 
+/// A row of a sprite group's update, in a step with a second sprite group: of its three members the second is the
+/// victim. DestroysItsObject: the victim's update destroys it; ObjectDroppedBefore: the first member's update takes
+/// the victim out before its turn. The other members and the next sprite group count in `journal.others`.
+CallOutRow spriteGroupRow(Callee callee) {
+    return {"ArcSpriteGroupBase::update", callee, [callee] {
+                Engine                              engine;
+                Journal                             journal;
+                auto                                sprites = lang::make<ArcTypedSpriteGroup<Actor>>();
+                auto                                next = lang::make<ArcTypedSpriteGroup<Actor>>();
+                std::vector<std::shared_ptr<Actor>> members;
+                for (int i = 0; i < 3; ++i) members.push_back(sprites->add(lang::make<Actor>()));
+                std::weak_ptr<Actor> victim = members[1];
+                next->add(lang::make<Actor>())->onUpdate = [&](Actor&) { ++journal.others; };
+                members[0]->onUpdate = [&](Actor&) {
+                    ++journal.others;
+                    if (auto taken = victim.lock(); taken && callee == Callee::ObjectDroppedBefore)
+                        sprites->remove(taken);
+                };
+                members[1]->onUpdate = [&](Actor& self) {
+                    if (self.isDestroyed()) ++journal.afterGone;
+                    ++journal.calls;
+                    if (callee == Callee::DestroysItsObject) self.destroy();
+                };
+                members[2]->onUpdate = [&](Actor&) { ++journal.others; };
+                members.clear();
+                auto step = lang::make<ArcGroup>();
+                step->add(sprites);
+                step->add(next);
+                step->update(0.1);
+                step->update(0.1);
+                const bool destroyed = callee == Callee::DestroysItsObject;
+                expectStep(journal, destroyed ? 1 : 0, 3 * 2, "the members around it, twice, and the next group's");
+                if (!destroyed) {
+                    EXPECT_TRUE(victim.expired()) << "freed once the step ended";
+                }
+                step->destroy();
+            }};
+}
+
 std::vector<CallOutRow> groupRows() {
     return {
         crowdRow("ArcGroupBase::update", Callee::DestroysItsObject, [](Crowd&, Actor& self) { self.destroy(); }),
@@ -430,6 +621,22 @@ std::vector<CallOutRow> groupRows() {
              EXPECT_EQ(visits, 3);
              EXPECT_TRUE(c.victim.expired());
          }},
+        {"ArcGroupBase::forEachPicked", Callee::ObjectDroppedBefore,
+         [] {
+             Crowd  c;
+             Actor* victim = c.victim.lock().get();
+             int    visits = 0;
+             c.group->forEach([&](Actor& actor) {
+                 if (&actor == victim) ++c.journal.calls;
+                 // The first visit takes the second member out before its turn.
+                 if (++visits == 1) c.group->remove(c.victim.lock());
+             });
+             EXPECT_EQ(c.journal.calls, 0) << "a member taken out before its turn is not visited";
+             EXPECT_EQ(visits, 2) << "the member after it is";
+             EXPECT_TRUE(c.victim.expired()) << "freed once the walk ended";
+         }},
+        spriteGroupRow(Callee::DestroysItsObject),
+        spriteGroupRow(Callee::ObjectDroppedBefore),
         {"ArcSpriteGroupBase::update", Callee::EndsItsCaller,
          [] {
              Engine                              engine;
@@ -485,6 +692,20 @@ std::vector<CallOutRow> groupRows() {
              while (walk.next()) ++visited;
              EXPECT_EQ(asked, 3) << "the walk keeps the slots it started with";
              EXPECT_EQ(visited, 3);
+         }},
+        {"ArcTypedGroupIterator::_filter", Callee::DropsItsObject,
+         [] {
+             Crowd                c;
+             std::vector<Actor*>  visited;
+             std::weak_ptr<Actor> first = c.group->at(0);
+             auto                 walk = c.group->iterator([&](const std::shared_ptr<Actor>& actor) {
+                 // The filter lets the first member through and takes it out of the group: the walk hands it out.
+                 if (actor == first.lock()) c.group->remove(actor);
+                 return true;
+             });
+             while (auto actor = walk.next()) visited.push_back(actor.get());
+             EXPECT_EQ(visited.size(), 3u) << "the member let through, and the two after it";
+             EXPECT_TRUE(first.expired()) << "freed once the walk let it go";
          }},
         {"ArcTypedGroupIterator::_filter", Callee::DestroysItsObject,
          [] {
@@ -668,6 +889,228 @@ std::vector<CallOutRow> sortRows() {
     };
 }
 
+/// The crowd's group cleared, with a removal listener that records each member it is told of by its slot (0 to 2)
+/// and does `act` when first told of the member in slot `at`. `told` is what the listener hears.
+CallOutRow clearRow(Callee callee, int at, void (*act)(Crowd&, const std::shared_ptr<ArcBasic>&),
+                    const std::vector<int>& told) {
+    return {"ArcGroupBase::clear", callee, [at, act, told] {
+                Crowd                             c;
+                std::vector<std::weak_ptr<Actor>> slots;
+                for (int i = 0; i < 3; ++i) slots.push_back(c.group->at(i));
+                std::vector<int> heard;
+                bool             acted = false;
+                lang::Connection listening =
+                    c.group->get_memberRemoved()->connect([&](const std::shared_ptr<ArcBasic>& member) {
+                        int slot = 0;
+                        while (slot < 3 && slots[slot].lock().get() != member.get()) ++slot;
+                        heard.push_back(slot);
+                        if (slot == at && !std::exchange(acted, true)) act(c, member);
+                    });
+                c.group->clear();
+                EXPECT_EQ(heard, told) << "the clear tells of each member once, while it is in the group";
+                EXPECT_EQ(c.group->length, 0) << "the clear ended as it does";
+                for (int i = 0; i < 3; ++i) EXPECT_TRUE(slots[i].expired()) << "slot " << i << " freed after the clear";
+                c.other->clear();
+                EXPECT_EQ(c.other->length, 0) << "the next group clears";
+            }};
+}
+
+void destroyMember(Crowd&, const std::shared_ptr<ArcBasic>& member) {
+    member->destroy();
+}
+/// Takes the member out of the group, its only owner: the removal is told at once.
+void takeOut(Crowd& c, const std::shared_ptr<ArcBasic>& member) {
+    c.group->remove(std::static_pointer_cast<Actor>(member));
+}
+/// Takes the last member out before the clear tells of it.
+void takeOutLast(Crowd& c, const std::shared_ptr<ArcBasic>&) {
+    c.group->remove(c.last.lock());
+}
+
+/// What makes the members of a group the way a gun makes its bullets: with a factory of its own, which reads the
+/// spawner after `whenMaking` has run.
+class Spawner : public ArcBasic {
+public:
+    std::function<void(Spawner&)> whenMaking;
+    int                           made = 0;
+
+    std::shared_ptr<Actor> make() {
+        if (auto act = std::exchange(whenMaking, nullptr)) act(*this);
+        ++made;
+        return lang::make<Actor>();
+    }
+};
+
+/// A recycling of the crowd's group, whose members are all in use, by a spawner's factory that does `act` on the
+/// spawner (held by `spawner` alone), or that belongs to a spawner dropped before. The next group recycles alike.
+CallOutRow recycleRow(Callee callee, void (*act)(std::shared_ptr<Spawner>&, Spawner&)) {
+    return {"ArcGroupBase::recycleCreate", callee, [callee, act] {
+                Crowd                         c;
+                auto                          spawner = lang::make<Spawner>();
+                std::weak_ptr<Spawner>        watched = spawner;
+                Spawner*                      raw = spawner.get();
+                ArcTypedGroup<Actor>::Factory factory;
+                if (act) {
+                    factory = [raw] { return raw->make(); };
+                    spawner->whenMaking = [&spawner, act](Spawner& self) { act(spawner, self); };
+                } else {
+                    factory = lang::Callback<std::shared_ptr<Actor>()>::of(raw, [raw] { return raw->make(); });
+                    spawner = nullptr;
+                }
+                auto made = c.group->recycle(nullptr, factory);
+                if (act) {
+                    ASSERT_TRUE(made) << "the factory's member is recycled";
+                    EXPECT_EQ(c.group->at(3), made) << "and stored";
+                } else {
+                    EXPECT_FALSE(made) << "a factory whose spawner has gone makes nothing";
+                    EXPECT_EQ(c.group->length, 3) << "and nothing is stored";
+                }
+                if (callee == Callee::DestroysItsObject) {
+                    EXPECT_TRUE(spawner->isDestroyed());
+                    EXPECT_EQ(spawner->made, 1);
+                } else {
+                    EXPECT_TRUE(watched.expired()) << "freed once the recycling ended";
+                }
+                EXPECT_TRUE(c.other->recycle(nullptr, [] { return lang::make<Actor>(); })) << "the next group recycles";
+                destroyAll(spawner);
+            }};
+}
+
+std::vector<CallOutRow> slotRows() {
+    return {
+        clearRow(Callee::DestroysItsObject, 1, destroyMember, {0, 1, 2}),
+        // The second telling of the middle member is its own removal, which the listener made.
+        clearRow(Callee::DropsItsObject, 1, takeOut, {0, 1, 1, 2}),
+        // The last member's removal is told as the first one's listener takes it out, and the clear tells it no more.
+        clearRow(Callee::ObjectDroppedBefore, 0, takeOutLast, {0, 2, 1}),
+        recycleRow(Callee::DestroysItsObject, [](std::shared_ptr<Spawner>&, Spawner& self) { self.destroy(); }),
+        recycleRow(Callee::DropsItsObject, [](std::shared_ptr<Spawner>& holder, Spawner&) { holder = nullptr; }),
+        recycleRow(Callee::ObjectDroppedBefore, nullptr),
+    };
+}
+
+/// A sprite whose moves run a row's hook after the move itself.
+class Mover : public ArcSprite {
+public:
+    std::function<void(Mover&)> onMove;
+
+    double set_x(double value) override {
+        double x = ArcSprite::set_x(value);
+        if (onMove) onMove(*this);
+        return x;
+    }
+    double set_y(double value) override {
+        double y = ArcSprite::set_y(value);
+        if (onMove) onMove(*this);
+        return y;
+    }
+};
+
+/// A sprite group of three movers at the origin (the second is the victim), moved by (5, 7) as its position moves
+/// them: each member in x and then in y, in one walk; a second sprite group of one mover moves after it. The
+/// victim's first move runs `act` (and counts in `calls`); a move of the victim once it was destroyed or taken out
+/// counts in `afterGone`, every move of another member in `others`. The moves that taking a member out makes (the
+/// group's position taken off it) count nowhere.
+struct Formation {
+    Engine                                      engine;
+    Journal                                     journal;
+    std::shared_ptr<ArcTypedSpriteGroup<Mover>> sprites = lang::make<ArcTypedSpriteGroup<Mover>>();
+    std::weak_ptr<ArcTypedSpriteGroup<Mover>>   watched = sprites;
+    std::shared_ptr<ArcTypedSpriteGroup<Mover>> next = lang::make<ArcTypedSpriteGroup<Mover>>();
+    std::vector<std::weak_ptr<Mover>>           members;
+    std::weak_ptr<Mover>                        victim;
+    bool                                        victimOut = false;
+    bool                                        takingOut = false;
+
+    explicit Formation(const std::function<void(Formation&, Mover&)>& act) {
+        for (int i = 0; i < 3; ++i) members.push_back(sprites->add(lang::make<Mover>()));
+        victim = members[1];
+        auto count = [this](Mover&) {
+            if (!takingOut) ++journal.others;
+        };
+        members[0].lock()->onMove = members[2].lock()->onMove = next->add(lang::make<Mover>())->onMove = count;
+        victim.lock()->onMove = [this, act, acted = false](Mover& self) mutable {
+            if (takingOut) return;
+            if (victimOut || self.isDestroyed()) {
+                ++journal.afterGone;
+            } else if (!std::exchange(acted, true)) {
+                ++journal.calls;
+                if (act) act(*this, self);
+            }
+        };
+    }
+    ~Formation() { destroyAll(sprites, next); }
+    /// Takes a member out of the sprite group, its only owner.
+    void takeOut(const std::shared_ptr<Mover>& member, bool isVictim) {
+        takingOut = true;
+        sprites->remove(member);
+        takingOut = false;
+        victimOut = isVictim;
+    }
+    void move() {
+        for (ArcSpriteGroupBase* moved :
+             {static_cast<ArcSpriteGroupBase*>(sprites.get()), static_cast<ArcSpriteGroupBase*>(next.get())}) {
+            using Move = ArcSpriteGroupBase::Transform<double>;
+            moved->multiTransformChildren({Move::bind(moved, &ArcSpriteGroupBase::xTransform),
+                                           Move::bind(moved, &ArcSpriteGroupBase::yTransform)},
+                                          {5, 7});
+        }
+    }
+};
+
+/// A row of the formation's move: the victim's first move does `act` (or, for ObjectDroppedBefore, the first
+/// member's first move takes the victim out before its turn); `others` is the moves of the other members.
+CallOutRow formationRow(Callee callee, void (*act)(Formation&, Mover&), int others) {
+    return {"ArcSpriteGroupBase::multiTransformChildren", callee, [callee, act, others] {
+                Formation f(act);
+                if (callee == Callee::ObjectDroppedBefore) {
+                    f.members[0].lock()->onMove = [&f, taken = false](Mover&) mutable {
+                        if (f.takingOut) return;
+                        ++f.journal.others;
+                        if (!std::exchange(taken, true)) f.takeOut(f.victim.lock(), true);
+                    };
+                }
+                f.move();
+                expectStep(f.journal, callee == Callee::ObjectDroppedBefore ? 0 : 1, others,
+                           "the members around it move in x and y, and so does the next sprite group's");
+                if (callee != Callee::DestroysItsObject && callee != Callee::EndsItsCaller) {
+                    EXPECT_TRUE(f.victim.expired()) << "freed once the move ended";
+                }
+            }};
+}
+
+void destroyMover(Formation&, Mover& victim) {
+    victim.destroy();
+}
+/// The dropped victim finishes its move: its move in y comes all the same.
+void dropMover(Formation& f, Mover& victim) {
+    f.takeOut(victim.self<Mover>(), false);
+}
+
+std::vector<CallOutRow> formationRows() {
+    return {
+        formationRow(Callee::DestroysItsObject, destroyMover, 6),
+        formationRow(Callee::DropsItsObject, dropMover, 6),
+        formationRow(Callee::ObjectDroppedBefore, nullptr, 6),
+        {"ArcSpriteGroupBase::multiTransformChildren", Callee::EndsItsCaller,
+         [] {
+             // The victim's first move destroys its sprite group, or makes its holder drop it.
+             for (bool destroyed : {true, false}) {
+                 Formation f([destroyed](Formation& self, Mover&) {
+                     if (destroyed) self.sprites->destroy();
+                     self.sprites = nullptr;
+                 });
+                 f.move();
+                 EXPECT_EQ(f.journal.calls, 1) << destroyed;
+                 // A destroyed group's walk ends at once; a dropped one's moves the members after the victim too.
+                 EXPECT_EQ(f.journal.afterGone, 0) << destroyed;
+                 EXPECT_EQ(f.journal.others, destroyed ? 2 + 2 : 2 * 2 + 2) << destroyed;
+                 EXPECT_TRUE(f.watched.expired()) << "freed once the move ended, destroyed " << destroyed;
+             }
+         }},
+    };
+}
+
 // --- bars
 
 /// A bar that tells its kills.
@@ -706,30 +1149,40 @@ struct Bars {
         next->emptyCallback = next->filledCallback = [this] { ++journal.others; };
     }
     ~Bars() { destroyAll(bar, next, layer, source, nextSource); }
-    /// Both bars reach `value`: through their update, which follows the sprites, or set directly.
-    void reach(double value, bool throughUpdate) {
+    /// How a bar gets to a value: through its update, which follows the sprite; set directly; or by a range that
+    /// ends at its value of 50 (empty: 50 to 100, full: 0 to 50).
+    enum class Reach { Update, Value, Range };
+    /// Both bars reach `value` (0 or 100) the same way.
+    void reach(double value, Reach how) {
         ArcBar* first = bar.get();
-        if (throughUpdate) {
-            source->set_x(value);
-            nextSource->set_x(value);
-            first->update(0.01);
-            next->update(0.01);
-        } else {
-            first->set_value(value);
-            next->set_value(value);
+        switch (how) {
+            case Reach::Update:
+                source->set_x(value);
+                nextSource->set_x(value);
+                first->update(0.01);
+                next->update(0.01);
+                break;
+            case Reach::Value:
+                first->set_value(value);
+                next->set_value(value);
+                break;
+            case Reach::Range:
+                for (ArcBar* one : {first, next.get()}) one->setRange(value == 0 ? 50 : 0, value == 0 ? 100 : 50);
+                break;
         }
     }
 };
+using Reach = Bars::Reach;
 
 /// A row whose bar reaches `value` (0: its empty callback, 100: its filled one), where that callback does `end`.
-CallOutRow barRow(const char* member, Callee callee, double value, bool throughUpdate, void (*end)(Bars&)) {
-    return {member, callee, [callee, value, throughUpdate, end] {
+CallOutRow barRow(const char* member, Callee callee, double value, Reach how, void (*end)(Bars&)) {
+    return {member, callee, [callee, value, how, end] {
                 Bars b;
                 (value == 0 ? b.bar->emptyCallback : b.bar->filledCallback) = [&b, end] {
                     ++b.journal.calls;
                     end(b);
                 };
-                b.reach(value, throughUpdate);
+                b.reach(value, how);
                 expectStep(b.journal, 1, 1, "another bar reports its end");
                 // A destroyed bar is killed no more; a dropped one finishes its step, and an empty one is killed.
                 EXPECT_EQ(b.kills, callee == Callee::DropsItsObject && value == 0 ? 1 : 0);
@@ -737,21 +1190,55 @@ CallOutRow barRow(const char* member, Callee callee, double value, bool throughU
             }};
 }
 
+/// A row whose bar reaches `value` the way `how` says, with the callback for it of an object dropped before: the
+/// bar reaches it all the same, and an empty one is killed, as nothing stopped it.
+CallOutRow goneBarRow(const char* member, double value, Reach how) {
+    return {member, Callee::ObjectDroppedBefore, [value, how] {
+                Bars b;
+                auto w = watcher();
+                (value == 0 ? b.bar->emptyCallback : b.bar->filledCallback) =
+                    lang::Delegate<void()>::of(w.get(), [o = w.get(), &b] {
+                        ++o->ID;
+                        ++b.journal.calls;
+                    });
+                w = nullptr;
+                b.reach(value, how);
+                expectStep(b.journal, 0, 1, "another bar reports its end");
+                EXPECT_EQ(b.bar->get_value(), how == Reach::Range ? 50 : value);
+                EXPECT_EQ(b.kills, value == 0 ? 1 : 0);
+            }};
+}
+
 void destroyBar(Bars& b) {
     b.bar->destroy();
+}
+/// Taken out of its layer and let go by its holder, without destroy.
+void dropBar(Bars& b) {
+    b.layer->remove(b.bar);
+    b.bar = nullptr;
+}
+void destroyBarLayer(Bars& b) {
+    b.layer->destroy();
 }
 
 std::vector<CallOutRow> barRows() {
     return {
-        barRow("ArcBar::emptyCallback", Callee::DestroysItsObject, 0, false, destroyBar),
-        barRow("ArcBar::emptyCallback", Callee::DropsItsObject, 0, true,
-               [](Bars& b) {
-                   b.layer->remove(b.bar);
-                   b.bar = nullptr;
-               }),
-        barRow("ArcBar::filledCallback", Callee::DestroysItsObject, 100, false, destroyBar),
-        barRow("ArcBar::update", Callee::DestroysItsObject, 100, true, destroyBar),
-        barRow("ArcBar::set_value", Callee::EndsItsCaller, 0, false, [](Bars& b) { b.layer->destroy(); }),
+        barRow("ArcBar::emptyCallback", Callee::DestroysItsObject, 0, Reach::Value, destroyBar),
+        barRow("ArcBar::emptyCallback", Callee::DropsItsObject, 0, Reach::Update, dropBar),
+        barRow("ArcBar::emptyCallback", Callee::EndsItsCaller, 0, Reach::Update, destroyBarLayer),
+        goneBarRow("ArcBar::emptyCallback", 0, Reach::Value),
+        barRow("ArcBar::filledCallback", Callee::DestroysItsObject, 100, Reach::Value, destroyBar),
+        barRow("ArcBar::filledCallback", Callee::DropsItsObject, 100, Reach::Value, dropBar),
+        barRow("ArcBar::filledCallback", Callee::EndsItsCaller, 100, Reach::Value, destroyBarLayer),
+        barRow("ArcBar::update", Callee::DestroysItsObject, 100, Reach::Update, destroyBar),
+        barRow("ArcBar::update", Callee::DropsItsObject, 100, Reach::Update, dropBar),
+        barRow("ArcBar::update", Callee::EndsItsCaller, 100, Reach::Update, destroyBarLayer),
+        goneBarRow("ArcBar::update", 0, Reach::Update),
+        barRow("ArcBar::set_value", Callee::DestroysItsObject, 0, Reach::Range, destroyBar),
+        // The dropped bar finishes its set_value: it is killed on empty.
+        barRow("ArcBar::set_value", Callee::DropsItsObject, 0, Reach::Value, dropBar),
+        barRow("ArcBar::set_value", Callee::EndsItsCaller, 0, Reach::Value, destroyBarLayer),
+        goneBarRow("ArcBar::set_value", 100, Reach::Range),
         {"ArcBar::filledCallback", Callee::ObjectDroppedBefore,
          [] {
              Bars b;
@@ -761,7 +1248,7 @@ std::vector<CallOutRow> barRows() {
                  ++b.journal.calls;
              });
              w = nullptr;
-             b.reach(100, true);
+             b.reach(100, Reach::Update);
              EXPECT_EQ(b.journal.calls, 0);
              EXPECT_EQ(b.bar->get_value(), 100);
          }},
@@ -770,12 +1257,17 @@ std::vector<CallOutRow> barRows() {
 
 // --- emitters
 
-/// A particle that tells its launches.
+/// A particle that tells its launches and its updates.
 class Spark : public ArcParticle {
 public:
     std::function<void(Spark&)> emitted;
+    std::function<void(Spark&)> updated;
     void                        onEmit() override {
         if (emitted) emitted(*this);
+    }
+    void update(double elapsed) override {
+        ArcParticle::update(elapsed);
+        if (updated) updated(*this);
     }
 };
 using Sparks = ArcTypedEmitter<Spark>;
@@ -809,8 +1301,200 @@ struct Emitters {
     }
 };
 
+/// What the spark of a chosen launch does in its onEmit.
+enum class SparkAct { None, Destroy, Drop };
+
+/// One case of the launches of the first of two emitters started alike (`explode`, `frequency`, `quantity`) and
+/// updated `updates` times by `elapsed`: the spark of launch `at` does `act`; for ObjectDroppedBefore the emitter's
+/// first spark is taken out before the step. The counts are the first emitter's launches and the second's.
+struct LaunchCase {
+    bool     explode = true;
+    double   frequency = 0.1;
+    int      quantity = 0;
+    double   elapsed = 0.01;
+    int      updates = 1;
+    int      at = 2;
+    SparkAct act = SparkAct::None;
+    int      launches = 5;
+    int      others = 5;
+    /// The first emitter's emission has ended.
+    bool ended = true;
+};
+
+CallOutRow launchRow(const char* member, Callee callee, const LaunchCase& c) {
+    return {member, callee, [callee, c] {
+                Emitters*            self = nullptr;
+                std::weak_ptr<Spark> acted;
+                Emitters             e([&](Spark& spark) {
+                    if (spark.isDestroyed()) ++self->journal.afterGone;
+                    if (++self->journal.calls != c.at || c.act == SparkAct::None) return;
+                    acted = spark.self<Spark>();
+                    if (c.act == SparkAct::Destroy) spark.destroy();
+                    if (c.act == SparkAct::Drop) self->first->remove(acted.lock());
+                });
+                self = &e;
+                // A destroyed spark is neither launched nor updated again.
+                e.first->forEach([&](Spark& spark) {
+                    spark.updated = [&](Spark& updated) {
+                        if (updated.isDestroyed()) ++e.journal.afterGone;
+                    };
+                });
+                if (callee == Callee::ObjectDroppedBefore) {
+                    acted = e.first->at(0);
+                    e.first->remove(acted.lock());
+                    EXPECT_TRUE(acted.expired()) << "nothing holds it but the emitter";
+                }
+                e.first->start(c.explode, c.frequency, c.quantity);
+                e.second->start(c.explode, c.frequency, c.quantity);
+                for (int update = 0; update < c.updates; ++update) e.update(c.elapsed);
+                expectStep(e.journal, c.launches, c.others, "the second emitter's launches");
+                EXPECT_EQ(e.first->emitting, !c.ended);
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(acted.expired()) << "freed once the step ended";
+                }
+            }};
+}
+
+/// A filling of the first of two emitters, by `fill`, whose factory belongs to the emitter (or, without `act`, to
+/// an object dropped before) and does `act` at the second particle; the second emitter fills alike with a factory
+/// of its own. The counts are the first emitter's particles made and the second's.
+CallOutRow fillRow(const char* member, Callee callee, const std::function<void(std::shared_ptr<Sparks>&)>& act,
+                   const std::function<void(Sparks&)>& fill, int made) {
+    return {member, callee, [callee, act, fill, made] {
+                Engine                engine;
+                Journal               journal;
+                auto                  emitter = lang::make<Sparks>();
+                std::weak_ptr<Sparks> watched = emitter;
+                Sparks*               raw = emitter.get();
+                auto                  w = watcher();
+                const ArcBasic*       owner = act ? static_cast<const ArcBasic*>(raw) : w.get();
+                emitter->particleClass = lang::Delegate<std::shared_ptr<Spark>()>::of(owner, [&, raw] {
+                    if (raw->isDestroyed()) ++journal.afterGone;
+                    if (++journal.calls == 2 && act) act(emitter);
+                    return lang::make<Spark>();
+                });
+                w = nullptr;
+                auto next = lang::make<Sparks>();
+                next->particleClass = [&] {
+                    ++journal.others;
+                    return lang::make<Spark>();
+                };
+                fill(*raw);
+                fill(*next);
+                expectStep(journal, made, 5, "the second emitter fills");
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(watched.expired()) << "freed once its filling ended";
+                }
+                if (callee == Callee::ObjectDroppedBefore) {
+                    EXPECT_EQ(emitter->length, 0);
+                }
+                destroyAll(emitter, next);
+            }};
+}
+
+void makeFive(Sparks& emitter) {
+    emitter.makeParticles(2, 2, 0xFFFFFFFF, 5);
+}
+void loadFive(Sparks& emitter) {
+    emitter.loadParticles(lang::make<dais::BitmapData>(4, 4, true, 0xFFFFFFFF), 5, 0);
+}
+/// Five launches of an emitter without particles, in one update: each makes its particle.
+void launchFive(Sparks& emitter) {
+    emitter.start(false, 0.1);
+    emitter.update(0.55);
+}
+void destroyEmitter(std::shared_ptr<Sparks>& emitter) {
+    emitter->destroy();
+}
+void dropEmitter(std::shared_ptr<Sparks>& emitter) {
+    emitter = nullptr;
+}
+
 std::vector<CallOutRow> emitterRows() {
+    using enum SparkAct;
+    const LaunchCase continuous{.explode = false, .elapsed = 0.35, .launches = 3, .others = 3, .ended = false};
+    const LaunchCase counted{.explode = false, .frequency = 0, .quantity = 2, .updates = 2, .launches = 2, .others = 2};
+    auto             with = [](LaunchCase c, SparkAct act, int at) {
+        c.act = act;
+        c.at = at;
+        return c;
+    };
+    // A spark destroys itself at the last launch of the step: a later one would recycle it, as the group hands out
+    // a destroyed member again.
     return {
+        launchRow("ArcTypedEmitter::explode", Callee::DestroysItsObject, {.at = 5, .act = Destroy}),
+        launchRow("ArcTypedEmitter::explode", Callee::DropsItsObject, {.act = Drop}),
+        launchRow("ArcTypedEmitter::explode", Callee::ObjectDroppedBefore, {}),
+        launchRow("ArcTypedEmitter::emitContinuously", Callee::DestroysItsObject, with(continuous, Destroy, 3)),
+        launchRow("ArcTypedEmitter::emitContinuously", Callee::DropsItsObject, with(continuous, Drop, 2)),
+        launchRow("ArcTypedEmitter::emitContinuously", Callee::ObjectDroppedBefore, continuous),
+        launchRow("ArcTypedEmitter::emitParticleContinuously", Callee::DestroysItsObject, with(counted, Destroy, 2)),
+        launchRow("ArcTypedEmitter::emitParticleContinuously", Callee::DropsItsObject, with(counted, Drop, 1)),
+        launchRow("ArcTypedEmitter::emitParticleContinuously", Callee::ObjectDroppedBefore, counted),
+        // A second update steps the particles launched by the first.
+        launchRow("ArcTypedEmitter::update", Callee::DestroysItsObject, {.updates = 2, .at = 5, .act = Destroy}),
+        launchRow("ArcTypedEmitter::update", Callee::DropsItsObject, {.updates = 2, .act = Drop}),
+        launchRow("ArcTypedEmitter::update", Callee::ObjectDroppedBefore, {.updates = 2}),
+        fillRow("ArcTypedEmitter::makeParticles", Callee::DestroysItsObject, destroyEmitter, makeFive, 2),
+        fillRow("ArcTypedEmitter::makeParticles", Callee::DropsItsObject, dropEmitter, makeFive, 5),
+        fillRow("ArcTypedEmitter::makeParticles", Callee::ObjectDroppedBefore, nullptr, makeFive, 0),
+        fillRow("ArcTypedEmitter::loadParticles", Callee::DestroysItsObject, destroyEmitter, loadFive, 2),
+        fillRow("ArcTypedEmitter::loadParticles", Callee::DropsItsObject, dropEmitter, loadFive, 5),
+        fillRow("ArcTypedEmitter::loadParticles", Callee::ObjectDroppedBefore, nullptr, loadFive, 0),
+        {"ArcTypedEmitter::loadParticles", Callee::EndsItsCaller,
+         [] {
+             Engine  engine;
+             int     made = 0;
+             auto    emitter = lang::make<Sparks>();
+             Sparks* raw = emitter.get();
+             emitter->particleClass = [&] {
+                 if (++made == 2) raw->destroy();
+                 return lang::make<Spark>();
+             };
+             loadFive(*emitter);
+             EXPECT_EQ(made, 2) << "no particle is loaded for a destroyed emitter";
+         }},
+        fillRow("ArcTypedEmitter::particleClass", Callee::DestroysItsObject, destroyEmitter, launchFive, 2),
+        fillRow("ArcTypedEmitter::particleClass", Callee::DropsItsObject, dropEmitter, launchFive, 5),
+        {"ArcTypedEmitter::emitParticle", Callee::EndsItsCaller,
+         [] {
+             Emitters* self = nullptr;
+             Emitters  e([&](Spark&) {
+                 ++self->journal.calls;
+                 self->first = nullptr;
+             });
+             self = &e;
+             Sparks* raw = e.first.get();
+             raw->start(false, 0);
+             e.second->start(false, 0);
+             std::shared_ptr<Spark> launched = raw->emitParticle();
+             ASSERT_TRUE(launched) << "the dropped emitter finishes the launch";
+             EXPECT_TRUE(launched->get_exists());
+             EXPECT_TRUE(e.watched.expired()) << "freed once the launch ended";
+             EXPECT_TRUE(e.second->emitParticle());
+             EXPECT_EQ(e.journal.calls, 1);
+             EXPECT_EQ(e.journal.others, 1);
+         }},
+        {"ArcTypedEmitter::emitParticle", Callee::ObjectDroppedBefore,
+         [] {
+             Engine engine;
+             int    made = 0;
+             auto   w = watcher();
+             auto   emitter = lang::make<Sparks>();
+             emitter->particleClass = lang::Delegate<std::shared_ptr<Spark>()>::of(w.get(), [o = w.get(), &made] {
+                 ++o->ID;
+                 ++made;
+                 return lang::make<Spark>();
+             });
+             w = nullptr;
+             emitter->start(false, 0);
+             EXPECT_EQ(emitter->emitParticle(), nullptr) << "a factory that has gone makes nothing to launch";
+             EXPECT_EQ(made, 0);
+             auto next = sparks(nullptr);
+             next->start(false, 0);
+             EXPECT_TRUE(next->emitParticle()) << "another emitter launches";
+             destroyAll(emitter, next);
+         }},
         {"ArcTypedEmitter::explode", Callee::EndsItsCaller,
          [] {
              Emitters* self = nullptr;
@@ -1105,6 +1789,27 @@ std::vector<CallOutRow> overlapRows() {
              EXPECT_EQ(notified, 1) << "the pair of C and D";
              EXPECT_EQ(p.journal.others, 1);
          }},
+        {"ArcQuadTree::Query::processingCallback", Callee::ObjectDroppedBefore,
+         [] {
+             Pairs p;
+             auto  w = watcher();
+             int   notified = 0;
+             // Stored while its object lives, as a caller keeps its callback.
+             ArcG::OverlapProcess process =
+                 lang::Delegate<bool(ArcObject*, ArcObject*)>::of(w.get(), [o = w.get(), &p](auto*, auto*) {
+                     ++o->ID;
+                     ++p.journal.calls;
+                     return true;
+                 });
+             w = nullptr;
+             auto notify = [&notified](ArcObject*, ArcObject*) { ++notified; };
+             EXPECT_FALSE(ArcG::overlap(p.group.get(), nullptr, notify, process))
+                 << "a test that has gone accepts none";
+             EXPECT_EQ(p.journal.calls, 0);
+             EXPECT_EQ(notified, 0);
+             EXPECT_TRUE(ArcG::overlap(p.group.get(), nullptr, notify)) << "the pairs are there";
+             EXPECT_GT(notified, 0);
+         }},
         {"ArcQuadTree::Query::processingCallback", Callee::DropsItsObject,
          [] {
              Pairs p;
@@ -1156,57 +1861,381 @@ struct Tiles {
         watchedNear = n;
     }
     ~Tiles() { destroyAll(map, group); }
-    /// Gives the cells a callback: the far object's calls count as others, the near one's run `onNear`.
-    void onNear(const std::function<void(ArcObject*)>& action) {
-        map->setTileProperties(3, ArcObject::NONE, [this, action](ArcObject*, ArcObject* object) {
+    /// Gives the cells a callback: the far object's calls count as others, the near one's run `onNear`. A call of
+    /// the near object once its owner let it go counts as late unless `dropFinishes`: a dropped object finishes the
+    /// step it was dropped in.
+    void onNear(const std::function<void(ArcObject*)>& action, bool dropFinishes = false) {
+        map->setTileProperties(3, ArcObject::NONE, [this, action, dropFinishes](ArcObject*, ArcObject* object) {
             if (object == far) {
                 ++journal.others;
                 return;
             }
-            if (watchedNear.expired() || object->isDestroyed()) ++journal.afterGone;
+            if ((watchedNear.expired() && !dropFinishes) || object->isDestroyed()) ++journal.afterGone;
             ++journal.calls;
             action(object);
         });
     }
-};
-
-/// A map of four solid 16-pixel cells in a row and the two objects of `Tiles` over it, tested one at a time with a
-/// pair callback: the far object's pairs count as others, the near one's run the row's action.
-struct SolidTiles {
-    Engine                                    engine;
-    Journal                                   journal;
-    std::shared_ptr<ArcTilemap>               map = lang::make<ArcTilemap>();
-    std::shared_ptr<ArcTypedGroup<ArcSprite>> group = lang::make<ArcTypedGroup<ArcSprite>>();
-    ArcObject*                                near;
-    ArcObject*                                far;
-    std::weak_ptr<ArcSprite>                  watchedNear;
-
-    SolidTiles() {
-        map->loadMapFromArray({1, 1, 1, 1}, 4, 1, sheet(4), 16, 16);
-        auto n = group->add(body(8, 2));
-        n->set_width(16);
-        auto f = group->add(body(40, 2));
-        f->set_width(16);
-        near = n.get();
-        far = f.get();
-        watchedNear = n;
-    }
-    ~SolidTiles() { destroyAll(map, group); }
-    bool test(ArcObject* object, const std::function<void(SolidTiles&, ArcObject*)>& action) {
-        return map->overlapsWithCallback(object, [this, action](ArcObject*, ArcObject* tested) {
-            if (tested == far) {
+    /// Makes the cells solid, without a callback, and gives the map's test of one object a pair callback that
+    /// counts as `onNear` does and accepts every pair.
+    ArcTilemap::PairCallback solidPairs(const std::function<void(ArcObject*)>& action) {
+        map->setTileProperties(3, ArcObject::ANY);
+        return [this, action](ArcObject*, ArcObject* object) {
+            if (object == far) {
                 ++journal.others;
                 return true;
             }
-            if (tested->isDestroyed()) ++journal.afterGone;
-            if (++journal.calls == 1) action(*this, tested);
+            if (object->isDestroyed()) ++journal.afterGone;
+            ++journal.calls;
+            action(object);
             return true;
-        });
+        };
     }
 };
 
+/// What a map's random source does at its draw number `at`: destroys the map, lets the map go (its holder drops it),
+/// or lets its own object go.
+enum class DrawAct { DestroyMap, DropMap, DropOwner };
+
+/// One case of a map's randomisation of its four cells of type 3 into 1 or 2: the source, which draws 0.9 (the
+/// second choice), belongs to the map or to an object of its own and does `act` at draw `at`. The counts are the
+/// draws made and, unless the map has gone, the cells after the walk.
+struct DrawCase {
+    bool             ownedByMap = true;
+    DrawAct          act = DrawAct::DestroyMap;
+    int              at = 1;
+    int              draws = 1;
+    std::vector<int> cells = {};
+};
+
+CallOutRow randomRow(const char* member, Callee callee, const DrawCase& c) {
+    return {member, callee, [c] {
+                Tiles       t;
+                ArcTilemap* raw = t.map.get();
+                auto        w = watcher();
+                ArcBasic*   owner = c.ownedByMap ? static_cast<ArcBasic*>(raw) : w.get();
+                raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                           lang::Delegate<double()>::of(owner, [&t, &w, &c, raw, owner] {
+                                               ++owner->ID;
+                                               if (raw->isDestroyed()) ++t.journal.afterGone;
+                                               if (++t.journal.calls != c.at) return 0.9;
+                                               switch (c.act) {
+                                                   case DrawAct::DestroyMap:
+                                                       raw->destroy();
+                                                       break;
+                                                   case DrawAct::DropMap:
+                                                       t.map = nullptr;
+                                                       break;
+                                                   case DrawAct::DropOwner:
+                                                       w = nullptr;
+                                                       break;
+                                               }
+                                               return 0.9;
+                                           }));
+                raw->randomizeIndices();
+                EXPECT_EQ(t.journal.calls, c.draws);
+                EXPECT_EQ(t.journal.afterGone, 0) << "no draw for a destroyed map";
+                if (c.act == DrawAct::DropMap) {
+                    EXPECT_TRUE(t.watchedMap.expired()) << "freed once its walk ended";
+                }
+                if (!c.cells.empty()) {
+                    std::vector<int> cells;
+                    for (int i = 0; i < 4; ++i) cells.push_back(raw->getTileByIndex(i));
+                    EXPECT_EQ(cells, c.cells) << "a source that has gone draws 0: the first choice";
+                }
+            }};
+}
+
+std::vector<CallOutRow> randomRows() {
+    using enum DrawAct;
+    return {
+        randomRow("ArcBaseTilemap::randomizeIndices", Callee::DestroysItsObject, {}),
+        // The dropped map finishes its walk: the guard holds it, so its source draws on.
+        randomRow("ArcBaseTilemap::randomizeIndices", Callee::DropsItsObject, {.act = DropMap, .draws = 4}),
+        // The source's object goes at the first draw: the later draws, due after, do nothing.
+        randomRow("ArcBaseTilemap::randomizeIndices", Callee::ObjectDroppedBefore,
+                  {.ownedByMap = false, .act = DropOwner, .cells = {2, 1, 1, 1}}),
+        randomRow("ArcBaseTilemap::_randomLambda", Callee::DestroysItsObject, {.at = 3, .draws = 3}),
+        randomRow("ArcBaseTilemap::_randomLambda", Callee::DropsItsObject,
+                  {.ownedByMap = false, .act = DropOwner, .at = 2, .draws = 2, .cells = {2, 2, 1, 1}}),
+        randomRow("ArcBaseTilemap::_randomLambda", Callee::EndsItsCaller,
+                  {.ownedByMap = false, .act = DropMap, .draws = 4}),
+    };
+}
+
+/// A row of a level's collision of a crate, whose test of each map belongs to an object of its own (dropped before,
+/// for ObjectDroppedBefore) and refuses the pair: the first test destroys the crate, or lets it go. The level is
+/// tested once with a crate of its own first, for the number of its maps that meet one.
+CallOutRow levelRow(Callee callee) {
+    return {"TiledLevel::collideWithLevel", callee, [callee] {
+                using game::helpers::levelstuff::LevelManager;
+                using game::helpers::levelstuff::TiledLevel;
+                Engine engine;
+                auto   level = lang::make<TiledLevel>(LevelManager::get_instance()->levels()[0].path, nullptr, 1);
+                int    maps = 0;
+                auto   probe = lang::make<ArcObject>(100, 100, 8, 8);
+                level->collideWithLevel(probe.get(), nullptr,
+                                        [&maps](ArcObject*, ArcObject*) { return ++maps, false; });
+                ASSERT_GE(maps, 2) << "the crate meets more than one map";
+                auto                     crate = lang::make<ArcObject>(100, 100, 8, 8);
+                std::weak_ptr<ArcObject> watched = crate;
+                ArcObject*               raw = crate.get();
+                auto                     w = watcher();
+                const ArcBasic*          owner = w.get();
+                Journal                  journal;
+                ArcG::OverlapProcess     test =
+                    lang::Delegate<bool(ArcObject*, ArcObject*)>::of(owner, [&, raw](ArcObject* one, ArcObject* two) {
+                        if (one->isDestroyed() || two->isDestroyed()) ++journal.afterGone;
+                        if (++journal.calls == 1 && callee == Callee::DestroysItsObject) raw->destroy();
+                        if (journal.calls == 1 && callee == Callee::DropsItsObject) crate = nullptr;
+                        return false;
+                    });
+                if (callee == Callee::ObjectDroppedBefore) w = nullptr;
+                EXPECT_FALSE(level->collideWithLevel(raw, nullptr, test));
+                const int calls = callee == Callee::DestroysItsObject ? 1 : callee == Callee::DropsItsObject ? maps : 0;
+                EXPECT_EQ(journal.calls, calls) << "of " << maps << " maps";
+                EXPECT_EQ(journal.afterGone, 0);
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(watched.expired()) << "freed once the collision ended";
+                }
+                int tested = 0;
+                level->collideWithLevel(probe.get(), nullptr, [&](ArcObject*, ArcObject*) { return ++tested, false; });
+                EXPECT_EQ(tested, maps) << "another crate meets them all";
+                destroyAll(level, probe, crate);
+            }};
+}
+
+/// What the near object's first tile callback does in a row of the map's tests of a group: destroys the near
+/// object, drops it (its group lets it go), or takes the far one out of the group before its turn.
+void actOnPair(Tiles& t, Callee callee, ArcObject* object, const std::weak_ptr<ArcSprite>& far) {
+    switch (callee) {
+        case Callee::DestroysItsObject:
+            object->destroy();
+            break;
+        case Callee::DropsItsObject:
+            t.group->remove(t.watchedNear.lock());
+            break;
+        case Callee::ObjectDroppedBefore:
+            t.group->remove(far.lock());
+            break;
+        case Callee::EndsItsCaller:
+            break;
+    }
+}
+
+/// A row of the map's test of its group (at the map's own place with `at`): a destroyed object meets no more
+/// cells, a dropped one meets all of its own, a member taken out before its turn is not tested.
+CallOutRow mapGroupRow(const char* member, Callee callee, bool at) {
+    return {member, callee, [callee, at] {
+                Tiles                    t;
+                std::weak_ptr<ArcSprite> far = t.group->at(1);
+                bool                     acted = false;
+                t.onNear(
+                    [&](ArcObject* object) {
+                        if (!std::exchange(acted, true)) actOnPair(t, callee, object, far);
+                    },
+                    callee == Callee::DropsItsObject);
+                ArcTypedGroup<ArcSprite>* tested = t.group.get();
+                EXPECT_FALSE(at ? t.map->overlapsAt(0, 0, tested) : t.map->overlaps(tested))
+                    << "the cells are not solid";
+                expectStep(t.journal, callee == Callee::DestroysItsObject ? 1 : 2,
+                           callee == Callee::ObjectDroppedBefore ? 0 : 2, "the far object meets its cells");
+                if (callee == Callee::DropsItsObject) {
+                    EXPECT_TRUE(t.watchedNear.expired()) << "freed once the test ended";
+                }
+                if (callee == Callee::ObjectDroppedBefore) {
+                    EXPECT_TRUE(far.expired()) << "freed once the test ended";
+                }
+            }};
+}
+
+/// Two maps of four callback cells in one group, both under an object that `holder` alone holds: the object's tests
+/// against the group meet the top map first. Its calls of the top map's cells are the journal's calls, every call
+/// of the bottom map's cells counts in `journal.others`.
+struct MapLayers {
+    Engine                     engine;
+    Journal                    journal;
+    std::shared_ptr<ArcGroup>  maps = lang::make<ArcGroup>();
+    std::weak_ptr<ArcTilemap>  bottom;
+    std::shared_ptr<ArcSprite> holder = body(8, 2);
+    std::weak_ptr<ArcSprite>   watched = holder;
+    ArcSprite*                 object = holder.get();
+
+    /// The top map's cells call `onTop` for the object, once.
+    explicit MapLayers(const std::function<void(MapLayers&)>& onTop) {
+        holder->set_width(16);
+        auto top = lang::make<ArcTilemap>();
+        auto under = lang::make<ArcTilemap>();
+        for (const auto& map : {top, under}) {
+            map->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+            maps->add(map);
+        }
+        bottom = under;
+        top->setTileProperties(3, ArcObject::NONE, [this, onTop](ArcObject*, ArcObject* met) {
+            if (met != object) {
+                ++journal.others;
+                return;
+            }
+            if (met->isDestroyed()) ++journal.afterGone;
+            if (++journal.calls == 1) onTop(*this);
+        });
+        under->setTileProperties(3, ArcObject::NONE, [this](ArcObject*, ArcObject* met) {
+            if (met == object && met->isDestroyed()) ++journal.afterGone;
+            ++journal.others;
+        });
+    }
+    ~MapLayers() { destroyAll(maps, holder); }
+};
+
+/// A first load of a map whose four cells of type 3 its random source turns into 1 or 2 (drawing 0.9, the second
+/// choice), inside a frame as a state's creation runs; a second map loads after it alike, with a source of its own
+/// whose draws count in `others`. The first map's source belongs to the map and at its first draw destroys the map
+/// or makes its holder drop it; for ObjectDroppedBefore it belongs to an object dropped before the load.
+CallOutRow loadRow(Callee callee) {
+    return {"ArcBaseTilemap::loadMapHelper", callee, [callee] {
+                Engine                      engine;
+                Journal                     journal;
+                std::shared_ptr<ArcTilemap> map = lang::make<ArcTilemap>();
+                std::weak_ptr<ArcTilemap>   watched = map;
+                ArcTilemap*                 raw = map.get();
+                auto                        w = watcher();
+                ArcBasic* owner = callee == Callee::ObjectDroppedBefore ? w.get() : static_cast<ArcBasic*>(raw);
+                raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                           lang::Delegate<double()>::of(owner, [&, owner, raw, callee] {
+                                               ++owner->ID;
+                                               if (raw->isDestroyed()) ++journal.afterGone;
+                                               if (++journal.calls > 1) return 0.9;
+                                               if (callee == Callee::DestroysItsObject) raw->destroy();
+                                               if (callee == Callee::DropsItsObject) map = nullptr;
+                                               return 0.9;
+                                           }));
+                w = nullptr;
+                auto next = lang::make<ArcTilemap>();
+                next->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                            [&journal] {
+                                                ++journal.others;
+                                                return 0.9;
+                                            });
+                std::vector<int> cells;
+                double           width = 0;
+                bool             drawn = false;
+                {
+                    lang::Step frame;
+                    raw->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+                    next->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
+                    for (int i = 0; !raw->isDestroyed() && i < 4; ++i) cells.push_back(raw->getTileByIndex(i));
+                    width = raw->get_width();
+                    drawn = raw->get_frames() != nullptr;
+                }
+                const bool destroyed = callee == Callee::DestroysItsObject;
+                const bool gone = callee == Callee::ObjectDroppedBefore;
+                expectStep(journal, destroyed ? 1 : gone ? 0 : 4, 4, "the next map draws each of its cells");
+                // A destroyed map's load ends with its draw; a dropped one finishes it, and a source that has gone
+                // draws 0: the first choice.
+                EXPECT_EQ(cells, destroyed ? std::vector<int>{} : std::vector<int>(4, gone ? 1 : 2));
+                EXPECT_EQ(width, destroyed ? 0 : 64);
+                EXPECT_EQ(drawn, !destroyed) << "graphics are cached for a map that was not destroyed";
+                expectLetGo(callee, watched);
+                destroyAll(map, next);
+            }};
+}
+
 std::vector<CallOutRow> tileRows() {
     return {
+        loadRow(Callee::DestroysItsObject),
+        loadRow(Callee::DropsItsObject),
+        loadRow(Callee::ObjectDroppedBefore),
+        mapGroupRow("ArcBaseTilemap::overlaps", Callee::DestroysItsObject, false),
+        mapGroupRow("ArcBaseTilemap::overlaps", Callee::DropsItsObject, false),
+        mapGroupRow("ArcBaseTilemap::overlaps", Callee::ObjectDroppedBefore, false),
+        mapGroupRow("ArcBaseTilemap::overlapsAt", Callee::DestroysItsObject, true),
+        mapGroupRow("ArcBaseTilemap::overlapsAt", Callee::DropsItsObject, true),
+        mapGroupRow("ArcBaseTilemap::overlapsAt", Callee::ObjectDroppedBefore, true),
+        {"ArcGroupBase::overlaps", Callee::DestroysItsObject,
+         [] {
+             MapLayers m([](MapLayers& self) { self.object->destroy(); });
+             EXPECT_FALSE(m.object->overlaps(m.maps.get()));
+             EXPECT_EQ(m.journal.calls, 1) << "a destroyed object meets no more cells";
+             EXPECT_EQ(m.journal.afterGone, 0);
+             EXPECT_EQ(m.journal.others, 0) << "nor the other map";
+             auto next = body(40, 2);
+             next->set_width(16);
+             EXPECT_FALSE(next->overlaps(m.maps.get()));
+             EXPECT_EQ(m.journal.others, 2 + 2) << "another object meets both maps";
+             next->destroy();
+         }},
+        {"ArcGroupBase::overlaps", Callee::DropsItsObject,
+         [] {
+             MapLayers m([](MapLayers& self) { self.holder = nullptr; });
+             EXPECT_FALSE(m.object->overlaps(m.maps.get()));
+             EXPECT_EQ(m.journal.calls, 2) << "the dropped object finishes its test: both cells of the top map";
+             EXPECT_EQ(m.journal.others, 2) << "and those of the other map";
+             EXPECT_TRUE(m.watched.expired()) << "freed once the test ended";
+         }},
+        {"ArcGroupBase::overlaps", Callee::ObjectDroppedBefore,
+         [] {
+             MapLayers m([](MapLayers& self) { self.maps->remove(self.bottom.lock()); });
+             EXPECT_FALSE(m.object->overlaps(m.maps.get()));
+             EXPECT_EQ(m.journal.calls, 2);
+             EXPECT_EQ(m.journal.others, 0) << "a map taken out before its turn is not tested";
+             EXPECT_TRUE(m.bottom.expired()) << "freed once the test ended";
+         }},
+        {"ArcTilemap::overlapsWithCallback", Callee::DestroysItsObject,
+         [] {
+             // The near object destroys itself in the callback of a cell it meets, or in the pair callback of a
+             // solid one.
+             for (bool solid : {false, true}) {
+                 Tiles                    t;
+                 ArcTilemap*              raw = t.map.get();
+                 auto                     destroy = [](ArcObject* object) { object->destroy(); };
+                 ArcTilemap::PairCallback pairs = nullptr;
+                 if (solid) {
+                     pairs = t.solidPairs(destroy);
+                 } else {
+                     t.onNear(destroy);
+                 }
+                 EXPECT_EQ(raw->overlapsWithCallback(t.near, pairs), solid) << "its first cell is met";
+                 EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no more cells, solid " << solid;
+                 EXPECT_EQ(t.journal.afterGone, 0);
+                 EXPECT_EQ(raw->overlapsWithCallback(t.far, pairs), solid);
+                 EXPECT_EQ(t.journal.others, 2) << "another object meets both its cells, solid " << solid;
+             }
+         }},
+        {"ArcTilemap::overlapsWithCallback", Callee::DropsItsObject,
+         [] {
+             Tiles       t;
+             ArcTilemap* raw = t.map.get();
+             bool        dropped = false;
+             t.onNear(
+                 [&t, &dropped](ArcObject*) {
+                     if (!std::exchange(dropped, true)) t.group->remove(t.watchedNear.lock());
+                 },
+                 true);
+             EXPECT_FALSE(raw->overlapsWithCallback(t.near));
+             EXPECT_EQ(t.journal.calls, 2) << "the dropped object finishes its test: both its cells";
+             EXPECT_EQ(t.journal.afterGone, 0);
+             EXPECT_TRUE(t.watchedNear.expired()) << "freed once the test ended";
+             EXPECT_FALSE(raw->overlapsWithCallback(t.far));
+             EXPECT_EQ(t.journal.others, 2);
+         }},
+        {"ArcTilemap::overlapsWithCallback", Callee::ObjectDroppedBefore,
+         [] {
+             Tiles t;
+             auto  w = watcher();
+             // Solid cells, so the test reports the overlap whatever the callback does.
+             t.map->setTileProperties(
+                 3, ArcObject::ANY,
+                 lang::Delegate<void(ArcObject*, ArcObject*)>::of(w.get(), [o = w.get(), &t](auto*, auto*) {
+                     ++o->ID;
+                     ++t.journal.calls;
+                 }));
+             w = nullptr;
+             EXPECT_TRUE(t.map->overlapsWithCallback(t.near));
+             EXPECT_TRUE(t.map->overlapsWithCallback(t.far));
+             EXPECT_EQ(t.journal.calls, 0);
+         }},
+        levelRow(Callee::DestroysItsObject),
+        levelRow(Callee::DropsItsObject),
+        levelRow(Callee::ObjectDroppedBefore),
         {"ArcTile::callbackFunction", Callee::DestroysItsObject,
          [] {
              Tiles t;
@@ -1330,15 +2359,6 @@ std::vector<CallOutRow> tileRows() {
              t.map->randomizeIndices();
              EXPECT_EQ(t.journal.calls, 0);
              EXPECT_EQ(t.map->getTileByIndex(0), 1) << "a source that has gone draws 0: the first choice";
-         }},
-        {"ArcTilemap::overlapsWithCallback", Callee::DestroysItsObject,
-         [] {
-             SolidTiles t;
-             EXPECT_TRUE(t.test(t.near, [](SolidTiles&, ArcObject* object) { object->destroy(); }));
-             EXPECT_EQ(t.journal.calls, 1) << "a destroyed object meets no further tile";
-             EXPECT_EQ(t.journal.afterGone, 0);
-             EXPECT_TRUE(t.test(t.far, nullptr));
-             EXPECT_EQ(t.journal.others, 2) << "the next object meets both its tiles";
          }},
         {"ArcBaseTilemap::loadMapHelper", Callee::EndsItsCaller,
          [] {
@@ -1469,8 +2489,9 @@ struct ButtonCase {
     Gesture                                              gesture;
     std::function<void(ButtonScene&)>                    act = nullptr;
     int                                                  calls = 1;
-    /// The first button is still there and pressed by the gesture.
-    bool pressed = false;
+    /// The first button is still there, in `status` after the gesture on it.
+    bool livesOn = false;
+    int  status = ArcTypedButtonBase::PRESSED;
 };
 
 CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
@@ -1480,7 +2501,7 @@ CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
                 ArcBasic*   owner = c.act ? static_cast<ArcBasic*>(scene.first) : w.get();
                 for (auto event : {&ArcTypedButtonBase::onUp, &ArcTypedButtonBase::onDown, &ArcTypedButtonBase::onOver,
                                    &ArcTypedButtonBase::onOut}) {
-                    if (event == c.event || c.pressed) continue;
+                    if (event == c.event || c.livesOn) continue;
                     (scene.first->*event)->callback = [&scene] {
                         if (scene.journal.calls > 0) ++scene.journal.afterGone;
                     };
@@ -1493,8 +2514,8 @@ CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
                 (scene.second.get()->*c.event)->callback = [&scene] { ++scene.journal.others; };
                 w = nullptr;
                 scene.work(c.gesture, 15);
-                if (c.pressed) {
-                    EXPECT_EQ(scene.first->get_status(), ArcTypedButtonBase::PRESSED) << "the button works on";
+                if (c.livesOn) {
+                    EXPECT_EQ(scene.first->get_status(), c.status) << "the button works on";
                 }
                 scene.work(c.gesture, 105);
                 expectStep(scene.journal, c.calls, 1, "the other button works on");
@@ -1507,6 +2528,72 @@ void destroyButton(ButtonScene& scene) {
 }
 void dropButton(ButtonScene& scene) {
     scene.holder = nullptr;
+}
+
+/// A row of the button's status animation, whose frame callback the button's update runs when a hover changes its
+/// status: the first button's belongs to it (and lets the button go, for DropsItsObject) or to an object dropped
+/// before. The second button's counts in `journal.others`.
+CallOutRow statusRow(Callee callee) {
+    return {"ArcTypedButtonBase::update", callee, [callee] {
+                ButtonScene scene;
+                // The first step plays each button's status animation for the first time.
+                scene.frame();
+                auto      w = watcher();
+                ArcBasic* owner = callee == Callee::ObjectDroppedBefore ? w.get() : scene.first;
+                scene.first->animation->callback = FrameHook::of(owner, [&scene, callee, owner](const Name&, int, int) {
+                    ++owner->ID;
+                    ++scene.journal.calls;
+                    if (callee == Callee::DropsItsObject) scene.holder = nullptr;
+                });
+                scene.second->animation->callback = [&scene](const Name&, int, int) { ++scene.journal.others; };
+                w = nullptr;
+                scene.work(Gesture::Hover, 15);
+                if (callee == Callee::ObjectDroppedBefore) {
+                    EXPECT_EQ(scene.first->get_status(), ArcTypedButtonBase::HIGHLIGHT) << "the button works on";
+                }
+                scene.work(Gesture::Hover, 105);
+                expectStep(scene.journal, callee == Callee::DropsItsObject ? 1 : 0, 1, "the other button works on");
+                expectLetGo(callee, scene.watched);
+            }};
+}
+
+/// A row of the first button in a layer that the step updates, with a member after it: the first button's hover
+/// (its onOver callback, or its status animation's frame callback) destroys the layer, whose pass ends at once.
+CallOutRow layerRow(const char* member, bool throughAnimation) {
+    return {member, Callee::EndsItsCaller, [throughAnimation] {
+                ButtonScene scene;
+                auto        layer = lang::make<ArcGroup>();
+                auto        after = lang::make<Actor>();
+                layer->add(scene.holder);
+                layer->add(after);
+                after->onUpdate = [&scene](Actor&) {
+                    if (scene.journal.calls > 0) ++scene.journal.afterGone;
+                };
+                ArcGroup* raw = layer.get();
+                // The first step plays each button's status animation for the first time.
+                scene.frame();
+                auto hook = [&scene, raw] {
+                    ++scene.journal.calls;
+                    raw->destroy();
+                };
+                if (throughAnimation) {
+                    scene.first->animation->callback =
+                        FrameHook::of(scene.first, [hook](const Name&, int, int) { hook(); });
+                    scene.second->animation->callback = [&scene](const Name&, int, int) { ++scene.journal.others; };
+                } else {
+                    scene.first->onOver->callback = lang::Delegate<void()>::of(scene.first, hook);
+                    scene.second->onOver->callback = [&scene] { ++scene.journal.others; };
+                }
+                for (double y : {15.0, 105.0}) {
+                    scene.b.moveTo(15, y);
+                    scene.b.step();
+                    if (!layer->isDestroyed()) layer->update(1.0 / 60);
+                    scene.second->update(1.0 / 60);
+                }
+                expectStep(scene.journal, 1, 1, "the other button works on");
+                EXPECT_TRUE(scene.first->isDestroyed()) << "with its layer";
+                layer->destroy();
+            }};
 }
 
 /// One case of a text field's callback: the field, held by `holder` alone, takes "ab"; its callback does `act` and
@@ -1538,6 +2625,104 @@ CallOutRow textRow(Callee callee, const std::function<void(std::shared_ptr<ArcUI
             }};
 }
 
+/// The initials field of a high-score screen, focused on the stage: the screen (`form`, a group) holds it as its
+/// only owner and hears its changes through a callback of its own, which runs `onEnter` at the Enter key; the
+/// stage's next key listener counts the keys in `others`, and a call once the screen or the field was destroyed
+/// counts in `afterGone`.
+struct Initials {
+    Buttons                        b;
+    Journal                        journal;
+    std::shared_ptr<ArcGroup>      form = lang::make<ArcGroup>();
+    std::weak_ptr<ArcGroup>        watchedForm = form;
+    ArcUIInputText*                field = nullptr;
+    std::weak_ptr<ArcUIInputText>  watchedField;
+    std::function<void(Initials&)> onEnter;
+    lang::Connection               listening;
+
+    Initials() {
+        auto made = lang::make<ArcUIInputText>();
+        field = made.get();
+        watchedField = made;
+        form->add(made);
+        ArcBasic* screen = form.get();
+        field->callback =
+            ArcUIInputText::Callback::of(screen, [this, screen](const std::string&, const std::string& action) {
+                ++screen->ID;
+                if (screen->isDestroyed() || field->isDestroyed()) ++journal.afterGone;
+                ++journal.calls;
+                if (action == ArcUIInputText::ENTER_ACTION && onEnter) std::exchange(onEnter, nullptr)(*this);
+            });
+        field->set_hasFocus(true);
+        listening = b.stage->connect(dais::KeyboardEvent::KEY_DOWN,
+                                     dais::EventListener([this](dais::Event&) { ++journal.others; }));
+    }
+    ~Initials() { destroyAll(form); }
+    void press(int keyCode) {
+        keel::KeyInput key;
+        key.keyCode = keyCode;
+        b.stage->onKey(key);
+    }
+    void type(const std::string& text) { b.stage->onText(text); }
+};
+
+constexpr int initialsEnter = 13;
+
+void destroyScreen(Initials& i) {
+    i.form->destroy();
+}
+/// The screen's holder lets it go, and with it the field it holds.
+void dropScreen(Initials& i) {
+    i.form = nullptr;
+}
+void destroyField(Initials& i) {
+    i.field->destroy();
+}
+/// The screen takes the field out, which lets it go.
+void dropField(Initials& i) {
+    i.form->remove(i.field->self<ArcBasic>());
+}
+
+/// The field's Enter: `onEnter` runs in the screen's callback (without one, the screen was let go before the key,
+/// while its field is kept on); then a letter is typed, which calls the callback only while the field lives on with
+/// its screen. `calls` counts the callback's calls, the typing before the Enter included.
+void initialsCase(void (*onEnter)(Initials&), int calls) {
+    Initials i;
+    i.type("ab");
+    ASSERT_EQ(i.journal.calls, 1);
+    std::shared_ptr<ArcUIInputText> kept;
+    if (onEnter) {
+        i.onEnter = onEnter;
+    } else {
+        kept = i.watchedField.lock();
+        i.form = nullptr;
+        ASSERT_TRUE(i.watchedForm.expired());
+    }
+    i.press(initialsEnter);
+    EXPECT_EQ(i.journal.others, 1) << "the stage's next listener heard the key";
+    i.type("c");
+    EXPECT_EQ(i.journal.calls, calls) << "the callback's calls, the Enter's and the letter's after it";
+    EXPECT_EQ(i.journal.afterGone, 0) << "nothing was called after its owner had gone";
+    if (onEnter == dropScreen || onEnter == dropField) {
+        EXPECT_TRUE(i.watchedField.expired()) << "freed once the key's dispatch ended";
+    }
+    if (kept) {
+        EXPECT_EQ(kept->get_text(), "abc") << "the field works on without its screen";
+        kept->destroy();
+    }
+}
+
+std::vector<CallOutRow> initialsRows() {
+    return {
+        {"ArcUIInputText::changed", Callee::DestroysItsObject, [] { initialsCase(destroyScreen, 2); }},
+        {"ArcUIInputText::changed", Callee::DropsItsObject, [] { initialsCase(dropScreen, 2); }},
+        {"ArcUIInputText::changed", Callee::EndsItsCaller,
+         [] {
+             for (auto end : {destroyField, dropField}) initialsCase(end, 2);
+         }},
+        {"ArcUIInputText::changed", Callee::ObjectDroppedBefore, [] { initialsCase(nullptr, 1); }},
+    };
+}
+
 std::vector<CallOutRow> uiRows() {
     using Button = ArcTypedButtonBase;
     return {
@@ -1546,27 +2731,63 @@ std::vector<CallOutRow> uiRows() {
         buttonRow("ArcButtonEvent::callback", Callee::EndsItsCaller, {&Button::onDown, Gesture::Press, destroyButton}),
         buttonRow("ArcButtonEvent::callback", Callee::ObjectDroppedBefore,
                   {&Button::onDown, Gesture::Press, nullptr, 0, true}),
+        {"ArcButtonEvent::callback", Callee::DropsItsObject,
+         [] {
+             ButtonScene                   scene;
+             std::weak_ptr<ArcButtonEvent> event = scene.first->onDown;
+             scene.first->onDown->callback = lang::Delegate<void()>::of(scene.first, [&scene] {
+                 ++scene.journal.calls;
+                 // The button lets its event go.
+                 scene.first->onDown = nullptr;
+             });
+             scene.second->onDown->callback = [&scene] { ++scene.journal.others; };
+             scene.work(Gesture::Press, 15);
+             EXPECT_EQ(scene.first->get_status(), Button::PRESSED) << "the button works on";
+             EXPECT_TRUE(event.expired()) << "freed once the step ended";
+             scene.work(Gesture::Press, 105);
+             expectStep(scene.journal, 1, 1, "the other button works on");
+         }},
         buttonRow("ArcButtonEvent::fire", Callee::DropsItsObject, {&Button::onDown, Gesture::Press, dropButton}),
+        buttonRow("ArcButtonEvent::fire", Callee::DestroysItsObject,
+                  {&Button::onOver, Gesture::Hover, [](ButtonScene& s) { s.first->onOver->destroy(); }, 1, true,
+                   Button::HIGHLIGHT}),
+        // The press lets go of the button that fires it: it finishes its update, and no mouse-up reaches it after.
+        buttonRow("ArcButtonEvent::fire", Callee::EndsItsCaller, {&Button::onDown, Gesture::Click, dropButton}),
+        buttonRow("ArcButtonEvent::fire", Callee::ObjectDroppedBefore,
+                  {&Button::onOver, Gesture::Hover, nullptr, 0, true, Button::HIGHLIGHT}),
+        statusRow(Callee::DropsItsObject),
+        statusRow(Callee::ObjectDroppedBefore),
+        layerRow("ArcTypedButtonBase::update", true),
+        buttonRow("ArcTypedButtonBase::updateButton", Callee::DestroysItsObject,
+                  {&Button::onDown, Gesture::Click, destroyButton}),
+        layerRow("ArcTypedButtonBase::updateButton", false),
+        buttonRow("ArcTypedButtonBase::updateButton", Callee::ObjectDroppedBefore,
+                  {&Button::onDown, Gesture::Click, nullptr, 0, true, Button::HIGHLIGHT}),
+        buttonRow("ArcTypedButtonBase::onUpEventListener", Callee::DropsItsObject,
+                  {&Button::onUp, Gesture::Click, dropButton}),
+        {"ArcTypedButtonBase::onUpEventListener", Callee::ObjectDroppedBefore,
+         [] {
+             ButtonScene scene;
+             scene.first->onUp->callback = lang::Delegate<void()>::of(scene.first, [&scene] { ++scene.journal.calls; });
+             scene.second->onUp->callback = [&scene] { ++scene.journal.others; };
+             scene.b.moveTo(15, 15);
+             scene.b.down();
+             scene.frame();
+             ASSERT_EQ(scene.first->get_status(), Button::PRESSED);
+             // Let go while pressed, before the mouse-up is dispatched.
+             scene.holder = nullptr;
+             EXPECT_TRUE(scene.watched.expired());
+             scene.b.up();
+             scene.frame();
+             scene.work(Gesture::Click, 105);
+             expectStep(scene.journal, 0, 1, "the other button is clicked");
+         }},
         buttonRow("ArcTypedButtonBase::update", Callee::DestroysItsObject,
                   {&Button::onOver, Gesture::Hover, destroyButton}),
         buttonRow("ArcTypedButtonBase::updateButton", Callee::DropsItsObject,
                   {&Button::onOver, Gesture::Hover, dropButton}),
         buttonRow("ArcTypedButtonBase::onUpEventListener", Callee::DestroysItsObject,
                   {&Button::onUp, Gesture::Click, destroyButton}),
-        {"ArcTypedButtonBase::update", Callee::EndsItsCaller,
-         [] {
-             // The frame callback of the button's own animation destroys the button as its status animation plays.
-             ButtonScene scene;
-             scene.first->animation->callback = FrameHook::of(scene.first, [&scene](const Name& name, int, int) {
-                 if (name != std::optional<std::string>("highlight")) return;
-                 if (scene.journal.calls++ > 0) ++scene.journal.afterGone;
-                 scene.first->destroy();
-             });
-             scene.second->onOver->callback = [&scene] { ++scene.journal.others; };
-             scene.work(Gesture::Hover, 15);
-             scene.work(Gesture::Hover, 105);
-             expectStep(scene.journal, 1, 1, "the other button works on");
-         }},
         textRow(Callee::DestroysItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field->destroy(); }),
         textRow(Callee::DropsItsObject, [](std::shared_ptr<ArcUIInputText>& field) { field = nullptr; }),
         textRow(Callee::ObjectDroppedBefore, nullptr),
@@ -1575,14 +2796,27 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), sortRows(), barRows(), emitterRows(), overlapRows(), tileRows(),
-                      entityRows(), uiRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), formationRows(), barRows(), emitterRows(),
+                      overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
 }
 
+/// The callees that cannot happen to a member of the scene.
+std::vector<lifetime::NotApplicable> lines() {
+    return {
+        {"ArcUIInputText::callback", Callee::EndsItsCaller,
+         "the text field calls its callback itself, so what calls it is the callback's own object"},
+        {"ArcTypedButtonBase::onUpEventListener", Callee::EndsItsCaller,
+         "the listener is called by the stage, which its window holds for the application's life, so no click can "
+         "destroy or drop it"},
+    };
+}
+
 }  // namespace sceneRows
 
+using lifetime::CallOutNotApplicable;
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(Scene, CallOutTable, testing::ValuesIn(sceneRows::rows()), lifetime::rowName);
+INSTANTIATE_TEST_SUITE_P(Scene, CallOutNotApplicable, testing::ValuesIn(sceneRows::lines()), lifetime::lineName);

@@ -99,13 +99,16 @@ void ArcGroupBase::onDestroy() {
 void ArcGroupBase::clear() {
     length = 0;
     if (!members) return;
-    // A listener of the removals may destroy this group or make its owner drop it.
+    // A listener of the removals may destroy this group or make its owner drop it, or take members out, whose own
+    // removal tells of them: the walk tells of each member still in the group, and not destroyed, when its turn comes.
     lang::CallOut guard(*this);
     if (_memberRemoved) {
-        for (const Member& member : MemberList(*members)) {
-            if (member) _memberRemoved->dispatch(member);
+        const std::shared_ptr<MemberList> told = members;
+        if (!guard.each(*told, [this](const Member& member) {
+                if (member) _memberRemoved->dispatch(member);
+            })) {
+            return;
         }
-        if (guard.destroyed()) return;
     }
     holdForPass(0, members->size());
     ArcArrayUtil::clearArray(members.get());

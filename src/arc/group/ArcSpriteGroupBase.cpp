@@ -63,7 +63,8 @@ void ArcSpriteGroupBase::multiTransformChildren(const std::vector<Transform<doub
     for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
         ArcSprite* member = spriteAt(i);
         if (!member || !member->get_exists()) continue;
-        for (size_t f = 0; f < functions.size(); ++f) {
+        // A member that one of the functions destroyed gets no more of them.
+        for (size_t f = 0; f < functions.size() && !member->isDestroyed(); ++f) {
             functions[f](member, values[f]);
             if (guard.destroyed()) return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcBasic.h"
@@ -10,7 +11,8 @@ namespace arc {
 
 /// Walks a group's slot array as it was when the iterator was made: members appended later are not visited,
 /// empty slots and members refused by the filter are skipped, reads past a shortened end give null. It holds the slot
-/// array, so a filter may destroy or drop the group, or take members out of it, without moving the walk.
+/// array, so a filter may destroy or drop the group, or take members out of it, without moving the walk; a member the
+/// filter lets through is handed out by the next `next`, also when the filter took it out of the group.
 template <class T>
 class ArcTypedGroupIterator {
 public:
@@ -21,17 +23,17 @@ public:
           _filter(std::move(filter)),
           _length(_groupMembers ? static_cast<int>(_groupMembers->size()) : 0) {}
 
+    /// Whether a member passes before the end; the filter is asked once per member.
     bool hasNext() {
-        while (_cursor < _length) {
-            std::shared_ptr<T> member = entry(_cursor);
-            if (member && (!_filter || _filter(member))) break;
-            ++_cursor;
+        while (!_passed && _cursor < _length) {
+            std::shared_ptr<T> member = entry(_cursor++);
+            if (member && (!_filter || _filter(member))) _passed = std::move(member);
         }
-        return _cursor < _length;
+        return _passed != nullptr;
     }
 
     /// The next member that passes, or null.
-    std::shared_ptr<T> next() { return hasNext() ? entry(_cursor++) : nullptr; }
+    std::shared_ptr<T> next() { return hasNext() ? std::exchange(_passed, nullptr) : nullptr; }
 
 private:
     std::shared_ptr<T> entry(int index) const {
@@ -41,8 +43,10 @@ private:
 
     std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> _groupMembers;
     Filter                                                  _filter;
-    int                                                     _cursor = 0;
-    int                                                     _length = 0;
+    /// The member that passed the filter and that `next` hands out.
+    std::shared_ptr<T> _passed;
+    int                _cursor = 0;
+    int                _length = 0;
 };
 
 }  // namespace arc

@@ -5,6 +5,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcGame.h"
 #include "arc/input/actions/ArcActionInput.h"
+#include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/CallOut.h"
 
@@ -41,12 +42,15 @@ bool ArcAction::check() {
     _timestamp = ticks;
     _checked = false;
     lang::CallOut guard(*this);
-    // Last added first; every input is updated, also after a match, because some keep their own press state.
-    for (size_t i = inputs ? inputs->size() : 0; i-- > 0;) {
-        if (!inputs || i >= inputs->size()) continue;
-        std::shared_ptr<ArcActionInput> input = (*inputs)[i];
+    // Last added first; every input is updated, also after a match, because some keep their own press state. An
+    // input may take others out of the list, so the walk is of a copy, checked against the list as it is: none is
+    // read twice, and none taken out is read.
+    const InputList walked = inputs ? *inputs : InputList();
+    for (auto entry = walked.rbegin(); entry != walked.rend(); ++entry) {
+        const std::shared_ptr<ArcActionInput>& input = *entry;
+        if (!inputs || !ArcArrayUtil::contains(*inputs, input)) continue;
         if (input->destroyed) {
-            inputs->erase(inputs->begin() + static_cast<std::ptrdiff_t>(i));
+            remove(input);
             continue;
         }
         input->update();
