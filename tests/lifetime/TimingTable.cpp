@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcCamera.h"
@@ -535,6 +536,74 @@ void runEaseCase(bool asOption, Callee callee) {
     }
 }
 
+/// A tween's own step, stepped by its manager with another tween after it: its first callback (the start, or for a
+/// number tween `number` the update) goes to an owner that ends what the callee ends, and the callback after it in
+/// the same step (the update after the start, the number after the update) shows whether the tween's step went on.
+/// The callee that ends the caller ends the manager stepping the tween, destroyed or dropped.
+void runTweenStepCase(bool number, Callee callee, Ending ending = Ending::Drop) {
+    Journal                                   journal;
+    Tweens                                    tweens;
+    auto                                      owner = target(journal);
+    int                                       after = 0;
+    const std::weak_ptr<arc::ArcTweenManager> managerGone = tweens.manager;
+    TweenOptions                              options;
+    arc::TweenFunction                        function = nullptr;
+    if (number) {
+        options.onUpdate = Bound<void(ArcTween*)>::to(owner);
+        function = [&after](double) { ++after; };
+    } else {
+        options.onStart = Bound<void(ArcTween*)>::to(owner);
+        options.onUpdate = [&after](ArcTween*) { ++after; };
+    }
+    std::shared_ptr<arc::NumTween>     own = tweens.tween(options, function);
+    auto                               other = tweens.rest(journal.others, false, 1);
+    const std::weak_ptr<arc::NumTween> ownGone = own;
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { own->destroy(); };
+    // Taken out of its manager without destroy (a cancel destroys it), with its last handle.
+    if (callee == Callee::DropsItsObject) {
+        owner->act = [&] { tweens.manager->remove(std::exchange(own, nullptr), false); };
+    }
+    if (callee == Callee::EndsItsCaller) {
+        owner->act = [&] {
+            if (ending == Ending::Destroy) tweens.manager->destroy();
+            tweens.manager.reset();
+        };
+    }
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    arc::ArcTweenManager* manager = tweens.manager.get();
+    manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(after, callee == Callee::DestroysItsObject ? 0 : 1)
+        << "a destroyed tween's step ends at once, any other goes on";
+    EXPECT_EQ(journal.others, callee == Callee::EndsItsCaller && ending == Ending::Destroy ? 0 : 1)
+        << "the other tween is stepped unless the manager was destroyed";
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_TRUE(managerGone.expired()) << "the manager goes after its step";
+        return;
+    }
+    EXPECT_EQ(ownGone.expired(), callee == Callee::DropsItsObject) << "a dropped tween goes after the step";
+    const int afterFirst = after;
+    manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "no later step calls an ended tween";
+    EXPECT_EQ(after, callee == Callee::ObjectDroppedBefore ? 2 : afterFirst) << "only a tween whose owner went runs on";
+    EXPECT_EQ(journal.others, 2);
+}
+
+std::vector<CallOutRow> tweenStepRows() {
+    std::vector<CallOutRow> rows;
+    for (bool number : {false, true}) {
+        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+            rows.push_back({number ? "NumTween::update" : "ArcTween::update", callee,
+                            [number, callee] { runTweenStepCase(number, callee); }});
+        }
+        rows.push_back({number ? "NumTween::update" : "ArcTween::update", Callee::EndsItsCaller, [number] {
+                            runTweenStepCase(number, Callee::EndsItsCaller, Ending::Destroy);
+                            runTweenStepCase(number, Callee::EndsItsCaller, Ending::Drop);
+                        }});
+    }
+    return rows;
+}
+
 std::vector<CallOutRow> easeRows() {
     std::vector<CallOutRow> rows;
     for (bool asOption : {false, true}) {
@@ -596,6 +665,7 @@ std::vector<CallOutRow> tweenRows() {
                         expectWalkFinishesWithoutItsManager<ArcTween>(tweens.manager);
                     }});
     for (const auto& row : easeRows()) rows.push_back(row);
+    for (const auto& row : tweenStepRows()) rows.push_back(row);
     return rows;
 }
 
