@@ -16,6 +16,7 @@
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/SoundFixture.h"
 #include "arc/sound/SoundFrontEnd.h"
+#include "arc/system/ArcPreloader.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/tweens/ArcPath.h"
@@ -25,10 +26,13 @@
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/util/ArcSave.h"
+#include "dais/HeadlessStage.h"
 #include "dais/display/Preloader.h"
 #include "dais/display/Sprite.h"
+#include "dais/events/Event.h"
 #include "dais/utils/AssetPreloader.h"
 #include "keel/Application.h"
+#include "lang/Connection.h"
 #include "lifetime/CallOutTable.h"
 #include "support/EngineFixture.h"
 #include "support/TempStorage.h"
@@ -1408,8 +1412,46 @@ void runExitCase(Callee callee) {
     EXPECT_EQ(applicationGone.expired(), callee == Callee::EndsItsCaller);
 }
 
+/// The program's start: the engine's loading screen on a window, shown by a preloader whose loading is done, hands
+/// over in its second frame, which finishes the preloader; its end goes to an owner that destroys itself, lets
+/// itself go, or drops the preloader (as the program does), or went before. A sprite on the window after the screen
+/// counts the frames' turns that come after the hand-over.
+void runPreloaderFinishCase(Callee callee) {
+    Journal                          journal;
+    HeadlessStage                    window{832, 480};
+    auto                             owner = target(journal);
+    const std::weak_ptr<Target>      ownerGone = owner;
+    std::shared_ptr<dais::Preloader> owned =
+        lang::make<dais::Preloader>(lang::make<arc::ArcPreloader>(), window.stage->get_root());
+    const std::weak_ptr<dais::Preloader>     preloaderGone = owned;
+    const std::weak_ptr<dais::DisplayObject> screenGone = owned->get_display();
+    auto                                     later = lang::make<dais::Sprite>();
+    const lang::Connection                   counted =
+        later->connect(dais::Event::ENTER_FRAME, [&journal](dais::Event&) { ++journal.others; });
+    window.stage->get_root()->addChild(later);
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
+    owned->onComplete = Bound<void()>::to(owner);
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    owned->start();
+    window.application->runFrames(2);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 2) << "the frame of the hand-over ran to its end";
+    EXPECT_TRUE(screenGone.expired()) << "the screen left and went with the frame";
+    EXPECT_EQ(window.stage->get_root()->get_numChildren(), 1);
+    EXPECT_EQ(ownerGone.expired(), callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore);
+    EXPECT_EQ(preloaderGone.expired(), callee == Callee::EndsItsCaller);
+    window.application->runFrames(1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "the end comes once";
+}
+
 std::vector<CallOutRow> platformRows() {
     std::vector<CallOutRow> rows;
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"Preloader::finish", callee, [callee] { runPreloaderFinishCase(callee); }});
+    }
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back({"AssetPreloader::load", callee, [callee] { runAssetPreloaderCase(true, callee); }});
         rows.push_back({"Application::dispatchExit", callee, [callee] { runExitCase(callee); }});
