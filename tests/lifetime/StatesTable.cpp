@@ -16,8 +16,11 @@
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/completion/CompletionList.h"
 #include "arc/addons/transition/ArcTransitionableState.h"
+#include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/addons/transition/TransitionEffect.h"
+#include "arc/addons/transition/TransitionStatus.h"
+#include "arc/addons/transition/TransitionTestAccess.h"
 #include "arc/addons/util/ArcFSM.h"
 #include "arc/addons/util/ArcFSMStack.h"
 #include "arc/input/IArcInput.h"
@@ -84,6 +87,7 @@ struct statesLoop : looptest::LoopFixture {
     statesLoop() { SetUp(); }
     ~statesLoop() override { TearDown(); }
     void TestBody() override {}
+    using looptest::LoopFixture::count;
     using looptest::LoopFixture::frame;
     using looptest::LoopFixture::game;
 };
@@ -920,8 +924,74 @@ std::vector<CallOutRow> subStateRows() {
 class statesTransitioned : public arc::ArcTransitionableState, public statesCallee {
 public:
     static constexpr const char* CLASS_NAME = "lifetime.states.Transitioned";
+    /// Runs once, at the start of the screen's next update, before its members' turn.
+    std::function<void()> whenUpdated;
 
     void finished() { called(); }
+    void update(double elapsed) override {
+        statesRunOnce(whenUpdated);
+        arc::ArcTransitionableState::update(elapsed);
+    }
+};
+
+/// A member of a screen that counts its turns.
+class statesMember : public arc::ArcBasic {
+public:
+    int  updates = 0;
+    void update(double) override { ++updates; }
+};
+
+/// Settings of a short fade, which an out-transition plays before the screen's exit.
+std::shared_ptr<arc::TransitionData> statesFade() {
+    return lang::make<arc::TransitionData>("fade", 0xFFFFFFFF, 0.1, std::make_shared<arc::ArcPoint>());
+}
+
+/// A screen that leaves as its own code has it leave: in its update it calls `transitionOut` with an exit. With an
+/// out-fade, the loop's steps play the fade, and the timer manager's step brings its finish to `finishTransOut`. The
+/// game runs the screen as its current state, or (`byHand`) the screen's only holder steps it after each frame as
+/// the game would, so that the exit can let go of it.
+struct statesLeaving {
+    statesLoop                          loop;
+    std::shared_ptr<statesTransitioned> screen;
+    std::weak_ptr<statesTransitioned>   watched;
+    std::shared_ptr<statesMember>       member = lang::make<statesMember>();
+    bool                                byHand;
+    int                                 frames = 0;
+
+    statesLeaving(const std::shared_ptr<arc::TransitionData>& out, bool byHand)
+        : screen(lang::make<statesTransitioned>(nullptr, out)), watched(screen), byHand(byHand) {
+        screen->add(member);
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+    }
+    /// The screen leaves with `exit` in the next frame.
+    void leave(const lang::Callback<void()>& exit) {
+        screen->whenUpdated = [this, exit] { statesRaw(watched)->transitionOut(exit); };
+        frame();
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (statesTransitioned* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    /// Frames until `done` holds, a second of them at most.
+    void until(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) frame();
+        EXPECT_TRUE(done());
+    }
+    /// Every frame so far ran to its end.
+    void expectFramesRan() { EXPECT_EQ(loop.count("postUpdate"), frames) << "every frame ran to its end"; }
+    /// The screen's transition, while it is open.
+    std::shared_ptr<arc::TransitionEffect> effect() const {
+        auto transition = std::dynamic_pointer_cast<arc::Transition>(screen->subState);
+        return transition ? arc::TransitionTestAccess::effect(*transition) : nullptr;
+    }
 };
 
 /// A bare effect, as a transition's substate holds it.
@@ -1044,6 +1114,113 @@ std::vector<CallOutRow> transitionRows() {
              screen->finishTransOut();
              EXPECT_TRUE(screen->transOutFinished) << "finished, with no call into the gone listener";
              screen->destroy();
+         }},
+    };
+}
+
+/// The exit of a leaving screen, bound to an object other than the screen.
+lang::Callback<void()> statesExitTo(statesTransitioned& listener) {
+    return lang::Delegate<void()>::bind(&listener, &statesTransitioned::finished);
+}
+
+/// The leaving screen's exit ends the screen, destroyed or dropped by its only holder: at once in `transitionOut`,
+/// where a destroyed screen's step ends and a dropped one's goes on, or (`faded`) from the out-fade's finish, with
+/// which the screen's transition and its effect, whose finish called the exit, go too.
+void statesExitEndsTheScreen(bool faded) {
+    for (bool destroyed : {false, true}) {
+        statesLeaving                        leaving(faded ? statesFade() : nullptr, true);
+        int                                  exits = 0;
+        std::weak_ptr<arc::TransitionEffect> effect;
+        leaving.leave([&] {
+            ++exits;
+            if (destroyed) leaving.screen->destroy();
+            leaving.screen = nullptr;
+            ++exits;
+        });
+        if (faded) effect = leaving.effect();
+        leaving.until([&] { return exits > 0; });
+        EXPECT_EQ(exits, 2) << "the exit ran to its end, destroyed " << destroyed;
+        EXPECT_TRUE(leaving.watched.expired()) << destroyed;
+        leaving.expectFramesRan();
+        if (faded) {
+            EXPECT_TRUE(effect.expired()) << "the effect went with its screen, destroyed " << destroyed;
+        } else {
+            EXPECT_EQ(leaving.member->updates, destroyed ? 1 : 2)
+                << "a destroyed screen's step ends at once, a dropped one's goes on, destroyed " << destroyed;
+        }
+    }
+}
+
+/// The rows of a screen's leaving through an exit bound to another object: at once in `transitionOut` without an
+/// out-transition, or (`faded`) in `finishTransOut` once the out-fade has finished. The screen goes on after it.
+std::vector<CallOutRow> statesLeavingRows(bool faded) {
+    const std::string member =
+        faded ? "ArcTransitionableState::finishTransOut" : "ArcTransitionableState::transitionOut";
+    // The frames after the exit: the screen is updated again (a faded one once it has uncovered).
+    auto expectGoesOn = [](statesLeaving& leaving) {
+        const int updates = leaving.member->updates;
+        leaving.frame();
+        leaving.frame();
+        EXPECT_GT(leaving.member->updates, updates) << "the screen went on";
+        EXPECT_EQ(leaving.screen->subState, nullptr);
+    };
+    return {
+        {member, Callee::DestroysItsObject,
+         [faded, expectGoesOn] {
+             statesLeaving leaving(faded ? statesFade() : nullptr, false);
+             auto          listener = lang::make<statesTransitioned>();
+             listener->whenCalled = [&] { listener->destroy(); };
+             leaving.leave(statesExitTo(*listener));
+             leaving.until([&] { return listener->journal.calls > 0; });
+             EXPECT_EQ(listener->journal.calls, 2) << "the exit ran to its end";
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+        {member, Callee::DropsItsObject,
+         [faded, expectGoesOn] {
+             statesLeaving                     leaving(faded ? statesFade() : nullptr, false);
+             auto                              listener = lang::make<statesTransitioned>();
+             std::weak_ptr<statesTransitioned> gone = listener;
+             listener->whenCalled = [&] { listener = nullptr; };
+             leaving.leave(statesExitTo(*listener));
+             leaving.until([&] { return gone.expired(); });
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+        {member, Callee::EndsItsCaller, [faded] { statesExitEndsTheScreen(faded); }},
+        {member, Callee::ObjectDroppedBefore,
+         [faded, expectGoesOn] {
+             statesLeaving          leaving(faded ? statesFade() : nullptr, false);
+             auto                   listener = lang::make<statesTransitioned>();
+             lang::Callback<void()> exit = statesExitTo(*listener);
+             listener = nullptr;
+             leaving.leave(exit);
+             leaving.until([&] { return !faded || leaving.screen->transOutFinished; });
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+    };
+}
+
+std::vector<CallOutRow> statesEffectFinishRows() {
+    return {
+        {"TransitionEffect::onFinish", Callee::EndsItsCaller, [] { statesExitEndsTheScreen(true); }},
+        {"TransitionEffect::onFinish", Callee::ObjectDroppedBefore,
+         [] {
+             // The screen opens a transition of its own, as its out-transition opens one, whose finish goes to an
+             // object that has gone.
+             statesLeaving leaving(nullptr, false);
+             auto          transition = leaving.screen->createTransition(statesFade());
+             auto          listener = lang::make<statesTransitioned>();
+             transition->set_finishCallback(statesExitTo(*listener));
+             listener = nullptr;
+             transition->setStatus(arc::TransitionStatus::EMPTY);
+             leaving.screen->openSubState(transition);
+             transition->start(arc::TransitionStatus::IN);
+             auto effect = arc::TransitionTestAccess::effect(*transition);
+             leaving.until([&] { return effect->finished; });
+             EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "cleared after its one finish";
+             leaving.expectFramesRan();
          }},
     };
 }
@@ -2000,7 +2177,8 @@ std::vector<CallOutRow> statesRows() {
     std::vector<CallOutRow> rows;
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
-          actionRows(), buttonRows(), completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
+          statesLeavingRows(false), statesLeavingRows(true), statesEffectFinishRows(), actionRows(), buttonRows(),
+          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
