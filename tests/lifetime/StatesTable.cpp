@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
 #include "arc/ArcState.h"
 #include "arc/ArcSubState.h"
 #include "arc/addons/debug/ArcSystemButton.h"
@@ -30,6 +31,7 @@
 #include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/actions/ArcInputDevice.h"
 #include "arc/input/actions/ArcInputDeviceID.h"
+#include "arc/input/keyboard/ArcKey.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
@@ -39,6 +41,7 @@
 #include "dais/text/EmbeddedFonts.h"
 #include "game/GameLoopFixture.h"
 #include "game/PresentationFixture.h"
+#include "game/Reg.h"
 #include "game/ScoreState.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/gui/MenuBox.h"
@@ -100,6 +103,16 @@ struct statesGameLoop : gametest::GameLoopFixture {
     }
     ~statesGameLoop() override { TearDown(); }
     void TestBody() override {}
+    using looptest::LoopFixture::count;
+    using looptest::LoopFixture::frame;
+    /// The keys go down, or up, as the window reports them.
+    void keys(const std::vector<int>& codes, bool down) {
+        for (int code : codes) {
+            dais::KeyboardEvent event(down ? dais::KeyboardEvent::KEY_DOWN : dais::KeyboardEvent::KEY_UP, true, false,
+                                      0, code);
+            window->stage->dispatchEvent(event);
+        }
+    }
 };
 
 /// The game's statics, sound bank, fonts and tweens, as its screens are built on them.
@@ -2082,6 +2095,326 @@ std::vector<CallOutRow> menuRows() {
     };
 }
 
+/// An entry of a screen's own kind, which runs what a row gives it when it is killed.
+class statesEntry : public game::helpers::gui::MenuItem {
+public:
+    static constexpr const char* CLASS_NAME = "lifetime.states.Entry";
+    std::function<void()>        whenKilled;
+
+    void kill() override {
+        statesRunOnce(whenKilled);
+        game::helpers::gui::MenuItem::kill();
+    }
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct(const std::vector<lang::Dynamic>& values, const Callback& callback, const std::string& prefix) {
+        game::helpers::gui::MenuItem::construct(values, callback, prefix, "", 0);
+    }
+};
+
+/// A menu screen as the game's are: it builds its menu in `create`, a value entry "Sound" above "Start Game", with
+/// controls that answer the control box's menu actions, which the game's input sets from the keys. The controls and
+/// the entries call the screen's own methods, each of which runs once, at its next call, what a row gives it; or
+/// (`gameControls`) the controls are the title menu's, bound to the control box the screen holds. A member after the
+/// menu counts the screen's turns.
+class statesKeyedMenu : public arc::ArcState {
+public:
+    static constexpr const char* CLASS_NAME = "lifetime.states.KeyedMenu";
+    using Box = game::helpers::ControlBox;
+    std::shared_ptr<game::helpers::gui::MenuBox> menu;
+    std::shared_ptr<statesMember>                after = lang::make<statesMember>();
+    /// Outlives the screen. calls: "Start Game" chosen; others: calls of the value entry; afterGone: controls
+    /// asked of a destroyed menu.
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::function<void()>    atUp, atDown, atConfirm, whenChosen, whenChanged;
+    bool                     gameControls = false;
+
+    bool pressedUp() { return control(atUp, &Box::up); }
+    bool pressedDown() { return control(atDown, &Box::down); }
+    bool pressedConfirm() { return control(atConfirm, &Box::confirm); }
+    bool pressedCancel() { return _box->cancel->triggered; }
+    void chosen(const lang::Dynamic&) {
+        ++journal->calls;
+        statesRunOnce(whenChosen);
+    }
+    void changed(const lang::Dynamic&) {
+        ++journal->others;
+        statesRunOnce(whenChanged);
+    }
+    /// The screen lets go of the control box.
+    void letGoOfTheBox() { _box = nullptr; }
+    void create() override {
+        using Control = game::helpers::gui::MenuBox::Control;
+        using Chosen = game::helpers::gui::MenuItem::Callback;
+        _box = Box::get_instance();
+        _box->initMenuSet();
+        menu = lang::make<game::helpers::gui::MenuBox>(this);
+        _built = menu;
+        if (gameControls) {
+            Box* box = _box.get();
+            menu->setControls(Control::of(box, [box] { return box->up->triggered; }),
+                              Control::of(box, [box] { return box->down->triggered; }),
+                              Control::of(box, [box] { return box->confirm->triggered; }),
+                              Control::of(box, [box] { return box->cancel->triggered; }));
+        } else {
+            menu->setControls(Control::bind(this, &statesKeyedMenu::pressedUp),
+                              Control::bind(this, &statesKeyedMenu::pressedDown),
+                              Control::bind(this, &statesKeyedMenu::pressedConfirm),
+                              Control::bind(this, &statesKeyedMenu::pressedCancel));
+        }
+        menu->handleNewItem(
+            lang::make<statesEntry>(std::vector<lang::Dynamic>{lang::Dynamic("ON"), lang::Dynamic("OFF")},
+                                    Chosen::bind(this, &statesKeyedMenu::changed), "Sound: "));
+        menu->handleNewItem(lang::make<statesEntry>(std::vector<lang::Dynamic>{lang::Dynamic("Start Game")},
+                                                    Chosen::bind(this, &statesKeyedMenu::chosen), ""));
+        menu->positionBox(arc::ArcG::width / 2.0, 100);
+        add(menu);
+        add(after);
+        *journal = Journal();  // the value entry's call while it was built
+    }
+
+private:
+    bool control(std::function<void()>& hook, const Box::Action Box::*action) {
+        if (auto built = _built.lock(); built && built->isDestroyed()) ++journal->afterGone;
+        statesRunOnce(hook);
+        return ((*_box).*action)->triggered;
+    }
+
+    std::shared_ptr<Box>                       _box;
+    std::weak_ptr<game::helpers::gui::MenuBox> _built;
+};
+
+/// The keyed menu in the game loop, the game's statics as its start leaves them: the game runs the screen as its
+/// current state, or (`byHand`) the screen's only holder steps it after each frame as the game would, so that a row
+/// can let go of it. The menu, its entries and its cursor are held here too, to be read after the screen has gone.
+struct statesMenuRun {
+    statesGameLoop                               loop;
+    std::shared_ptr<statesKeyedMenu>             screen;
+    std::weak_ptr<statesKeyedMenu>               watched;
+    std::shared_ptr<Journal>                     journal;
+    std::shared_ptr<game::helpers::gui::MenuBox> menu;
+    std::shared_ptr<statesEntry>                 sound, start;
+    std::shared_ptr<arc::ArcSprite>              cursor;
+    std::weak_ptr<game::helpers::gui::MenuBox>   menuGone;
+    bool                                         byHand;
+    int                                          frames = 0;
+
+    explicit statesMenuRun(bool byHand, bool gameControls = false) : byHand(byHand) {
+        game::Reg::init();
+        screen = lang::make<statesKeyedMenu>();
+        screen->gameControls = gameControls;
+        watched = screen;
+        journal = screen->journal;
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+        menu = screen->menu;
+        sound = std::static_pointer_cast<statesEntry>(menu->getValueAt(0));
+        start = std::static_pointer_cast<statesEntry>(menu->getValueAt(1));
+        cursor = menu->get__cursor();
+        menuGone = menu;
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (statesKeyedMenu* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    /// The keys go down for one step, then up.
+    void press(const std::vector<int>& codes) {
+        loop.keys(codes, true);
+        frame();
+        loop.keys(codes, false);
+    }
+    /// The screen lets go of its menu, destroyed first when `destroyed`, and so does this run.
+    void dropTheMenu(bool destroyed) {
+        auto& own = statesRaw(watched)->menu;
+        if (destroyed) own->destroy();
+        statesRaw(watched)->remove(own);
+        own = nullptr;
+        menu = nullptr;
+    }
+};
+
+constexpr int statesUp = arc::ArcKey::UP;
+constexpr int statesMenuDown = arc::ArcKey::DOWN;
+constexpr int statesRight = arc::ArcKey::RIGHT;
+constexpr int statesJump = arc::ArcKey::C;
+
+/// A control of the menu (`at`, at the press of `codes`) ends the menu, destroyed or dropped by its screen: a
+/// destroyed menu asks no further control and chooses nothing; a dropped one finishes its update, which with Down
+/// and the jump key chooses "Start Game", and goes after it.
+void statesControlEndsTheMenu(std::function<void()> statesKeyedMenu::*at, const std::vector<int>& codes) {
+    for (bool destroyed : {false, true}) {
+        statesMenuRun run(false);
+        (*run.screen).*at = [&] { run.dropTheMenu(destroyed); };
+        run.press(codes);
+        EXPECT_EQ(run.journal->afterGone, 0) << "no control asked of a destroyed menu, destroyed " << destroyed;
+        EXPECT_EQ(run.journal->calls, destroyed ? 0 : 1)
+            << "only a dropped menu goes on to choose, destroyed " << destroyed;
+        EXPECT_TRUE(run.menuGone.expired()) << "the menu goes after its step, destroyed " << destroyed;
+        EXPECT_EQ(run.loop.count("postUpdate"), run.frames) << "the step ran to its end";
+    }
+}
+
+/// A control of the menu (`at`, at the press of `codes`, which move to "Start Game" and confirm) makes the screen's
+/// only holder let it go: the screen finishes its step, its menu choosing "Start Game" and its member after the menu
+/// updated, and goes after it.
+void statesControlDropsTheScreen(std::function<void()> statesKeyedMenu::*at, const std::vector<int>& codes) {
+    statesMenuRun run(true);
+    auto          after = run.screen->after;
+    (*run.screen).*at = [&] { run.screen = nullptr; };
+    run.press(codes);
+    EXPECT_TRUE(run.watched.expired()) << "let go once its step was over";
+    EXPECT_EQ(run.menu->get__currentIndex(), 1);
+    EXPECT_EQ(run.journal->calls, 1) << "the dropped screen's menu finishes its update";
+    EXPECT_EQ(after->updates, 2) << "and the screen its step";
+    EXPECT_EQ(run.journal->afterGone, 0);
+}
+
+/// The title menu's controls, bound to the control box, whose last owners (the screen and the game) let it go
+/// before the menu's step: the keys `codes` are not heard; the menu's own reading of Right steps "Sound".
+void statesControlsGoneBeforeTheMenu(const std::vector<int>& codes) {
+    statesMenuRun                            run(false, true);
+    std::weak_ptr<game::helpers::ControlBox> box = game::helpers::ControlBox::get_instance();
+    run.screen->letGoOfTheBox();
+    game::helpers::ControlBox::staticInit();
+    ASSERT_TRUE(box.expired());
+    std::vector<int> pressed = codes;
+    pressed.push_back(statesRight);
+    run.press(pressed);
+    EXPECT_EQ(run.menu->get__currentIndex(), 0) << "no move heard from the gone controls";
+    EXPECT_EQ(run.sound->get__currentIndex(), 1) << "the menu read Right itself";
+    EXPECT_EQ(run.journal->others, 1) << "and stepped the entry, which called its screen";
+    EXPECT_EQ(run.journal->calls, 0) << "no confirm heard";
+    EXPECT_EQ(run.screen->after->updates, 2) << "the screen's member after the menu had its turn";
+}
+
+std::vector<CallOutRow> statesKeyedMenuRows() {
+    return {
+        {"MenuBox::_pressedUp", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atUp, {statesUp, statesJump});
+         }},
+        {"MenuBox::_pressedUp", Callee::EndsItsCaller,
+         [] {
+             // Up is not pressed: the control that ended the menu answers no, and down would be asked next.
+             statesControlEndsTheMenu(&statesKeyedMenu::atUp, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedUp", Callee::ObjectDroppedBefore, [] { statesControlsGoneBeforeTheMenu({statesUp}); }},
+        {"MenuBox::_pressedDown", Callee::DestroysItsObject,
+         [] {
+             // The control's screen destroys itself, and its menu with it.
+             statesMenuRun run(false);
+             run.screen->atDown = [&] { run.screen->destroy(); };
+             run.press({statesMenuDown, statesJump});
+             EXPECT_EQ(run.journal->afterGone, 0) << "no control asked of a destroyed menu";
+             EXPECT_EQ(run.journal->calls, 0);
+             EXPECT_EQ(run.screen->after->updates, 1) << "the destroyed screen's step ended";
+             EXPECT_EQ(run.loop.count("postUpdate"), run.frames) << "the game's step ran to its end";
+         }},
+        {"MenuBox::_pressedDown", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atDown, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedDown", Callee::ObjectDroppedBefore,
+         [] { statesControlsGoneBeforeTheMenu({statesMenuDown}); }},
+        {"MenuBox::_pressedConfirm", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atConfirm, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedConfirm", Callee::EndsItsCaller,
+         [] {
+             statesControlEndsTheMenu(&statesKeyedMenu::atConfirm, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedConfirm", Callee::ObjectDroppedBefore,
+         [] { statesControlsGoneBeforeTheMenu({statesJump}); }},
+        {"MenuBox::update", Callee::DestroysItsObject,
+         [] {
+             // "Sound" steps on Right, and its call destroys the menu: the menu asks no further control, the screen
+             // goes on.
+             statesMenuRun run(false);
+             run.screen->whenChanged = [&] { run.screen->menu->destroy(); };
+             run.press({statesRight, statesJump});
+             EXPECT_EQ(run.journal->others, 1) << "the entry's call, and no confirm after it";
+             EXPECT_EQ(run.journal->afterGone, 0);
+             EXPECT_EQ(run.screen->after->updates, 2) << "the screen's member after the menu had its turn";
+         }},
+        {"MenuBox::update", Callee::EndsItsCaller,
+         [] {
+             // "Sound" steps on Right, and its call ends the screen updating the menu: destroyed, with its menu, or
+             // let go by its only holder, when it finishes its step, the menu's confirm included.
+             for (bool destroyed : {false, true}) {
+                 statesMenuRun run(!destroyed);
+                 auto          after = run.screen->after;
+                 run.screen->whenChanged = [&] {
+                     if (destroyed) run.screen->destroy();
+                     run.screen = nullptr;
+                 };
+                 run.press({statesRight, statesJump});
+                 EXPECT_EQ(run.journal->others, destroyed ? 1 : 2)
+                     << "the entry's call, and the confirm of a dropped screen's menu, destroyed " << destroyed;
+                 EXPECT_EQ(run.journal->afterGone, 0) << destroyed;
+                 EXPECT_EQ(after->updates, destroyed ? 1 : 2)
+                     << "a destroyed screen's step ends, a dropped one's goes on, destroyed " << destroyed;
+                 EXPECT_EQ(run.watched.expired(), !destroyed) << destroyed;
+             }
+         }},
+        {"MenuBox::update", Callee::ObjectDroppedBefore,
+         [] {
+             statesControlsGoneBeforeTheMenu({statesUp, statesJump});
+         }},
+        {"MenuBox::kill", Callee::DestroysItsObject,
+         [] {
+             // Choosing "Start Game" kills the menu, as the character select does; "Sound" destroys itself when it is
+             // killed, and the walk goes on to the rest.
+             statesMenuRun run(false);
+             run.screen->whenChosen = [&] { run.screen->menu->kill(); };
+             run.sound->whenKilled = [&] { run.sound->destroy(); };
+             run.press({statesMenuDown, statesJump});
+             EXPECT_EQ(run.journal->calls, 1);
+             EXPECT_FALSE(run.start->get_alive()) << "the next entry was killed";
+             EXPECT_FALSE(run.cursor->get_alive());
+             EXPECT_FALSE(run.menu->get_alive());
+         }},
+        {"MenuBox::kill", Callee::EndsItsCaller,
+         [] {
+             // The first entry's kill ends the menu: a destroyed menu kills nothing more, a dropped one finishes.
+             for (bool destroyed : {false, true}) {
+                 statesMenuRun run(false);
+                 run.screen->whenChosen = [&] { run.screen->menu->kill(); };
+                 run.sound->whenKilled = [&] { run.dropTheMenu(destroyed); };
+                 run.press({statesMenuDown, statesJump});
+                 EXPECT_EQ(run.journal->calls, 1) << destroyed;
+                 EXPECT_EQ(run.start->get_alive(), destroyed)
+                     << "only a dropped menu kills on, destroyed " << destroyed;
+                 EXPECT_EQ(run.cursor->get_alive(), destroyed) << destroyed;
+                 EXPECT_TRUE(run.menuGone.expired()) << "the menu goes after the step, destroyed " << destroyed;
+             }
+         }},
+    };
+}
+
+std::vector<lifetime::NotApplicable> statesMenuLines() {
+    const char* const neverCalled = "the menu stores its cancel control and never calls it";
+    const char* const heldByTheMenu =
+        "the menu holds each entry in its list and its cursor in its field until its destroy, and a new cursor "
+        "destroys the old one, so nothing its kill reaches can lose its last owner without a destroy";
+    std::vector<lifetime::NotApplicable> lines;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        lines.push_back({"MenuBox::_pressedCancel", callee, neverCalled});
+    }
+    for (Callee callee : {Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        lines.push_back({"MenuBox::kill", callee, heldByTheMenu});
+    }
+    return lines;
+}
+
 /// What the high-score entry or a summary goes on to when it has done: a screen whose method is called.
 class statesFollowUp : public lang::Object, public statesCallee {
 public:
@@ -2178,7 +2511,7 @@ std::vector<CallOutRow> statesRows() {
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
           statesLeavingRows(false), statesLeavingRows(true), statesEffectFinishRows(), actionRows(), buttonRows(),
-          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
+          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), statesKeyedMenuRows(), screenRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
@@ -2193,6 +2526,7 @@ namespace statestable {
 
 std::vector<lifetime::NotApplicable> statesLines() {
     std::vector<lifetime::NotApplicable> lines = completionLines();
+    for (const auto& line : statesMenuLines()) lines.push_back(line);
     lines.push_back({"ArcFSMTransitionTable::poll", Callee::DestroysItsObject,
                      "the transition table has no destroy of its own: a condition can only make the machine let go of "
                      "it, which the DropsItsObject row does"});
