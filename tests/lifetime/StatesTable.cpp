@@ -38,11 +38,13 @@
 #include "dais/HeadlessStage.h"
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/events/TextEvent.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "game/GameLoopFixture.h"
 #include "game/PresentationFixture.h"
 #include "game/Reg.h"
 #include "game/ScoreState.h"
+#include "game/ScoreStateTestAccess.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "game/helpers/gui/MenuItem.h"
@@ -112,6 +114,11 @@ struct statesGameLoop : gametest::GameLoopFixture {
                                       0, code);
             window->stage->dispatchEvent(event);
         }
+    }
+    /// Text typed into the window.
+    void type(const std::string& text) {
+        dais::TextEvent typed(dais::TextEvent::TEXT_INPUT, true, false, text);
+        window->stage->dispatchEvent(typed);
     }
 };
 
@@ -2480,6 +2487,110 @@ std::function<void()> statesEndsTheScreen(const std::vector<CallOutRow>& followU
     };
 }
 
+/// The high-score entry after a finished game, with its follow-up: the game runs it as its current state, or
+/// (`byHand`) the screen's only holder steps it after each frame as the game would, so that the follow-up can let
+/// go of it. The initials are typed and stored through the window's events, and the frames run until the screen
+/// shows "PRESS START"; `pressStart` then presses the jump key, whose step wraps the screen up.
+struct statesScoreEntry {
+    statesGameLoop                    loop;
+    std::shared_ptr<game::ScoreState> screen;
+    std::weak_ptr<game::ScoreState>   watched;
+    bool                              byHand;
+    int                               frames = 0;
+
+    statesScoreEntry(const lang::Callback<void()>& done, bool byHand)
+        : screen(lang::make<game::ScoreState>(100, 2, true, done)), watched(screen), byHand(byHand) {
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+        loop.type("ab");
+        loop.keys({statesEnter}, true);
+        loop.keys({statesEnter}, false);
+        for (int i = 0; i < 300 && !game::ScoreStateTestAccess::finished(*screen); ++i) frame();
+        EXPECT_TRUE(game::ScoreStateTestAccess::finished(*screen)) << "the entry was stored and the table shown";
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (game::ScoreState* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    void pressStart() {
+        loop.keys({statesJump}, true);
+        frame();
+        loop.keys({statesJump}, false);
+    }
+    /// Every frame so far ran to its end.
+    void expectFramesRan() { EXPECT_EQ(loop.count("postUpdate"), frames) << "every frame ran to its end"; }
+};
+
+/// The high-score entry's follow-up, bound to the screen that comes next.
+lang::Callback<void()> statesNextScreen(statesTool& next) {
+    return lang::Delegate<void()>::bind(&next, &statesTool::clicked);
+}
+
+std::vector<CallOutRow> statesWrapUpRows() {
+    return {
+        {"ScoreState::wrapUp", Callee::DestroysItsObject,
+         [] {
+             auto next = lang::make<statesTool>();
+             next->whenCalled = [&] { next->destroy(); };
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             entry.pressStart();
+             EXPECT_EQ(next->journal.calls, 2) << "the follow-up ran to its end";
+             EXPECT_EQ(next->journal.afterGone, 0);
+             entry.expectFramesRan();
+             EXPECT_EQ(arc::ArcG::get_state(), entry.screen) << "the screen stays until a follow-up switches";
+         }},
+        {"ScoreState::wrapUp", Callee::DropsItsObject,
+         [] {
+             auto                      next = lang::make<statesTool>();
+             std::weak_ptr<statesTool> gone = next;
+             next->whenCalled = [&] { next = nullptr; };
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             entry.pressStart();
+             EXPECT_TRUE(gone.expired()) << "let go once the step was over";
+             entry.pressStart();  // reaches nothing
+             entry.expectFramesRan();
+         }},
+        {"ScoreState::wrapUp", Callee::EndsItsCaller,
+         [] {
+             // The follow-up ends the screen wrapping up: the game's screen destroyed, or one its only holder drops.
+             for (bool destroyed : {false, true}) {
+                 Journal               journal;
+                 std::function<void()> end;
+                 statesScoreEntry      entry(statesEnding(journal, [&] { end(); }), !destroyed);
+                 end = [&] {
+                     if (destroyed) entry.screen->destroy();
+                     entry.screen = nullptr;
+                 };
+                 entry.pressStart();
+                 EXPECT_EQ(journal.calls, 1) << destroyed;
+                 EXPECT_EQ(journal.afterGone, 0) << "the follow-up kept its captures, destroyed " << destroyed;
+                 EXPECT_EQ(entry.watched.expired(), !destroyed) << "the game holds its destroyed screen";
+                 if (destroyed) {
+                     EXPECT_TRUE(entry.watched.lock()->isDestroyed());
+                 }
+                 entry.expectFramesRan();
+             }
+         }},
+        {"ScoreState::wrapUp", Callee::ObjectDroppedBefore,
+         [] {
+             auto             next = lang::make<statesTool>();
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             next = nullptr;
+             entry.pressStart();
+             entry.frame();
+             entry.expectFramesRan();
+             EXPECT_EQ(arc::ArcG::get_state(), entry.screen) << "no follow-up, and no switch of the screen's own";
+         }},
+    };
+}
+
 std::vector<CallOutRow> screenRows() {
     auto rows = statesFollowUpRows<statesGameLoop, game::ScoreState>(
         "ScoreState::_onDoneCallback", "ScoreState::_onDoneCallback",
@@ -2511,7 +2622,8 @@ std::vector<CallOutRow> statesRows() {
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
           statesLeavingRows(false), statesLeavingRows(true), statesEffectFinishRows(), actionRows(), buttonRows(),
-          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), statesKeyedMenuRows(), screenRows()}) {
+          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), statesKeyedMenuRows(), screenRows(),
+          statesWrapUpRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
