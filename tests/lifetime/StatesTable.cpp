@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "arc/ArcG.h"
+#include "arc/ArcSprite.h"
 #include "arc/ArcState.h"
 #include "arc/ArcSubState.h"
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/completion/CompletionList.h"
 #include "arc/addons/transition/ArcTransitionableState.h"
+#include "arc/addons/transition/Transition.h"
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/addons/transition/TransitionEffect.h"
+#include "arc/addons/transition/TransitionStatus.h"
+#include "arc/addons/transition/TransitionTestAccess.h"
 #include "arc/addons/util/ArcFSM.h"
 #include "arc/addons/util/ArcFSMStack.h"
 #include "arc/input/IArcInput.h"
@@ -27,16 +31,20 @@
 #include "arc/input/actions/ArcActionSet.h"
 #include "arc/input/actions/ArcInputDevice.h"
 #include "arc/input/actions/ArcInputDeviceID.h"
+#include "arc/input/keyboard/ArcKey.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "dais/HeadlessStage.h"
 #include "dais/events/Event.h"
 #include "dais/events/KeyboardEvent.h"
+#include "dais/events/TextEvent.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "game/GameLoopFixture.h"
 #include "game/PresentationFixture.h"
+#include "game/Reg.h"
 #include "game/ScoreState.h"
+#include "game/ScoreStateTestAccess.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/gui/MenuBox.h"
 #include "game/helpers/gui/MenuItem.h"
@@ -84,6 +92,7 @@ struct statesLoop : looptest::LoopFixture {
     statesLoop() { SetUp(); }
     ~statesLoop() override { TearDown(); }
     void TestBody() override {}
+    using looptest::LoopFixture::count;
     using looptest::LoopFixture::frame;
     using looptest::LoopFixture::game;
 };
@@ -96,6 +105,21 @@ struct statesGameLoop : gametest::GameLoopFixture {
     }
     ~statesGameLoop() override { TearDown(); }
     void TestBody() override {}
+    using looptest::LoopFixture::count;
+    using looptest::LoopFixture::frame;
+    /// The keys go down, or up, as the window reports them.
+    void keys(const std::vector<int>& codes, bool down) {
+        for (int code : codes) {
+            dais::KeyboardEvent event(down ? dais::KeyboardEvent::KEY_DOWN : dais::KeyboardEvent::KEY_UP, true, false,
+                                      0, code);
+            window->stage->dispatchEvent(event);
+        }
+    }
+    /// Text typed into the window.
+    void type(const std::string& text) {
+        dais::TextEvent typed(dais::TextEvent::TEXT_INPUT, true, false, text);
+        window->stage->dispatchEvent(typed);
+    }
 };
 
 /// The game's statics, sound bank, fonts and tweens, as its screens are built on them.
@@ -920,8 +944,74 @@ std::vector<CallOutRow> subStateRows() {
 class statesTransitioned : public arc::ArcTransitionableState, public statesCallee {
 public:
     static constexpr const char* CLASS_NAME = "lifetime.states.Transitioned";
+    /// Runs once, at the start of the screen's next update, before its members' turn.
+    std::function<void()> whenUpdated;
 
     void finished() { called(); }
+    void update(double elapsed) override {
+        statesRunOnce(whenUpdated);
+        arc::ArcTransitionableState::update(elapsed);
+    }
+};
+
+/// A member of a screen that counts its turns.
+class statesMember : public arc::ArcBasic {
+public:
+    int  updates = 0;
+    void update(double) override { ++updates; }
+};
+
+/// Settings of a short fade, which an out-transition plays before the screen's exit.
+std::shared_ptr<arc::TransitionData> statesFade() {
+    return lang::make<arc::TransitionData>("fade", 0xFFFFFFFF, 0.1, std::make_shared<arc::ArcPoint>());
+}
+
+/// A screen that leaves as its own code has it leave: in its update it calls `transitionOut` with an exit. With an
+/// out-fade, the loop's steps play the fade, and the timer manager's step brings its finish to `finishTransOut`. The
+/// game runs the screen as its current state, or (`byHand`) the screen's only holder steps it after each frame as
+/// the game would, so that the exit can let go of it.
+struct statesLeaving {
+    statesLoop                          loop;
+    std::shared_ptr<statesTransitioned> screen;
+    std::weak_ptr<statesTransitioned>   watched;
+    std::shared_ptr<statesMember>       member = lang::make<statesMember>();
+    bool                                byHand;
+    int                                 frames = 0;
+
+    statesLeaving(const std::shared_ptr<arc::TransitionData>& out, bool byHand)
+        : screen(lang::make<statesTransitioned>(nullptr, out)), watched(screen), byHand(byHand) {
+        screen->add(member);
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+    }
+    /// The screen leaves with `exit` in the next frame.
+    void leave(const lang::Callback<void()>& exit) {
+        screen->whenUpdated = [this, exit] { statesRaw(watched)->transitionOut(exit); };
+        frame();
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (statesTransitioned* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    /// Frames until `done` holds, a second of them at most.
+    void until(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) frame();
+        EXPECT_TRUE(done());
+    }
+    /// Every frame so far ran to its end.
+    void expectFramesRan() { EXPECT_EQ(loop.count("postUpdate"), frames) << "every frame ran to its end"; }
+    /// The screen's transition, while it is open.
+    std::shared_ptr<arc::TransitionEffect> effect() const {
+        auto transition = std::dynamic_pointer_cast<arc::Transition>(screen->subState);
+        return transition ? arc::TransitionTestAccess::effect(*transition) : nullptr;
+    }
 };
 
 /// A bare effect, as a transition's substate holds it.
@@ -1044,6 +1134,113 @@ std::vector<CallOutRow> transitionRows() {
              screen->finishTransOut();
              EXPECT_TRUE(screen->transOutFinished) << "finished, with no call into the gone listener";
              screen->destroy();
+         }},
+    };
+}
+
+/// The exit of a leaving screen, bound to an object other than the screen.
+lang::Callback<void()> statesExitTo(statesTransitioned& listener) {
+    return lang::Delegate<void()>::bind(&listener, &statesTransitioned::finished);
+}
+
+/// The leaving screen's exit ends the screen, destroyed or dropped by its only holder: at once in `transitionOut`,
+/// where a destroyed screen's step ends and a dropped one's goes on, or (`faded`) from the out-fade's finish, with
+/// which the screen's transition and its effect, whose finish called the exit, go too.
+void statesExitEndsTheScreen(bool faded) {
+    for (bool destroyed : {false, true}) {
+        statesLeaving                        leaving(faded ? statesFade() : nullptr, true);
+        int                                  exits = 0;
+        std::weak_ptr<arc::TransitionEffect> effect;
+        leaving.leave([&] {
+            ++exits;
+            if (destroyed) leaving.screen->destroy();
+            leaving.screen = nullptr;
+            ++exits;
+        });
+        if (faded) effect = leaving.effect();
+        leaving.until([&] { return exits > 0; });
+        EXPECT_EQ(exits, 2) << "the exit ran to its end, destroyed " << destroyed;
+        EXPECT_TRUE(leaving.watched.expired()) << destroyed;
+        leaving.expectFramesRan();
+        if (faded) {
+            EXPECT_TRUE(effect.expired()) << "the effect went with its screen, destroyed " << destroyed;
+        } else {
+            EXPECT_EQ(leaving.member->updates, destroyed ? 1 : 2)
+                << "a destroyed screen's step ends at once, a dropped one's goes on, destroyed " << destroyed;
+        }
+    }
+}
+
+/// The rows of a screen's leaving through an exit bound to another object: at once in `transitionOut` without an
+/// out-transition, or (`faded`) in `finishTransOut` once the out-fade has finished. The screen goes on after it.
+std::vector<CallOutRow> statesLeavingRows(bool faded) {
+    const std::string member =
+        faded ? "ArcTransitionableState::finishTransOut" : "ArcTransitionableState::transitionOut";
+    // The frames after the exit: the screen is updated again (a faded one once it has uncovered).
+    auto expectGoesOn = [](statesLeaving& leaving) {
+        const int updates = leaving.member->updates;
+        leaving.frame();
+        leaving.frame();
+        EXPECT_GT(leaving.member->updates, updates) << "the screen went on";
+        EXPECT_EQ(leaving.screen->subState, nullptr);
+    };
+    return {
+        {member, Callee::DestroysItsObject,
+         [faded, expectGoesOn] {
+             statesLeaving leaving(faded ? statesFade() : nullptr, false);
+             auto          listener = lang::make<statesTransitioned>();
+             listener->whenCalled = [&] { listener->destroy(); };
+             leaving.leave(statesExitTo(*listener));
+             leaving.until([&] { return listener->journal.calls > 0; });
+             EXPECT_EQ(listener->journal.calls, 2) << "the exit ran to its end";
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+        {member, Callee::DropsItsObject,
+         [faded, expectGoesOn] {
+             statesLeaving                     leaving(faded ? statesFade() : nullptr, false);
+             auto                              listener = lang::make<statesTransitioned>();
+             std::weak_ptr<statesTransitioned> gone = listener;
+             listener->whenCalled = [&] { listener = nullptr; };
+             leaving.leave(statesExitTo(*listener));
+             leaving.until([&] { return gone.expired(); });
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+        {member, Callee::EndsItsCaller, [faded] { statesExitEndsTheScreen(faded); }},
+        {member, Callee::ObjectDroppedBefore,
+         [faded, expectGoesOn] {
+             statesLeaving          leaving(faded ? statesFade() : nullptr, false);
+             auto                   listener = lang::make<statesTransitioned>();
+             lang::Callback<void()> exit = statesExitTo(*listener);
+             listener = nullptr;
+             leaving.leave(exit);
+             leaving.until([&] { return !faded || leaving.screen->transOutFinished; });
+             leaving.expectFramesRan();
+             expectGoesOn(leaving);
+         }},
+    };
+}
+
+std::vector<CallOutRow> statesEffectFinishRows() {
+    return {
+        {"TransitionEffect::onFinish", Callee::EndsItsCaller, [] { statesExitEndsTheScreen(true); }},
+        {"TransitionEffect::onFinish", Callee::ObjectDroppedBefore,
+         [] {
+             // The screen opens a transition of its own, as its out-transition opens one, whose finish goes to an
+             // object that has gone.
+             statesLeaving leaving(nullptr, false);
+             auto          transition = leaving.screen->createTransition(statesFade());
+             auto          listener = lang::make<statesTransitioned>();
+             transition->set_finishCallback(statesExitTo(*listener));
+             listener = nullptr;
+             transition->setStatus(arc::TransitionStatus::EMPTY);
+             leaving.screen->openSubState(transition);
+             transition->start(arc::TransitionStatus::IN);
+             auto effect = arc::TransitionTestAccess::effect(*transition);
+             leaving.until([&] { return effect->finished; });
+             EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "cleared after its one finish";
+             leaving.expectFramesRan();
          }},
     };
 }
@@ -1905,6 +2102,326 @@ std::vector<CallOutRow> menuRows() {
     };
 }
 
+/// An entry of a screen's own kind, which runs what a row gives it when it is killed.
+class statesEntry : public game::helpers::gui::MenuItem {
+public:
+    static constexpr const char* CLASS_NAME = "lifetime.states.Entry";
+    std::function<void()>        whenKilled;
+
+    void kill() override {
+        statesRunOnce(whenKilled);
+        game::helpers::gui::MenuItem::kill();
+    }
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct(const std::vector<lang::Dynamic>& values, const Callback& callback, const std::string& prefix) {
+        game::helpers::gui::MenuItem::construct(values, callback, prefix, "", 0);
+    }
+};
+
+/// A menu screen as the game's are: it builds its menu in `create`, a value entry "Sound" above "Start Game", with
+/// controls that answer the control box's menu actions, which the game's input sets from the keys. The controls and
+/// the entries call the screen's own methods, each of which runs once, at its next call, what a row gives it; or
+/// (`gameControls`) the controls are the title menu's, bound to the control box the screen holds. A member after the
+/// menu counts the screen's turns.
+class statesKeyedMenu : public arc::ArcState {
+public:
+    static constexpr const char* CLASS_NAME = "lifetime.states.KeyedMenu";
+    using Box = game::helpers::ControlBox;
+    std::shared_ptr<game::helpers::gui::MenuBox> menu;
+    std::shared_ptr<statesMember>                after = lang::make<statesMember>();
+    /// Outlives the screen. calls: "Start Game" chosen; others: calls of the value entry; afterGone: controls
+    /// asked of a destroyed menu.
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::function<void()>    atUp, atDown, atConfirm, whenChosen, whenChanged;
+    bool                     gameControls = false;
+
+    bool pressedUp() { return control(atUp, &Box::up); }
+    bool pressedDown() { return control(atDown, &Box::down); }
+    bool pressedConfirm() { return control(atConfirm, &Box::confirm); }
+    bool pressedCancel() { return _box->cancel->triggered; }
+    void chosen(const lang::Dynamic&) {
+        ++journal->calls;
+        statesRunOnce(whenChosen);
+    }
+    void changed(const lang::Dynamic&) {
+        ++journal->others;
+        statesRunOnce(whenChanged);
+    }
+    /// The screen lets go of the control box.
+    void letGoOfTheBox() { _box = nullptr; }
+    void create() override {
+        using Control = game::helpers::gui::MenuBox::Control;
+        using Chosen = game::helpers::gui::MenuItem::Callback;
+        _box = Box::get_instance();
+        _box->initMenuSet();
+        menu = lang::make<game::helpers::gui::MenuBox>(this);
+        _built = menu;
+        if (gameControls) {
+            Box* box = _box.get();
+            menu->setControls(Control::of(box, [box] { return box->up->triggered; }),
+                              Control::of(box, [box] { return box->down->triggered; }),
+                              Control::of(box, [box] { return box->confirm->triggered; }),
+                              Control::of(box, [box] { return box->cancel->triggered; }));
+        } else {
+            menu->setControls(Control::bind(this, &statesKeyedMenu::pressedUp),
+                              Control::bind(this, &statesKeyedMenu::pressedDown),
+                              Control::bind(this, &statesKeyedMenu::pressedConfirm),
+                              Control::bind(this, &statesKeyedMenu::pressedCancel));
+        }
+        menu->handleNewItem(
+            lang::make<statesEntry>(std::vector<lang::Dynamic>{lang::Dynamic("ON"), lang::Dynamic("OFF")},
+                                    Chosen::bind(this, &statesKeyedMenu::changed), "Sound: "));
+        menu->handleNewItem(lang::make<statesEntry>(std::vector<lang::Dynamic>{lang::Dynamic("Start Game")},
+                                                    Chosen::bind(this, &statesKeyedMenu::chosen), ""));
+        menu->positionBox(arc::ArcG::width / 2.0, 100);
+        add(menu);
+        add(after);
+        *journal = Journal();  // the value entry's call while it was built
+    }
+
+private:
+    bool control(std::function<void()>& hook, const Box::Action Box::*action) {
+        if (auto built = _built.lock(); built && built->isDestroyed()) ++journal->afterGone;
+        statesRunOnce(hook);
+        return ((*_box).*action)->triggered;
+    }
+
+    std::shared_ptr<Box>                       _box;
+    std::weak_ptr<game::helpers::gui::MenuBox> _built;
+};
+
+/// The keyed menu in the game loop, the game's statics as its start leaves them: the game runs the screen as its
+/// current state, or (`byHand`) the screen's only holder steps it after each frame as the game would, so that a row
+/// can let go of it. The menu, its entries and its cursor are held here too, to be read after the screen has gone.
+struct statesMenuRun {
+    statesGameLoop                               loop;
+    std::shared_ptr<statesKeyedMenu>             screen;
+    std::weak_ptr<statesKeyedMenu>               watched;
+    std::shared_ptr<Journal>                     journal;
+    std::shared_ptr<game::helpers::gui::MenuBox> menu;
+    std::shared_ptr<statesEntry>                 sound, start;
+    std::shared_ptr<arc::ArcSprite>              cursor;
+    std::weak_ptr<game::helpers::gui::MenuBox>   menuGone;
+    bool                                         byHand;
+    int                                          frames = 0;
+
+    explicit statesMenuRun(bool byHand, bool gameControls = false) : byHand(byHand) {
+        game::Reg::init();
+        screen = lang::make<statesKeyedMenu>();
+        screen->gameControls = gameControls;
+        watched = screen;
+        journal = screen->journal;
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+        menu = screen->menu;
+        sound = std::static_pointer_cast<statesEntry>(menu->getValueAt(0));
+        start = std::static_pointer_cast<statesEntry>(menu->getValueAt(1));
+        cursor = menu->get__cursor();
+        menuGone = menu;
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (statesKeyedMenu* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    /// The keys go down for one step, then up.
+    void press(const std::vector<int>& codes) {
+        loop.keys(codes, true);
+        frame();
+        loop.keys(codes, false);
+    }
+    /// The screen lets go of its menu, destroyed first when `destroyed`, and so does this run.
+    void dropTheMenu(bool destroyed) {
+        auto& own = statesRaw(watched)->menu;
+        if (destroyed) own->destroy();
+        statesRaw(watched)->remove(own);
+        own = nullptr;
+        menu = nullptr;
+    }
+};
+
+constexpr int statesUp = arc::ArcKey::UP;
+constexpr int statesMenuDown = arc::ArcKey::DOWN;
+constexpr int statesRight = arc::ArcKey::RIGHT;
+constexpr int statesJump = arc::ArcKey::C;
+
+/// A control of the menu (`at`, at the press of `codes`) ends the menu, destroyed or dropped by its screen: a
+/// destroyed menu asks no further control and chooses nothing; a dropped one finishes its update, which with Down
+/// and the jump key chooses "Start Game", and goes after it.
+void statesControlEndsTheMenu(std::function<void()> statesKeyedMenu::*at, const std::vector<int>& codes) {
+    for (bool destroyed : {false, true}) {
+        statesMenuRun run(false);
+        (*run.screen).*at = [&] { run.dropTheMenu(destroyed); };
+        run.press(codes);
+        EXPECT_EQ(run.journal->afterGone, 0) << "no control asked of a destroyed menu, destroyed " << destroyed;
+        EXPECT_EQ(run.journal->calls, destroyed ? 0 : 1)
+            << "only a dropped menu goes on to choose, destroyed " << destroyed;
+        EXPECT_TRUE(run.menuGone.expired()) << "the menu goes after its step, destroyed " << destroyed;
+        EXPECT_EQ(run.loop.count("postUpdate"), run.frames) << "the step ran to its end";
+    }
+}
+
+/// A control of the menu (`at`, at the press of `codes`, which move to "Start Game" and confirm) makes the screen's
+/// only holder let it go: the screen finishes its step, its menu choosing "Start Game" and its member after the menu
+/// updated, and goes after it.
+void statesControlDropsTheScreen(std::function<void()> statesKeyedMenu::*at, const std::vector<int>& codes) {
+    statesMenuRun run(true);
+    auto          after = run.screen->after;
+    (*run.screen).*at = [&] { run.screen = nullptr; };
+    run.press(codes);
+    EXPECT_TRUE(run.watched.expired()) << "let go once its step was over";
+    EXPECT_EQ(run.menu->get__currentIndex(), 1);
+    EXPECT_EQ(run.journal->calls, 1) << "the dropped screen's menu finishes its update";
+    EXPECT_EQ(after->updates, 2) << "and the screen its step";
+    EXPECT_EQ(run.journal->afterGone, 0);
+}
+
+/// The title menu's controls, bound to the control box, whose last owners (the screen and the game) let it go
+/// before the menu's step: the keys `codes` are not heard; the menu's own reading of Right steps "Sound".
+void statesControlsGoneBeforeTheMenu(const std::vector<int>& codes) {
+    statesMenuRun                            run(false, true);
+    std::weak_ptr<game::helpers::ControlBox> box = game::helpers::ControlBox::get_instance();
+    run.screen->letGoOfTheBox();
+    game::helpers::ControlBox::staticInit();
+    ASSERT_TRUE(box.expired());
+    std::vector<int> pressed = codes;
+    pressed.push_back(statesRight);
+    run.press(pressed);
+    EXPECT_EQ(run.menu->get__currentIndex(), 0) << "no move heard from the gone controls";
+    EXPECT_EQ(run.sound->get__currentIndex(), 1) << "the menu read Right itself";
+    EXPECT_EQ(run.journal->others, 1) << "and stepped the entry, which called its screen";
+    EXPECT_EQ(run.journal->calls, 0) << "no confirm heard";
+    EXPECT_EQ(run.screen->after->updates, 2) << "the screen's member after the menu had its turn";
+}
+
+std::vector<CallOutRow> statesKeyedMenuRows() {
+    return {
+        {"MenuBox::_pressedUp", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atUp, {statesUp, statesJump});
+         }},
+        {"MenuBox::_pressedUp", Callee::EndsItsCaller,
+         [] {
+             // Up is not pressed: the control that ended the menu answers no, and down would be asked next.
+             statesControlEndsTheMenu(&statesKeyedMenu::atUp, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedUp", Callee::ObjectDroppedBefore, [] { statesControlsGoneBeforeTheMenu({statesUp}); }},
+        {"MenuBox::_pressedDown", Callee::DestroysItsObject,
+         [] {
+             // The control's screen destroys itself, and its menu with it.
+             statesMenuRun run(false);
+             run.screen->atDown = [&] { run.screen->destroy(); };
+             run.press({statesMenuDown, statesJump});
+             EXPECT_EQ(run.journal->afterGone, 0) << "no control asked of a destroyed menu";
+             EXPECT_EQ(run.journal->calls, 0);
+             EXPECT_EQ(run.screen->after->updates, 1) << "the destroyed screen's step ended";
+             EXPECT_EQ(run.loop.count("postUpdate"), run.frames) << "the game's step ran to its end";
+         }},
+        {"MenuBox::_pressedDown", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atDown, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedDown", Callee::ObjectDroppedBefore,
+         [] { statesControlsGoneBeforeTheMenu({statesMenuDown}); }},
+        {"MenuBox::_pressedConfirm", Callee::DropsItsObject,
+         [] {
+             statesControlDropsTheScreen(&statesKeyedMenu::atConfirm, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedConfirm", Callee::EndsItsCaller,
+         [] {
+             statesControlEndsTheMenu(&statesKeyedMenu::atConfirm, {statesMenuDown, statesJump});
+         }},
+        {"MenuBox::_pressedConfirm", Callee::ObjectDroppedBefore,
+         [] { statesControlsGoneBeforeTheMenu({statesJump}); }},
+        {"MenuBox::update", Callee::DestroysItsObject,
+         [] {
+             // "Sound" steps on Right, and its call destroys the menu: the menu asks no further control, the screen
+             // goes on.
+             statesMenuRun run(false);
+             run.screen->whenChanged = [&] { run.screen->menu->destroy(); };
+             run.press({statesRight, statesJump});
+             EXPECT_EQ(run.journal->others, 1) << "the entry's call, and no confirm after it";
+             EXPECT_EQ(run.journal->afterGone, 0);
+             EXPECT_EQ(run.screen->after->updates, 2) << "the screen's member after the menu had its turn";
+         }},
+        {"MenuBox::update", Callee::EndsItsCaller,
+         [] {
+             // "Sound" steps on Right, and its call ends the screen updating the menu: destroyed, with its menu, or
+             // let go by its only holder, when it finishes its step, the menu's confirm included.
+             for (bool destroyed : {false, true}) {
+                 statesMenuRun run(!destroyed);
+                 auto          after = run.screen->after;
+                 run.screen->whenChanged = [&] {
+                     if (destroyed) run.screen->destroy();
+                     run.screen = nullptr;
+                 };
+                 run.press({statesRight, statesJump});
+                 EXPECT_EQ(run.journal->others, destroyed ? 1 : 2)
+                     << "the entry's call, and the confirm of a dropped screen's menu, destroyed " << destroyed;
+                 EXPECT_EQ(run.journal->afterGone, 0) << destroyed;
+                 EXPECT_EQ(after->updates, destroyed ? 1 : 2)
+                     << "a destroyed screen's step ends, a dropped one's goes on, destroyed " << destroyed;
+                 EXPECT_EQ(run.watched.expired(), !destroyed) << destroyed;
+             }
+         }},
+        {"MenuBox::update", Callee::ObjectDroppedBefore,
+         [] {
+             statesControlsGoneBeforeTheMenu({statesUp, statesJump});
+         }},
+        {"MenuBox::kill", Callee::DestroysItsObject,
+         [] {
+             // Choosing "Start Game" kills the menu, as the character select does; "Sound" destroys itself when it is
+             // killed, and the walk goes on to the rest.
+             statesMenuRun run(false);
+             run.screen->whenChosen = [&] { run.screen->menu->kill(); };
+             run.sound->whenKilled = [&] { run.sound->destroy(); };
+             run.press({statesMenuDown, statesJump});
+             EXPECT_EQ(run.journal->calls, 1);
+             EXPECT_FALSE(run.start->get_alive()) << "the next entry was killed";
+             EXPECT_FALSE(run.cursor->get_alive());
+             EXPECT_FALSE(run.menu->get_alive());
+         }},
+        {"MenuBox::kill", Callee::EndsItsCaller,
+         [] {
+             // The first entry's kill ends the menu: a destroyed menu kills nothing more, a dropped one finishes.
+             for (bool destroyed : {false, true}) {
+                 statesMenuRun run(false);
+                 run.screen->whenChosen = [&] { run.screen->menu->kill(); };
+                 run.sound->whenKilled = [&] { run.dropTheMenu(destroyed); };
+                 run.press({statesMenuDown, statesJump});
+                 EXPECT_EQ(run.journal->calls, 1) << destroyed;
+                 EXPECT_EQ(run.start->get_alive(), destroyed)
+                     << "only a dropped menu kills on, destroyed " << destroyed;
+                 EXPECT_EQ(run.cursor->get_alive(), destroyed) << destroyed;
+                 EXPECT_TRUE(run.menuGone.expired()) << "the menu goes after the step, destroyed " << destroyed;
+             }
+         }},
+    };
+}
+
+std::vector<lifetime::NotApplicable> statesMenuLines() {
+    const char* const neverCalled = "the menu stores its cancel control and never calls it";
+    const char* const heldByTheMenu =
+        "the menu holds each entry in its list and its cursor in its field until its destroy, and a new cursor "
+        "destroys the old one, so nothing its kill reaches can lose its last owner without a destroy";
+    std::vector<lifetime::NotApplicable> lines;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+        lines.push_back({"MenuBox::_pressedCancel", callee, neverCalled});
+    }
+    for (Callee callee : {Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        lines.push_back({"MenuBox::kill", callee, heldByTheMenu});
+    }
+    return lines;
+}
+
 /// What the high-score entry or a summary goes on to when it has done: a screen whose method is called.
 class statesFollowUp : public lang::Object, public statesCallee {
 public:
@@ -1970,6 +2487,110 @@ std::function<void()> statesEndsTheScreen(const std::vector<CallOutRow>& followU
     };
 }
 
+/// The high-score entry after a finished game, with its follow-up: the game runs it as its current state, or
+/// (`byHand`) the screen's only holder steps it after each frame as the game would, so that the follow-up can let
+/// go of it. The initials are typed and stored through the window's events, and the frames run until the screen
+/// shows "PRESS START"; `pressStart` then presses the jump key, whose step wraps the screen up.
+struct statesScoreEntry {
+    statesGameLoop                    loop;
+    std::shared_ptr<game::ScoreState> screen;
+    std::weak_ptr<game::ScoreState>   watched;
+    bool                              byHand;
+    int                               frames = 0;
+
+    statesScoreEntry(const lang::Callback<void()>& done, bool byHand)
+        : screen(lang::make<game::ScoreState>(100, 2, true, done)), watched(screen), byHand(byHand) {
+        if (byHand) {
+            screen->create();
+        } else {
+            arc::ArcG::switchState(screen);
+        }
+        frame();
+        loop.type("ab");
+        loop.keys({statesEnter}, true);
+        loop.keys({statesEnter}, false);
+        for (int i = 0; i < 300 && !game::ScoreStateTestAccess::finished(*screen); ++i) frame();
+        EXPECT_TRUE(game::ScoreStateTestAccess::finished(*screen)) << "the entry was stored and the table shown";
+    }
+    void frame() {
+        ++frames;
+        loop.frame(17);
+        if (byHand) {
+            if (game::ScoreState* stepped = statesRaw(watched)) stepped->tryUpdate(1 / 60.0);
+        }
+    }
+    void pressStart() {
+        loop.keys({statesJump}, true);
+        frame();
+        loop.keys({statesJump}, false);
+    }
+    /// Every frame so far ran to its end.
+    void expectFramesRan() { EXPECT_EQ(loop.count("postUpdate"), frames) << "every frame ran to its end"; }
+};
+
+/// The high-score entry's follow-up, bound to the screen that comes next.
+lang::Callback<void()> statesNextScreen(statesTool& next) {
+    return lang::Delegate<void()>::bind(&next, &statesTool::clicked);
+}
+
+std::vector<CallOutRow> statesWrapUpRows() {
+    return {
+        {"ScoreState::wrapUp", Callee::DestroysItsObject,
+         [] {
+             auto next = lang::make<statesTool>();
+             next->whenCalled = [&] { next->destroy(); };
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             entry.pressStart();
+             EXPECT_EQ(next->journal.calls, 2) << "the follow-up ran to its end";
+             EXPECT_EQ(next->journal.afterGone, 0);
+             entry.expectFramesRan();
+             EXPECT_EQ(arc::ArcG::get_state(), entry.screen) << "the screen stays until a follow-up switches";
+         }},
+        {"ScoreState::wrapUp", Callee::DropsItsObject,
+         [] {
+             auto                      next = lang::make<statesTool>();
+             std::weak_ptr<statesTool> gone = next;
+             next->whenCalled = [&] { next = nullptr; };
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             entry.pressStart();
+             EXPECT_TRUE(gone.expired()) << "let go once the step was over";
+             entry.pressStart();  // reaches nothing
+             entry.expectFramesRan();
+         }},
+        {"ScoreState::wrapUp", Callee::EndsItsCaller,
+         [] {
+             // The follow-up ends the screen wrapping up: the game's screen destroyed, or one its only holder drops.
+             for (bool destroyed : {false, true}) {
+                 Journal               journal;
+                 std::function<void()> end;
+                 statesScoreEntry      entry(statesEnding(journal, [&] { end(); }), !destroyed);
+                 end = [&] {
+                     if (destroyed) entry.screen->destroy();
+                     entry.screen = nullptr;
+                 };
+                 entry.pressStart();
+                 EXPECT_EQ(journal.calls, 1) << destroyed;
+                 EXPECT_EQ(journal.afterGone, 0) << "the follow-up kept its captures, destroyed " << destroyed;
+                 EXPECT_EQ(entry.watched.expired(), !destroyed) << "the game holds its destroyed screen";
+                 if (destroyed) {
+                     EXPECT_TRUE(entry.watched.lock()->isDestroyed());
+                 }
+                 entry.expectFramesRan();
+             }
+         }},
+        {"ScoreState::wrapUp", Callee::ObjectDroppedBefore,
+         [] {
+             auto             next = lang::make<statesTool>();
+             statesScoreEntry entry(statesNextScreen(*next), false);
+             next = nullptr;
+             entry.pressStart();
+             entry.frame();
+             entry.expectFramesRan();
+             EXPECT_EQ(arc::ArcG::get_state(), entry.screen) << "no follow-up, and no switch of the screen's own";
+         }},
+    };
+}
+
 std::vector<CallOutRow> screenRows() {
     auto rows = statesFollowUpRows<statesGameLoop, game::ScoreState>(
         "ScoreState::_onDoneCallback", "ScoreState::_onDoneCallback",
@@ -2000,7 +2621,9 @@ std::vector<CallOutRow> statesRows() {
     std::vector<CallOutRow> rows;
     for (const auto& part :
          {machineRows(), subStateRows(), statesSubCallbackRows(false), statesSubCallbackRows(true), transitionRows(),
-          actionRows(), buttonRows(), completionRows(), statesCompletionConsoleGoneRows(), menuRows(), screenRows()}) {
+          statesLeavingRows(false), statesLeavingRows(true), statesEffectFinishRows(), actionRows(), buttonRows(),
+          completionRows(), statesCompletionConsoleGoneRows(), menuRows(), statesKeyedMenuRows(), screenRows(),
+          statesWrapUpRows()}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
@@ -2015,6 +2638,7 @@ namespace statestable {
 
 std::vector<lifetime::NotApplicable> statesLines() {
     std::vector<lifetime::NotApplicable> lines = completionLines();
+    for (const auto& line : statesMenuLines()) lines.push_back(line);
     lines.push_back({"ArcFSMTransitionTable::poll", Callee::DestroysItsObject,
                      "the transition table has no destroy of its own: a condition can only make the machine let go of "
                      "it, which the DropsItsObject row does"});

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcCamera.h"
@@ -15,6 +16,7 @@
 #include "arc/sound/ArcSound.h"
 #include "arc/sound/SoundFixture.h"
 #include "arc/sound/SoundFrontEnd.h"
+#include "arc/system/ArcPreloader.h"
 #include "arc/system/frontEnds/CameraFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "arc/tweens/ArcPath.h"
@@ -24,10 +26,13 @@
 #include "arc/tweens/ArcTweenManager.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "arc/util/ArcSave.h"
+#include "dais/HeadlessStage.h"
 #include "dais/display/Preloader.h"
 #include "dais/display/Sprite.h"
+#include "dais/events/Event.h"
 #include "dais/utils/AssetPreloader.h"
 #include "keel/Application.h"
+#include "lang/Connection.h"
 #include "lifetime/CallOutTable.h"
 #include "support/EngineFixture.h"
 #include "support/TempStorage.h"
@@ -535,6 +540,74 @@ void runEaseCase(bool asOption, Callee callee) {
     }
 }
 
+/// A tween's own step, stepped by its manager with another tween after it: its first callback (the start, or for a
+/// number tween `number` the update) goes to an owner that ends what the callee ends, and the callback after it in
+/// the same step (the update after the start, the number after the update) shows whether the tween's step went on.
+/// The callee that ends the caller ends the manager stepping the tween, destroyed or dropped.
+void runTweenStepCase(bool number, Callee callee, Ending ending = Ending::Drop) {
+    Journal                                   journal;
+    Tweens                                    tweens;
+    auto                                      owner = target(journal);
+    int                                       after = 0;
+    const std::weak_ptr<arc::ArcTweenManager> managerGone = tweens.manager;
+    TweenOptions                              options;
+    arc::TweenFunction                        function = nullptr;
+    if (number) {
+        options.onUpdate = Bound<void(ArcTween*)>::to(owner);
+        function = [&after](double) { ++after; };
+    } else {
+        options.onStart = Bound<void(ArcTween*)>::to(owner);
+        options.onUpdate = [&after](ArcTween*) { ++after; };
+    }
+    std::shared_ptr<arc::NumTween>     own = tweens.tween(options, function);
+    auto                               other = tweens.rest(journal.others, false, 1);
+    const std::weak_ptr<arc::NumTween> ownGone = own;
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { own->destroy(); };
+    // Taken out of its manager without destroy (a cancel destroys it), with its last handle.
+    if (callee == Callee::DropsItsObject) {
+        owner->act = [&] { tweens.manager->remove(std::exchange(own, nullptr), false); };
+    }
+    if (callee == Callee::EndsItsCaller) {
+        owner->act = [&] {
+            if (ending == Ending::Destroy) tweens.manager->destroy();
+            tweens.manager.reset();
+        };
+    }
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    arc::ArcTweenManager* manager = tweens.manager.get();
+    manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(after, callee == Callee::DestroysItsObject ? 0 : 1)
+        << "a destroyed tween's step ends at once, any other goes on";
+    EXPECT_EQ(journal.others, callee == Callee::EndsItsCaller && ending == Ending::Destroy ? 0 : 1)
+        << "the other tween is stepped unless the manager was destroyed";
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_TRUE(managerGone.expired()) << "the manager goes after its step";
+        return;
+    }
+    EXPECT_EQ(ownGone.expired(), callee == Callee::DropsItsObject) << "a dropped tween goes after the step";
+    const int afterFirst = after;
+    manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "no later step calls an ended tween";
+    EXPECT_EQ(after, callee == Callee::ObjectDroppedBefore ? 2 : afterFirst) << "only a tween whose owner went runs on";
+    EXPECT_EQ(journal.others, 2);
+}
+
+std::vector<CallOutRow> tweenStepRows() {
+    std::vector<CallOutRow> rows;
+    for (bool number : {false, true}) {
+        for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+            rows.push_back({number ? "NumTween::update" : "ArcTween::update", callee,
+                            [number, callee] { runTweenStepCase(number, callee); }});
+        }
+        rows.push_back({number ? "NumTween::update" : "ArcTween::update", Callee::EndsItsCaller, [number] {
+                            runTweenStepCase(number, Callee::EndsItsCaller, Ending::Destroy);
+                            runTweenStepCase(number, Callee::EndsItsCaller, Ending::Drop);
+                        }});
+    }
+    return rows;
+}
+
 std::vector<CallOutRow> easeRows() {
     std::vector<CallOutRow> rows;
     for (bool asOption : {false, true}) {
@@ -596,6 +669,7 @@ std::vector<CallOutRow> tweenRows() {
                         expectWalkFinishesWithoutItsManager<ArcTween>(tweens.manager);
                     }});
     for (const auto& row : easeRows()) rows.push_back(row);
+    for (const auto& row : tweenStepRows()) rows.push_back(row);
     return rows;
 }
 
@@ -1338,8 +1412,46 @@ void runExitCase(Callee callee) {
     EXPECT_EQ(applicationGone.expired(), callee == Callee::EndsItsCaller);
 }
 
+/// The program's start: the engine's loading screen on a window, shown by a preloader whose loading is done, hands
+/// over in its second frame, which finishes the preloader; its end goes to an owner that destroys itself, lets
+/// itself go, or drops the preloader (as the program does), or went before. A sprite on the window after the screen
+/// counts the frames' turns that come after the hand-over.
+void runPreloaderFinishCase(Callee callee) {
+    Journal                          journal;
+    HeadlessStage                    window{832, 480};
+    auto                             owner = target(journal);
+    const std::weak_ptr<Target>      ownerGone = owner;
+    std::shared_ptr<dais::Preloader> owned =
+        lang::make<dais::Preloader>(lang::make<arc::ArcPreloader>(), window.stage->get_root());
+    const std::weak_ptr<dais::Preloader>     preloaderGone = owned;
+    const std::weak_ptr<dais::DisplayObject> screenGone = owned->get_display();
+    auto                                     later = lang::make<dais::Sprite>();
+    const lang::Connection                   counted =
+        later->connect(dais::Event::ENTER_FRAME, [&journal](dais::Event&) { ++journal.others; });
+    window.stage->get_root()->addChild(later);
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
+    owned->onComplete = Bound<void()>::to(owner);
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    owned->start();
+    window.application->runFrames(2);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 2) << "the frame of the hand-over ran to its end";
+    EXPECT_TRUE(screenGone.expired()) << "the screen left and went with the frame";
+    EXPECT_EQ(window.stage->get_root()->get_numChildren(), 1);
+    EXPECT_EQ(ownerGone.expired(), callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore);
+    EXPECT_EQ(preloaderGone.expired(), callee == Callee::EndsItsCaller);
+    window.application->runFrames(1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1) << "the end comes once";
+}
+
 std::vector<CallOutRow> platformRows() {
     std::vector<CallOutRow> rows;
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"Preloader::finish", callee, [callee] { runPreloaderFinishCase(callee); }});
+    }
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
         rows.push_back({"AssetPreloader::load", callee, [callee] { runAssetPreloaderCase(true, callee); }});
         rows.push_back({"Application::dispatchExit", callee, [callee] { runExitCase(callee); }});

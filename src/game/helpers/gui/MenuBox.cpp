@@ -148,7 +148,9 @@ void MenuBox::moveSelection(int index) {
 void MenuBox::update(double elapsed) {
     ArcBasic::update(elapsed);
     lang::CallOut guard(*this);
-    if (_pressedUp()) {
+    const bool    up = _pressedUp();
+    if (guard.destroyed()) return;
+    if (up) {
         dec();
     } else if (_pressedDown()) {
         inc();

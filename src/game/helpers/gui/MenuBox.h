@@ -31,7 +31,7 @@ public:
     /// Kills the entries and the cursor, then the box.
     void kill() override;
     /// Up (or else down), then left (or else right), then confirm. Stops at once when a control or an entry's
-    /// callback destroyed the menu or made its screen drop it.
+    /// callback destroyed the menu; a menu that its screen drops meanwhile finishes the update.
     void update(double elapsed) override;
     void onDestroy() override;
 
