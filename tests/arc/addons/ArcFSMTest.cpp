@@ -138,6 +138,21 @@ TEST_F(Machines, ReplaceRewiresBothEnds) {
     EXPECT_EQ(table.size(), 3u);
 }
 
+// Under the sanitizer a transition freed in the middle of the poll that let it go fails this.
+TEST_F(Machines, AConditionThatMakesTheTableLetGoOfItsTransitionEndsThePollWithIt) {
+    auto& table = *fsm->transitions;
+    int   asked = 0;
+    table.addGlobal<T>(Condition([&table, &asked](lang::Object*) {
+        ++asked;
+        table.remove(nullptr, &lang::Class::of<T>(), Condition());
+        table.poll(&lang::Class::of<S>(), nullptr);  // drops the marked transition: it is not from S
+        return true;
+    }));
+    EXPECT_EQ(table.poll(&lang::Class::of<S>(), &owner), &lang::Class::of<T>());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(table.size(), 0u);
+}
+
 TEST_F(Machines, TransitionsWithoutTargetOrConditionAreRefused) {
     EXPECT_THROW(fsm->transitions->add(&lang::Class::of<S>(), nullptr, toT), lang::Error);
     EXPECT_THROW(fsm->transitions->addGlobal(&lang::Class::of<T>(), Condition()), lang::Error);
