@@ -42,8 +42,10 @@ void ArcGroupBase::construct(int maxSize) {
 
 void ArcGroupBase::update(double elapsed) {
     // The guard holds the group, which a member's update may make its owner drop; a destroy empties `members`,
-    // which ends the pass. The pass keeps a member that its update takes out, so the member needs no reference of
-    // its own here.
+    // which ends the pass. The pass keeps a member that its update takes out (see `Pass`). Not the guarded walk: a
+    // removal with splice moves the later members down, so that the member moved into the visited slot is passed
+    // over, and the pass takes no count on the members it visits, where the guarded walk would copy every member of
+    // every pass.
     lang::CallOut guard(*this);
     Pass          pass(*this);
     for (int i = 0; i < length; ++i) {
@@ -198,12 +200,14 @@ ArcGroupBase* ArcGroupBase::resolveGroup(ArcBasic* value) {
 bool ArcGroupBase::overlaps(const OverlapTest& test, ArcGroupBase* group, double x, double y, bool inScreenSpace,
                             ArcCamera* camera) {
     if (!group) return false;
-    // A test may run tile callbacks, which may destroy the group or make its owner drop it.
+    // A test may run tile callbacks, which may destroy the group or make its owner drop it, or take the member out:
+    // the guard's step keeps what they let go of.
     lang::CallOut guard(*group);
     int           count = group->length;
     for (int i = 0; i < count; ++i) {
-        Member member = group->memberAt(i);
-        if (member && test(member.get(), x, y, inScreenSpace, camera)) return true;
+        const MemberList* slots = group->members.get();
+        ArcBasic*         member = slots && i < static_cast<int>(slots->size()) ? (*slots)[i].get() : nullptr;
+        if (member && test(member, x, y, inScreenSpace, camera)) return true;
         if (guard.destroyed()) return false;
     }
     return false;

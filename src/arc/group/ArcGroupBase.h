@@ -78,10 +78,12 @@ public:
     /// Number of slots, empty ones included.
     int length = 0;
 
-    /// A pass over the slots. While one runs, the slot list and every member a change of the slots lets go are
-    /// held, so the pass calls a member through the slot without a reference of its own: a member's update may
-    /// take it out of the group or destroy the group. The outermost pass lets them go as it ends. A walk from
-    /// outside (an overlap query handing members to its callbacks) opens one for as long as it holds the group.
+    /// A pass over the slots. While one runs, the slot list and every member that a change of the slots lets go of
+    /// are held, and the outermost pass lets them go as it ends. The open step would keep their memory only: a
+    /// member that its own update, or the function it is handed to, takes out of the group goes on being itself to
+    /// the end of the pass (`self()`, its weak references, the callbacks bound to it), as an entry of the guarded
+    /// walk does. A walk from outside (an overlap query handing members to its callbacks) opens one for as long as
+    /// it holds the group.
     class Pass {
     public:
         explicit Pass(ArcGroupBase& group) : _group(&group), _list(group.members) { ++group._passDepth; }
@@ -152,7 +154,7 @@ private:
     mutable const MemberList* _indexedList = nullptr;
     mutable int               _filledBelow = 0;
     int                       _passDepth = 0;
-    /// The members that slots let go of while a pass runs.
+    /// The members that slots let go of while a pass runs, so that they keep their shared owner until it ends.
     std::vector<Member> _heldForPass;
 
     static bool picks(Pick pick, const ArcBasic& member);
@@ -172,7 +174,8 @@ private:
 
 template <class F>
 void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
-    // The function may make the group's owner drop it; a destroy empties `members`, which ends the pass.
+    // The function may make the group's owner drop it; a destroy empties `members`, which ends the pass. An index
+    // walk of the live slots, as `update` is, for the same reasons.
     lang::CallOut guard(*this);
     Pass          pass(*this);
     for (int i = 0; i < length; ++i) {

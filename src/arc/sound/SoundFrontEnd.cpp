@@ -41,11 +41,10 @@ void SoundFrontEnd::construct() {
 void SoundFrontEnd::update(double elapsed) {
     // The front end lives with the game and has no destroy of its own (its `destroy` ends sounds, not itself).
     lang::CallOut guard(*this, lang::neverDestroyed);
-    // Held for their step: a completion may replace the music or the list, or drop this front end.
-    if (std::shared_ptr<ArcSound> playing = music; playing && playing->get_active()) playing->update(elapsed);
-    if (std::shared_ptr<ArcTypedGroup<ArcSound>> sounds = list; sounds && sounds->get_active()) {
-        sounds->update(elapsed);
-    }
+    // A completion may replace the music or the list, or drop this front end: the guard's step keeps what it lets
+    // go of until the step ends.
+    if (music && music->get_active()) music->update(elapsed);
+    if (list && list->get_active()) list->update(elapsed);
     // An initial typed as 0 must not also mute.
     if (!ArcG::keys || ArcG::keys->get_typingText()) return;
     if (ArcG::keys->checkKeyArrayState(muteKeys, ArcInput::JUST_RELEASED)) {

@@ -180,18 +180,17 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
     double deltaX = cornerX - last->get_x();
     double deltaY = cornerY - last->get_y();
     bool   result = false;
-    // The pair callback and a tile callback may destroy or drop this map or the object: the map is held, and the
-    // object from its first tile callback on; the pass ends once either has gone.
-    lang::CallOut                       guard(*this);
-    std::shared_ptr<const lang::Object> heldObject;
+    // The pair callback and a tile callback may destroy or drop this map or the object: the guard's step keeps both
+    // to its end, and the pass ends once either is destroyed.
+    lang::CallOut guard(*this);
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = firstColumn; column < endColumn; ++column) {
             int index = row * widthInTiles + column;
             if (!get_data() || index >= int(get_data()->size())) continue;
             int value = (*get_data())[index];
             if (value < 0 || value >= int(tileObjects().size())) continue;
-            // Held: a tile callback may reload the map.
-            std::shared_ptr<ArcTile> tile = tileObjects()[value];
+            // A callback may reload the map, which lets go of this tile: the guard's step keeps it.
+            ArcTile* tile = tileObjects()[value].get();
             tile->set_width(_scaledTileWidth);
             tile->set_height(_scaledTileHeight);
             tile->set_x(cornerX + column * tile->get_width());
@@ -203,15 +202,14 @@ bool ArcTilemap::overlapsWithCallback(ArcObject* object, const PairCallback& cal
                                 tile->get_y() + tile->get_height() > object->get_y();
             bool solid = tile->get_allowCollisions() != 0;
             if (solid && callback) {
-                overlapFound = flipCallbackParams ? callback(object, tile.get()) : callback(tile.get(), object);
+                overlapFound = flipCallbackParams ? callback(object, tile) : callback(tile, object);
                 if (guard.destroyed() || object->isDestroyed()) return result || overlapFound;
             }
             if (!overlapFound) continue;
             if (solid) result = true;
             if (tile->callbackFunction && (!tile->filter || tile->filter->isInstance(object))) {
                 tile->mapIndex = index;
-                if (!heldObject) heldObject = object->weak_from_this().lock();
-                tile->callbackFunction(tile.get(), object);
+                tile->callbackFunction(tile, object);
                 if (guard.destroyed() || object->isDestroyed()) return result;
             }
         }

@@ -46,17 +46,12 @@ public:
     }
     /// Deferred to the end of a running dispatch; null or an unknown listener: nothing.
     void remove(const Listener& listener) override {
-        auto handler = getHandler(listener);
-        if (!handler) return;
-        if (processing_) {
-            pendingRemove_.push_back(handler);
-        } else {
-            removeHandler(handler);
-        }
+        if (auto handler = getHandler(listener)) removeRegistration(handler);
     }
     /// True while registered, including while a removal waits for the dispatch to end.
     bool has(const Listener& listener) const override { return getHandler(listener) != nullptr; }
-    /// Empties the list at once, even inside a dispatch: no further listener of that dispatch runs.
+    /// Empties the list at once, even inside a dispatch: no listener registered before it runs further in that
+    /// dispatch.
     void removeAll() override {
         for (auto& handler : handlers_) handler->destroy();
         handlers_.clear();
@@ -69,18 +64,18 @@ public:
 
     void dispatch(A... args) override {
         if (this->isDestroyed()) return;
-        lang::CallOut hold(*this);  // a listener may drop the last reference to this signal
-        // The position is read again before every step, so listeners added meanwhile are called too; removals
-        // move it back with the handlers behind it (see removeHandler).
-        std::ptrdiff_t position = 0;
-        WalkGuard      guard(*this, position);
-        for (; !this->isDestroyed() && position < static_cast<std::ptrdiff_t>(handlers_.size()); ++position) {
-            std::shared_ptr<Handler> handler = handlers_[static_cast<size_t>(position)];
-            Listener                 listener = handler->listener.function();
-            if (!listener) continue;
-            listener(args...);
-            if (handler->dispatchOnce && !this->isDestroyed()) remove(listener);
-        }
+        // A listener may drop the last reference to this signal, or add, remove or cut listeners: the walk skips a
+        // registration taken out or cut meanwhile and calls those added meanwhile after the others.
+        lang::CallOut guard(*this);
+        Dispatching   dispatching(*this);
+        guard.each(
+            handlers_,
+            [&](const std::shared_ptr<Handler>& handler) {
+                handler->listener(args...);
+                // This very registration: the call may have cut it and registered the listener anew.
+                if (handler->dispatchOnce && !this->isDestroyed()) removeRegistration(handler);
+            },
+            lang::Added::Step);
     }
 
     /// The first handler whose listener equals the given one; null when none.
@@ -138,37 +133,37 @@ protected:
     }
 
 private:
-    /// Marks the signal as dispatching and registers the walk's position; at the end of the walk, even when a
-    /// listener throws, the flag is cleared and the queued removals are applied, also when this walk is nested.
-    struct WalkGuard {
-        WalkGuard(ArcBaseSignal& signal, std::ptrdiff_t& position) : signal(signal) {
-            signal.processing_ = true;
-            signal.walks_.push_back(&position);
-        }
-        ~WalkGuard() {
-            signal.walks_.pop_back();
+    /// Marks the signal as dispatching; at the end of the dispatch, even when a listener throws, the flag is cleared
+    /// and the queued removals are applied, also when this dispatch is nested.
+    struct Dispatching {
+        explicit Dispatching(ArcBaseSignal& signal) : signal(signal) { signal.processing_ = true; }
+        ~Dispatching() {
             signal.processing_ = false;
             signal.applyPendingRemovals();
         }
+        Dispatching(const Dispatching&) = delete;
+        Dispatching&   operator=(const Dispatching&) = delete;
         ArcBaseSignal& signal;
     };
+
+    /// Takes the registration out, after the running dispatch when there is one.
+    void removeRegistration(const std::shared_ptr<Handler>& handler) {
+        if (processing_) {
+            pendingRemove_.push_back(handler);
+        } else {
+            removeHandler(handler);
+        }
+    }
 
     void removeHandler(const std::shared_ptr<Handler>& handler) {
         auto found = std::find(handlers_.begin(), handlers_.end(), handler);
         if (found == handlers_.end()) return;
-        const std::ptrdiff_t index = found - handlers_.begin();
         handlers_.erase(found);
-        // A walk at or past the removed slot steps back with the list, so its next step is the handler that
-        // followed the one it last called.
-        for (std::ptrdiff_t* position : walks_) {
-            if (*position >= index) --*position;
-        }
         handler->destroy();
     }
 
-    /// Lets go of the handlers cleared by a cut connection, unless a dispatch is walking the list.
+    /// Lets go of the handlers cleared by a cut connection; a running dispatch walks its own copy of the list.
     void pruneCleared() {
-        if (!walks_.empty()) return;
         std::erase_if(handlers_, [](const auto& handler) { return !handler->listener; });
     }
 
@@ -181,9 +176,7 @@ private:
 
     std::vector<std::shared_ptr<Handler>> handlers_;
     std::vector<std::shared_ptr<Handler>> pendingRemove_;
-    /// The positions of the running walks, innermost last.
-    std::vector<std::ptrdiff_t*> walks_;
-    bool                         processing_ = false;
+    bool                                  processing_ = false;
 };
 
 }  // namespace arc

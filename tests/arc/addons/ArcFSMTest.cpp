@@ -138,6 +138,50 @@ TEST_F(Machines, ReplaceRewiresBothEnds) {
     EXPECT_EQ(table.size(), 3u);
 }
 
+// Under the sanitizer a transition freed in the middle of the poll that let it go fails this.
+TEST_F(Machines, AConditionThatMakesTheTableLetGoOfItsTransitionEndsThePollWithIt) {
+    auto& table = *fsm->transitions;
+    int   asked = 0;
+    table.addGlobal<T>(Condition([&table, &asked](lang::Object*) {
+        ++asked;
+        table.remove(nullptr, &lang::Class::of<T>(), Condition());
+        table.poll(&lang::Class::of<S>(), nullptr);  // drops the marked transition: it is not from S
+        return true;
+    }));
+    EXPECT_EQ(table.poll(&lang::Class::of<S>(), &owner), &lang::Class::of<T>());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(table.size(), 0u);
+}
+
+namespace {
+
+/// A state whose update replaces it by a T and then tells whether it is still itself.
+struct Replacing : ArcFSMState {
+    static constexpr const char* CLASS_NAME = "test.Replacing";
+    bool*                        itself = nullptr;
+    void                         update(double, lang::Object*, ArcFSM& machine) override {
+        machine.set_state(lang::make<T>());
+        *itself = !weak_from_this().expired();
+    }
+};
+
+}  // namespace
+
+// The machine holds the state it runs, beyond what the step keeps: a state that replaces itself is still itself
+// (its weak references, `self()`) to the end of its update.
+TEST_F(Machines, AStateThatItsOwnUpdateReplacesIsItselfToTheEndOfTheUpdate) {
+    const lang::Class&         next = lang::Class::of<T>();
+    bool                       itself = false;
+    auto                       replacing = lang::make<Replacing>();
+    std::weak_ptr<ArcFSMState> watched = replacing;
+    replacing->itself = &itself;
+    fsm->set_state(std::move(replacing));
+    fsm->update(0);
+    EXPECT_TRUE(itself);
+    EXPECT_TRUE(watched.expired()) << "let go once its update returned";
+    EXPECT_EQ(fsm->stateClass, &next);
+}
+
 TEST_F(Machines, TransitionsWithoutTargetOrConditionAreRefused) {
     EXPECT_THROW(fsm->transitions->add(&lang::Class::of<S>(), nullptr, toT), lang::Error);
     EXPECT_THROW(fsm->transitions->addGlobal(&lang::Class::of<T>(), Condition()), lang::Error);

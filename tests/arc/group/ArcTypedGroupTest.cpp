@@ -527,5 +527,20 @@ TEST_F(ArcTypedGroupTest, ResolveGroupAndOverlapsWalk) {
     EXPECT_FALSE(ArcGroupBase::overlaps(test, nullptr, 0, 0, false, nullptr));
 }
 
+TEST_F(ArcTypedGroupTest, AMemberThatItsOverlapTestTakesOutFinishesTheTestAndTheWalkGoesOn) {
+    auto                  g = group(0, {"a", "b"});
+    std::weak_ptr<Member> a = g->at(0);
+    std::string           tested;
+    auto                  test = [&](ArcBasic* m, double, double, bool, ArcCamera*) {
+        auto& member = static_cast<Member&>(*m);
+        if (member.name == "a") g->remove(g->at(0));  // the group is its only holder
+        tested += member.name;
+        return false;
+    };
+    EXPECT_FALSE(ArcGroupBase::overlaps(test, g.get(), 0, 0, false, nullptr));
+    EXPECT_EQ(tested, "ab");
+    EXPECT_TRUE(a.expired()) << "freed once the walk ended";
+}
+
 }  // namespace
 }  // namespace arc

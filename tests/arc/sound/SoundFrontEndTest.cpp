@@ -274,6 +274,27 @@ TEST_F(SoundFrontEndTest, AForcedDestroyEmptiesTheMusicSlotAndFreesEverySound) {
     EXPECT_TRUE(front->defaultSoundGroup->sounds.empty());
 }
 
+TEST_F(SoundFrontEndTest, ACompletionMayReplaceTheMusicAndTheListAndTheStepGoesOn) {
+    SoundFrontEnd* sounds = front;
+    sounds->music = make<ArcSound>();
+    sounds->music->loadEmbedded(flatSound(1000));
+    sounds->music->play(false, 0, 20.0);
+    sounds->music->onComplete = [sounds] { sounds->music = make<ArcSound>(); };
+    auto first = sounds->load(flatSound(1000));
+    first->play(false, 0, 20.0);
+    first->onComplete = [sounds] { sounds->list = make<arc::ArcTypedGroup<ArcSound>>(); };
+    auto second = sounds->load(flatSound(1000));
+    second->play(false, 0, 20.0);
+    int laterEnds = 0;
+    second->onComplete = [&laterEnds] { ++laterEnds; };
+    const std::weak_ptr<ArcSound>                     music = sounds->music;
+    const std::weak_ptr<arc::ArcTypedGroup<ArcSound>> list = sounds->list;
+    releaseInOneStep({ArcKey::ZERO});  // the playbacks end in the step that reads the release
+    EXPECT_EQ(laterEnds, 1) << "the sound after the one that replaced the list ended in the same step";
+    EXPECT_TRUE(sounds->muted) << "and the step went on to the keys";
+    EXPECT_TRUE(music.expired() && list.expired()) << "what the completions let go of went after the step";
+}
+
 TEST_F(SoundFrontEndTest, FocusLossPausesEverySoundAndFocusResumesThoseThatPlayed) {
     front->playMusic(flatSound(5000));
     auto playing = front->load(flatSound(5000), 1, false, nullptr, false, true);

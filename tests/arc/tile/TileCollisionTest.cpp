@@ -126,6 +126,39 @@ TEST_F(TileCollisionTest, ATileCallbackMayReloadTheMapItWasCalledFrom) {
     EXPECT_EQ(m->getTileByIndex(0), 0);
 }
 
+// What a callback lets go of stays for the rest of the test: under the sanitizer a tile or an object freed in the
+// middle of it fails these.
+TEST_F(TileCollisionTest, AnObjectThatATileCallbackLetsGoOfFinishesItsTest) {
+    auto                     m = map({3, 3}, 2, 1);
+    auto                     held = lang::make<ArcObject>(12.0, 2.0, 8.0, 4.0);
+    ArcObject*               object = held.get();
+    std::weak_ptr<ArcObject> watched = held;
+    std::vector<int>         cells;
+    m->setTileProperties(3, ArcObject::NONE, [&](ArcObject* tile, ArcObject* tested) {
+        cells.push_back(static_cast<ArcTile*>(tile)->mapIndex);
+        EXPECT_EQ(tested->get_width(), 8);
+        held = nullptr;  // its only holder
+    });
+    EXPECT_FALSE(m->overlapsWithCallback(object));
+    EXPECT_EQ(cells, (std::vector<int>{0, 1})) << "the object goes on to the second cell";
+    EXPECT_TRUE(watched.expired()) << "and goes once its test has ended";
+}
+
+TEST_F(TileCollisionTest, APairCallbackMayReloadTheMapWhoseTileItWasHanded) {
+    auto m = map({1, 1}, 2, 1);
+    int  pairs = 0, tileCalls = 0;
+    m->setTileProperties(1, ArcObject::ANY, [&](ArcObject*, ArcObject*) { ++tileCalls; });
+    auto crate = body(12, 2, 8, 4);
+    EXPECT_TRUE(m->overlapsWithCallback(crate.get(), [&](ArcObject* tile, ArcObject*) {
+        ++pairs;
+        m->loadMapFromArray({0, 0}, 2, 1, sheet(8), 16, 16);
+        EXPECT_TRUE(tile->isDestroyed()) << "the reload let go of the tile handed over";
+        return true;
+    }));
+    EXPECT_EQ(pairs, 1) << "the second cell holds the new map's empty tile";
+    EXPECT_EQ(tileCalls, 0) << "the tile let go of calls nothing back";
+}
+
 TEST_F(TileCollisionTest, PairCallbackTakesTheMapsArgumentPosition) {
     auto                     m = map({1}, 1, 1);
     auto                     crate = body(2, 2);

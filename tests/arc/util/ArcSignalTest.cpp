@@ -167,6 +167,19 @@ TEST_F(Signals, RemoveAllInsideADispatchStopsItAtOnce) {
     EXPECT_EQ(signal.numListeners(), 0u);
 }
 
+TEST_F(Signals, AListenerAddedAfterRemoveAllInsideADispatchRunsInIt) {
+    Listener d = logger("D");
+    signal.add(logger("A"));
+    signal.add(doing("B", [&] {
+        signal.removeAll();
+        signal.add(d);
+    }));
+    signal.add(logger("C"));
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "D"}));
+    EXPECT_TRUE(signal.has(d));
+}
+
 TEST_F(Signals, ANestedDispatchAppliesTheQueuedRemovalsWhenItEnds) {
     bool     first = true;
     Listener b = logger("B");

@@ -23,6 +23,7 @@ lang::Object* ArcFSM::set_owner(lang::Object* owner) {
     _owner = next;
     if (owner && _state) {
         age = 0;
+        // Held for its call beyond what the step keeps: a state that its call replaces is still itself to its end.
         auto entering = _state;
         entering->enter(owner, *this);
     }
@@ -49,6 +50,7 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
 void ArcFSM::exitState(lang::Object* owner) {
     if (!owner || !_state || _exiting) return;
     _exiting = true;
+    // Held for its call, as in `set_owner`.
     auto leaving = _state;
     leaving->exit(owner);
     _exiting = false;
@@ -71,6 +73,7 @@ void ArcFSM::update(double elapsed) {
     auto          owner = _owner.lock();
     if (_state && owner) {
         age += elapsed;
+        // Held for its call, as in `set_owner`.
         auto state = _state;
         state->update(elapsed, owner.get(), *this);
         if (guard.destroyed()) return;

@@ -103,13 +103,14 @@ const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, 
         }
         for (const auto& t : dropped) _table.erase(std::find(_table.begin(), _table.end(), t));
     }
-    // By index, holding each record: a condition may change the table.
+    // By index: a condition may change the table. A record that a condition makes the table let go of is kept by
+    // the guard's step until it ends.
     for (size_t i = 0; i < _table.size(); ++i) {
-        std::shared_ptr<ArcFSMTransition> t = _table[i];
-        if (t->from != currentState && t->from) continue;
-        const bool fires = t->evaluate(owner);
+        const ArcFSMTransition& t = *_table[i];
+        if (t.from != currentState && t.from) continue;
+        const bool fires = t.evaluate(owner);
         if (ended && ended()) return currentState;
-        if (fires) return t->to;
+        if (fires) return t.to;
     }
     return currentState;
 }
