@@ -36,6 +36,8 @@ protected:
     friend struct lang::MakeAccess;
     /// A free sound: not existing, not active, not visible; volume 1, pan 0.
     void construct();
+    /// A destroyed sound is whole again once reset, so the sound list hands it out anew.
+    bool onRenew() override;
 
 public:
     /// Leaves the channel and the sound data it listens to.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ public:
 class DerivedMember : public Member {
 public:
     static constexpr const char* CLASS_NAME = "test.group.DerivedMember";
+};
+
+/// A member whose class rebuilds what its destroy released, as a sound does.
+class RenewedMember : public Member {
+public:
+    static constexpr const char* CLASS_NAME = "test.group.RenewedMember";
+    int                          renewals = 0;
+
+protected:
+    bool onRenew() override {
+        ++renewals;
+        destroyed = false;
+        return true;
+    }
 };
 
 class ArcTypedGroupTest : public ::testing::Test {
@@ -348,6 +363,52 @@ TEST_F(ArcTypedGroupTest, CountsOfAGroupOfEmptySlotsAreMinusOne) {
     g->add(member("c"));
     EXPECT_EQ(g->countLiving(), 1);
     EXPECT_EQ(g->countDead(), 0);
+}
+
+// A destroyed member gave back what it held (an object its points, a sprite its frames): handed out again, its new
+// owner would reset it through them.
+TEST_F(ArcTypedGroupTest, NoHandOutGivesADestroyedMemberThatCannotBeRenewed) {
+    using Group = ArcTypedGroup<Member>;
+    struct Case {
+        const char*                                    what;
+        int                                            cap;
+        std::function<std::shared_ptr<Member>(Group&)> handOut;
+        /// The name of the member handed out; "none" for none.
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"recycle of an uncapped group", 0, [](Group& g) { return g.recycle(); }, "b"},
+        {"recycle by class of an uncapped group", 0, [](Group& g) { return g.recycle(&lang::Class::of<Member>()); },
+         "b"},
+        {"recycle of a full capped group at the destroyed member's turn", 3, [](Group& g) { return g.recycle(); },
+         "none"},
+        {"getFirstAvailable", 0, [](Group& g) { return g.getFirstAvailable(); }, "b"},
+        {"getFirstDead", 0, [](Group& g) { return g.getFirstDead(); }, "b"},
+    };
+    for (const Case& c : cases) {
+        auto g = group(c.cap, {"a", "b", "c"});
+        auto destroyed = g->at(0);
+        destroyed->kill();
+        destroyed->destroy();
+        g->at(1)->kill();
+        auto handed = c.handOut(*g);
+        EXPECT_EQ(handed ? handed->name : "none", c.expected) << c.what;
+        EXPECT_TRUE(destroyed->isDestroyed()) << c.what;
+    }
+}
+
+TEST_F(ArcTypedGroupTest, RecyclingRenewsADestroyedMemberWhoseClassRebuildsItself) {
+    auto g = lang::make<ArcTypedGroup<Member>>();
+    auto renewed = lang::make<RenewedMember>();
+    g->add(renewed);
+    renewed->destroy();
+    EXPECT_EQ(g->getFirstAvailable(), nullptr) << "a query hands out no destroyed member";
+    EXPECT_EQ(g->recycle(), renewed);
+    EXPECT_EQ(renewed->renewals, 1);
+    EXPECT_FALSE(renewed->isDestroyed());
+    EXPECT_TRUE(renewed->get_exists());
+    renewed->destroy();
+    EXPECT_TRUE(renewed->destroyed) << "its new life ends with a destroy of its own";
 }
 
 TEST_F(ArcTypedGroupTest, FirstInAGivenState) {
