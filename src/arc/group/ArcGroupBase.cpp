@@ -128,20 +128,21 @@ int ArcGroupBase::set_maxSize(int size) {
     _maxSize = std::abs(size);
     if (_marker >= _maxSize) _marker = 0;
     if (_maxSize == 0 || !members || _maxSize >= length) return _maxSize;
-    int oldLength = length;
+    // A listener of the removals, or a member's destroy, may destroy this group or make its owner drop it.
+    lang::CallOut guard(*this);
+    int           oldLength = length;
     for (int i = _maxSize; i < oldLength; ++i) {
         Member member = memberAt(i);
         if (!member) continue;
         dispatchRemoved(member);
+        if (guard.destroyed()) return _maxSize;
         member->destroy();
+        if (guard.destroyed()) return _maxSize;
     }
-    // A destroy above may have destroyed this group too.
-    if (members) {
-        holdForPass(_maxSize, members->size());
-        ArcArrayUtil::setLength(*members, _maxSize);
-        length = static_cast<int>(members->size());
-        _indexedList = nullptr;
-    }
+    holdForPass(_maxSize, members->size());
+    ArcArrayUtil::setLength(*members, _maxSize);
+    length = static_cast<int>(members->size());
+    _indexedList = nullptr;
     return _maxSize;
 }
 
@@ -271,8 +272,10 @@ ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const 
     indexRemove(oldObject.get());
     indexAdd(newObject.get());
     if (!newObject) noteEmptySlot(index);
+    // The removal's listener may destroy this group or make its owner drop it.
+    lang::CallOut guard(*this);
     dispatchRemoved(oldObject);
-    dispatchAdded(newObject);
+    if (!guard.destroyed()) dispatchAdded(newObject);
     return newObject;
 }
 

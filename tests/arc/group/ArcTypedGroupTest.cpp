@@ -411,6 +411,44 @@ TEST_F(ArcTypedGroupTest, RecyclingRenewsADestroyedMemberWhoseClassRebuildsItsel
     EXPECT_TRUE(renewed->destroyed) << "its new life ends with a destroy of its own";
 }
 
+// A listener of a removal may let go of the group (its last owner, outside any step): the change goes on to its end
+// and the group goes after it.
+TEST_F(ArcTypedGroupTest, AChangeWhoseRemovalListenerDropsTheGroupFinishes) {
+    using Group = ArcTypedGroup<Member>;
+    struct Case {
+        const char*                 what;
+        std::function<void(Group&)> change;
+        /// What the change did once it finished; `added` holds the names the addition signal told.
+        std::function<void(const std::vector<std::string>& added)> check;
+    };
+    std::vector<std::shared_ptr<Member>> cut;
+    const std::vector<Case>              cases = {
+                     {"replace tells the addition after the removal", [this](Group& g) { g.replace(g.at(0), member("x")); },
+                      [](const std::vector<std::string>& added) { EXPECT_EQ(added, std::vector<std::string>{"x"}); }},
+                     {"lowering the cap destroys every member it cuts off",
+                      [&cut](Group& g) {
+             cut = {g.at(1), g.at(2)};
+             g.set_maxSize(1);
+         },
+                      [&cut](const std::vector<std::string>&) {
+             for (const auto& m : cut) EXPECT_TRUE(m->destroyed) << m->name;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> added;
+        auto                     g = group(0, {"a", "b", "c"});
+        std::weak_ptr<Group>     watched = g;
+        g->get_memberAdded()->add(
+            [&added](std::shared_ptr<ArcBasic> m) { added.push_back(static_cast<Member&>(*m).name); });
+        g->get_memberRemoved()->add([&g](std::shared_ptr<ArcBasic>) { g = nullptr; });
+        Group* changed = g.get();
+        c.change(*changed);
+        EXPECT_TRUE(watched.expired());
+        c.check(added);
+    }
+}
+
 TEST_F(ArcTypedGroupTest, FirstInAGivenState) {
     auto g = group(0, {"a", "b", "c"});
     g->at(0)->set_exists(false);
