@@ -58,8 +58,8 @@ public:
     double amplitudeRight = 0;
     /// When a playback ends without looping, or on stop, the sound is reset and free for reuse.
     bool autoDestroy = false;
-    /// Called every time a playback reaches its end, before any looping; one that destroys or drops this sound
-    /// ends the playback's end there.
+    /// Called every time a playback reaches its end, before any looping; one that destroys this sound ends the
+    /// playback's end there, one that drops it lets that end finish (loop or stop) before the sound goes.
     Callback onComplete;
     /// Restart at `loopTime` whenever the end is reached.
     bool   looped = false;
