@@ -1,6 +1,7 @@
 #include "arc/ArcBasic.h"
 
 #include "arc/ArcCamera.h"
+#include "arc/math/ArcNewLife.h"
 #include "arc/util/ArcStringUtil.h"
 #include "arc/util/LabelValuePair.h"
 #include "lang/PropertyTable.h"
@@ -20,6 +21,13 @@ void ArcBasic::kill() {
 void ArcBasic::revive() {
     set_alive(true);
     set_exists(true);
+}
+
+bool ArcBasic::renew() {
+    if (!isDestroyed()) return true;
+    if (!onRenew()) return false;
+    ArcNewLife::begin(*this);
+    return true;
 }
 
 void ArcBasic::update(double) {}

@@ -46,6 +46,10 @@ public:
     /// Elapsed seconds of this step; nothing here.
     virtual void update(double elapsed);
     virtual void draw();
+    /// Gives a destroyed object a new life when its class rebuilds what `destroy` released (`onRenew`), so that a
+    /// group's recycling may hand it out whole; true when the object is whole (also when it was never destroyed),
+    /// false when it stays destroyed, and recycling passes it over.
+    bool renew();
 
     // flags: containers skip update when !exists or !active, draw when !exists or !visible
     bool         get_active() const { return _active; }
@@ -89,6 +93,8 @@ public:
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
+    /// Rebuilds what `destroy` released, for `renew`; false here: most classes cannot (a sprite's frames are gone).
+    virtual bool onRenew() { return false; }
     /// Counts one change seen by `get_objectChanges`; the setters of those values call it.
     static void noteObjectChange() { ++objectChanges; }
 

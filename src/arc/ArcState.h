@@ -25,7 +25,7 @@ public:
     virtual void create() {}
     /// The per-step entry: the own update (unless a substate is open and this state does not update
     /// persistently), then a pending substate change, then the open substate's tryUpdate. Nothing once destroyed;
-    /// it stops at once when a call destroyed this state or made its owner drop it.
+    /// it stops at once when a call destroyed this state, and finishes when one made its owner drop it.
     void tryUpdate(double elapsed);
     /// The members (unless a substate is open and this state does not draw persistently), then the substate.
     void draw() override;

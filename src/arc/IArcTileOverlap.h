@@ -17,8 +17,8 @@ public:
 
     /// True when the object overlaps a solid tile (or, with a callback, when the callback said so for one);
     /// the callback gets (object, tile) when `flip`, else (tile, object). A weak position is put back. The callback
-    /// and a tile's own callback may destroy or drop the object or the map: the walk of the tiles then ends; a
-    /// destroyed object overlaps nothing.
+    /// and a tile's own callback may destroy or drop the object or the map: a destroy ends the walk of the tiles, a
+    /// drop lets it finish; a destroyed object overlaps nothing.
     virtual bool overlapsWithCallback(ArcObject* object, const PairCallback& callback = nullptr, bool flip = false,
                                       ArcPoint* position = nullptr) = 0;
 };

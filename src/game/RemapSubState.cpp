@@ -12,6 +12,7 @@
 #include "arc/text/ArcText.h"
 #include "arc/text/ArcTextFormat.h"
 #include "game/helpers/ControlBox.h"
+#include "lang/CallOut.h"
 
 namespace game {
 namespace {
@@ -77,12 +78,14 @@ void RemapSubState::update(double elapsed) {
         }
     }
     if (_myKey >= 0) return;
+    // A listener of the remap may destroy this substate or make its parent drop it.
+    lang::CallOut guard(*this);
     if (auto pad = helpers::ControlBox::get_instance()->get_gamepad()) {
         const int raw = pad->firstJustPressedRawID();
         _myKey = pad->mapping ? pad->mapping->getID(raw) : -1;
         if (_myKey >= 0) {
             sigRemapped->dispatch(currentAction, _myKey, true);
-            close();
+            if (!guard.destroyed()) close();
             return;
         }
     }
@@ -94,7 +97,7 @@ void RemapSubState::update(double elapsed) {
     if (_keyArray.empty()) return;
     _myKey = _keyArray.front();
     sigRemapped->dispatch(currentAction, _myKey, false);
-    close();
+    if (!guard.destroyed()) close();
 }
 
 void RemapSubState::onDestroy() {

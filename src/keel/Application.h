@@ -46,7 +46,7 @@ public:
     /// added.
     void addExitListener(lang::Callback<void()> listener);
     /// Runs the exit listeners added before it began, once; later calls do nothing. A listener added meanwhile
-    /// does not run, and one that lets go of the application ends the walk.
+    /// does not run, and one that lets go of the application lets the walk finish.
     void dispatchExit();
 
     /// The application made last and still alive, or null.

@@ -18,8 +18,9 @@ class Callback;
 /// Storing a bound method (or a `Delegate::of` lambda) takes a weak hold on its object; a call copies the callable and
 /// holds that object for the whole call, so the callback may destroy or drop its object, clear or replace this very
 /// field, or drop whatever holds the field; once the object has gone the call does nothing and returns a default
-/// value. A plain lambda is copied for the call, so its captures live until it returns. Calling an empty callback
-/// throws "Null Function Pointer", as a delegate does. Callbacks compare by the identity of their delegates.
+/// value, and so does the call of an `of` lambda whose object is destroyed (a step may keep it to its end). A plain
+/// lambda is copied for the call, so its captures live until it returns. Calling an empty callback throws "Null
+/// Function Pointer", as a delegate does. Callbacks compare by the identity of their delegates.
 template <class R, class... A>
 class Callback<R(A...)> {
 public:
@@ -33,13 +34,13 @@ public:
     Callback(const std::function<R(A...)>& function) {
         if (function) function_ = Function(function);
     }
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
-                                                !std::is_same_v<std::decay_t<F>, Function> &&
-                                                !std::is_pointer_v<std::decay_t<F>> &&
-                                                std::is_invocable_r_v<R, F&, A...>>>
+    template <class F, class = std::enable_if_t<
+                           !std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, Function> &&
+                           !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>>>
     Callback(F callable) : function_(std::move(callable)) {}
 
-    /// A lambda that belongs to a shared object (see `Delegate::of`), held weakly until called.
+    /// A lambda that belongs to a shared object (see `Delegate::of`), held weakly until called, and called no more
+    /// once its object is destroyed.
     template <class T, class F>
     static Callback of(const T* object, F callable) {
         return Callback(Function::of(object, std::move(callable)));
@@ -64,7 +65,7 @@ public:
     bool     operator==(const Callback& other) const { return function_ == other.function_; }
     /// Compares with a delegate as it is: a registry looks a listener up by one whose object may have gone.
     bool operator==(const Function& other) const { return function_ == other; }
-    bool     operator==(std::nullptr_t) const { return !function_; }
+    bool operator==(std::nullptr_t) const { return !function_; }
 
 private:
     Function function_;

@@ -29,7 +29,8 @@ class Delegate;
 /// to find or remove a listener may name one that is gone). `holdingObject()`, which `lang::Callback` and the
 /// registries apply when a callable is stored, makes a method bound to a shared object hold that object for the whole
 /// call, so it may destroy itself or be dropped by its group from inside, and once the object is gone the call does
-/// nothing (and returns a default value).
+/// nothing (and returns a default value). A callable that belongs to an object (`of`) does nothing either once that
+/// object is destroyed (a class with `isDestroyed()`), though a step may keep it to its end.
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -52,13 +53,15 @@ public:
     }
 
     /// A callable that belongs to `object` (a lambda capturing it): once held, it is called only while the object
-    /// lives, holding it for the call, as a bound method is. Its identity is its own, as any lambda's.
+    /// lives and is not destroyed, holding it for the call, as a bound method is. Its identity is its own, as any
+    /// lambda's.
     template <class T, class F>
     requires(std::is_base_of_v<Object, T>&& std::is_invocable_r_v<R, F&, A...>) static Delegate
         of(const T* object, F callable) {
         Delegate d(std::move(callable));
         d.object_ = object;
         d.ownerOf_ = &ownerOf<T>;
+        if constexpr (requires { object->isDestroyed(); }) d.destroyedOf_ = &destroyedOf<T>;
         return d;
     }
 
@@ -100,7 +103,7 @@ public:
         std::shared_ptr<const Object>   owner;
         if (holdsOwner_) {
             owner = owner_.lock();
-            if (!owner) return R();
+            if (!owner || (destroyedOf_ && destroyedOf_(object_))) return R();
         }
         return (*callable)(std::forward<A>(args)...);
     }
@@ -165,12 +168,19 @@ private:
     static std::weak_ptr<const Object> ownerOf(const void* bound) {
         return static_cast<const T*>(bound)->weak_from_this();
     }
+    template <class T>
+    static bool destroyedOf(const void* bound) {
+        return static_cast<const T*>(bound)->isDestroyed();
+    }
 
     std::shared_ptr<const Function> function_;
     const void*                     object_ = nullptr;
     Key                             key_{};
     /// The shared owner of a bound object, read when bound or by `holdingObject()`, while the object is alive.
     std::weak_ptr<const Object> (*ownerOf_)(const void*) = nullptr;
+    /// Whether the object of an `of` callable is destroyed; null for a class without a destroyed state, and for a
+    /// bound method. Asked only while a call holds the object.
+    bool (*destroyedOf_)(const void*) = nullptr;
     /// The shared owner the object had when bound (`identified_`): what calls hold, and what tells the object from a
     /// later one at the same address.
     std::weak_ptr<const Object> owner_;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "lang/Callback.h"
+
 using namespace lang;
 
 namespace {
@@ -147,4 +152,36 @@ TEST(Delegate, AListenerWhoseObjectWasFreedNeverMatchesANewcomerAtItsAddress) {
     EXPECT_NE(stored, arriving);
     EXPECT_EQ(stored(), 0) << "the stored listener's object has gone; the newcomer is not called in its place";
     EXPECT_EQ(newcomer->calls, 0);
+}
+
+namespace {
+/// An object with a destroyed state, as the engine's are; a step may keep it after its destroy.
+struct Ending : Object {
+    int  calls = 0;
+    bool destroyed = false;
+    bool isDestroyed() const { return destroyed; }
+    int  hear() { return ++calls; }
+};
+}  // namespace
+
+// A destroyed object is called no more, though it is not freed yet: a step keeps it to its end.
+TEST(Delegate, AStoredCallableIsSilentWhileItsObjectIsDestroyed) {
+    struct Case {
+        const char*                                    what;
+        std::function<Callback<int()>(Ending& ending)> store;
+    };
+    const std::vector<Case> cases = {
+        {"Callback::of", [](Ending& e) { return Callback<int()>::of(&e, [&e] { return e.hear(); }); }},
+        {"a Delegate::of a registry holds",
+         [](Ending& e) { return Delegate<int()>::of(&e, [&e] { return e.hear(); }).holdingObject(); }},
+    };
+    for (const Case& c : cases) {
+        auto ending = make<Ending>();
+        auto stored = c.store(*ending);
+        EXPECT_EQ(stored(), 1) << c.what;
+        ending->destroyed = true;
+        EXPECT_EQ(stored(), 0) << c.what << ": a default value, no call";
+        ending->destroyed = false;  // a new life, as a pool gives
+        EXPECT_EQ(stored(), 2) << c.what;
+    }
 }

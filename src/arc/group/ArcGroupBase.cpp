@@ -7,7 +7,6 @@
 
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
-#include "arc/math/ArcNewLife.h"
 #include "arc/math/ArcRandom.h"
 #include "arc/util/ArcArrayUtil.h"
 #include "lang/CallOut.h"
@@ -134,20 +133,21 @@ int ArcGroupBase::set_maxSize(int size) {
     _maxSize = std::abs(size);
     if (_marker >= _maxSize) _marker = 0;
     if (_maxSize == 0 || !members || _maxSize >= length) return _maxSize;
-    int oldLength = length;
+    // A listener of the removals, or a member's destroy, may destroy this group or make its owner drop it.
+    lang::CallOut guard(*this);
+    int           oldLength = length;
     for (int i = _maxSize; i < oldLength; ++i) {
         Member member = memberAt(i);
         if (!member) continue;
         dispatchRemoved(member);
+        if (guard.destroyed()) return _maxSize;
         member->destroy();
+        if (guard.destroyed()) return _maxSize;
     }
-    // A destroy above may have destroyed this group too.
-    if (members) {
-        holdForPass(_maxSize, members->size());
-        ArcArrayUtil::setLength(*members, _maxSize);
-        length = static_cast<int>(members->size());
-        _indexedList = nullptr;
-    }
+    holdForPass(_maxSize, members->size());
+    ArcArrayUtil::setLength(*members, _maxSize);
+    length = static_cast<int>(members->size());
+    _indexedList = nullptr;
     return _maxSize;
 }
 
@@ -279,41 +279,46 @@ ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const 
     indexRemove(oldObject.get());
     indexAdd(newObject.get());
     if (!newObject) noteEmptySlot(index);
+    // The removal's listener may destroy this group or make its owner drop it.
+    lang::CallOut guard(*this);
     dispatchRemoved(oldObject);
-    dispatchAdded(newObject);
+    if (!guard.destroyed()) dispatchAdded(newObject);
     return newObject;
+}
+
+bool ArcGroupBase::available(const ArcBasic& member, const lang::Class* objectClass, bool force) {
+    if (member.get_exists()) return false;
+    if (objectClass && !objectClass->isInstance(&member)) return false;
+    if (!force) return true;
+    const lang::Class* own = lang::Class::ofInstance(member);
+    return objectClass && own && own->name() == objectClass->name();
 }
 
 ArcGroupBase::Member ArcGroupBase::firstAvailable(const lang::Class* objectClass, bool force) const {
     for (int i = 0; i < length; ++i) {
         Member member = memberAt(i);
-        if (!member || member->get_exists()) continue;
-        if (objectClass && !objectClass->isInstance(member.get())) continue;
-        if (force) {
-            const lang::Class* own = lang::Class::ofInstance(*member);
-            if (!objectClass || !own || own->name() != objectClass->name()) continue;
-        }
-        return member;
+        if (member && !member->isDestroyed() && available(*member, objectClass, force)) return member;
     }
     return nullptr;
 }
 
 ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory,
                                                  bool force, bool revive) {
+    // A destroyed member gave back what it held: handed out as it is, it would run on the parts it let go.
     if (_maxSize > 0) {
         if (length < _maxSize) return recycleCreate(objectClass, factory);
         Member member = memberAt(_marker++);
         if (_marker >= _maxSize) _marker = 0;
-        return reuse(member, revive);
+        return member && member->renew() ? reuse(member, revive) : nullptr;
     }
-    if (Member member = firstAvailable(objectClass, force)) return reuse(member, revive);
+    for (int i = 0; i < length; ++i) {
+        Member member = memberAt(i);
+        if (member && available(*member, objectClass, force) && member->renew()) return reuse(member, revive);
+    }
     return recycleCreate(objectClass, factory);
 }
 
 ArcGroupBase::Member ArcGroupBase::reuse(const Member& member, bool revive) {
-    if (!member) return nullptr;
-    // A recycled member is a new life: one that was destroyed can be destroyed again.
-    ArcNewLife::begin(*member);
     if (revive) member->revive();
     return member;
 }
@@ -331,7 +336,7 @@ ArcGroupBase::Member ArcGroupBase::recycleCreate(const lang::Class*             
 ArcGroupBase::Member ArcGroupBase::firstWhere(Pick pick) const {
     for (int i = 0; i < length; ++i) {
         Member member = memberAt(i);
-        if (member && picks(pick, *member)) return member;
+        if (member && !member->isDestroyed() && picks(pick, *member)) return member;
     }
     return nullptr;
 }

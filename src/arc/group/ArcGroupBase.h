@@ -104,17 +104,21 @@ protected:
 
     /// The stored object; an object already present is returned unchanged; a full capped group returns the
     /// object without storing it (`wasAdded` tells the caller).
-    Member        addMember(const Member& object, bool* wasAdded = nullptr);
-    Member        insertMember(int position, const Member& object, bool* wasAdded = nullptr);
-    Member        removeMember(const Member& object, bool splice);
-    Member        replaceMember(const Member& oldObject, const Member& newObject);
-    Member        firstAvailable(const lang::Class* objectClass, bool force) const;
+    Member addMember(const Member& object, bool* wasAdded = nullptr);
+    Member insertMember(int position, const Member& object, bool* wasAdded = nullptr);
+    Member removeMember(const Member& object, bool splice);
+    Member replaceMember(const Member& oldObject, const Member& newObject);
+    /// The first member that does not exist (of the class; of exactly it with force), never a destroyed one.
+    Member firstAvailable(const lang::Class* objectClass, bool force) const;
+    /// Hands out a destroyed member only once it is whole again (`ArcBasic::renew`); one that cannot be is passed
+    /// over, and at the turn of a full capped group gives null, as an empty slot does.
     Member        recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
                                 bool revive);
     Member        recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
     static Member reuse(const Member& member, bool revive);
-    Member        firstWhere(Pick pick) const;
-    Member        randomMember(int startIndex, int length) const;
+    /// The first member the pick takes, never a destroyed one.
+    Member firstWhere(Pick pick) const;
+    Member randomMember(int startIndex, int length) const;
     /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
     /// gets the slot itself: it copies the member before anything that may change the slots.
     template <class F>
@@ -158,6 +162,8 @@ private:
     std::vector<Member> _heldForPass;
 
     static bool picks(Pick pick, const ArcBasic& member);
+    /// Whether recycling may take the member, whatever its destroyed state: it does not exist, and is of the class.
+    static bool available(const ArcBasic& member, const lang::Class* objectClass, bool force);
     int         indexOf(const Member& object) const;
     /// Whether the object fills a slot, from the index (made again when the slot list is not the one it knows).
     bool contains(const ArcBasic* object) const;

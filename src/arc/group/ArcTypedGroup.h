@@ -39,12 +39,15 @@ public:
     Ptr replace(const Ptr& oldObject, const Ptr& newObject) { return cast(replaceMember(oldObject, newObject)); }
 
     // recycling
-    /// The first member that does not exist (of the class when given; of exactly it with force).
+    /// The first member that does not exist (of the class when given; of exactly it with force); never a destroyed
+    /// one.
     Ptr getFirstAvailable(const lang::Class* objectClass = nullptr, bool force = false) const {
         return cast(firstAvailable(objectClass, force));
     }
     /// Capped: new objects until full, then the members in turn, oldest first, whatever their state. Uncapped:
-    /// a dead member, else a new object from the factory (preferred) or class; null when there is neither.
+    /// a dead member, else a new object from the factory (preferred) or class; null when there is neither. A
+    /// destroyed member is handed out only once made whole again (`ArcBasic::renew`): else it is passed over, and
+    /// at the turn of a full capped group gives null, as an empty slot does.
     Ptr recycle(const lang::Class* objectClass = nullptr, const Factory& factory = nullptr, bool force = false,
                 bool revive = true) {
         return cast(recycleMember(objectClass, wrap(factory), force, revive));
@@ -54,7 +57,7 @@ public:
         return cast(recycleCreate(objectClass, wrap(factory)));
     }
 
-    // queries
+    // queries; the first-member ones never give a destroyed member
     Ptr at(int index) const { return cast(memberAt(index)); }
     Ptr getFirstExisting() const { return cast(firstWhere(Pick::EXISTS)); }
     Ptr getFirstAlive() const { return cast(firstWhere(Pick::ALIVE)); }

@@ -202,6 +202,11 @@ void ArcSound::reset() {
     _transform->pan = 0;
 }
 
+bool ArcSound::onRenew() {
+    reset();
+    return true;
+}
+
 void ArcSound::listenTo(const std::shared_ptr<dais::SoundChannel>& channel) {
     _channelComplete = channel->connect(dais::Event::SOUND_COMPLETE, dais::listener(this, &ArcSound::stopped));
 }

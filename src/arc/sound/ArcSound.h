@@ -36,6 +36,8 @@ protected:
     friend struct lang::MakeAccess;
     /// A free sound: not existing, not active, not visible; volume 1, pan 0.
     void construct();
+    /// A destroyed sound is whole again once reset, so the sound list hands it out anew.
+    bool onRenew() override;
 
 public:
     /// Leaves the channel and the sound data it listens to.
@@ -56,8 +58,8 @@ public:
     double amplitudeRight = 0;
     /// When a playback ends without looping, or on stop, the sound is reset and free for reuse.
     bool autoDestroy = false;
-    /// Called every time a playback reaches its end, before any looping; one that destroys or drops this sound
-    /// ends the playback's end there.
+    /// Called every time a playback reaches its end, before any looping; one that destroys this sound ends the
+    /// playback's end there, one that drops it lets that end finish (loop or stop) before the sound goes.
     Callback onComplete;
     /// Restart at `loopTime` whenever the end is reached.
     bool   looped = false;

@@ -40,7 +40,7 @@ public:
     /// When true every channel volume is 0.
     bool muted = false;
     /// Told the effective global volume (0 while muted) whenever `set_volume` or `toggleMuted` changes it; a
-    /// handler that lets go of this front end ends the change there.
+    /// handler that lets go of this front end lets the change finish.
     lang::Callback<void(double)> volumeHandler;
     /// Key codes whose release raises or lowers the volume by 0.1, or toggles mute; an empty list never matches.
     std::vector<int> volumeUpKeys;
@@ -56,7 +56,7 @@ public:
 
     // the loop
     /// Steps the music and the listed sounds, then handles the keys' releases: mute first, else up, else down. A
-    /// completion that drops this front end ends the step.
+    /// completion that drops this front end lets the step finish.
     void update(double elapsed);
     /// Destroys the music and the listed sounds that are not persistent (all with `forceDestroy`); the music
     /// slot empties when its sound goes. Destroyed list sounds stay listed for reuse.

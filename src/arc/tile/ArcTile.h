@@ -34,7 +34,7 @@ public:
     void onDestroy() override;
 
     /// Called with (this tile, the object) when an object overlaps a cell of this type; null for none. It may destroy
-    /// or drop the object or the map: the map's pass then ends.
+    /// or drop the object or the map: a destroy ends the map's pass, a drop lets it finish.
     Callback callbackFunction;
     /// The callback fires only for instances of this class; null means any object.
     const lang::Class* filter = nullptr;

@@ -140,7 +140,10 @@ void ArcTween::update(double elapsed) {
 
 void ArcTween::finish() {
     ++executions;
+    // The completion may destroy this tween or make its owner drop it.
+    lang::CallOut guard(*this);
     onComplete.callIfSet(this);
+    if (guard.destroyed()) return;
     int kind = _type & ~BACKWARD;
     if (kind == PERSIST || kind == ONESHOT) {
         onEnd();

@@ -97,7 +97,8 @@ public:
     virtual ArcTween* start();
     /// One step of `elapsed` seconds; the manager calls it on active tweens only.
     virtual void update(double elapsed);
-    /// Ends a run; the manager calls it after a step that set `finished`.
+    /// Ends a run; the manager calls it after a step that set `finished`. A tween destroyed by then, or by its
+    /// completion, counts the run and ends there: a looping one does not start again.
     void finish();
     /// `start` now when active, else as soon as the tween is made active.
     void restart();

@@ -32,8 +32,8 @@ public:
     /// Unbinds without writing, then binds the name; false (and unbound) when the name or path is refused.
     bool bind(const std::string& name, const std::optional<std::string>& path = std::nullopt);
     /// Writes the record; true when it was written (or had nothing to write). Unbound: false, callback not called.
-    /// minFileSize has no effect. The callback receives the same result; one that destroys or drops this save
-    /// ends the flush there.
+    /// minFileSize has no effect. The callback receives the same result; one that destroys this save ends the flush
+    /// there, one that drops it lets the flush finish (a close then unbinds), and the save goes after it.
     bool flush(int minFileSize = 0, const Callback& onComplete = nullptr);
     /// flush, then unbind whatever the result; unbound: false.
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);

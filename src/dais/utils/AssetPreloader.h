@@ -21,7 +21,7 @@ public:
     /// A library registered under that name by the time `load` runs.
     void addLibraryName(const std::string& name);
     /// Reports progress (loaded, total) once per library, then completes; a second call does nothing. A callback
-    /// that lets go of this preloader ends the load there.
+    /// that lets go of this preloader lets the load finish.
     void load();
     bool complete() const { return complete_; }
 

@@ -4,6 +4,7 @@
 
 #include "game/Reg.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 
 namespace game::entities {
 
@@ -33,7 +34,10 @@ void ChargeGun::pullTrigger() {
 
 void ChargeGun::releaseTrigger() {
     Reg::soundBank->stopSound("charge");
+    // The shot's listeners may destroy this gun or make its owner drop it.
+    lang::CallOut guard(*this);
     fire(charge * RELEASE_FACTOR + 1);
+    if (guard.destroyed()) return;
     _triggerPulled = false;
     charge = 0;
 }

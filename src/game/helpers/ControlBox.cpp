@@ -14,6 +14,7 @@
 #include "arc/system/frontEnds/InputFrontEnd.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SavedControls.h"
+#include "lang/CallOut.h"
 
 namespace game::helpers {
 
@@ -111,6 +112,8 @@ bool ControlBox::addInputThing(const InputThing& record) {
     }
     InputList* target = inputsOf(record.action);
     if (target && !SavedControls::holds(*target, record)) target->push_back(record);
+    // A listener of the changes may make the box's owner drop it; the box has no destroy.
+    lang::CallOut guard(*this, lang::neverDestroyed);
     for (auto& [entry, list] : actionMap) {
         if (entry == record.action) continue;
         for (auto bound = list.begin(); bound != list.end();) {

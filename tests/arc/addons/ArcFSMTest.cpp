@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,43 @@ TEST_F(Machines, AnOwnerThatNoSharedOwnerHoldsIsRefusedBeforeTheStateExits) {
     }
     EXPECT_EQ(owner.log, (std::vector<std::string>{"enter S 0"}));
     EXPECT_TRUE(unheld.log.empty());
+}
+
+namespace {
+
+/// A state that runs a test's code when it enters.
+struct Starting : ArcFSMState {
+    static constexpr const char* CLASS_NAME = "test.Starting";
+    std::function<void(ArcFSM&)> onEnter;
+    void                         enter(lang::Object*, ArcFSM& fsm) override { onEnter(fsm); }
+};
+
+}  // namespace
+
+TEST(ArcFSMStart, TheStateGivenToTheMachineEntersAWholeMachine) {
+    struct Case {
+        const char*                        what;
+        std::function<void(ArcFSM&)>       enter;
+        std::function<bool(const ArcFSM&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"the enter finds the transition table", [](ArcFSM& fsm) { fsm.transitions->start<Starting>(); },
+         [](const ArcFSM& fsm) {
+             return fsm.transitions && fsm.transitions->poll(nullptr, nullptr) == &lang::Class::of<Starting>();
+         }},
+        {"a type the enter sets stays", [](ArcFSM& fsm) { fsm.type = 4; },
+         [](const ArcFSM& fsm) { return fsm.type == 4; }},
+        {"a machine the enter destroys keeps no table", [](ArcFSM& fsm) { fsm.destroy(); },
+         [](const ArcFSM& fsm) { return fsm.transitions == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        auto owner = lang::make<Owner>();
+        auto first = lang::make<Starting>();
+        first->onEnter = c.enter;
+        auto fsm = lang::make<ArcFSM>(owner.get(), first);
+        EXPECT_TRUE(c.holds(*fsm)) << c.what;
+        fsm->destroy();
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "arc/ArcG.h"
@@ -252,6 +253,48 @@ TEST_F(ArcEmitterTest, UncappedEmitterMakesAParticleWhenAllAreAlive) {
     auto extra = e->emitParticle();
     EXPECT_EQ(e->length, 2);
     EXPECT_EQ(extra->get_graphic(), nullptr);
+}
+
+/// A particle that may destroy itself in its emit hook, as a one-shot effect does.
+class EndsOnEmit : public ArcParticle {
+public:
+    static constexpr const char* CLASS_NAME = "test.effects.EndsOnEmit";
+    void                         onEmit() override {
+        if (endsOnEmit) destroy();
+    }
+    bool endsOnEmit = false;
+};
+
+// Recycling gives a destroyed particle its new life, but not the points its destroy gave back: relaunching it would
+// reset it through them.
+TEST_F(ArcEmitterTest, AParticleThatDestroyedItselfInItsEmitIsNeverLaunchedAgain) {
+    struct Case {
+        const char* what;
+        int         cap;
+        int         particles;
+        /// The ids of the particles the launches give ("new" for one made then, "none" for no launch).
+        std::vector<std::string> launches;
+    };
+    const std::vector<Case> cases = {
+        {"an uncapped emitter makes a new particle", 0, 1, {"0", "new"}},
+        {"a full capped emitter launches nothing at its turn", 2, 2, {"0", "1", "none", "1"}},
+    };
+    for (const Case& c : cases) {
+        auto e = lang::make<ArcTypedEmitter<EndsOnEmit>>(0, 0, c.cap);
+        e->makeParticles(2, 2, 0xFFFFFFFF, c.particles);
+        for (int i = 0; i < c.particles; ++i) e->at(i)->ID = i;
+        e->at(0)->endsOnEmit = true;
+        std::vector<std::string> launched;
+        for (size_t i = 0; i < c.launches.size(); ++i) {
+            auto particle = e->emitParticle();
+            launched.push_back(!particle ? "none" : particle->ID < 0 ? "new" : std::to_string(particle->ID));
+            if (i > 0 && particle) {
+                EXPECT_FALSE(particle->isDestroyed()) << c.what;
+            }
+        }
+        EXPECT_EQ(launched, c.launches) << c.what;
+        e->destroy();
+    }
 }
 
 TEST_F(ArcEmitterTest, FocusOnCentresTheLaunchArea) {

@@ -329,6 +329,32 @@ TEST_F(GamepadManagerTest, AfterDestroyNoDeviceReachesTheManager) {
     EXPECT_TRUE(heard.empty());
 }
 
+// The removal's listener may end the manager: a destroy ends the removal there, a drop (the last owner, outside any
+// step) lets it finish. Either way the removed gamepad, out of the lists already, is destroyed.
+TEST_F(GamepadManagerTest, ARemovalWhoseListenerEndsTheManager) {
+    attach("Pad A");
+    app->pumpEvents();
+    for (bool destroys : {true, false}) {
+        SCOPED_TRACE(destroys ? "destroys" : "drops");
+        makeManager();
+        auto a = of("Pad A");
+        ASSERT_NE(a, nullptr);
+        std::weak_ptr<ArcGamepadManager> watched = manager;
+        manager->deviceDisconnected->add([this, destroys](std::shared_ptr<ArcGamepad>) {
+            if (destroys) {
+                manager->destroy();
+            } else {
+                manager = nullptr;
+            }
+        });
+        ArcGamepadManager* removing = manager.get();
+        removing->removeByID(a->id);
+        EXPECT_FALSE(a->connected) << "the removed gamepad is destroyed";
+        EXPECT_EQ(watched.expired(), !destroys);
+        manager = nullptr;
+    }
+}
+
 TEST_F(GamepadManagerTest, AManagerLetGoWithoutDestroyStopsListening) {
     makeManager();
     manager = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ public:
 class DerivedMember : public Member {
 public:
     static constexpr const char* CLASS_NAME = "test.group.DerivedMember";
+};
+
+/// A member whose class rebuilds what its destroy released, as a sound does.
+class RenewedMember : public Member {
+public:
+    static constexpr const char* CLASS_NAME = "test.group.RenewedMember";
+    int                          renewals = 0;
+
+protected:
+    bool onRenew() override {
+        ++renewals;
+        destroyed = false;
+        return true;
+    }
 };
 
 class ArcTypedGroupTest : public ::testing::Test {
@@ -348,6 +363,90 @@ TEST_F(ArcTypedGroupTest, CountsOfAGroupOfEmptySlotsAreMinusOne) {
     g->add(member("c"));
     EXPECT_EQ(g->countLiving(), 1);
     EXPECT_EQ(g->countDead(), 0);
+}
+
+// A destroyed member gave back what it held (an object its points, a sprite its frames): handed out again, its new
+// owner would reset it through them.
+TEST_F(ArcTypedGroupTest, NoHandOutGivesADestroyedMemberThatCannotBeRenewed) {
+    using Group = ArcTypedGroup<Member>;
+    struct Case {
+        const char*                                    what;
+        int                                            cap;
+        std::function<std::shared_ptr<Member>(Group&)> handOut;
+        /// The name of the member handed out; "none" for none.
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"recycle of an uncapped group", 0, [](Group& g) { return g.recycle(); }, "b"},
+        {"recycle by class of an uncapped group", 0, [](Group& g) { return g.recycle(&lang::Class::of<Member>()); },
+         "b"},
+        {"recycle of a full capped group at the destroyed member's turn", 3, [](Group& g) { return g.recycle(); },
+         "none"},
+        {"getFirstAvailable", 0, [](Group& g) { return g.getFirstAvailable(); }, "b"},
+        {"getFirstDead", 0, [](Group& g) { return g.getFirstDead(); }, "b"},
+    };
+    for (const Case& c : cases) {
+        auto g = group(c.cap, {"a", "b", "c"});
+        auto destroyed = g->at(0);
+        destroyed->kill();
+        destroyed->destroy();
+        g->at(1)->kill();
+        auto handed = c.handOut(*g);
+        EXPECT_EQ(handed ? handed->name : "none", c.expected) << c.what;
+        EXPECT_TRUE(destroyed->isDestroyed()) << c.what;
+    }
+}
+
+TEST_F(ArcTypedGroupTest, RecyclingRenewsADestroyedMemberWhoseClassRebuildsItself) {
+    auto g = lang::make<ArcTypedGroup<Member>>();
+    auto renewed = lang::make<RenewedMember>();
+    g->add(renewed);
+    renewed->destroy();
+    EXPECT_EQ(g->getFirstAvailable(), nullptr) << "a query hands out no destroyed member";
+    EXPECT_EQ(g->recycle(), renewed);
+    EXPECT_EQ(renewed->renewals, 1);
+    EXPECT_FALSE(renewed->isDestroyed());
+    EXPECT_TRUE(renewed->get_exists());
+    renewed->destroy();
+    EXPECT_TRUE(renewed->destroyed) << "its new life ends with a destroy of its own";
+}
+
+// A listener of a removal may let go of the group (its last owner, outside any step): the change goes on to its end
+// and the group goes after it.
+TEST_F(ArcTypedGroupTest, AChangeWhoseRemovalListenerDropsTheGroupFinishes) {
+    using Group = ArcTypedGroup<Member>;
+    struct Case {
+        const char*                 what;
+        std::function<void(Group&)> change;
+        /// What the change did once it finished; `added` holds the names the addition signal told.
+        std::function<void(const std::vector<std::string>& added)> check;
+    };
+    std::vector<std::shared_ptr<Member>> cut;
+    const std::vector<Case>              cases = {
+                     {"replace tells the addition after the removal", [this](Group& g) { g.replace(g.at(0), member("x")); },
+                      [](const std::vector<std::string>& added) { EXPECT_EQ(added, std::vector<std::string>{"x"}); }},
+                     {"lowering the cap destroys every member it cuts off",
+                      [&cut](Group& g) {
+             cut = {g.at(1), g.at(2)};
+             g.set_maxSize(1);
+         },
+                      [&cut](const std::vector<std::string>&) {
+             for (const auto& m : cut) EXPECT_TRUE(m->destroyed) << m->name;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> added;
+        auto                     g = group(0, {"a", "b", "c"});
+        std::weak_ptr<Group>     watched = g;
+        g->get_memberAdded()->add(
+            [&added](std::shared_ptr<ArcBasic> m) { added.push_back(static_cast<Member&>(*m).name); });
+        g->get_memberRemoved()->add([&g](std::shared_ptr<ArcBasic>) { g = nullptr; });
+        Group* changed = g.get();
+        c.change(*changed);
+        EXPECT_TRUE(watched.expired());
+        c.check(added);
+    }
 }
 
 TEST_F(ArcTypedGroupTest, FirstInAGivenState) {

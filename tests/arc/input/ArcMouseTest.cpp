@@ -299,6 +299,15 @@ TEST_F(MouseTest, RecordAndPlayback) {
     EXPECT_EQ(mouse->y, 65);
 }
 
+TEST_F(MouseTest, APlaybackWhoseReleaseDestroysTheMouseEndsThere) {
+    mouse->playback(*lang::make<arc::MouseRecord>(50, 60, 1, 0));
+    stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { mouse->destroy(); }));
+    mouse->playback(*lang::make<arc::MouseRecord>(55, 65, 0, 4));
+    EXPECT_TRUE(mouse->isDestroyed());
+    EXPECT_EQ(mouse->wheel, 0) << "nothing of the record reaches a destroyed mouse";
+    EXPECT_EQ(mouse->screenX, 50);
+}
+
 TEST_F(MouseTest, DestroyStopsListening) {
     const char* types[] = {"mouseDown",      "mouseUp",      "middleMouseDown", "middleMouseUp",
                            "rightMouseDown", "rightMouseUp", "mouseLeave",      "mouseWheel"};

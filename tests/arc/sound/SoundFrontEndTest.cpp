@@ -260,6 +260,16 @@ TEST_F(SoundFrontEndTest, AStateSwitchKeepsTheMusicAndFreesTheEffects) {
     EXPECT_EQ(front->load(BLIP), effect) << "handed out again";
 }
 
+TEST_F(SoundFrontEndTest, TheListHandsOutADestroyedSoundWholeAgain) {
+    auto sound = front->load(BLIP);
+    sound->destroy();
+    auto again = front->list->recycle(&lang::Class::of<ArcSound>());
+    EXPECT_EQ(again, sound) << "a destroyed sound is reused, not left behind";
+    EXPECT_FALSE(again->isDestroyed());
+    again->set_pan(0.5);
+    EXPECT_EQ(again->get_pan(), 0.5) << "with a transform of its own before any load";
+}
+
 TEST_F(SoundFrontEndTest, AForcedDestroyEmptiesTheMusicSlotAndFreesEverySound) {
     front->playMusic(flatSound(5000));
     auto music = front->music;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arc/ArcCamera.h"
 #include "arc/ArcSprite.h"
 #include "arc/SignalFrontEnd.h"
 #include "arc/addons/display/ArcBackdrop.h"
@@ -17,6 +18,7 @@
 #include "arc/tweens/ArcTimerManager.h"
 #include "arc/tweens/ArcTween.h"
 #include "arc/tweens/ArcTweenManager.h"
+#include "arc/tweens/misc/NumTween.h"
 #include "arc/ui/ArcUIInputText.h"
 #include "dais/display/Stage.h"
 #include "dais/events/TextEvent.h"
@@ -160,6 +162,57 @@ TEST_F(Lifetime, ASpriteMayDestroyItselfAndBeDroppedByItsStateFromInsideItsOwnCa
         EXPECT_EQ(ends, 1) << "called once, and never after it ended";
         EXPECT_TRUE(gone.expired()) << "freed once its callback returned";
         EXPECT_EQ(state()->length, members);
+    }
+}
+
+/// An object that hears what it subscribed to, counting each call.
+class Hearer : public arc::ArcBasic {
+public:
+    static constexpr const char* CLASS_NAME = "test.Hearer";
+    int                          calls = 0;
+    lang::Connection             connection;
+};
+
+// Destroyed while something still holds it (a step keeps it to its end), an object is called no more by the
+// callbacks it left behind.
+TEST_F(Lifetime, AStoredCallbackOfADestroyedObjectIsNotCalled) {
+    struct Case {
+        const char*                    what;
+        std::function<void(Hearer& h)> subscribe;
+    };
+    const std::vector<Case> cases = {
+        {"timer completion",
+         [](Hearer& h) {
+             lang::make<arc::ArcTimer>()->start(0.02,
+                                                arc::ArcTimer::Callback::of(&h, [&h](arc::ArcTimer*) { ++h.calls; }));
+         }},
+        {"signal listener",
+         [](Hearer& h) {
+             h.connection = ArcG::signals->postUpdate->connect(arc::ArcSignal0::Listener::of(&h, [&h] { ++h.calls; }));
+         }},
+        {"tween completion",
+         [](Hearer& h) {
+             arc::ArcTween::num(0, 1, 0.02,
+                                {.onComplete = arc::TweenCallback::of(&h, [&h](arc::ArcTween*) { ++h.calls; })});
+         }},
+        {"number tween's function",
+         [](Hearer& h) {
+             arc::ArcTween::num(0, 1, 0.02, {}, arc::TweenFunction::of(&h, [&h](double) { ++h.calls; }));
+         }},
+        {"camera flash completion",
+         [](Hearer& h) {
+             ArcG::camera->flash(0xFFFFFFFF, 0.02, arc::ArcCamera::Callback::of(&h, [&h] { ++h.calls; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (bool destroyed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (destroyed ? ", destroyed" : ", alive"));
+            auto hearer = lang::make<Hearer>();
+            c.subscribe(*hearer);
+            if (destroyed) hearer->destroy();
+            for (int i = 0; i < 6; ++i) frame(17);
+            EXPECT_EQ(hearer->calls > 0, !destroyed);
+        }
     }
 }
 

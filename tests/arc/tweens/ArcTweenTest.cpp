@@ -242,6 +242,30 @@ TEST_F(ArcTweenTest, ALoopMadeInactiveInOnCompleteWaitsAndStartsWhenMadeActive) 
     EXPECT_EQ(values.back(), 5) << "the run begins from the start";
 }
 
+// A destroyed tween takes no further part: the end of its run stops at the completion that destroyed it, or, when an
+// earlier tween's completion in the same step destroyed it, at once.
+TEST_F(ArcTweenTest, ALoopDestroyedAtTheEndOfItsRunIsNotStartedAgain) {
+    struct Case {
+        const char* what;
+        bool        byAnEarlierTween;
+    };
+    const std::vector<Case> cases = {
+        {"its own completion destroys it", false},
+        {"the completion of a tween before it destroys it", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<NumTween> loop;
+        if (c.byAnEarlierTween) ArcTween::num(0, 1, 0.5, {.onComplete = [&loop](ArcTween*) { loop->destroy(); }});
+        loop = recorded(0.5, {.type = ArcTween::LOOPING});
+        if (!c.byAnEarlierTween) loop->onComplete = [](ArcTween* self) { self->destroy(); };
+        step(0.25, 2);
+        EXPECT_TRUE(loop->isDestroyed());
+        EXPECT_EQ(loop->executions, 1);
+        EXPECT_TRUE(loop->finished) << "no new run began";
+    }
+}
+
 TEST_F(ArcTweenTest, ChangingTheStartDelayDuringTheFirstRunKeepsItsProgress) {
     auto t = recorded(1);
     step(0.5);

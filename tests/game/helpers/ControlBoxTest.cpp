@@ -247,6 +247,24 @@ TEST_F(ControlBoxTest, RemappingMovesAnInputAndSignalsEachRemoval) {
     EXPECT_EQ(heard.back(), "right");
 }
 
+// A listener that lets go of the box (its last owners, outside any step): the remapping goes on to its end and the
+// box goes after it.
+TEST_F(ControlBoxTest, ARemappingWhoseListenerDropsTheBoxFinishes) {
+    auto                      box = setUpBox();
+    std::weak_ptr<ControlBox> watched = box;
+    std::vector<std::string>  heard;
+    ASSERT_TRUE(box->addInputThing({"shoot", ArcKey::Z, false})) << "so that shoot keeps an input when X moves";
+    box->sigActionMapChanged->add([&](std::string entry) {
+        heard.push_back(entry);
+        box = nullptr;
+        ControlBox::staticInit();
+    });
+    ControlBox* remapping = box.get();
+    EXPECT_TRUE(remapping->addInputThing({"jump", ArcKey::X, false}));
+    EXPECT_EQ(heard, std::vector<std::string>{"jump"});
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(ControlBoxTest, RemappingNeverLeavesAMenuActionWithoutAnInput) {
     auto box = setUpBox();
     int  heard = 0;

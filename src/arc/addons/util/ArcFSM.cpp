@@ -6,11 +6,12 @@
 namespace arc {
 
 void ArcFSM::construct(lang::Object* owner, std::shared_ptr<ArcFSMState> state) {
+    // The first state enters below: it finds the machine whole, and what it sets stays.
     age = 0;
-    set_owner(owner);
-    set_state(std::move(state));
     type = 0;
     transitions = lang::make<ArcFSMTransitionTable>();
+    set_owner(owner);
+    set_state(std::move(state));
 }
 
 lang::Object* ArcFSM::set_owner(lang::Object* owner) {

@@ -38,7 +38,7 @@ public:
     std::shared_ptr<ArcFSMState> set_state(std::shared_ptr<ArcFSMState> state);
 
     /// Runs the current state, then applies the table's answer. Does nothing once destroyed; stops at once when a
-    /// state or a condition destroyed the machine or made its owner drop it.
+    /// state or a condition destroyed the machine, and finishes when one made its owner drop it.
     void update(double elapsed);
     /// Exits the current state once (not again when destroy comes from inside that exit), then drops the state,
     /// table and pools.

@@ -44,7 +44,7 @@ public:
     void lockType(int type);
     void lockRemaining();
     /// Applies pending changes, runs every machine not locked, then clears the locks; stops at once when a machine
-    /// destroyed or dropped the stack.
+    /// destroyed the stack, and finishes when one made its owner drop it.
     void update(double elapsed);
     /// Destroys every running machine, locks the rest of a pass and stops listening.
     void onDestroy() override;

@@ -45,8 +45,8 @@ public:
     /// Rewires transitions from or to target onto replacement (appended); the old ones are marked.
     void replace(const lang::Class* target, const lang::Class* replacement);
     /// The class the machine should be in; drops marked transitions not from the current class first. A condition
-    /// that makes the table's last owner let go of it (its machine destroyed or dropped), or after which `ended`
-    /// answers true, ends the poll: no further condition is asked, and the answer is the current class.
+    /// after which `ended` answers true (its machine destroyed) ends the poll: no further condition is asked, and the
+    /// answer is the current class. One that makes the table's last owner let go of it lets the poll finish.
     const lang::Class* poll(const lang::Class* currentState, lang::Object* owner,
                             const std::function<bool()>& ended = nullptr);
 

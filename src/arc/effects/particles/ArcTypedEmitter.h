@@ -161,7 +161,8 @@ public:
     }
 
     /// Launches one particle; null (nothing launched, nothing drawn) when recycling yields none: no particle
-    /// class with no dead particle to reuse, or an empty slot at the turn of a full capped group.
+    /// class with no dead particle to reuse, or an empty slot or a destroyed particle at the turn of a full capped
+    /// group. A particle destroyed meanwhile (in its `onEmit`, say) is never launched again.
     Ptr emitParticle() {
         // The factory may destroy this emitter or make its owner drop it; then nothing is launched.
         using Factory = typename ArcTypedGroup<T>::Factory;

@@ -12,6 +12,7 @@
 #include "dais/ui/GameInput.h"
 #include "dais/ui/GameInputDevice.h"
 #include "dais/ui/GameInputEvent.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -107,9 +108,13 @@ void ArcGamepadManager::addGamepad(const std::shared_ptr<dais::GameInputDevice>&
 
 void ArcGamepadManager::removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device) {
     if (!device) return;
-    size_t count = _gamepads.size();
+    // A departure's listener may destroy this manager or make its owner drop it.
+    lang::CallOut guard(*this);
+    size_t        count = _gamepads.size();
     for (size_t i = 0; i < count && i < _gamepads.size(); ++i) {
-        if (_gamepads[i] && _gamepads[i]->_device == device) removeByID(static_cast<int>(i));
+        if (!_gamepads[i] || _gamepads[i]->_device != device) continue;
+        removeByID(static_cast<int>(i));
+        if (guard.destroyed()) return;
     }
 }
 
@@ -156,12 +161,16 @@ void ArcGamepadManager::removeByID(int gamepadID) {
     std::shared_ptr<ArcGamepad> gamepad = _gamepads[static_cast<size_t>(gamepadID)];
     if (!gamepad) return;
     _gamepads[static_cast<size_t>(gamepadID)] = nullptr;
-    auto arrival = std::find(_activeGamepads.begin(), _activeGamepads.end(), gamepad);
+    // The listener may destroy this manager or make its owner drop it; the gamepad, out of the lists already, goes
+    // all the same.
+    lang::CallOut guard(*this);
+    auto          arrival = std::find(_activeGamepads.begin(), _activeGamepads.end(), gamepad);
     if (arrival != _activeGamepads.end()) {
         *arrival = nullptr;
         deviceDisconnected->dispatch(gamepad);
     }
     ArcDestroyUtil::destroy(gamepad);
+    if (guard.destroyed()) return;
     if (lastActive == gamepad) lastActive = nullptr;
     if (firstActive == gamepad) firstActive = nullptr;
 }

@@ -70,13 +70,15 @@ public:
     /// The device is laid out for the model's table; when no order fits that table, the gamepad takes the XINPUT
     /// model instead.
     void addGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
-    /// Removes every gamepad following the device.
+    /// Removes every gamepad following the device; stops once a listener of a removal destroyed this manager.
     void removeGamepad(const std::shared_ptr<dais::GameInputDevice>& device);
     /// The device's position in the platform's list; -1 when absent or null.
     int findGamepadIndex(const std::shared_ptr<dais::GameInputDevice>& device) const;
     /// The gamepad at the id, made with the model when missing (an existing one keeps its model).
     std::shared_ptr<ArcGamepad> createByID(int gamepadID, ArcGamepadModel model);
-    void                        removeByID(int gamepadID);
+    /// Takes the gamepad out of both lists, tells `deviceDisconnected` and destroys it; a listener that destroys
+    /// this manager ends the removal there, one that makes its owner drop it lets the removal finish.
+    void removeByID(int gamepadID);
     /// The model from the name's ordered substring tests (lower case, "-" and "_" removed); UNKNOWN for none. A PS4
     /// pad by "wireless controller" only when that is the whole name or a PlayStation pad's name with its maker (a
     /// longer name is another maker's pad, an Xbox pad's among them), and the Wii U Pro Controller is no Wii remote.

@@ -13,6 +13,7 @@
 #include "dais/events/MouseEvent.h"
 #include "dais/ui/Mouse.h"
 #include "dais/utils/Assets.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace arc {
@@ -222,10 +223,13 @@ std::shared_ptr<MouseRecord> ArcMouse::record() {
 void ArcMouse::playback(const MouseRecord& record) {
     bool wasDown = _lastLeftButtonState == ArcInput::PRESSED || _lastLeftButtonState == ArcInput::JUST_PRESSED;
     bool isUp = record.button == ArcInput::RELEASED || record.button == ArcInput::JUST_RELEASED;
+    // The release's listeners may destroy this mouse or make its owner drop it.
+    lang::CallOut guard(*this);
     if (wasDown && isUp) {
         if (auto stage = _stage.lock()) {
             dais::MouseEvent up(dais::MouseEvent::MOUSE_UP, true, false, record.x, record.y);
             stage->dispatchEvent(up);
+            if (guard.destroyed()) return;
         }
     }
     if (_leftButton) _leftButton->current = record.button;

@@ -88,7 +88,9 @@ public:
     // replay
     /// The step's global position, left button and wheel; none when nothing changed since the last record.
     std::shared_ptr<MouseRecord> record();
-    void                         playback(const MouseRecord& record);
+    /// Replays a record: a release of the left button is dispatched as a stage "mouseUp" first, and a listener that
+    /// destroys this mouse ends the playback there.
+    void playback(const MouseRecord& record);
 
     // read-only state
     bool get_justMoved() const { return x != _prevX || y != _prevY; }

@@ -35,7 +35,7 @@ public:
     bool removeType(const lang::Class& type);
     /// Elapsed seconds; plugins that exist and are active. The walk goes over the plugins listed when it began, so
     /// one that takes itself or another out leaves the rest their turn; a plugin taken out is not run again, and a
-    /// plugin that drops this front end ends the walk.
+    /// plugin that drops this front end lets the walk finish.
     void update(double elapsed);
     /// Plugins that exist and are visible, walked as `update` walks them.
     void draw();

@@ -18,6 +18,7 @@ std::shared_ptr<NumTween> NumTween::tween(double fromValue, double toValue, doub
 void NumTween::update(double elapsed) {
     lang::CallOut guard(*this);
     ArcTween::update(elapsed);
+    if (guard.destroyed()) return;
     value = _start + _range * scale;
     _tweenFunction.callIfSet(value);
 }

@@ -11,6 +11,7 @@
 #include "game/helpers/SoundBank.h"
 #include "game/helpers/effects/TempSpriteSpawner.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Num.h"
 
@@ -62,7 +63,10 @@ void BigBox::onDestroy() {
 }
 
 void BigBox::affect(double speed) {
+    // A listener of the pull may destroy this box or make its owner drop it.
+    lang::CallOut guard(*this);
     Magnetic::affect(speed);
+    if (guard.destroyed()) return;
     velocity->set_x(speed);
     isDangerous = true;
 }
@@ -126,8 +130,10 @@ void BigBox::landOnGround() {
 
 void BigBox::stopMoving() {
     velocity->set_x(0);
+    // A listener may destroy this box or make its owner drop it.
+    lang::CallOut guard(*this);
     sigStopped->dispatch(self<Magnetic>());
-    isDangerous = false;
+    if (!guard.destroyed()) isDangerous = false;
 }
 
 }  // namespace game::entities::magnetics

@@ -3,6 +3,7 @@
 #include "arc/ArcG.h"
 #include "arc/math/ArcPoint.h"
 #include "game/entities/virtual/Gun.h"
+#include "lang/CallOut.h"
 #include "lang/OwnerLink.h"
 
 namespace game::entities::virtual_ {
@@ -33,8 +34,10 @@ void Bullet::launch(double speed) {
 }
 
 void Bullet::handleHit(arc::ArcObject* target) {
+    // A listener may destroy this bullet or make its owner drop it.
+    lang::CallOut guard(*this);
     sigHit->dispatch(self<Bullet>(), target);
-    kill();
+    if (!guard.destroyed()) kill();
 }
 
 bool Bullet::isOffScreen() const {

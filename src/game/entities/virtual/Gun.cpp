@@ -5,6 +5,7 @@
 #include "game/entities/MagnetBullet.h"
 #include "game/entities/virtual/QuvSprite.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 #include "lang/OwnerLink.h"
 
 namespace game::entities::virtual_ {
@@ -81,15 +82,18 @@ void Gun::onBulletHit(std::shared_ptr<Bullet> bullet, arc::ArcObject* /*target*/
 }
 
 void Gun::fire(double charge) {
+    // The listeners of a new bullet and of the shot may destroy this gun or make its owner drop it.
+    lang::CallOut           guard(*this);
     std::shared_ptr<Bullet> bullet = _clipSize != 0
                                          ? ammoPool->getFirstDead()
                                          : ammoPool->recycle(
                                                _bulletType.kind, [this] { return makeBasicBullet(); }, false, true);
-    if (!bullet) return;
+    if (!bullet || guard.destroyed()) return;
     // The owner fires before it updates the gun in its step: without this a shot in the step of a turn would fly
     // the old way from behind the owner, and one before the first update from (0, 0) with no direction.
     followOwner();
     sigFired->dispatch(self<Gun>());
+    if (guard.destroyed()) return;
     bullet->set_color(charge >= RED_CHARGE ? RED : WHITE);
     Reg::soundBank->playSound(charge >= POWERSHOT_CHARGE ? "powershot" : "zap");
     if (auto magnet = std::dynamic_pointer_cast<MagnetBullet>(bullet)) magnet->setCharge(_bulletStrength * charge);

@@ -3,6 +3,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/tweens/ArcPath.h"
 #include "arc/tweens/ArcTimer.h"
+#include "lang/CallOut.h"
 
 namespace game::entities::virtual_ {
 
@@ -38,8 +39,10 @@ void PathMover::startMoving() {
 }
 
 void PathMover::update(double elapsed) {
+    // The path's completion may destroy this mover or make its owner drop it.
+    lang::CallOut guard(*this);
     QuvSprite::update(elapsed);
-    if (_prevNodeIndex == _path->nodeIndex) return;
+    if (guard.destroyed() || _prevNodeIndex == _path->nodeIndex) return;
     double vx = velocity->get_x();
     double vy = velocity->get_y();
     if (vx != 0) set_flipX(vx < 0);

@@ -26,6 +26,7 @@
 #include "game/helpers/SoundBank.h"
 #include "game/helpers/effects/Flasher.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace game::entities::virtual_ {
@@ -159,7 +160,10 @@ void Player::setupFSM() {
 
 void Player::step(double elapsed) {
     if (!_initialized) return;
+    // The machine's states tell signals whose listeners may destroy the player or make its owner drop it.
+    lang::CallOut guard(*this);
     fsm->update(elapsed);
+    if (guard.destroyed()) return;
     countDownTimers(elapsed);
     if (_overlapItem && !_overlapItem->get_alive()) _overlapItem = nullptr;
     checkIfSquashed();
@@ -280,7 +284,10 @@ void Player::handleJumping() {
     if (!triggered(_controller->jump)) return;
     vel->set_y(-_jumpForce);
     jumped = true;
+    // A listener may destroy the player or make its owner drop it.
+    lang::CallOut guard(*this);
     sigJumped->dispatch(self<Player>());
+    if (guard.destroyed()) return;
     playSound("jump");
     colliderBelow.reset();
 }
@@ -336,8 +343,10 @@ void Player::setGravity(bool on) {
 // lives, defeat, power-ups and shooting
 
 void Player::defeat() {
+    // A listener of the defeat may destroy the player or make its owner drop it.
+    lang::CallOut guard(*this);
     QuvSprite::defeat();
-    if (!get_alive()) return;
+    if (guard.destroyed() || !get_alive()) return;
     disableCollisions();
     arc::ArcG::camera->shake(0.01, 0.1);
     set_alive(false);
@@ -349,7 +358,10 @@ void Player::defeat() {
 }
 
 void Player::respawn() {
+    // A listener may destroy the player or make its owner drop it.
+    lang::CallOut guard(*this);
     sigRespawned->dispatch();
+    if (guard.destroyed()) return;
     reset(spawnCoords->get_x(), spawnCoords->get_y());
     vel->set(0, 0);
     set_angle(0);
@@ -468,7 +480,10 @@ bool Player::get_isInGrabRange() const {
 
 void Player::grabItem(const std::shared_ptr<Pickupable>& item) {
     if (_itemSlot) return;
+    // A listener may destroy the player or make its owner drop it.
+    lang::CallOut guard(*this);
     sigGrabbedItem->dispatch();
+    if (guard.destroyed()) return;
     _itemSlot = item;
     item->set_allowCollisions(NONE);
     item->canCollideWithWorld = false;

@@ -10,6 +10,7 @@
 #include "game/Reg.h"
 #include "game/helpers/SheetBox.h"
 #include "game/helpers/SoundBank.h"
+#include "lang/CallOut.h"
 #include "lang/Dynamic.h"
 
 namespace game::entities::virtual_ {
@@ -98,8 +99,10 @@ void Powerup::onSpawnedIn(arc::ArcTween* /*tween*/) {
 
 void Powerup::collect() {
     if (!collectable) return;
+    // A listener may destroy this power-up or make its owner drop it.
+    lang::CallOut guard(*this);
     sigCollected->dispatch(self<Powerup>());
-    kill();
+    if (!guard.destroyed()) kill();
 }
 
 void Powerup::update(double elapsed) {

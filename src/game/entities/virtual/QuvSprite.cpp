@@ -6,6 +6,7 @@
 #include "arc/math/ArcPoint.h"
 #include "game/Reg.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 #include "lang/Num.h"
 
 namespace game::entities::virtual_ {
@@ -72,8 +73,10 @@ const QuvSprite::TileCoords& QuvSprite::get_tileCoords() {
 }
 
 void QuvSprite::kill() {
+    // A listener may destroy this sprite or make its owner drop it.
+    lang::CallOut guard(*this);
     sigKilled->dispatch(self<QuvSprite>());
-    ArcSprite::kill();
+    if (!guard.destroyed()) ArcSprite::kill();
 }
 
 void QuvSprite::reset(double x, double y) {

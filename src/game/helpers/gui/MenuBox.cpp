@@ -141,8 +141,10 @@ void MenuBox::moveSelection(int index) {
     if (_array.empty()) return;
     _currentIndex = index;
     playSound("blip");
+    // A listener may destroy this menu or make its owner drop it.
+    lang::CallOut guard(*this);
     sigOnSelectionChanged->dispatch(_array[static_cast<size_t>(_currentIndex)]);
-    updateCursorPosition();
+    if (!guard.destroyed()) updateCursorPosition();
 }
 
 void MenuBox::update(double elapsed) {

@@ -48,6 +48,17 @@ TEST_F(PathMoverTest, KeepsStillUntilStarted) {
     EXPECT_EQ(PathMoverTestAccess::lastNodeIndex(*mover), 3);
 }
 
+TEST_F(PathMoverTest, AMoverThatItsPathsCompletionDestroysStopsThere) {
+    auto mover = lang::make<PathMover>(32, 32, square());
+    mover->makeGraphic(16, 16);
+    mover->get_movePath()->onComplete =
+        arc::ArcPath::Callback::of(mover.get(), [ended = mover.get()](arc::ArcPath*) { ended->destroy(); });
+    mover->startMoving();
+    for (int i = 0; i < 1200 && !mover->isDestroyed(); ++i) step(*mover, 1);
+    ASSERT_TRUE(mover->isDestroyed()) << "the path came round";
+    EXPECT_EQ(mover->get_movePath(), nullptr) << "as its destroy left it";
+}
+
 TEST_F(PathMoverTest, LoopsThroughItsPointsFacingTheWayItMoves) {
     auto mover = lang::make<PathMover>(32, 32, square());
     mover->makeGraphic(16, 16);

@@ -163,6 +163,22 @@ TEST_F(MenuBoxTest, UpAndDownWrapBlipAndReportTheNewEntryAndUpWins) {
     EXPECT_EQ(menu->get__currentIndex(), 2) << "no input, no move";
 }
 
+// A listener of the selection that lets go of the menu (its last owner, outside any step): the move goes on to
+// its end, the cursor placed, and the menu goes after it.
+TEST_F(MenuBoxTest, AMoveWhoseListenerDropsTheMenuFinishes) {
+    addThree();
+    menu->positionBox(208, 100);
+    std::weak_ptr<MenuBox> watched = menu;
+    auto                   cursor = menu->get__cursor();
+    const double           before = cursor->get_y();
+    menu->sigOnSelectionChanged->add([this](std::shared_ptr<MenuItem>) { menu = nullptr; });
+    MenuBox* moving = menu.get();
+    moving->inc();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_GT(cursor->get_y(), before) << "the cursor moved down to the second entry";
+    menu = lang::make<MenuBox>(state.get());
+}
+
 TEST_F(MenuBoxTest, ConfirmSelectsTheNewlySelectedEntryUnlessItIsDimmed) {
     addThree();
     menu->positionBox(208, 100);

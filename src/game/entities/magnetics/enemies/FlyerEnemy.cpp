@@ -6,6 +6,7 @@
 #include "arc/animation/ArcAnimationController.h"
 #include "arc/math/ArcPoint.h"
 #include "game/entities/virtual/enemies/GroundEnemy.h"
+#include "lang/CallOut.h"
 
 namespace game::entities::magnetics::enemies {
 
@@ -29,7 +30,10 @@ void FlyerEnemy::construct(arc::ArcGroup* state, double x, double y) {
 }
 
 void FlyerEnemy::update(double elapsed) {
+    // The robot's machine may end it (see `EnemyBase::update`).
+    lang::CallOut guard(*this);
     EnemyBase::update(elapsed);
+    if (guard.destroyed()) return;
     double vx = velocity->get_x();
     double vy = velocity->get_y();
     if (vx == 0) return;
@@ -38,7 +42,10 @@ void FlyerEnemy::update(double elapsed) {
 }
 
 void FlyerEnemy::affect(double speed) {
+    // A listener of the pull may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     EnemyBase::affect(speed);
+    if (guard.destroyed()) return;
     velocity->set(speed, 0);
     acceleration->set_y(GRAVITY);
 }
@@ -69,7 +76,10 @@ void FlyerEnemy::setFlightDir(int x, int y) {
 }
 
 void FlyerEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
+    // A listener of the stop may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     EnemyBase::onPatrolEnter(fsm);
+    if (guard.destroyed()) return;
     set__currentSpeed(patrolSpeed);
     elasticity = 1;
     animation->play("patrol");

@@ -15,6 +15,7 @@
 #include "game/helpers/effects/ExEmitter.h"
 #include "game/helpers/effects/Flasher.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 
 namespace game::entities::virtual_::enemies {
 
@@ -51,14 +52,19 @@ void EnemyBase::onDestroy() {
 
 void EnemyBase::update(double elapsed) {
     _onGround = (touching & FLOOR) != 0;
+    // The machine's states tell signals whose listeners may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     fsm->update(elapsed);
-    Magnetic::update(elapsed);
+    if (!guard.destroyed()) Magnetic::update(elapsed);
 }
 
 void EnemyBase::defeat() {
     if (!get_alive()) return;
     _exEmitter->detonateObject(*this);
+    // A listener of the defeat may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     Magnetic::defeat();
+    if (guard.destroyed()) return;
     disableCollisions();
     set_alive(false);
     sigStopped->dispatch(self<Magnetic>());
@@ -189,8 +195,10 @@ void EnemyBase::setupFSM() {
 }
 
 void EnemyBase::onPatrolEnter(arc::ArcFSM&) {
+    // A listener may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     sigStopped->dispatch(self<Magnetic>());
-    isDangerous = true;
+    if (!guard.destroyed()) isDangerous = true;
 }
 
 void EnemyBase::onPatrolUpdate(double, arc::ArcFSM&) {}

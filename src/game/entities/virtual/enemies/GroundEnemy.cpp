@@ -4,6 +4,7 @@
 
 #include "arc/animation/ArcAnimationController.h"
 #include "arc/math/ArcPoint.h"
+#include "lang/CallOut.h"
 
 namespace game::entities::virtual_::enemies {
 
@@ -15,12 +16,17 @@ void GroundEnemy::construct(arc::ArcGroup* state, double x, double y) {
 }
 
 void GroundEnemy::update(double elapsed) {
+    // The robot's machine may end it (see `EnemyBase::update`).
+    lang::CallOut guard(*this);
     EnemyBase::update(elapsed);
-    screenWrap(true, true, true, true);
+    if (!guard.destroyed()) screenWrap(true, true, true, true);
 }
 
 void GroundEnemy::affect(double speed) {
+    // A listener of the pull may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     EnemyBase::affect(speed);
+    if (guard.destroyed()) return;
     velocity->set(speed, 0);
 }
 
@@ -30,7 +36,10 @@ void GroundEnemy::stun() {
 }
 
 void GroundEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
+    // A listener of the stop may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     EnemyBase::onPatrolEnter(fsm);
+    if (guard.destroyed()) return;
     set__currentSpeed(patrolSpeed);
     velocity->set_x(get__dir() * get__currentSpeed());
     animation->play("move");

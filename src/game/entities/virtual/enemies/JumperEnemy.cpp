@@ -8,6 +8,7 @@
 #include "arc/math/ArcRandom.h"
 #include "game/Reg.h"
 #include "game/helpers/levelstuff/CollisionArray.h"
+#include "lang/CallOut.h"
 
 namespace game::entities::virtual_::enemies {
 
@@ -17,8 +18,10 @@ void JumperEnemy::construct(arc::ArcGroup* state, double x, double y) {
 }
 
 void JumperEnemy::update(double elapsed) {
+    // The robot's machine may end it (see `EnemyBase::update`).
+    lang::CallOut guard(*this);
     GroundEnemy::update(elapsed);
-    if (_dropThroughTimer <= 0) return;
+    if (guard.destroyed() || _dropThroughTimer <= 0) return;
     --_dropThroughTimer;
     // A robot defeated while dropping keeps its collisions off, so it still falls out of play.
     if (_dropThroughTimer <= 0 && get_alive()) set_allowCollisions(ANY);
@@ -66,7 +69,10 @@ void JumperEnemy::dropThrough() {
 }
 
 void JumperEnemy::onPatrolEnter(arc::ArcFSM& fsm) {
+    // A listener of the stop may destroy this robot or make its owner drop it.
+    lang::CallOut guard(*this);
     GroundEnemy::onPatrolEnter(fsm);
+    if (guard.destroyed()) return;
     animation->play("patrol");
 }
 
