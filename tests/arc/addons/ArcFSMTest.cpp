@@ -154,6 +154,24 @@ TEST_F(Machines, AConditionThatMakesTheTableLetGoOfItsTransitionEndsThePollWithI
     EXPECT_EQ(table.size(), 0u);
 }
 
+// A nested poll lets go of a transition listed before the one being asked: the transitions after it still get
+// their turn.
+TEST_F(Machines, AConditionThatMakesTheTableLetGoOfAnEarlierTransitionSkipsNoLaterOne) {
+    auto& table = *fsm->transitions;
+    bool  asked = false;
+    table.add<T, U>(toU);
+    table.add<S, U>(Condition([&table, &asked](lang::Object*) {
+        if (asked) return false;
+        asked = true;
+        table.remove(&lang::Class::of<T>(), &lang::Class::of<U>(), Condition());
+        table.poll(&lang::Class::of<S>(), nullptr);  // drops the marked transition: it is not from S
+        return false;
+    }));
+    table.add<S, T>(Condition([](lang::Object*) { return true; }));
+    EXPECT_EQ(table.poll(&lang::Class::of<S>(), &owner), &lang::Class::of<T>());
+    EXPECT_EQ(table.size(), 2u);
+}
+
 namespace {
 
 /// A state whose update replaces it by a T and then tells whether it is still itself.

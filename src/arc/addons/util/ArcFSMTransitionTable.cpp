@@ -103,16 +103,21 @@ const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, 
         }
         for (const auto& t : dropped) _table.erase(std::find(_table.begin(), _table.end(), t));
     }
-    // By index: a condition may change the table. A record that a condition makes the table let go of is kept by
-    // the guard's step until it ends.
-    for (size_t i = 0; i < _table.size(); ++i) {
-        const ArcFSMTransition& t = *_table[i];
-        if (t.from != currentState && t.from) continue;
-        const bool fires = t.evaluate(owner);
-        if (ended && ended()) return currentState;
-        if (fires) return t.to;
-    }
-    return currentState;
+    // A condition may change the table: a record it takes out is asked no more, one it adds is asked after the
+    // others, and taking out an earlier one skips none.
+    const lang::Class* next = currentState;
+    guard.each(
+        _table,
+        [&](const std::shared_ptr<ArcFSMTransition>& record) {
+            const ArcFSMTransition& t = *record;
+            if (t.from != currentState && t.from) return true;
+            const bool fires = t.evaluate(owner);
+            if (ended && ended()) return false;
+            if (fires) next = t.to;
+            return !fires;
+        },
+        lang::Added::Step);
+    return next;
 }
 
 }  // namespace arc
