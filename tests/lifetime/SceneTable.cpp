@@ -1006,8 +1006,17 @@ public:
     }
 };
 
+/// How a sprite group moves its members: both axes of each in one walk, its position (that walk, then its own), or
+/// x alone (a walk of its own); `moves` is how many moves that makes of each member.
+struct March {
+    const char* member;
+    enum Way { Walk, Position, X } way;
+    int moves;
+};
+
 /// A sprite group of three movers at the origin (the second is the victim), moved by (5, 7) as its position moves
-/// them: each member in x and then in y, in one walk; a second sprite group of one mover moves after it. The
+/// them: each member in x and then in y, in one walk (or as a `March` says); a second sprite group of one mover
+/// moves after it. The
 /// victim's first move runs `act` (and counts in `calls`); a move of the victim once it was destroyed or taken out
 /// counts in `afterGone`, every move of another member in `others`. The moves that taking a member out makes (the
 /// group's position taken off it) count nowhere.
@@ -1047,21 +1056,33 @@ struct Formation {
         takingOut = false;
         victimOut = isVictim;
     }
-    void move() {
+    void move(March::Way way = March::Walk) {
         for (ArcSpriteGroupBase* moved :
              {static_cast<ArcSpriteGroupBase*>(sprites.get()), static_cast<ArcSpriteGroupBase*>(next.get())}) {
             using Move = ArcSpriteGroupBase::Transform<double>;
-            moved->multiTransformChildren({Move::bind(moved, &ArcSpriteGroupBase::xTransform),
-                                           Move::bind(moved, &ArcSpriteGroupBase::yTransform)},
-                                          {5, 7});
+            switch (way) {
+                case March::Walk:
+                    moved->multiTransformChildren({Move::bind(moved, &ArcSpriteGroupBase::xTransform),
+                                                   Move::bind(moved, &ArcSpriteGroupBase::yTransform)},
+                                                  {5, 7});
+                    break;
+                case March::Position:
+                    moved->setPosition(moved->get_x() + 5, moved->get_y() + 7);
+                    break;
+                case March::X:
+                    moved->set_x(moved->get_x() + 5);
+                    break;
+            }
         }
     }
 };
 
 /// A row of the formation's move: the victim's first move does `act` (or, for ObjectDroppedBefore, the first
-/// member's first move takes the victim out before its turn); `others` is the moves of the other members.
-CallOutRow formationRow(Callee callee, void (*act)(Formation&, Mover&), int others) {
-    return {"ArcSpriteGroupBase::multiTransformChildren", callee, [callee, act, others] {
+/// member's first move takes the victim out before its turn); the other two members and the next group's one move
+/// all the same.
+CallOutRow formationRow(const March& march, Callee callee, void (*act)(Formation&, Mover&)) {
+    return {march.member, callee, [march, callee, act] {
+                const int others = 3 * march.moves;
                 Formation f(act);
                 if (callee == Callee::ObjectDroppedBefore) {
                     f.members[0].lock()->onMove = [&f, taken = false](Mover&) mutable {
@@ -1070,7 +1091,7 @@ CallOutRow formationRow(Callee callee, void (*act)(Formation&, Mover&), int othe
                         if (!std::exchange(taken, true)) f.takeOut(f.victim.lock(), true);
                     };
                 }
-                f.move();
+                f.move(march.way);
                 expectStep(f.journal, callee == Callee::ObjectDroppedBefore ? 0 : 1, others,
                            "the members around it move in x and y, and so does the next sprite group's");
                 if (callee != Callee::DestroysItsObject && callee != Callee::EndsItsCaller) {
@@ -1088,27 +1109,32 @@ void dropMover(Formation& f, Mover& victim) {
 }
 
 std::vector<CallOutRow> formationRows() {
-    return {
-        formationRow(Callee::DestroysItsObject, destroyMover, 6),
-        formationRow(Callee::DropsItsObject, dropMover, 6),
-        formationRow(Callee::ObjectDroppedBefore, nullptr, 6),
-        {"ArcSpriteGroupBase::multiTransformChildren", Callee::EndsItsCaller,
-         [] {
-             // The victim's first move destroys its sprite group, or makes its holder drop it.
-             for (bool destroyed : {true, false}) {
-                 Formation f([destroyed](Formation& self, Mover&) {
-                     if (destroyed) self.sprites->destroy();
-                     self.sprites = nullptr;
-                 });
-                 f.move();
-                 EXPECT_EQ(f.journal.calls, 1) << destroyed;
-                 // A destroyed group's walk ends at once; a dropped one's moves the members after the victim too.
-                 EXPECT_EQ(f.journal.afterGone, 0) << destroyed;
-                 EXPECT_EQ(f.journal.others, destroyed ? 2 + 2 : 2 * 2 + 2) << destroyed;
-                 EXPECT_TRUE(f.watched.expired()) << "freed once the move ended, destroyed " << destroyed;
-             }
-         }},
-    };
+    std::vector<CallOutRow> rows;
+    for (const March& march : {March{"ArcSpriteGroupBase::multiTransformChildren", March::Walk, 2},
+                               March{"ArcSpriteGroupBase::setPosition", March::Position, 2},
+                               March{"ArcSpriteGroupBase::transformChildren", March::X, 1}}) {
+        rows.push_back(formationRow(march, Callee::DestroysItsObject, destroyMover));
+        rows.push_back(formationRow(march, Callee::DropsItsObject, dropMover));
+        rows.push_back(formationRow(march, Callee::ObjectDroppedBefore, nullptr));
+        rows.push_back({march.member, Callee::EndsItsCaller, [march] {
+                            // The victim's first move destroys its sprite group, or makes its holder drop it.
+                            for (bool destroyed : {true, false}) {
+                                Formation f([destroyed](Formation& self, Mover&) {
+                                    if (destroyed) self.sprites->destroy();
+                                    self.sprites = nullptr;
+                                });
+                                f.move(march.way);
+                                EXPECT_EQ(f.journal.calls, 1) << destroyed;
+                                // A destroyed group's walk ends at once; a dropped one's moves the members after
+                                // the victim too.
+                                EXPECT_EQ(f.journal.afterGone, 0) << destroyed;
+                                EXPECT_EQ(f.journal.others, (destroyed ? 2 : 3) * march.moves) << destroyed;
+                                EXPECT_TRUE(f.watched.expired())
+                                    << "freed once the move ended, destroyed " << destroyed;
+                            }
+                        }});
+    }
+    return rows;
 }
 
 // --- bars

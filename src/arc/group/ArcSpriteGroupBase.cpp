@@ -9,6 +9,7 @@
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/CallOut.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -56,19 +57,28 @@ ArcSprite* ArcSpriteGroupBase::spriteAt(size_t index) const {
     return static_cast<ArcSprite*>((*_group->members)[index].get());
 }
 
+std::shared_ptr<const ArcGroupBase::MemberList> ArcSpriteGroupBase::memberList() const {
+    return _group ? _group->members : nullptr;
+}
+
 void ArcSpriteGroupBase::multiTransformChildren(const std::vector<Transform<double>>& functions,
                                                 const std::vector<double>&            values) {
-    if (!_group || functions.size() > values.size()) return;
+    const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
+    if (!walked || functions.size() > values.size()) return;
     lang::CallOut guard(*this);
-    for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
-        ArcSprite* member = spriteAt(i);
-        if (!member || !member->get_exists()) continue;
-        // A member that one of the functions destroyed gets no more of them.
-        for (size_t f = 0; f < functions.size() && !member->isDestroyed(); ++f) {
-            functions[f](member, values[f]);
-            if (guard.destroyed()) return;
-        }
-    }
+    guard.each(
+        *walked,
+        [&](const ArcGroupBase::Member& member) {
+            if (!member || !member->get_exists()) return true;
+            auto* sprite = static_cast<ArcSprite*>(member.get());
+            // A member that one of the functions destroyed gets no more of them.
+            for (size_t f = 0; f < functions.size() && !sprite->isDestroyed(); ++f) {
+                functions[f](sprite, values[f]);
+                if (guard.destroyed()) return false;
+            }
+            return true;
+        },
+        lang::Added::Step);
 }
 
 bool ArcSpriteGroupBase::anyMember(const std::function<bool(ArcSprite&)>& test) const {
@@ -341,9 +351,13 @@ std::optional<std::vector<ArcPoint*>> ArcSpriteGroupBase::replaceColor(uint32_t 
 // position
 
 void ArcSpriteGroupBase::setPosition(double x, double y) {
+    // A member's move may destroy this group, which then takes no position, or make its owner drop it, which
+    // finishes the move.
+    lang::CallOut guard(*this);
     multiTransformChildren({Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform),
                             Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform)},
                            {x - get_x(), y - get_y()});
+    if (guard.destroyed()) return;
     _skipTransformChildren = true;
     set_x(x);
     set_y(y);
@@ -358,9 +372,11 @@ void ArcSpriteGroupBase::reset(double x, double y) {
     }
 }
 
-// setters: the members first, then the group's own value
+// setters: the members first, then the group's own value. Each is one step: a member's setter may make this
+// group's owner drop it, and the group's own value is set after the members'.
 
 double ArcSpriteGroupBase::set_x(double value) {
+    lang::Step step;
     if (!_skipTransformChildren && get_exists() && value != get_x()) {
         transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform), value - get_x());
     }
@@ -368,6 +384,7 @@ double ArcSpriteGroupBase::set_x(double value) {
 }
 
 double ArcSpriteGroupBase::set_y(double value) {
+    lang::Step step;
     if (!_skipTransformChildren && get_exists() && value != get_y()) {
         transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform), value - get_y());
     }
@@ -375,6 +392,7 @@ double ArcSpriteGroupBase::set_y(double value) {
 }
 
 double ArcSpriteGroupBase::set_angle(double value) {
+    lang::Step step;
     if (get_exists() && value != get_angle()) {
         transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::angleTransform),
                                   value - get_angle());
@@ -384,6 +402,7 @@ double ArcSpriteGroupBase::set_angle(double value) {
 }
 
 double ArcSpriteGroupBase::set_alpha(double value) {
+    lang::Step step;
     value = ArcMath::bound(value, 0.0, 1.0);
     if (get_exists() && value != get_alpha()) {
         double factor = get_alpha() > 0 ? value / get_alpha() : 0;
@@ -397,6 +416,7 @@ double ArcSpriteGroupBase::set_alpha(double value) {
 }
 
 int ArcSpriteGroupBase::set_facing(int direction) {
+    lang::Step step;
     if (get_exists() && direction != get_facing()) {
         transformChildren<int>(Transform<int>::bind(this, &ArcSpriteGroupBase::facingTransform), direction);
     }
@@ -404,6 +424,7 @@ int ArcSpriteGroupBase::set_facing(int direction) {
 }
 
 bool ArcSpriteGroupBase::set_flipX(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_flipX()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipXTransform), value);
     }
@@ -411,6 +432,7 @@ bool ArcSpriteGroupBase::set_flipX(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_flipY(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_flipY()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipYTransform), value);
     }
@@ -418,6 +440,7 @@ bool ArcSpriteGroupBase::set_flipY(bool value) {
 }
 
 uint32_t ArcSpriteGroupBase::set_color(uint32_t value) {
+    lang::Step step;
     if (get_exists() && value != get_color()) {
         transformChildren<uint32_t>(Transform<uint32_t>::bind(this, &ArcSpriteGroupBase::gColorTransform), value);
     }
@@ -425,6 +448,7 @@ uint32_t ArcSpriteGroupBase::set_color(uint32_t value) {
 }
 
 std::optional<dais::BlendMode> ArcSpriteGroupBase::set_blend(std::optional<dais::BlendMode> value) {
+    lang::Step step;
     if (get_exists() && value != get_blend()) {
         transformChildren<std::optional<dais::BlendMode>>(
             Transform<std::optional<dais::BlendMode>>::bind(this, &ArcSpriteGroupBase::blendTransform), value);
@@ -433,6 +457,7 @@ std::optional<dais::BlendMode> ArcSpriteGroupBase::set_blend(std::optional<dais:
 }
 
 bool ArcSpriteGroupBase::set_moves(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_moves()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::movesTransform), value);
     }
@@ -440,6 +465,7 @@ bool ArcSpriteGroupBase::set_moves(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_immovable(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_immovable()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::immovableTransform), value);
     }
@@ -447,6 +473,7 @@ bool ArcSpriteGroupBase::set_immovable(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_solid(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_solid()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::solidTransform), value);
     }
@@ -454,6 +481,7 @@ bool ArcSpriteGroupBase::set_solid(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_pixelPerfectRender(bool value) {
+    lang::Step step;
     if (get_exists() && get_pixelPerfectRender() != value) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::pixelPerfectTransform), value);
     }
@@ -461,6 +489,7 @@ bool ArcSpriteGroupBase::set_pixelPerfectRender(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_visible(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_visible()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::visibleTransform), value);
     }
@@ -468,6 +497,7 @@ bool ArcSpriteGroupBase::set_visible(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_active(bool value) {
+    lang::Step step;
     if (get_exists() && value != get_active()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::activeTransform), value);
     }
@@ -475,6 +505,7 @@ bool ArcSpriteGroupBase::set_active(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_alive(bool value) {
+    lang::Step step;
     if (value != get_alive()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::aliveTransform), value);
     }
@@ -482,6 +513,7 @@ bool ArcSpriteGroupBase::set_alive(bool value) {
 }
 
 bool ArcSpriteGroupBase::set_exists(bool value) {
+    lang::Step step;
     if (value != get_exists()) {
         transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::existsTransform), value);
     }
@@ -489,6 +521,7 @@ bool ArcSpriteGroupBase::set_exists(bool value) {
 }
 
 std::shared_ptr<ArcCamera> ArcSpriteGroupBase::set_camera(const std::shared_ptr<ArcCamera>& value) {
+    lang::Step step;
     if (value.get() != get_camera()) {
         transformChildren<std::shared_ptr<ArcCamera>>(
             Transform<std::shared_ptr<ArcCamera>>::bind(this, &ArcSpriteGroupBase::cameraTransform), value);
@@ -497,6 +530,7 @@ std::shared_ptr<ArcCamera> ArcSpriteGroupBase::set_camera(const std::shared_ptr<
 }
 
 std::shared_ptr<ArcCameraList> ArcSpriteGroupBase::set_cameras(const std::shared_ptr<ArcCameraList>& value) {
+    lang::Step step;
     if (value != get_cameras()) {
         transformChildren<std::shared_ptr<ArcCameraList>>(
             Transform<std::shared_ptr<ArcCameraList>>::bind(this, &ArcSpriteGroupBase::camerasTransform), value);
@@ -505,6 +539,7 @@ std::shared_ptr<ArcCameraList> ArcSpriteGroupBase::set_cameras(const std::shared
 }
 
 ArcRect* ArcSpriteGroupBase::set_clipRect(ArcRect* rect) {
+    lang::Step step;
     if (get_exists()) {
         transformChildren<ArcRect*>(Transform<ArcRect*>::bind(this, &ArcSpriteGroupBase::clipRectTransform), rect);
     }

@@ -7,6 +7,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/group/ArcGroupBase.h"
 #include "arc/group/IArcSpriteGroup.h"
+#include "lang/CallOut.h"
 #include "lang/Delegate.h"
 
 namespace arc {
@@ -27,14 +28,21 @@ public:
     ArcGroupBase* get_innerGroup() override { return _group.get(); }
 
     // walks over the members (none while the inner group does not exist)
-    /// Calls the function on every non-null member, whatever its flags; a null function throws "Null Function
-    /// Pointer" at the first member.
+    /// Calls the function on every non-null member that is not destroyed, whatever its flags; a null function
+    /// throws "Null Function Pointer" at the first member.
     template <class V>
     void transformChildren(const Transform<V>& function, V value) {
-        if (!_group) return;
-        for (size_t i = 0; _group->members && i < _group->members->size(); ++i) {
-            if (ArcSprite* member = spriteAt(i)) function(member, value);
-        }
+        // A member's setter is its own to override: it may take members out, which skips no other, or destroy
+        // this group, which ends the walk.
+        const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
+        if (!walked) return;
+        lang::CallOut guard(*this);
+        guard.each(
+            *walked,
+            [&function, &value](const ArcGroupBase::Member& member) {
+                if (member) function(static_cast<ArcSprite*>(member.get()), value);
+            },
+            lang::Added::Step);
     }
     /// Calls the i-th function with the i-th value on every existing member, in one walk; nothing when there are
     /// fewer values than functions.
@@ -173,10 +181,12 @@ protected:
     /// The inner group, from now on walked by every change.
     void attachGroup(std::shared_ptr<ArcGroupBase> group);
     /// The member in slot `index` as a sprite; null for an empty slot.
-    ArcSprite*                spriteAt(size_t index) const;
-    bool                      anyMember(const std::function<bool(ArcSprite&)>& test) const;
-    double                    bounds(bool horizontal) const;
-    std::shared_ptr<ArcPoint> callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*));
+    ArcSprite* spriteAt(size_t index) const;
+    /// The inner group's member list, held for a walk: a destroy of the inner group lets go of it.
+    std::shared_ptr<const ArcGroupBase::MemberList> memberList() const;
+    bool                                            anyMember(const std::function<bool(ArcSprite&)>& test) const;
+    double                                          bounds(bool horizontal) const;
+    std::shared_ptr<ArcPoint>                       callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*));
 
 private:
     std::shared_ptr<ArcGroupBase> _group;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcCamera.h"
@@ -374,6 +376,39 @@ TEST_F(ArcSpriteGroupTest, NullTransformThrowsAtTheFirstMember) {
          ArcSpriteGroupBase::Transform<double>::bind<ArcSpriteGroupBase>(g.get(), &ArcSpriteGroupBase::yTransform)},
         {5});
     EXPECT_DOUBLE_EQ(g->group->at(0)->get_x(), 0);
+}
+
+/// A sprite whose next move in x runs a hook.
+class Shifting : public ArcSprite {
+public:
+    std::function<void()> onMove;
+
+    double set_x(double value) override {
+        double x = ArcSprite::set_x(value);
+        if (auto hook = std::exchange(onMove, nullptr)) hook();
+        return x;
+    }
+};
+
+// A member whose move takes it out with a splice moves the next member into its slot: that one moves all the same,
+// whether the group moves in x alone or to a position.
+TEST_F(ArcSpriteGroupTest, AMoveThatSplicesAMemberOutSkipsNoOther) {
+    for (bool toPosition : {false, true}) {
+        auto g = group();
+        auto first = lang::make<Shifting>();
+        g->add(first);
+        auto second = g->add(sprite());
+        auto third = g->add(sprite());
+        first->onMove = [&g, &first] { g->remove(first, true); };
+        if (toPosition) {
+            g->setPosition(5, 7);
+        } else {
+            g->set_x(5);
+        }
+        EXPECT_DOUBLE_EQ(second->get_x(), 5) << toPosition;
+        EXPECT_DOUBLE_EQ(third->get_x(), 5) << toPosition;
+        first->destroy();
+    }
 }
 
 TEST_F(ArcSpriteGroupTest, DestroyDestroysTheMembers) {
