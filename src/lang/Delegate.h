@@ -30,7 +30,9 @@ class Delegate;
 /// registries apply when a callable is stored, makes a method bound to a shared object hold that object for the whole
 /// call, so it may destroy itself or be dropped by its group from inside, and once the object is gone the call does
 /// nothing (and returns a default value). A callable that belongs to an object (`of`) does nothing either once that
-/// object is destroyed (a class with `isDestroyed()`), though a step may keep it to its end.
+/// object is destroyed (a class with `isDestroyed()`), though a step may keep it to its end: a lambda cannot tell.
+/// A bound method is still called on a destroyed object that lives, as any other call of that method is: the
+/// method is the object's own and answers for its destroyed state.
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
