@@ -1,6 +1,8 @@
 #include "game/helpers/ControlBox.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "arc/ArcG.h"
 #include "arc/input/ArcInput.h"
@@ -112,19 +114,15 @@ bool ControlBox::addInputThing(const InputThing& record) {
     }
     InputList* target = inputsOf(record.action);
     if (target && !SavedControls::holds(*target, record)) target->push_back(record);
-    // A listener of the changes may make the box's owner drop it; the box has no destroy.
-    lang::CallOut guard(*this, lang::neverDestroyed);
+    // The input moves out of every other entry before anyone is told, once for each removal: a listener may rewrite
+    // the map, which no walk of it may then be inside of, or make the box's owner drop it (the box has no destroy).
+    std::size_t removed = 0;
     for (auto& [entry, list] : actionMap) {
         if (entry == record.action) continue;
-        for (auto bound = list.begin(); bound != list.end();) {
-            if (!bound->isSameInput(record)) {
-                ++bound;
-                continue;
-            }
-            bound = list.erase(bound);
-            sigActionMapChanged->dispatch(record.action);
-        }
+        removed += std::erase_if(list, [&](const InputThing& bound) { return bound.isSameInput(record); });
     }
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    for (std::size_t told = 0; told < removed; ++told) sigActionMapChanged->dispatch(record.action);
     return true;
 }
 

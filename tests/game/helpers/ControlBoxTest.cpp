@@ -265,6 +265,22 @@ TEST_F(ControlBoxTest, ARemappingWhoseListenerDropsTheBoxFinishes) {
     EXPECT_TRUE(watched.expired());
 }
 
+// A listener of a removal that rewrites the map (the defaults restored) finds the remapping done, and what it wrote
+// stays as it wrote it.
+TEST_F(ControlBoxTest, AListenerThatRewritesTheMapDuringARemappingKeepsWhatItWrote) {
+    auto box = setUpBox();
+    ASSERT_TRUE(box->addInputThing({"shoot", ArcKey::Z, false})) << "so that shoot keeps an input when X moves";
+    std::vector<std::vector<int>> heard;
+    box->sigActionMapChanged->add([&](std::string) {
+        heard.push_back(keysOf(*box->inputsOf("shoot")));
+        if (heard.size() == 1) box->restoreDefaultControls();
+    });
+    EXPECT_TRUE(box->addInputThing({"jump", ArcKey::X, false}));
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{ArcKey::Z}})) << "told once, with X moved";
+    EXPECT_EQ(keysOf(*box->inputsOf("shoot")), (std::vector<int>{ArcKey::X}));
+    EXPECT_EQ(keysOf(*box->inputsOf("jump")), (std::vector<int>{67}));
+}
+
 TEST_F(ControlBoxTest, RemappingNeverLeavesAMenuActionWithoutAnInput) {
     auto box = setUpBox();
     int  heard = 0;
