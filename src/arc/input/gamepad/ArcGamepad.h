@@ -88,7 +88,7 @@ public:
     /// Six values that `reset` clears and `anyInput` reads; nothing else writes them.
     std::vector<double> axis;
     bool                axisActive = false;
-    /// The manager owns the gamepad and clears this when it destroys it.
+    /// The manager owns the gamepad and clears this when it destroys it, or goes without destroying it.
     ArcGamepadManager* manager = nullptr;
     /// The device read, given by the manager; null before.
     const std::shared_ptr<dais::GameInputDevice>& device() const { return _device; }

@@ -68,7 +68,12 @@ void ArcGamepadManager::construct() {
     for (int i = 0; i < count; ++i) addGamepad(dais::GameInput::getDeviceAt(i));
 }
 
-ArcGamepadManager::~ArcGamepadManager() = default;
+ArcGamepadManager::~ArcGamepadManager() {
+    // A manager let go without destroy leaves behind the gamepads that others still hold: they read it no more.
+    for (const auto& gamepad : _gamepads) {
+        if (gamepad && gamepad->manager == this) gamepad->manager = nullptr;
+    }
+}
 
 void ArcGamepadManager::listen() {
     _gameInput = gameInput();
