@@ -1,10 +1,18 @@
-// The mouse kit's sprite callbacks, run by the real loop with the kit's plugin in place.
+// The mouse kit's sprite callbacks, run by the real loop with the kit's plugin in place, and the mouse's replay of a
+// release, told to the stage's listeners.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcBasic.h"
 #include "arc/addons/mouse/MouseKitFixture.h"
+#include "arc/input/ArcInput.h"
+#include "arc/input/mouse/ArcMouse.h"
+#include "arc/input/replay/MouseRecord.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
 #include "arc/system/frontEnds/PluginFrontEnd.h"
+#include "dais/events/EventDispatcher.h"
+#include "lang/Connection.h"
 #include "lifetime/CallOutTable.h"
 
 using arc::ArcExtendedSprite;
@@ -26,6 +34,7 @@ public:
     using MouseKit::plugin;
     using MouseKit::release;
     using MouseKit::sprite;
+    using MouseKit::window;
 };
 
 /// Counts its updates: the rest of the step after the sprite's own.
@@ -154,6 +163,111 @@ void callRow(Callee callee) {
     rig.close();
 }
 
+/// A replayed press and release of the left button on the engine's mouse, outside any frame: the release is told to
+/// the stage's "mouseUp" listeners, the first of which belongs to `ear`, which the row alone holds, and does `act`;
+/// the second counts in `journal.others`. `replaced` holds a mouse that the listener replaced and destroyed.
+struct Replay {
+    MouseRig                       rig;
+    lifetime::Journal              journal;
+    std::shared_ptr<arc::ArcBasic> ear = lang::make<arc::ArcBasic>();
+    std::weak_ptr<arc::ArcBasic>   earGone = ear;
+    std::shared_ptr<arc::ArcMouse> replaced;
+    int                            earTold = 0;
+    lang::Connection               heard;
+    lang::Connection               counted;
+
+    explicit Replay(void (*act)(Replay&)) {
+        rig.open();
+        const auto& stage = rig.window->stage;
+        auto        first = [this, act, o = ear.get()](dais::Event&) {
+            if (o->isDestroyed()) ++journal.afterGone;
+            if (++earTold > 1) return;
+            ++journal.calls;
+            if (act) act(*this);
+        };
+        heard = stage->connect("mouseUp", dais::EventListener::of(ear.get(), first));
+        counted = stage->connect("mouseUp", dais::EventListener([this](dais::Event&) { ++journal.others; }));
+        if (!act) ear = nullptr;
+    }
+    ~Replay() { rig.close(); }
+
+    /// A press at (50, 60), then its release at (55, 65) with the wheel at 4, through the mouse's address, as a
+    /// replay's step would run them: the release may let the mouse go.
+    static void replay(arc::ArcMouse& mouse) {
+        mouse.playback(*lang::make<arc::MouseRecord>(50, 60, arc::ArcInput::PRESSED, 0));
+        mouse.playback(*lang::make<arc::MouseRecord>(55, 65, arc::ArcInput::RELEASED, 4));
+    }
+    static std::shared_ptr<arc::ArcMouse> newMouse() {
+        return lang::make<arc::ArcMouse>(arc::ArcG::game->get_inputContainer());
+    }
+};
+
+void destroyReplayEar(Replay& r) {
+    r.ear->destroy();
+}
+void dropReplayEar(Replay& r) {
+    r.ear = nullptr;
+}
+/// The engine's own way to change its mouse, which destroys the old one.
+void destroyMouse(Replay& r) {
+    r.replaced = arc::ArcG::mouse;
+    arc::ArcG::set_mouse(Replay::newMouse());
+}
+/// Puts a new mouse in the old one's place, without destroy: nothing holds the old one any more.
+void dropMouse(Replay&) {
+    auto fresh = Replay::newMouse();
+    arc::ArcG::inputs->replace(arc::ArcG::mouse, fresh);
+    arc::ArcG::mouse = fresh;
+}
+
+/// One replay whose first listener does `act` (or, without one, belongs to an object dropped before). A destroyed
+/// mouse takes nothing of the release; any other takes it all, a dropped one going after the replay; the next
+/// release reaches no listener whose object has gone.
+void runReplay(void (*act)(Replay&)) {
+    Replay                             r(act);
+    const std::weak_ptr<arc::ArcMouse> mouseGone = arc::ArcG::mouse;
+    Replay::replay(*arc::ArcG::mouse);
+    EXPECT_EQ(r.journal.calls, act ? 1 : 0);
+    EXPECT_EQ(r.journal.afterGone, 0) << "no listener was called after its object had gone";
+    EXPECT_EQ(r.journal.others, 1) << "the next listener is told of the release";
+    if (!r.ear) {
+        EXPECT_TRUE(r.earGone.expired()) << "a listener's object let go is freed once the call is over";
+    }
+    const bool swapped = arc::ArcG::mouse != mouseGone.lock();
+    if (r.replaced) {
+        EXPECT_TRUE(r.replaced->isDestroyed());
+        EXPECT_EQ(r.replaced->wheel, 0) << "nothing of the release reaches a destroyed mouse";
+        EXPECT_EQ(r.replaced->screenX, 50);
+    } else if (swapped) {
+        EXPECT_TRUE(mouseGone.expired()) << "the dropped mouse finished its replay and went after it";
+    } else {
+        EXPECT_EQ(arc::ArcG::mouse->wheel, 4) << "the replay went on after the listeners";
+        EXPECT_EQ(arc::ArcG::mouse->screenX, 55);
+        EXPECT_FALSE(arc::ArcG::mouse->get_pressed());
+    }
+    const int told = r.earTold;
+    Replay::replay(*arc::ArcG::mouse);
+    EXPECT_EQ(r.journal.others, 2);
+    EXPECT_EQ(r.earTold, r.ear && !r.ear->isDestroyed() ? told + 1 : told)
+        << "a listener whose object has gone is told no more";
+}
+
+std::vector<CallOutRow> replayRows() {
+    const std::pair<Callee, std::vector<void (*)(Replay&)>> cases[] = {
+        {Callee::DestroysItsObject, {destroyReplayEar}},
+        {Callee::DropsItsObject, {dropReplayEar}},
+        {Callee::EndsItsCaller, {destroyMouse, dropMouse}},
+        {Callee::ObjectDroppedBefore, {nullptr}},
+    };
+    std::vector<CallOutRow> rows;
+    for (const auto& [callee, acts] : cases) {
+        rows.push_back({"ArcMouse::playback", callee, [acts = acts] {
+                            for (auto act : acts) runReplay(act);
+                        }});
+    }
+    return rows;
+}
+
 std::vector<CallOutRow> mouseRows() {
     const std::pair<const char*, MouseMoment> moments[] = {
         {"ArcExtendedSprite::mousePressedCallback", MouseMoment::Press},
@@ -173,6 +287,7 @@ std::vector<CallOutRow> mouseRows() {
     for (Callee callee : {Callee::DestroysItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
         rows.push_back({"ArcExtendedSprite::call", callee, [callee] { callRow(callee); }});
     }
+    for (const auto& row : replayRows()) rows.push_back(row);
     return rows;
 }
 

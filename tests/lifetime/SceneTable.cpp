@@ -927,6 +927,108 @@ void takeOutLast(Crowd& c, const std::shared_ptr<ArcBasic>&) {
     c.group->remove(c.last.lock());
 }
 
+/// A change of the crowd's group that tells its removal listeners of the victim: `Replace` gives the victim's slot
+/// to `newcomer`, `Cap` lowers the cap to one member, which cuts off the victim and the last member.
+enum class GroupChange { Replace, Cap };
+
+/// The crowd's group with two removal listeners and an addition listener. The first removal listener belongs to
+/// `ear`, which the row alone holds, and does `act` when first told of the victim; the second counts what it is told
+/// in `journal.others`, the addition listener in `added`. `cut` holds the victim and the last member for the checks.
+struct Changing : Crowd {
+    std::shared_ptr<ArcBasic>           ear = watcher();
+    std::weak_ptr<ArcBasic>             earGone = ear;
+    std::weak_ptr<ArcTypedGroup<Actor>> groupGone = group;
+    std::vector<std::shared_ptr<Actor>> cut = {group->at(1), group->at(2)};
+    std::shared_ptr<Actor>              newcomer = lang::make<Actor>();
+    int                                 earTold = 0;
+    int                                 added = 0;
+    lang::Connection                    heard;
+    lang::Connection                    counted;
+    lang::Connection                    arrivals;
+
+    explicit Changing(void (*act)(Changing&)) {
+        using Listener = ArcGroupBase::MemberSignal::Listener;
+        heard = group->get_memberRemoved()->connect(
+            Listener::of(ear.get(), [this, act, o = ear.get()](const std::shared_ptr<ArcBasic>& member) {
+                ++earTold;
+                if (o->isDestroyed()) ++journal.afterGone;
+                if (member == cut[0] && ++journal.calls == 1 && act) act(*this);
+            }));
+        counted = group->get_memberRemoved()->connect([this](const std::shared_ptr<ArcBasic>&) { ++journal.others; });
+        arrivals = group->get_memberAdded()->connect([this](const std::shared_ptr<ArcBasic>&) { ++added; });
+        if (!act) ear = nullptr;
+    }
+    /// Through the group's address, as the group's own code runs: the change may let the group go.
+    void change(GroupChange how) {
+        ArcTypedGroup<Actor>* changed = group.get();
+        if (how == GroupChange::Replace) {
+            changed->replace(cut[0], newcomer);
+        } else {
+            changed->set_maxSize(1);
+        }
+    }
+};
+
+/// One change whose first removal listener does `act` (or, without one, belongs to an object dropped before). A
+/// destroyed group tells nothing more; any other finishes the change, a dropped one goes after it, and one that lives
+/// on tells no listener whose object has gone of a later removal.
+void runGroupChange(GroupChange how, void (*act)(Changing&)) {
+    Changing c(act);
+    c.change(how);
+    const bool destroyed = c.group && c.group->isDestroyed();
+    const int  cutOff = how == GroupChange::Cap ? 2 : 1;
+    EXPECT_EQ(c.journal.calls, act ? 1 : 0);
+    EXPECT_EQ(c.journal.afterGone, 0) << "no listener was called after its object had gone";
+    EXPECT_EQ(c.journal.others, destroyed ? 0 : cutOff) << "the next listener is told of each member taken out";
+    EXPECT_EQ(c.added, how == GroupChange::Replace && !destroyed ? 1 : 0) << "a replace tells the addition last";
+    if (how == GroupChange::Cap) {
+        for (const auto& member : c.cut) EXPECT_TRUE(member->isDestroyed()) << "each member cut off is destroyed";
+    }
+    if (!c.ear) {
+        EXPECT_TRUE(c.earGone.expired()) << "a listener's object let go is freed once the call is over";
+    }
+    if (destroyed) {
+        EXPECT_FALSE(c.group->members) << "left as its destroy left it";
+        return;
+    }
+    if (!c.group) {
+        EXPECT_TRUE(c.groupGone.expired()) << "the dropped group finished the change and went after it";
+        return;
+    }
+    if (how == GroupChange::Replace) {
+        EXPECT_EQ(c.group->at(1), c.newcomer);
+    } else {
+        EXPECT_EQ(c.group->length, 1);
+    }
+    const int told = c.earTold;
+    c.group->remove(c.group->at(0));
+    EXPECT_EQ(c.journal.others, cutOff + 1);
+    EXPECT_EQ(c.earTold, c.ear && !c.ear->isDestroyed() ? told + 1 : told)
+        << "a listener whose object has gone is told no more";
+}
+
+CallOutRow changeRow(const char* member, Callee callee, GroupChange how, std::vector<void (*)(Changing&)> acts) {
+    return {member, callee, [how, acts = std::move(acts)] {
+                for (auto act : acts) runGroupChange(how, act);
+            }};
+}
+
+std::vector<CallOutRow> changeRows() {
+    const std::pair<const char*, GroupChange> changes[] = {
+        {"ArcGroupBase::replaceMember", GroupChange::Replace},
+        {"ArcGroupBase::set_maxSize", GroupChange::Cap},
+    };
+    std::vector<CallOutRow> rows;
+    for (const auto& [member, how] : changes) {
+        rows.push_back(changeRow(member, Callee::DestroysItsObject, how, {[](Changing& c) { c.ear->destroy(); }}));
+        rows.push_back(changeRow(member, Callee::DropsItsObject, how, {[](Changing& c) { c.ear = nullptr; }}));
+        rows.push_back(changeRow(member, Callee::EndsItsCaller, how,
+                                 {[](Changing& c) { c.group->destroy(); }, [](Changing& c) { c.group = nullptr; }}));
+        rows.push_back(changeRow(member, Callee::ObjectDroppedBefore, how, {nullptr}));
+    }
+    return rows;
+}
+
 /// What makes the members of a group the way a gun makes its bullets: with a factory of its own, which reads the
 /// spawner after `whenMaking` has run.
 class Spawner : public ArcBasic {
@@ -2822,8 +2924,8 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), formationRows(), barRows(), emitterRows(),
-                      overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), changeRows(), formationRows(), barRows(),
+                      emitterRows(), overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -593,6 +593,62 @@ void runTweenStepCase(bool number, Callee callee, Ending ending = Ending::Drop) 
     EXPECT_EQ(journal.others, 2);
 }
 
+/// The end of a looping tween's run, in its manager's finishing pass with another tween ending after it: its
+/// completion goes to an owner that destroys itself, lets itself go, or ends the tween (destroyed, or taken out of
+/// its manager and let go), or went before. After the completion the end starts the loop's next run: whether it
+/// began shows whether the end went on.
+void runTweenFinishCase(Callee callee, Ending ending = Ending::Drop) {
+    Journal                        journal;
+    Tweens                         tweens;
+    auto                           owner = target(journal);
+    std::shared_ptr<arc::NumTween> own =
+        tweens.tween({.type = ArcTween::LOOPING, .onComplete = Bound<void(ArcTween*)>::to(owner)}, nullptr, 0.1);
+    auto                               other = tweens.rest(journal.others, true, 0.1);
+    const std::weak_ptr<arc::NumTween> ownGone = own;
+    const std::weak_ptr<Target>        ownerGone = owner;
+    if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
+    if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
+    if (callee == Callee::EndsItsCaller) {
+        owner->act = [&] {
+            if (ending == Ending::Destroy) {
+                own->destroy();
+            } else {
+                tweens.manager->remove(std::exchange(own, nullptr), false);
+            }
+        };
+    }
+    if (callee == Callee::ObjectDroppedBefore) owner.reset();
+    tweens.manager->update(0.1);
+    EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
+    EXPECT_EQ(journal.others, 1) << "the other tween ended in the same pass";
+    if (callee == Callee::DropsItsObject || callee == Callee::ObjectDroppedBefore) {
+        EXPECT_TRUE(ownerGone.expired());
+    }
+    if (callee == Callee::EndsItsCaller && ending == Ending::Drop) {
+        EXPECT_TRUE(ownGone.expired()) << "the dropped tween finished its end and went after it";
+        return;
+    }
+    EXPECT_EQ(own->executions, 1);
+    if (callee == Callee::EndsItsCaller) {
+        EXPECT_TRUE(own->finished) << "a destroyed tween's end stops at its completion: no new run began";
+    } else {
+        EXPECT_FALSE(own->finished) << "the end went on after the completion: the next run began";
+        EXPECT_TRUE(own->get_active());
+    }
+}
+
+std::vector<CallOutRow> tweenFinishRows() {
+    std::vector<CallOutRow> rows;
+    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
+        rows.push_back({"ArcTween::finish", callee, [callee] { runTweenFinishCase(callee); }});
+    }
+    rows.push_back({"ArcTween::finish", Callee::EndsItsCaller, [] {
+                        runTweenFinishCase(Callee::EndsItsCaller, Ending::Destroy);
+                        runTweenFinishCase(Callee::EndsItsCaller, Ending::Drop);
+                    }});
+    return rows;
+}
+
 std::vector<CallOutRow> tweenStepRows() {
     std::vector<CallOutRow> rows;
     for (bool number : {false, true}) {
@@ -670,6 +726,7 @@ std::vector<CallOutRow> tweenRows() {
                     }});
     for (const auto& row : easeRows()) rows.push_back(row);
     for (const auto& row : tweenStepRows()) rows.push_back(row);
+    for (const auto& row : tweenFinishRows()) rows.push_back(row);
     return rows;
 }
 
