@@ -133,18 +133,26 @@ int ArcGroupBase::set_maxSize(int size) {
     _maxSize = std::abs(size);
     if (_marker >= _maxSize) _marker = 0;
     if (_maxSize == 0 || !members || _maxSize >= length) return _maxSize;
-    // A listener of the removals, or a member's destroy, may destroy this group or make its owner drop it.
-    lang::CallOut guard(*this);
-    int           oldLength = length;
-    for (int i = _maxSize; i < oldLength; ++i) {
-        Member member = memberAt(i);
-        if (!member) continue;
+    // A listener of the removals, or a member's destroy, may destroy this group or make its owner drop it, or take
+    // members out, with a splice moving the rest: the members cut off are those past the new size now, each told and
+    // destroyed unless taken out meanwhile, and taken out of their slots wherever they stand by then.
+    lang::CallOut    guard(*this);
+    const MemberList cut(members->begin() + _maxSize, members->end());
+    for (const Member& member : cut) {
+        if (!member || !contains(member.get())) continue;
         dispatchRemoved(member);
         if (guard.destroyed()) return _maxSize;
         member->destroy();
         if (guard.destroyed()) return _maxSize;
     }
-    holdForPass(_maxSize, members->size());
+    int from = _maxSize;
+    for (const Member& member : cut) {
+        if (member && contains(member.get())) from = std::min(from, indexOf(member));
+    }
+    holdForPass(from, members->size());
+    std::erase_if(*members, [&cut](const Member& member) {
+        return member && std::find(cut.begin(), cut.end(), member) != cut.end();
+    });
     ArcArrayUtil::setLength(*members, _maxSize);
     length = static_cast<int>(members->size());
     _indexedList = nullptr;

@@ -184,6 +184,23 @@ TEST_F(ArcTypedGroupTest, LoweringTheCapDestroysTheMembersCutOff) {
     EXPECT_FALSE(g->at(0)->destroyed);
 }
 
+// A removal's listener that splices an earlier member out moves the members being cut off down a slot: each of them
+// is told and destroyed all the same, and none stays behind.
+TEST_F(ArcTypedGroupTest, LoweringTheCapCutsOffEveryMemberThoughAListenerSplicesOneOut) {
+    auto                     g = group(0, {"a", "b", "c", "d"});
+    auto                     first = g->at(0);
+    auto                     last = g->at(3);
+    std::vector<std::string> told;
+    g->get_memberRemoved()->add([&](const std::shared_ptr<ArcBasic>& removed) {
+        told.push_back(std::static_pointer_cast<Member>(removed)->name);
+        if (told.size() == 1) g->remove(first, true);
+    });
+    g->set_maxSize(2);
+    EXPECT_EQ(told, (std::vector<std::string>{"c", "a", "d"}));
+    EXPECT_TRUE(last->destroyed);
+    EXPECT_EQ(slots(*g), "b");
+}
+
 TEST_F(ArcTypedGroupTest, FullCappedGroupRecyclesAsARing) {
     auto g = group(3, {"a", "b", "c"});
     g->at(1)->kill();
