@@ -46,6 +46,8 @@ void Idle::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& /*fsm*/)
     Player& p = player(owner);
     p.handleMovement();
     p.handleJumping();
+    // The jump's listeners may destroy the player.
+    if (p.isDestroyed()) return;
     p.handleItems();
     p.handleShooting();
     if (p.isTurning || p.get__carryingItem() || actionRuns(p)) return;

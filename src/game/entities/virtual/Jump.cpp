@@ -26,6 +26,8 @@ void Jump::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& fsm) {
         p.isDeadly = false;
     }
     if (falling && fsm.age < LATE_JUMP_WINDOW) p.handleJumping();
+    // The jump's listeners may destroy the player.
+    if (p.isDestroyed()) return;
     const auto& released = Player::_controller->jumpReleased;
     if (released && released->triggered && p.vel->get_y() < -JUMP_CUT_SPEED) p.vel->set_y(-JUMP_CUT_SPEED);
     if (!p.bonked && p.vel->get_y() > 0) p.animation->play("fall");

@@ -166,7 +166,9 @@ void Player::step(double elapsed) {
     if (guard.destroyed()) return;
     countDownTimers(elapsed);
     if (_overlapItem && !_overlapItem->get_alive()) _overlapItem = nullptr;
+    // A squash defeats the player, whose listeners may destroy it.
     checkIfSquashed();
+    if (guard.destroyed()) return;
     QuvSprite::update(elapsed);
     applyVelocity(elapsed);
     if (_itemSlot) {

@@ -190,6 +190,17 @@ TEST_F(PlayerTest, TouchingCeilingAndFloorAtOnceDefeatsAtTheNextStep) {
     EXPECT_FALSE(player->get_alive());
 }
 
+TEST_F(PlayerTest, ALateJumpWhoseListenerDestroysThePlayerEndsItsStepThere) {
+    player->step(STEP);
+    ASSERT_EQ(current(), &Class::of<Jump>());
+    press({&controls->jump});
+    auto& jumper = player;
+    player->sigJumped->add([&jumper](const std::shared_ptr<Player>&) { jumper->destroy(); });
+    player->step(STEP);
+    EXPECT_TRUE(player->isDestroyed()) << "it jumped while falling";
+    EXPECT_EQ(player->vel, nullptr) << "as its destroy left it";
+}
+
 TEST_F(PlayerTest, ADefeatSpinsThePlayerAndAsksToComeBackOnceAfterASecond) {
     step(true, 2);
     ASSERT_EQ(current(), &Class::of<Idle>());
