@@ -50,7 +50,8 @@ void Idle::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& /*fsm*/)
     if (p.isDestroyed()) return;
     p.handleItems();
     p.handleShooting();
-    if (p.isTurning || p.get__carryingItem() || actionRuns(p)) return;
+    // So may the shot's.
+    if (p.isDestroyed() || p.isTurning || p.get__carryingItem() || actionRuns(p)) return;
     p.animation->play(p.vel->get_x() == 0 ? "idle" : "walk");
 }
 

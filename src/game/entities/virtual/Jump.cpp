@@ -20,6 +20,8 @@ void Jump::update(double /*elapsed*/, lang::Object* owner, arc::ArcFSM& fsm) {
     p.handleMovement();
     p.handleItems();
     p.handleShooting();
+    // The shot's listeners may destroy the player.
+    if (p.isDestroyed()) return;
     bool falling = p.vel->get_y() > 0;
     if (falling) {
         p.forcePickup = false;

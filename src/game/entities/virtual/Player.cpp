@@ -418,8 +418,10 @@ void Player::showInvincibility() {
 
 void Player::handleShooting() {
     if (_controlsLocked) return;
+    // A shot tells the gun's listeners, which may destroy the player.
     if (triggered(_controller->shoot)) {
         if (gun) gun->pullTrigger();
+        if (isDestroyed()) return;
         if (_itemSlot) {
             throwItem();
             return;
@@ -433,6 +435,7 @@ void Player::handleShooting() {
     }
     if (triggered(_controller->shootReleased) && gun) {
         gun->releaseTrigger();
+        if (isDestroyed()) return;
         _flasher->stop();
         if (isInvincible) showInvincibility();
     }

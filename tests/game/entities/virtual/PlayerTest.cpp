@@ -201,6 +201,31 @@ TEST_F(PlayerTest, ALateJumpWhoseListenerDestroysThePlayerEndsItsStepThere) {
     EXPECT_EQ(player->vel, nullptr) << "as its destroy left it";
 }
 
+// The shot on the release of a charge tells its listeners, which may destroy the player: its step ends there, in the
+// falling state as in the standing one.
+TEST_F(PlayerTest, AShotWhoseListenerDestroysThePlayerEndsItsStepThere) {
+    const bool standing = true;
+    for (bool onFloor : {standing, !standing}) {
+        SCOPED_TRACE(onFloor ? "standing" : "falling");
+        auto hero = lang::make<HealthGuy>(state.get(), 96, 96, level, controls);
+        state->add(hero);
+        hero->gun->sigFired->add([&hero](const std::shared_ptr<game::entities::virtual_::Gun>&) { hero->destroy(); });
+        auto frame = [&](std::initializer_list<game::helpers::ControlBox::Action*> held) {
+            press(held);
+            advance();
+            hero->touching = onFloor ? ArcObject::DOWN : ArcObject::NONE;
+            hero->step(STEP);
+        };
+        for (int i = 0; i < (onFloor ? 2 : 1); ++i) frame({});
+        ASSERT_EQ(hero->fsm->stateClass, onFloor ? &Class::of<Idle>() : &Class::of<Jump>());
+        frame({&controls->shoot});
+        frame({&controls->shootReleased});
+        EXPECT_TRUE(hero->isDestroyed()) << "it shot";
+        EXPECT_EQ(hero->vel, nullptr) << "as its destroy left it";
+        state->remove(hero, true);
+    }
+}
+
 TEST_F(PlayerTest, ADefeatSpinsThePlayerAndAsksToComeBackOnceAfterASecond) {
     step(true, 2);
     ASSERT_EQ(current(), &Class::of<Idle>());
