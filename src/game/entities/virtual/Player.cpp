@@ -350,6 +350,8 @@ void Player::defeat() {
     QuvSprite::defeat();
     if (guard.destroyed() || !get_alive()) return;
     disableCollisions();
+    // A drop-through under way would give them back when it ends.
+    _dropThroughTimer = 0;
     arc::ArcG::camera->shake(0.01, 0.1);
     set_alive(false);
     _flasher->stop();

@@ -226,6 +226,16 @@ TEST_F(PlayerTest, AShotWhoseListenerDestroysThePlayerEndsItsStepThere) {
     }
 }
 
+// A fresh player drops down for six steps, with no collision below it: a defeat meanwhile keeps every collision off
+// until the player comes back.
+TEST_F(PlayerTest, ADefeatWhileDroppingDownKeepsTheCollisionsOff) {
+    step(true);
+    ASSERT_TRUE(player->get_isDroppingDown());
+    player->defeat();
+    step(false, 8);
+    EXPECT_EQ(player->get_allowCollisions(), ArcObject::NONE);
+}
+
 TEST_F(PlayerTest, ADefeatSpinsThePlayerAndAsksToComeBackOnceAfterASecond) {
     step(true, 2);
     ASSERT_EQ(current(), &Class::of<Idle>());
