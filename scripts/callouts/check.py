@@ -144,7 +144,7 @@ def lambda_findings(facts, dropped):
 
 def table_findings(facts, members):
     """The pairs of a member and a callee that no row runs and no line says do not apply, and rows or lines of
-    members that do not call out; the missing pairs apart, which the check lists as open until the table runs them."""
+    members that do not call out; the missing pairs apart."""
     findings, missing = [], []
     rows = facts.rows.get("CallOutTable", [])
     lines = facts.rows.get("CallOutNotApplicable", [])
@@ -154,6 +154,10 @@ def table_findings(facts, members):
         for callee in facts.callees:
             if (member, callee) not in ran and (member, callee) not in excused:
                 missing.append((member, callee))
+                file, line = members[member]
+                findings.append(Finding("table", file, line, member,
+                                        f"calls out, and no row of tests/lifetime/ runs it against {callee} "
+                                        f"(nor does a NotApplicable line say why that cannot happen)"))
     for entries, what in ((rows, "a row"), (lines, "a NotApplicable line")):
         for member, callee, file, line in entries:
             if member not in members:
@@ -227,10 +231,6 @@ def main(arguments):
     if options.missing:
         options.missing.write_text("".join(f"{member} {callee}\n" for member, callee in missing))
     allowed_list.show(entries)
-    if missing:
-        print(f"callouts: {len(missing)} callees that no row runs and no line rules out, open until a row runs them:")
-        for member, callee in missing:
-            print(f"  {member} {callee}")
     for fault in sorted(faults, key=lambda fault: (fault.file, fault.line, fault.text)):
         print(fault)
     rows = len(facts.rows.get("CallOutTable", []))

@@ -288,17 +288,15 @@ TABLE = ("tests/lifetime/WalkerTable.cpp", """
     INSTANTIATE_TEST_SUITE_P(Walker, CallOutNotApplicable, testing::ValuesIn(walkerLines()), lifetime::lineName);
     """)
 TABLE_FAULTS = [
-    "\n  Walker::each DestroysItsObject\n",
-    "\n  Walker::each ObjectDroppedBefore\n",
-    "open until a row runs them:",
-    "\n  Walker::guarded DestroysItsObject\n",
-    "\n  Walker::guarded EndsItsCaller\n",
+    "Walker::each: calls out, and no row of tests/lifetime/ runs it against DestroysItsObject",
+    "Walker::each: calls out, and no row of tests/lifetime/ runs it against ObjectDroppedBefore",
+    "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against EndsItsCaller",
     "tests/lifetime/WalkerTable.cpp:16: Walker::gone: a row (DropsItsObject) of a member that does not call out",
     "Walker::later: a NotApplicable line (EndsItsCaller) of a member that does not call out",
     "scripts/checks/callouts.allowed:3: Gone::pointer: allows nothing",
 ]
-# The callees no row runs are listed as open, not failed.
-TABLE_QUIET = ["Walker::done: calls out", "Walker::guarded: calls out", "Walker::each: calls out", "Walker::each: a row"]
+TABLE_QUIET = ["Walker::done: calls out", "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against "
+               "DropsItsObject", "Walker::each: a row"]
 
 
 def write(root, path, text):
