@@ -1108,12 +1108,14 @@ public:
     }
 };
 
-/// How a sprite group moves its members: both axes of each in one walk, its position (that walk, then its own), or
-/// x alone (a walk of its own); `moves` is how many moves that makes of each member.
+/// How a sprite group moves its members: both axes of each in one walk, its position (that walk, then its own), x
+/// alone (a walk of its own), or a reset (its position, then each member's own reset to it); `moves` is how many
+/// moves that makes of each member, `before` how many of them the first walk makes.
 struct March {
     const char* member;
-    enum Way { Walk, Position, X } way;
+    enum Way { Walk, Position, X, Reset } way;
     int moves;
+    int before;
 };
 
 /// A sprite group of three movers at the origin (the second is the victim), moved by (5, 7) as its position moves
@@ -1174,6 +1176,9 @@ struct Formation {
                 case March::X:
                     moved->set_x(moved->get_x() + 5);
                     break;
+                case March::Reset:
+                    moved->reset(moved->get_x() + 5, moved->get_y() + 7);
+                    break;
             }
         }
     }
@@ -1212,9 +1217,10 @@ void dropMover(Formation& f, Mover& victim) {
 
 std::vector<CallOutRow> formationRows() {
     std::vector<CallOutRow> rows;
-    for (const March& march : {March{"ArcSpriteGroupBase::multiTransformChildren", March::Walk, 2},
-                               March{"ArcSpriteGroupBase::setPosition", March::Position, 2},
-                               March{"ArcSpriteGroupBase::transformChildren", March::X, 1}}) {
+    for (const March& march : {March{"ArcSpriteGroupBase::multiTransformChildren", March::Walk, 2, 2},
+                               March{"ArcSpriteGroupBase::setPosition", March::Position, 2, 2},
+                               March{"ArcSpriteGroupBase::transformChildren", March::X, 1, 1},
+                               March{"ArcSpriteGroupBase::reset", March::Reset, 4, 2}}) {
         rows.push_back(formationRow(march, Callee::DestroysItsObject, destroyMover));
         rows.push_back(formationRow(march, Callee::DropsItsObject, dropMover));
         rows.push_back(formationRow(march, Callee::ObjectDroppedBefore, nullptr));
@@ -1230,7 +1236,9 @@ std::vector<CallOutRow> formationRows() {
                                 // A destroyed group's walk ends at once; a dropped one's moves the members after
                                 // the victim too.
                                 EXPECT_EQ(f.journal.afterGone, 0) << destroyed;
-                                EXPECT_EQ(f.journal.others, (destroyed ? 2 : 3) * march.moves) << destroyed;
+                                // The first member's moves before the victim's, and the next group's.
+                                EXPECT_EQ(f.journal.others, destroyed ? march.before + march.moves : 3 * march.moves)
+                                    << destroyed;
                                 EXPECT_TRUE(f.watched.expired())
                                     << "freed once the move ended, destroyed " << destroyed;
                             }

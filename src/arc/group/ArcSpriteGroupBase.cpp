@@ -365,11 +365,19 @@ void ArcSpriteGroupBase::setPosition(double x, double y) {
 }
 
 void ArcSpriteGroupBase::reset(double x, double y) {
+    // A member's moves and its reset are its own to override: they may destroy members, which are reset no more,
+    // take members out, which skips no other, or destroy this group, which ends the reset.
+    lang::CallOut guard(*this);
     revive();
     setPosition(x, y);
-    for (size_t i = 0; _group && _group->members && i < _group->members->size(); ++i) {
-        if (ArcSprite* member = spriteAt(i)) member->reset(x, y);
-    }
+    const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
+    if (guard.destroyed() || !walked) return;
+    guard.each(
+        *walked,
+        [x, y](const ArcGroupBase::Member& member) {
+            if (member) static_cast<ArcSprite*>(member.get())->reset(x, y);
+        },
+        lang::Added::Step);
 }
 
 // setters: the members first, then the group's own value. Each is one step: a member's setter may make this
