@@ -38,6 +38,9 @@ public:
                            !std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, Function> &&
                            !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>>>
     Callback(F callable) : function_(std::move(callable)) {}
+    /// A callable that holds no engine object (see `lang::detached`); an empty `std::function` gives an empty callback.
+    template <class F>
+    requires std::is_invocable_r_v<R, F&, A...> Callback(Detached<F> detached) : function_(std::move(detached)) {}
 
     /// A lambda that belongs to a shared object (see `Delegate::of`), held weakly until called, and called no more
     /// once its object is destroyed.

@@ -18,6 +18,28 @@ namespace lang {
 template <class Signature>
 class Delegate;
 
+template <class F>
+inline constexpr bool isStdFunction = false;
+template <class S>
+inline constexpr bool isStdFunction<std::function<S>> = true;
+
+/// A callable marked as holding no engine object (see `detached`), on its way to a delegate or a callback.
+template <class F>
+struct Detached {
+    F callable;
+};
+
+/// The one way to store a callable that holds something but belongs to no object: a lambda capturing values
+/// (numbers, strings, `lang::Dynamic` values, class handles), pool handles, locals the caller outlives, or a
+/// `std::weak_ptr`; a `std::function`; a `std::bind` of no object. It holds neither `this` nor a raw pointer,
+/// reference or `shared_ptr` to an object that may be dropped: a callable that reaches such an object names it with
+/// `of(object, fn)` or `bind(object, &T::method)`, which hold it weakly and call it only while it lives. Converts to
+/// any delegate or callback it can be called as; an empty `std::function` gives an empty one.
+template <class F>
+Detached<std::decay_t<F>> detached(F&& callable) {
+    return {std::forward<F>(callable)};
+}
+
 /// A callable with identity, so listener lists can refuse duplicates and remove by identity.
 /// A bound member compares equal to any other binding of the same method to the same object; a plain function
 /// equals any other delegate of the same function; a lambda gets a unique handle that its copies share. An object is
@@ -44,6 +66,14 @@ public:
     Delegate(F callable) : function_(std::make_shared<const Function>(std::move(callable))) {
         uint64_t id = nextHandle();
         std::memcpy(key_.data(), &id, sizeof id);
+    }
+    /// A callable that holds no engine object (see `lang::detached`); its identity is its own, as any lambda's.
+    template <class F>
+    requires std::is_invocable_r_v<R, F&, A...> Delegate(Detached<F> detached) {
+        if constexpr (std::is_pointer_v<F> || isStdFunction<F>) {
+            if (!detached.callable) return;
+        }
+        *this = Delegate(std::move(detached.callable));
     }
 
     /// A plain function: its address is its identity.
