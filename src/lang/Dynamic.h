@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -10,6 +9,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "lang/Callback.h"
 
 namespace lang {
 
@@ -23,8 +24,10 @@ class DynamicObjectMap;
 
 using DynamicArray = std::vector<Dynamic>;
 using DynamicBytes = std::vector<uint8_t>;
-/// A function value: takes its arguments as an array and gives one value (null for none).
-using DynamicFunction = std::function<Dynamic(const DynamicArray& arguments)>;
+/// A function value: takes its arguments as an array and gives one value (null for none). A plain function or a
+/// lambda that captures nothing converts; one that holds values (an enum constructor's handle, a method's receiver)
+/// is `lang::detached`.
+using DynamicFunction = Callback<Dynamic(const DynamicArray& arguments)>;
 
 /// One dynamic value: save data, the save-data text format, JSON and by-name access all use it. Scalars (null,
 /// bool, int, float, string, date) are values; arrays, lists, maps, records, byte buffers and instances are shared

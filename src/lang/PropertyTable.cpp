@@ -152,8 +152,8 @@ Dynamic PropertyTable::enumConstructor(const Enum& type, const std::string& name
     if (index < 0) return Dynamic();
     if (type.argumentCount(index) == 0) return Dynamic::makeEnumValue(type, index);
     // A constructor that takes arguments reads as the function that makes its values.
-    return Dynamic::makeFunction(
-        [&type, index](const DynamicArray& arguments) { return Dynamic::makeEnumValue(type, index, arguments); });
+    return Dynamic::makeFunction(detached(
+        [&type, index](const DynamicArray& arguments) { return Dynamic::makeEnumValue(type, index, arguments); }));
 }
 
 Dynamic PropertyTable::readOne(const Dynamic& target, const std::string& name) {

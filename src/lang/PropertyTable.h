@@ -45,8 +45,8 @@ public:
     struct Entry {
         std::string name;
         // Not a callback: accessors of a property, fixed when the program builds the class's table.
-        Getter      get;
-        Setter      set;  ///< null for a read-only property. Not a callback: see get
+        Getter get;
+        Setter set;  ///< null for a read-only property. Not a callback: see get
     };
 
     /// `base`: the base class's table, searched after this one; null for a root class.
@@ -65,7 +65,7 @@ public:
     PropertyTable& field(const std::string& name, M C::*member);
     /// A method, read as a function value bound to the object it was read from.
     template <class C>
-    PropertyTable& method(const std::string& name, std::function<Dynamic(C&, const DynamicArray&)> body);
+    PropertyTable& method(const std::string& name, Dynamic (*body)(C&, const DynamicArray&));
 
     // look-up
     /// This table's entry, else the nearest base table's; null when no table has the name.
@@ -139,11 +139,13 @@ PropertyTable& PropertyTable::field(const std::string& name, M C::*member) {
 }
 
 template <class C>
-PropertyTable& PropertyTable::method(const std::string& name, std::function<Dynamic(C&, const DynamicArray&)> body) {
+PropertyTable& PropertyTable::method(const std::string& name, Dynamic (*body)(C&, const DynamicArray&)) {
     Getter getter = [body](ObjectBase& object) {
+        // A value naming its receiver, as any value read from that object does (a Dynamic instance).
         Dynamic self = ref(&object);
-        return Dynamic::makeFunction(
-            [self, body](const DynamicArray& arguments) { return body(static_cast<C&>(*self.instance()), arguments); });
+        return Dynamic::makeFunction(detached([self, body](const DynamicArray& arguments) {
+            return body(static_cast<C&>(*self.instance()), arguments);
+        }));
     };
     return add(name, std::move(getter));
 }
