@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -9,6 +8,7 @@
 
 #include "arc/math/ArcNewLife.h"
 #include "arc/math/IArcPool.h"
+#include "lang/Class.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -24,11 +24,14 @@ namespace arc {
 template <class T>
 class ArcPool : public IArcPool {
 public:
-    using Factory = std::function<std::shared_ptr<T>()>;
+    /// A plain function, so that a pool can hold no object through its factory.
+    using Factory = std::shared_ptr<T> (*)();
 
     explicit ArcPool(
         Factory factory = [] { return lang::make<T>(); }, bool retainsAll = false)
-        : _factory(std::move(factory)), _retainsAll(retainsAll) {}
+        : _factory(factory), _retainsAll(retainsAll) {}
+    /// A pool of a class named at run time (a state machine's state class), made through its handle.
+    explicit ArcPool(const lang::Class& made) : _class(&made), _retainsAll(false) {}
 
     std::shared_ptr<T> get() {
         if (_count == 0) return create();
@@ -69,7 +72,7 @@ public:
 
 private:
     std::shared_ptr<T> create() {
-        auto object = _factory();
+        auto object = _class ? _class->createAs<T>() : _factory();
         retain(object);
         return object;
     }
@@ -100,8 +103,8 @@ private:
 
     std::vector<std::shared_ptr<T>> _pool;
     int                             _count = 0;
-    // The class's own way to make an object, set with the pool by its owner.
-    Factory                         _factory;
+    Factory                         _factory = nullptr;
+    const lang::Class*              _class = nullptr;
     bool                            _retainsAll;
     std::vector<std::shared_ptr<T>> _made;
     std::unordered_set<const T*>    _retained;

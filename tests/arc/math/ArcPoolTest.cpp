@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace arc;
 
@@ -15,6 +17,11 @@ struct Counted : lang::Object {
 };
 
 using Pool = ArcPool<Counted>;
+
+// A pool's factory is a plain function: a lambda that holds anything cannot become one.
+static_assert(std::is_constructible_v<Pool, decltype([] { return std::make_shared<Counted>(); })>);
+static_assert(!std::is_constructible_v<Pool, decltype([made = 0] { return std::make_shared<Counted>(); })>);
+static_assert(!std::is_constructible_v<Pool, std::function<std::shared_ptr<Counted>()>>);
 
 }  // namespace
 
@@ -103,10 +110,16 @@ TEST(ArcPool, ClearReturnsEveryEntryIncludingStaleOnes) {
     EXPECT_NE(fresh, b);
 }
 
+namespace {
+/// What the factory made: a factory is a plain function, which counts in static storage.
+int factoryMade = 0;
+}  // namespace
+
 TEST(ArcPool, FactoryMakesTheObjects) {
-    int  made = 0;
-    Pool pool([&made] {
-        ++made;
+    int& made = factoryMade;
+    made = 0;
+    Pool pool([] {
+        ++factoryMade;
         return std::make_shared<Counted>();
     });
     pool.get();

@@ -59,10 +59,7 @@ void ArcFSM::exitState(lang::Object* owner) {
 
 ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {
     auto& pool = _pools[type.name()];
-    if (!pool) {
-        const lang::Class* made = &type;
-        pool = std::make_unique<ArcPool<ArcFSMState>>([made] { return made->createAs<ArcFSMState>(); });
-    }
+    if (!pool) pool = std::make_unique<ArcPool<ArcFSMState>>(type);
     return pool.get();
 }
 
