@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "arc/ArcRenderMethod.h"
@@ -104,7 +105,7 @@ TEST(SignalFrontEnd, AliasesAreTheSameSignals) {
     EXPECT_EQ(signals->get_stateSwitched(), signals->preStateSwitch);
     EXPECT_EQ(signals->get_gameStarted(), signals->postGameStart);
     int resized = 0;
-    signals->gameResized->add([&](int w, int h) { resized = w * 1000 + h; });
+    signals->gameResized->add(lang::detached([&](int w, int h) { resized = w * 1000 + h; }));
     signals->gameResized->dispatch(832, 480);
     EXPECT_EQ(resized, 832480);
 }
@@ -116,8 +117,8 @@ TEST(DebuggerFrontEnd, StartsWithItsSettingsAndStoresWithoutSignalling) {
     EXPECT_FALSE(debugger->get_drawDebug());
     EXPECT_FALSE(debugger->get_visible());
     int calls = 0;
-    debugger->drawDebugChanged->add([&] { ++calls; });
-    debugger->visibilityChanged->add([&] { ++calls; });
+    debugger->drawDebugChanged->add(lang::detached([&] { ++calls; }));
+    debugger->visibilityChanged->add(lang::detached([&] { ++calls; }));
     EXPECT_TRUE(debugger->set_drawDebug(true));
     EXPECT_TRUE(debugger->set_drawDebug(true));
     EXPECT_TRUE(debugger->set_visible(true));
@@ -167,11 +168,23 @@ TEST(DebuggerFrontEnd, PrecisionRulesTheTextOfEveryValueType) {
     rect->put();
 }
 
+namespace {
+/// What the test's own trace hook saw: a hook is a plain function, which keeps what it sees in static storage.
+std::vector<std::string> tracesSeen;
+
+// The trace hook is a plain function: a lambda that holds anything cannot become one.
+using TraceHook = LogFrontEnd::TraceFunction;
+static_assert(std::is_assignable_v<TraceHook&, decltype([](const lang::Dynamic&, const LogFrontEnd::PosInfos*) {})>);
+static_assert(!std::is_assignable_v<TraceHook&, decltype([seen = &tracesSeen](const lang::Dynamic&,
+                                                                              const LogFrontEnd::PosInfos*) {})>);
+}  // namespace
+
 TEST(LogFrontEnd, RedirectingSilencesTracesAndRestoresTheHookOfItsCreation) {
-    std::vector<std::string>   seen;
+    std::vector<std::string>& seen = tracesSeen;
+    seen.clear();
     LogFrontEnd::TraceFunction saved = LogFrontEnd::trace;
-    LogFrontEnd::trace = [&](const lang::Dynamic& value, const LogFrontEnd::PosInfos*) {
-        seen.push_back(value.toString());
+    LogFrontEnd::trace = [](const lang::Dynamic& value, const LogFrontEnd::PosInfos*) {
+        tracesSeen.push_back(value.toString());
     };
     auto log = lang::make<LogFrontEnd>();
     LogFrontEnd::trace(lang::Dynamic("before"), nullptr);

@@ -17,23 +17,28 @@ LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const lang::Dynamic& value, c
         std::printf("%s\n", text.c_str());
     }
 };
+std::weak_ptr<LogFrontEnd> LogFrontEnd::redirectedTo_;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void LogFrontEnd::construct() {
     standardTraceFunction_ = trace;
+    standardRedirectedTo_ = redirectedTo_;
 }
 
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
     if (redirect) {
-        // The hook is process-wide and may outlive this front end: it holds it weakly.
-        trace = [front = weakSelf<LogFrontEnd>()](const lang::Dynamic& value, const PosInfos* infos) {
-            if (auto log = front.lock()) log->processTraceData(value, infos);
-        };
+        trace = &traceRedirected;
+        redirectedTo_ = weakSelf<LogFrontEnd>();
     } else {
         trace = standardTraceFunction_;
+        redirectedTo_ = standardRedirectedTo_;
     }
     redirectTraces_ = redirect;
     return redirect;
+}
+
+void LogFrontEnd::traceRedirected(const lang::Dynamic& value, const PosInfos* infos) {
+    if (auto log = redirectedTo_.lock()) log->processTraceData(value, infos);
 }
 
 void LogFrontEnd::processTraceData(const lang::Dynamic& value, const PosInfos* infos) {

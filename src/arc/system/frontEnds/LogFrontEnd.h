@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +24,9 @@ public:
         std::string                                 methodName;
         std::shared_ptr<std::vector<lang::Dynamic>> customParams;
     };
-    using TraceFunction = std::function<void(const lang::Dynamic&, const PosInfos*)>;
+    /// A plain function, so that the hook can hold no object: one that must reach an object finds it by a weak
+    /// reference of static storage, as the redirection does.
+    using TraceFunction = void (*)(const lang::Dynamic& value, const PosInfos* infos);
 
     // The program-wide trace hook, which a program may replace.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
@@ -57,9 +58,18 @@ public:
     void processTraceData(const lang::Dynamic& value, const PosInfos* infos);
 
 private:
+    /// The hook while traces are redirected: hands them to the front end that redirected them, while it lives.
+    static void traceRedirected(const lang::Dynamic& value, const PosInfos* infos);
+
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    /// The front end that redirected traces last, held weakly: the hook is process-wide and may outlive it.
+    static std::weak_ptr<LogFrontEnd> redirectedTo_;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
     bool redirectTraces_ = false;
-    // The hook that was in place before redirection, put back as it was.
-    TraceFunction standardTraceFunction_;
+    // The hook that was in place before redirection, with the front end it redirected to, put back as they were.
+    TraceFunction              standardTraceFunction_ = nullptr;
+    std::weak_ptr<LogFrontEnd> standardRedirectedTo_;
 };
 
 }  // namespace arc
