@@ -56,7 +56,8 @@ public:
         attributes.context.vsync = false;
         _stage = dais::Lib::createWindow(*_application, attributes);
         _game = lang::make<arc::ArcGame>(416, 240, &lang::Class::of<arc::ArcState>(), 2.0, 60, 60, true);
-        _game->getTimer = [this] { return _now; };
+        _now = 1000;
+        _game->getTimer = [] { return _now; };
         _stage->get_root()->addChild(_game);
         frame();
         game::helpers::ControlBox::setupManager();
@@ -98,7 +99,8 @@ private:
     std::shared_ptr<keel::Application> _application = lang::make<keel::Application>();
     std::shared_ptr<dais::Stage>       _stage;
     std::shared_ptr<arc::ArcGame>      _game;
-    int64_t                            _now = 1000;
+    /// The game's clock, of static storage since the game reads it through a plain function.
+    static inline int64_t _now = 1000;
 };
 
 /// Baseline: a frame of the engine with an empty state.

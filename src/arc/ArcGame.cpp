@@ -26,7 +26,7 @@ namespace arc {
 
 void ArcGame::construct(int gameWidth, int gameHeight, const lang::Class* initialState, double zoom, int updateRate,
                         int drawRate, bool skipSplash, bool startFullscreen) {
-    getTimer = [] { return dais::Lib::getTimer(); };
+    getTimer = &dais::Lib::getTimer;
     _customSoundTray = &lang::Class::of<ArcSoundTray>();
     _customFocusLostScreen = &lang::Class::of<ArcFocusLostScreen>();
     _startFullscreen = startFullscreen;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,9 +46,9 @@ public:
     /// Milliseconds since start, read at the start of the latest frame.
     int  ticks = 0;
     bool filtersEnabled = true;
-    /// Milliseconds of the clock; replaceable for tests. Defaults to the platform timer.
-    // The loop's clock, read like a property for its value; it runs no code that ends a life.
-    std::function<int64_t()> getTimer;
+    /// Milliseconds of the clock; replaceable for tests. Defaults to the platform timer. A plain function, so the
+    /// clock can hold no object.
+    int64_t (*getTimer)() = nullptr;
 
     // event handlers
     void create(dais::Event& event);

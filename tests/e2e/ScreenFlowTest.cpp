@@ -84,7 +84,8 @@ protected:
         dais::EmbeddedFonts::registerAll();
         root = lang::make<game::Main>();  // makes the engine root, which starts once on the stage
         engine = std::dynamic_pointer_cast<arc::ArcGame>(root->getChildAt(0));
-        engine->getTimer = [this] { return now; };
+        now = 1000;
+        engine->getTimer = [] { return now; };
         window->stage->get_root()->addChild(root);
     }
     void TearDown() override { quit(); }
@@ -183,8 +184,9 @@ protected:
         step();
     }
 
-    TempStorage                    storage;
-    int64_t                        now = 1000;
+    TempStorage storage;
+    /// The game's clock, of static storage since the game reads it through a plain function.
+    static inline int64_t          now = 1000;
     std::unique_ptr<HeadlessStage> window;
     std::shared_ptr<game::Main>    root;
     std::shared_ptr<arc::ArcGame>  engine;
@@ -253,9 +255,9 @@ TEST_F(ScreenFlow, TheConfirmationOfAnEntryThatLeavesTheTitleIsHeardToItsEnd) {
     const auto selectData = dais::Assets::getSound("assets/sounds/select.wav", true);
     auto       playingSelect = [&selectData] {
         std::shared_ptr<arc::ArcSound> found;
-        ArcG::sound->list->forEach([&](const std::shared_ptr<arc::ArcSound>& sound) {
+        ArcG::sound->list->forEach(lang::detached([&](const std::shared_ptr<arc::ArcSound>& sound) {
             if (sound->get_playing() && sound->get_sound() == selectData) found = sound;
-        });
+        }));
         return found;
     };
     const struct {
@@ -592,7 +594,7 @@ TEST_F(ScreenFlow, TheEndingSavesBeatAndRestartsAtTheSetUpState) {
     seconds(29.2);
     ASSERT_TRUE(EndingStateTestAccess::canSkip(*ending));
     int resets = 0;
-    ArcG::signals->postGameReset->add([&resets] { ++resets; });
+    ArcG::signals->postGameReset->add(lang::detached([&resets] { ++resets; }));
     const size_t beforeCreate = ArcG::signals->preStateCreate->numListeners();
     const size_t afterReset = ArcG::signals->postGameReset->numListeners();
     tap(ArcKey::C);
@@ -613,7 +615,7 @@ TEST_F(ScreenFlow, TheEndingRunsToItsOwnRestart) {
     auto ending = current<game::EndingState>();
     ASSERT_TRUE(ending);
     int resets = 0;
-    ArcG::signals->postGameReset->add([&resets] { ++resets; });
+    ArcG::signals->postGameReset->add(lang::detached([&resets] { ++resets; }));
     ASSERT_TRUE(ArcG::sound->music) << "the ending plays its track";
     const double fullVolume = ArcG::sound->music->get_volume();
     int          waved = 0;

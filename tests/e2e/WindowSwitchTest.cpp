@@ -137,7 +137,8 @@ protected:
         dais::EmbeddedFonts::registerAll();
         root = lang::make<game::Main>();
         engine = std::dynamic_pointer_cast<arc::ArcGame>(root->getChildAt(0));
-        engine->getTimer = [this] { return now; };
+        now = 1000;
+        engine->getTimer = [] { return now; };
         window->stage->get_root()->addChild(root);
     }
     void quit() {
@@ -196,9 +197,9 @@ protected:
         start();
         // Sound time stands still: sounds end only when a frame says so, the same in every run.
         keel::Clock::install(std::make_shared<keel::ManualClock>(0));
-        ArcG::signals->focusLost->add([&run] { ++run.focusLost; });
-        ArcG::signals->focusGained->add([&run] { ++run.focusGained; });
-        ArcG::signals->gameResized->add([&run](int, int) { ++run.resized; });
+        ArcG::signals->focusLost->add(lang::detached([&run] { ++run.focusLost; }));
+        ArcG::signals->focusGained->add(lang::detached([&run] { ++run.focusGained; }));
+        ArcG::signals->gameResized->add(lang::detached([&run](int, int) { ++run.resized; }));
         framesUntil([] { return current<game::MenuState>() != nullptr; }, 600);
         for (int i = 0; i < 60; ++i) frame();  // input delay and fly-in
         ArcG::random->set_currentSeed(LEVEL_ONE_SEED);
@@ -254,22 +255,23 @@ protected:
             mix(player->vel->get_x());
             mix(player->vel->get_y());
         }
-        play.mgrpHazardVictims->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+        play.mgrpHazardVictims->forEach(lang::detached([&](const std::shared_ptr<arc::ArcBasic>& member) {
             auto* robot = dynamic_cast<game::entities::virtual_::enemies::EnemyBase*>(member.get());
             mix(robot->get_x());
             mix(robot->get_y());
             mix(robot->velocity->get_x());
             mix(robot->velocity->get_y());
             mix(robot->get_alive());
-        });
+        }));
         mix(game::Reg::totalScore);
         mix(game::PlayState::lives);
         mix(ArcG::random->get_currentSeed());
         return hash;
     }
 
-    TempStorage                    storage;
-    int64_t                        now = 1000;
+    TempStorage storage;
+    /// The game's clock, of static storage since the game reads it through a plain function.
+    static inline int64_t          now = 1000;
     std::unique_ptr<HeadlessStage> window;
     std::shared_ptr<game::Main>    root;
     std::shared_ptr<arc::ArcGame>  engine;

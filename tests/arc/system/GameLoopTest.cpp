@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <type_traits>
+
 #include "arc/ArcCamera.h"
 #include "arc/ArcSprite.h"
 #include "arc/BaseScaleMode.h"
@@ -22,6 +25,11 @@ using Journal = std::vector<std::string>;
 namespace {
 
 using GameLoop = LoopFixture;
+
+// The game's clock is a plain function: a lambda that holds anything cannot become one.
+using Clock = decltype(arc::ArcGame::getTimer);
+static_assert(std::is_assignable_v<Clock&, decltype([] { return int64_t(0); })>);
+static_assert(!std::is_assignable_v<Clock&, decltype([now = int64_t(0)] { return now; })>);
 
 /// A state whose class the program never registers.
 class UnregisteredState : public JournalState {
@@ -123,7 +131,7 @@ TEST_F(GameLoop, ASwitchIsAppliedAtTheStartOfTheNextUpdate) {
     auto effect = playJournalSound();
     ArcG::sound->playMusic(soundtest::flatSound(60000));
     std::shared_ptr<arc::ArcCamera> cameraSeenBySwitch;
-    ArcG::signals->preStateSwitch->add([&] { cameraSeenBySwitch = ArcG::camera; });
+    ArcG::signals->preStateSwitch->add(lang::detached([&] { cameraSeenBySwitch = ArcG::camera; }));
     auto oldCamera = ArcG::camera;
     ArcG::switchState(ignored);
     ArcG::switchState(next);

@@ -127,7 +127,8 @@ protected:
         arc::ArcG::staticInit();
         window = std::make_unique<HeadlessStage>(832, 480);
         game = lang::make<arc::ArcGame>(416, 240, &lang::Class::of<JournalState>(), 2.0, 60, 60, skipSplash);
-        game->getTimer = [this] { return now; };
+        now = 1000;
+        game->getTimer = [] { return now; };
         watchSignals();
         if (beforeStart) beforeStart();
         window->stage->get_root()->addChild(game);
@@ -191,8 +192,9 @@ protected:
     /// Runs once the engine is set up, before the game is on stage and starts.
     std::function<void()> beforeStart;
     /// The engine save "arc" is bound here, away from the user's own.
-    TempStorage                    storage;
-    int64_t                        now = 1000;
+    TempStorage storage;
+    /// The game's clock, of static storage since the game reads it through a plain function.
+    static inline int64_t          now = 1000;
     std::unique_ptr<HeadlessStage> window;
     std::shared_ptr<arc::ArcGame>  game;
 };
