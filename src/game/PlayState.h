@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,8 +83,8 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The title menu, installed by the screen that owns it; while none is installed, leaving after a game over
     /// to the menu switches nothing.
-    // A factory the game installs once at start-up (InitState), a plain function of no object.
-    static inline std::function<std::shared_ptr<arc::ArcState>()> makeMenu;
+    /// A plain function, installed once at start-up (InitState), so it holds no object.
+    static inline std::shared_ptr<arc::ArcState> (*makeMenu)() = nullptr;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void create() override;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,10 @@ using EnemyBase = game::entities::virtual_::enemies::EnemyBase;
 
 namespace {
 
+// The title menu comes from a plain function: a lambda that holds anything cannot become one.
+using MenuFactory = decltype(game::PlayState::makeMenu);
+static_assert(!std::is_assignable_v<MenuFactory&, decltype([made = 0] { return std::shared_ptr<arc::ArcState>(); })>);
+
 /// A member of the play state that runs `action` in its next update, as a robot's own update removes it.
 class MemberProbe : public arc::ArcBasic {
 public:
@@ -73,9 +78,9 @@ protected:
     static std::shared_ptr<PlayState> current() { return std::dynamic_pointer_cast<PlayState>(ArcG::get_state()); }
     static std::vector<EnemyBase*>    robots(PlayState& play) {
            std::vector<EnemyBase*> found;
-           play.mgrpHazardVictims->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+           play.mgrpHazardVictims->forEach(lang::detached([&](const std::shared_ptr<arc::ArcBasic>& member) {
             found.push_back(dynamic_cast<EnemyBase*>(member.get()));
-        });
+        }));
            return found;
     }
     static std::string hudText(PlayState& play, int item) {
@@ -308,9 +313,9 @@ TEST_F(PlayStateTest, TheBestComboOfTheLastStageCountsAndANewGameStartsFromNone)
 TEST_F(PlayStateTest, ScoreTextsBelongToTheirGroupOnly) {
     auto play = startGame();
     int  direct = 0;
-    play->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+    play->forEach(lang::detached([&](const std::shared_ptr<arc::ArcBasic>& member) {
         direct += dynamic_cast<game::helpers::effects::ScoreText*>(member.get()) != nullptr;
-    });
+    }));
     EXPECT_EQ(direct, 0) << "a score text updated by the state too would rise at twice its rate";
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "arc/ArcObject.h"
@@ -17,12 +16,13 @@ class QuvSprite;
 /// The kind of bullet a pool is made of: its class and how one is made at a position.
 struct BulletType {
     const lang::Class* kind = nullptr;
-    // The bullet class's own factory (see `of`), a plain function of no object.
-    std::function<std::shared_ptr<Bullet>(double, double)> make;
+    /// The bullet class's own factory (see `of`): a plain function, so it holds no object.
+    std::shared_ptr<Bullet> (*make)(double x, double y) = nullptr;
 
     template <class T>
     static BulletType of() {
-        return {&lang::Class::of<T>(), [](double x, double y) { return lang::make<T>(x, y); }};
+        return {&lang::Class::of<T>(),
+                [](double x, double y) -> std::shared_ptr<Bullet> { return lang::make<T>(x, y); }};
     }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,12 +35,12 @@ public:
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     /// The screens that follow the last level. Installed by the screens that own them; while one is not
     /// installed, finishing the game switches nothing.
+    /// Each is a plain function, installed once at start-up (InitState), so it holds no object.
     /// The high-score entry: score, best combo, the function to run when the initials are in.
-    // A factory the game installs once at start-up (InitState), a plain function of no object.
-    static inline std::function<std::shared_ptr<arc::ArcState>(int, int, lang::Callback<void()>)> makeScoreEntry;
+    static inline std::shared_ptr<arc::ArcState> (*makeScoreEntry)(int score, int combo,
+                                                                   lang::Callback<void()> onDone) = nullptr;
     /// The ending: score and best combo.
-    // A factory the game installs once at start-up (InitState), a plain function of no object.
-    static inline std::function<std::shared_ptr<arc::ArcState>(int, int)> makeEnding;
+    static inline std::shared_ptr<arc::ArcState> (*makeEnding)(int score, int combo) = nullptr;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     LevelManager();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "arc/math/ArcPoint.h"
@@ -23,6 +24,11 @@ using game::entities::virtual_::QuvSprite;
 
 namespace {
 
+// A bullet type's factory is a plain function: a lambda that holds anything cannot become one.
+using BulletFactory = decltype(BulletType::make);
+static_assert(
+    !std::is_assignable_v<BulletFactory&, decltype([x = 0.0](double, double) { return std::shared_ptr<Bullet>(); })>);
+
 constexpr uint32_t RGB = 0xFFFFFF;
 
 /// A gun of the kind on a 12 x 18 owner at (96, 96), loaded with magnet bullets at strength 110, its shots
@@ -37,7 +43,7 @@ protected:
         gun = lang::make<G>(owner.get(), 6, 2);
         gun->loadGun(BulletType::of<MagnetBullet>());
         gun->setBulletStrength(110);
-        gun->sigFired->add([this](std::shared_ptr<Gun>) { chargesSeen.push_back(gun->charge); });
+        gun->sigFired->add(lang::detached([this](std::shared_ptr<Gun>) { chargesSeen.push_back(gun->charge); }));
     }
     void TearDown() override {
         gun->destroy();
@@ -166,7 +172,7 @@ TEST_F(PlainGunTest, WithoutAClipThePoolStartsAtTenAndGrowsOnDemand) {
     auto                                 owner = lang::make<QuvSprite>(96, 96);
     auto                                 gun = lang::make<Gun>(owner.get());
     std::vector<std::shared_ptr<Bullet>> added;
-    gun->sigAddedNewBullet->add([&added](std::shared_ptr<Bullet> bullet) { added.push_back(bullet); });
+    gun->sigAddedNewBullet->add(lang::detached([&added](std::shared_ptr<Bullet> bullet) { added.push_back(bullet); }));
     gun->loadGun(BulletType::of<MagnetBullet>());
     EXPECT_EQ(gun->ammoPool->length, 10);
     for (int i = 0; i < 11; ++i) gun->pullTrigger();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
 
 #include "game/GameLoopFixture.h"
 #include "game/helpers/HighScoreBox.h"
@@ -14,24 +15,37 @@ using looptest::JournalState;
 
 namespace {
 
+// The screens after the last level come from plain functions: a lambda that holds anything cannot become one.
+using EndingFactory = decltype(LevelManager::makeEnding);
+static_assert(
+    !std::is_assignable_v<EndingFactory&, decltype([made = 0](int, int) { return std::shared_ptr<arc::ArcState>(); })>);
+using ScoreEntryFactory = decltype(LevelManager::makeScoreEntry);
+static_assert(!std::is_assignable_v<ScoreEntryFactory&, decltype([made = 0](int, int, lang::Callback<void()>) {
+                                        return std::shared_ptr<arc::ArcState>();
+                                    })>);
+
 class LevelManagerTest : public gametest::GameLoopFixture {
 protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
         step();
-        LevelManager::makeScoreEntry = [this](int score, int combo, std::function<void()> done) {
-            entryArgs = {score, combo};
-            onEntryDone = std::move(done);
+        // The factories are plain functions: they reach this fixture through `current`.
+        current = this;
+        LevelManager::makeScoreEntry = [](int score, int combo,
+                                          lang::Callback<void()> done) -> std::shared_ptr<arc::ArcState> {
+            current->entryArgs = {score, combo};
+            current->onEntryDone = std::move(done);
             return named("score");
         };
-        LevelManager::makeEnding = [this](int score, int combo) {
-            endingArgs = {score, combo};
+        LevelManager::makeEnding = [](int score, int combo) -> std::shared_ptr<arc::ArcState> {
+            current->endingArgs = {score, combo};
             return named("ending");
         };
     }
     void TearDown() override {
         LevelManager::makeScoreEntry = nullptr;
         LevelManager::makeEnding = nullptr;
+        current = nullptr;
         GameLoopFixture::TearDown();
     }
     static std::shared_ptr<JournalState> named(const std::string& name) {
@@ -47,9 +61,10 @@ protected:
         step();
     }
 
-    std::pair<int, int>   entryArgs{-1, -1};
-    std::pair<int, int>   endingArgs{-1, -1};
-    std::function<void()> onEntryDone;
+    std::pair<int, int>             entryArgs{-1, -1};
+    std::pair<int, int>             endingArgs{-1, -1};
+    std::function<void()>           onEntryDone;
+    static inline LevelManagerTest* current = nullptr;
 };
 
 TEST_F(LevelManagerTest, TheListIsTheFiftyLevelFilesInNumberOrderAndEachExists) {
