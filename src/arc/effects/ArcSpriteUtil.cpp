@@ -293,15 +293,17 @@ void ArcSpriteUtil::space(const std::vector<ArcObject*>& objects, double startX,
 ArcSprite* ArcSpriteUtil::fadeIn(const std::shared_ptr<ArcSprite>& sprite, double duration, bool resetAlpha,
                                  const TweenCallback& onComplete) {
     if (resetAlpha) sprite->set_alpha(0);
+    ArcSprite* faded = sprite.get();
     ArcTween::num(sprite->get_alpha(), 1, duration, TweenOptions{.onComplete = onComplete},
-                  [sprite](double value) { alphaTween(sprite.get(), value); });
+                  TweenFunction::of(faded, [faded](double value) { alphaTween(faded, value); }));
     return sprite.get();
 }
 
 ArcSprite* ArcSpriteUtil::fadeOut(const std::shared_ptr<ArcSprite>& sprite, double duration,
                                   const TweenCallback& onComplete) {
+    ArcSprite* faded = sprite.get();
     ArcTween::num(sprite->get_alpha(), 0, duration, TweenOptions{.onComplete = onComplete},
-                  [sprite](double value) { alphaTween(sprite.get(), value); });
+                  TweenFunction::of(faded, [faded](double value) { alphaTween(faded, value); }));
     return sprite.get();
 }
 

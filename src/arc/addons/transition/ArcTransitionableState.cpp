@@ -115,7 +115,8 @@ std::shared_ptr<Transition> ArcTransitionableState::createTransition(const std::
 
 void ArcTransitionableState::transitionToState(const std::shared_ptr<ArcState>& nextState) {
     _exiting = true;
-    transitionOut([nextState] { ArcG::switchState(nextState); });
+    // The exit hook is this state's own, and keeps the next state until it runs.
+    transitionOut(lang::Callback<void()>::of(this, [nextState] { ArcG::switchState(nextState); }));
     if (skipNextTransOut) {
         skipNextTransOut = false;
         finishTransOut();

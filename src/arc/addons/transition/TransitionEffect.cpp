@@ -24,12 +24,10 @@ void TransitionEffect::setStatus(int) {}
 void TransitionEffect::delayThenFinish() {
     // The timer may outlive the effect: a state left early drops it without freeing the timer's manager.
     std::weak_ptr<lang::Object> weak = weak_from_this();
-    lang::make<ArcTimer>()->start(
-        _finalDelayTime,
-        [weak](ArcTimer* timer) {
-            if (auto self = weak.lock()) static_cast<TransitionEffect*>(self.get())->onFinish(timer);
-        },
-        1);
+    ArcTimer::Callback          finish = lang::detached([weak](ArcTimer* timer) {
+        if (auto self = weak.lock()) static_cast<TransitionEffect*>(self.get())->onFinish(timer);
+    });
+    lang::make<ArcTimer>()->start(_finalDelayTime, finish, 1);
 }
 
 void TransitionEffect::onFinish(ArcTimer*) {

@@ -140,10 +140,10 @@ void TransitionFade::start(int status) {
     if (!tweenStr2.empty()) values = lang::Dynamic::makeRecord({{tweenStr, tweenValEnd}, {tweenStr2, tweenValEnd2}});
     // The tween may outlive the effect until the tween manager's next clear.
     std::weak_ptr<lang::Object> weak = weak_from_this();
-    TweenCallback               onComplete = [weak](ArcTween* tween) {
+    TweenCallback               onComplete = lang::detached([weak](ArcTween* tween) {
         if (auto self = weak.lock()) static_cast<TransitionFade*>(self.get())->finishTween(tween);
-    };
-    TweenOptions options;
+    });
+    TweenOptions                options;
     if (data() && data()->tweenOptions) {
         data()->tweenOptions->onComplete = onComplete;
         options = *data()->tweenOptions;
