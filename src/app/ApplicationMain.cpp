@@ -245,9 +245,9 @@ std::shared_ptr<keel::Application> ApplicationMain::launch(const lang::Dynamic& 
         wrapper, [wrapper](int loaded, int total) { wrapper->update(loaded, total); });
     assets->onComplete = lang::Callback<void()>::of(wrapper, [wrapper] { wrapper->start(); });
     std::weak_ptr<dais::Stage> weakStage = stage;
-    preloader_->onComplete = [weakStage] {
+    preloader_->onComplete = lang::detached([weakStage] {
         if (auto current = weakStage.lock()) start(current);
-    };
+    });
     for (const auto& library : ManifestResources::get_preloadLibraries()) assets->addLibrary(library);
     for (const auto& name : ManifestResources::get_preloadLibraryNames()) assets->addLibraryName(name);
     assets->load();

@@ -246,11 +246,12 @@ void PlayState::addPlayer(const entities::invisible::PlayerSpawn& spawn, PlayerT
     if (_isNewGame) lives = _player->lives;
     if (_player->get_hasGun()) wireGun();
     _entityArray.push_back(_player);
-    auto dust = _dustBox;
-    _listening +=
-        _player->sigJumped->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); });
-    _listening +=
-        _player->sigTurned->connect([dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); });
+    using PlayerListener = Player::Signal::Listener;
+    auto* dust = _dustBox.get();
+    _listening += _player->sigJumped->connect(
+        PlayerListener::of(dust, [dust](const std::shared_ptr<Player>& player) { dust->spawnJumpCloud(player); }));
+    _listening += _player->sigTurned->connect(
+        PlayerListener::of(dust, [dust](const std::shared_ptr<Player>& player) { dust->spawnTurnCloud(player); }));
     _listening += _player->sigWillRespawn->connect(this, &PlayState::onPlayerDefeated);
 }
 
@@ -325,7 +326,9 @@ void PlayState::initSubStates() {
     persistentUpdate = false;
     auto levels = helpers::levelstuff::LevelManager::get_instance();
     _levelEndSubState = lang::make<substates::LevelEndSubState>(
-        self<arc::ArcState>(), [levels] { levels->loadNextLevel(); }, Reg::totalScore, comboBox->maxCombo);
+        self<arc::ArcState>(),
+        lang::Callback<void()>::bind(levels.get(), &helpers::levelstuff::LevelManager::loadNextLevel), Reg::totalScore,
+        comboBox->maxCombo);
     _gameEndSubState = lang::make<substates::GameEndSubState>(
         self<arc::ArcState>(), lang::Delegate<void()>::of(this, [this] { prepareForGameExit(); }), Reg::totalScore,
         comboBox->maxCombo);
@@ -342,11 +345,12 @@ void PlayState::countEnemies() {
 void PlayState::processMagnetics() {
     grpMagnetics->forEach(arc::ArcGroup::Function::of(this, [this](const std::shared_ptr<arc::ArcBasic>& member) {
         if (auto* enemy = as<EnemyBase>(member.get())) {
-            auto hazards = grpHazards;
-            _listening += enemy->sigAttracted->connect(
-                [hazards](const std::shared_ptr<Magnetic>& pulled) { hazards->add(pulled); });
-            _listening += enemy->sigStopped->connect(
-                [hazards](const std::shared_ptr<Magnetic>& stopped) { hazards->remove(stopped); });
+            using MagneticListener = Magnetic::MagneticSignal::Listener;
+            auto* hazards = grpHazards.get();
+            _listening += enemy->sigAttracted->connect(MagneticListener::of(
+                hazards, [hazards](const std::shared_ptr<Magnetic>& pulled) { hazards->add(pulled); }));
+            _listening += enemy->sigStopped->connect(MagneticListener::of(
+                hazards, [hazards](const std::shared_ptr<Magnetic>& stopped) { hazards->remove(stopped); }));
             using Listener = QuvSprite::Signal::Listener;
             _listening +=
                 enemy->sigDefeated->connect(Listener::of(this, [this](const std::shared_ptr<QuvSprite>& defeated) {
@@ -700,7 +704,7 @@ void PlayState::prepareForGameExit() {
     Reg::totalScore = 0;
     Reg::biggestCombo = 0;
     if (helpers::HighScoreBox::get_instance()->isScoreViable(score)) {
-        if (auto& entry = helpers::levelstuff::LevelManager::makeScoreEntry) {
+        if (auto* entry = helpers::levelstuff::LevelManager::makeScoreEntry) {
             arc::ArcG::switchState(entry(score, combo, nullptr));
         }
         return;

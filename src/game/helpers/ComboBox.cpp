@@ -88,10 +88,11 @@ void ComboBox::showText(int count) {
 
 void ComboBox::hideText() {
     if (!_currentText) return;
-    auto flying = _currentText;
+    auto* flying = _currentText.get();
     _currentTween = arc::ArcTween::tween(
-        flying, lang::Dynamic::makeRecord({{"y", 0.0}}), 0.3,
-        {.ease = arc::ArcEase::cubeOut, .onComplete = [flying](arc::ArcTween*) { flying->kill(); }});
+        _currentText, lang::Dynamic::makeRecord({{"y", 0.0}}), 0.3,
+        {.ease = arc::ArcEase::cubeOut,
+         .onComplete = arc::TweenCallback::of(flying, [flying](arc::ArcTween*) { flying->kill(); })});
 }
 
 void ComboBox::update(double elapsed) {

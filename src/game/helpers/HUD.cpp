@@ -39,9 +39,9 @@ void HUD::addHUDItem(const std::string& name, double x, double y, const std::str
 }
 
 void HUD::updateHUDItem(const std::string& name, int value) {
-    forEach([&](const std::shared_ptr<HUDItem>& item) {
+    forEach(lang::detached([&name, value](const std::shared_ptr<HUDItem>& item) {
         if (item->name == name) item->setValue(value, true);
-    });
+    }));
 }
 
 void HUD::showHUD() {
