@@ -10,7 +10,7 @@
 using namespace lang;
 
 namespace {
-struct Counter {
+struct Counter : Object {
     int  total = 0;
     void add(int n) { total += n; }
     void addTwice(int n) { total += 2 * n; }
@@ -41,8 +41,8 @@ TEST(Delegate, BoundMethodsCompareByObjectAndMethod) {
 
 TEST(Delegate, LambdasHaveUniqueIdentitySharedByCopies) {
     int              hits = 0;
-    Delegate<void()> first([&] { ++hits; });
-    Delegate<void()> second([&] { ++hits; });
+    Delegate<void()> first = detached([&hits] { ++hits; });
+    Delegate<void()> second = detached([&hits] { ++hits; });
     Delegate<void()> copy = first;
     EXPECT_NE(first, second);
     EXPECT_EQ(first, copy);
@@ -114,7 +114,7 @@ TEST(Delegate, ACallFinishesWhenItsDelegateIsClearedFromInside) {
         std::string      seen;
     } holder;
     std::string captured(64, 'x');  // a capture too large to live inside the callable's own storage
-    holder.callback = Delegate<void()>([&holder, captured] {
+    holder.callback = detached([&holder, captured] {
         holder.callback = nullptr;
         holder.seen = captured;
     });

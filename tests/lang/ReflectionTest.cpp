@@ -59,10 +59,10 @@ private:
 
 TEST(Reflection, FunctionValuesAreCalledAndComparedByIdentity) {
     int     calls = 0;
-    Dynamic add = Dynamic::makeFunction([&calls](const DynamicArray& arguments) {
+    Dynamic add = Dynamic::makeFunction(detached([&calls](const DynamicArray& arguments) {
         ++calls;
         return Dynamic(arguments.at(0).asInt() + arguments.at(1).asInt());
-    });
+    }));
     EXPECT_TRUE(add.isFunction());
     EXPECT_EQ(add.call({Dynamic(2), Dynamic(3)}), Dynamic(5));
     EXPECT_EQ(calls, 1);

@@ -245,10 +245,10 @@ TEST(ScriptInterp, AnObjectCannotBeMadeToHoldAValueThatHoldsIt) {
 TEST(ScriptInterp, LogicStopsAtTheFirstDecidingOperand) {
     Script script;
     int    calls = 0;
-    script.interp.variables.set("touch", Dynamic::makeFunction([&calls](const DynamicArray&) {
+    script.interp.variables.set("touch", Dynamic::makeFunction(lang::detached([&calls](const DynamicArray&) {
                                     ++calls;
                                     return Dynamic(true);
-                                }));
+                                })));
     EXPECT_EQ(script.run("false && touch()"), Dynamic(false));
     EXPECT_EQ(script.run("true || touch()"), Dynamic(true));
     EXPECT_EQ(calls, 0);
