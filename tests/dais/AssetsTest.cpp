@@ -132,7 +132,7 @@ TEST_F(AssetsTest, CacheServesTheSameBitmapUntilRemoved) {
 
 TEST_F(AssetsTest, ReplacingALibrarySendsChange) {
     int  changes = 0;
-    auto counter = EventListener([&](Event& e) { changes += e.type == Event::CHANGE; });
+    auto counter = EventListener(lang::detached([&](Event& e) { changes += e.type == Event::CHANGE; }));
     Assets::addEventListener(Event::CHANGE, counter);
     Assets::registerLibrary("fresh-name", lang::make<AssetLibrary>());
     EXPECT_EQ(changes, 0);

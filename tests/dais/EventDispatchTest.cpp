@@ -16,7 +16,7 @@ namespace {
 struct Recorder {
     std::vector<std::string> calls;
     EventListener            make(const std::string& name) {
-                   return EventListener([this, name](Event&) { calls.push_back(name); });
+                   return EventListener(lang::detached([this, name](Event&) { calls.push_back(name); }));
     }
 };
 
@@ -41,11 +41,11 @@ TEST(EventDispatch, ChangesDuringDispatchAreSafe) {
     Recorder      r;
     EventListener second = r.make("second");
     EventListener late = r.make("late");
-    EventListener first([&](Event&) {
+    EventListener first(lang::detached([&](Event&) {
         r.calls.push_back("first");
         d->removeEventListener("go", second);  // not called any more in this dispatch
         d->addEventListener("go", late);       // not called before the next dispatch
-    });
+    }));
     d->addEventListener("go", first);
     d->addEventListener("go", second);
     d->dispatchEvent(Event("go"));
@@ -70,11 +70,14 @@ TEST(EventDispatch, PreventDefaultOnlyForCancelableEvents) {
 }
 
 TEST(EventDispatch, MethodListenersOfTheirOwnEventTypeCompareByIdentity) {
-    struct Keys {
+    struct Keys : lang::Object {
         int  last = 0;
         void onKey(KeyboardEvent& e) { last = e.keyCode; }
-    } keys;
-    auto d = lang::make<EventDispatcher>();
+    };
+    // A dispatch holds the object of a bound method for its call: one that a shared owner holds.
+    auto  owner = lang::make<Keys>();
+    Keys& keys = *owner;
+    auto  d = lang::make<EventDispatcher>();
     d->addEventListener(KeyboardEvent::KEY_DOWN, listener(&keys, &Keys::onKey));
     d->addEventListener(KeyboardEvent::KEY_DOWN, listener(&keys, &Keys::onKey));
     KeyboardEvent down(KeyboardEvent::KEY_DOWN, true, false, 'a', 65);
@@ -95,12 +98,12 @@ TEST(EventDispatch, DisplayEventsCaptureThenTargetThenBubble) {
     parent->addEventListener("poke", r.make("parent capture"), true);
     child->addEventListener("poke", r.make("child capture"), true);  // not called on the target itself
     child->addEventListener("poke", r.make("child"));
-    parent->addEventListener("poke", EventListener([&](Event& e) {
+    parent->addEventListener("poke", EventListener(lang::detached([&](Event& e) {
                                  r.calls.push_back("parent bubble");
                                  EXPECT_EQ(e.get_target(), child.get());
                                  EXPECT_EQ(e.get_currentTarget(), parent.get());
                                  e.stopPropagation();
-                             }));
+                             })));
     stage->addEventListener("poke", r.make("stage bubble"));
     child->dispatchEvent(Event("poke", true));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"stage capture", "parent capture", "child", "parent bubble"}));
@@ -170,8 +173,8 @@ TEST(DisplayList, AnyObjectListeningToEnterFrameGetsIt) {
     auto stage = lang::make<Stage>(10, 10);
     auto loose = lang::make<Sprite>();  // not on the stage
     int  stageFrames = 0, looseFrames = 0;
-    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) { ++stageFrames; }));
-    auto count = EventListener([&](Event&) { ++looseFrames; });
+    stage->addEventListener(Event::ENTER_FRAME, EventListener(lang::detached([&](Event&) { ++stageFrames; })));
+    auto count = EventListener(lang::detached([&](Event&) { ++looseFrames; }));
     loose->addEventListener(Event::ENTER_FRAME, count);
     stage->onFrame();
     stage->onFrame();
@@ -188,8 +191,8 @@ TEST(EventDispatch, TypedTextGoesToTheFocusAndBubblesOnlyWhileTextInputIsOn) {
     stage->set_focus(field);
     std::vector<std::string> seen;
     auto                     note = [&seen](const std::string& where) {
-        return EventListener(
-            [&seen, where](Event& e) { seen.push_back(where + ":" + static_cast<TextEvent&>(e).text); });
+        return EventListener(lang::detached(
+            [&seen, where](Event& e) { seen.push_back(where + ":" + static_cast<TextEvent&>(e).text); }));
     };
     field->addEventListener(TextEvent::TEXT_INPUT, note("field"));
     stage->addEventListener(TextEvent::TEXT_INPUT, note("stage"));
@@ -218,7 +221,7 @@ TEST(EventDispatch, AConnectionCutDuringADispatchStopsItsListenerThere) {
     auto             d = lang::make<EventDispatcher>();
     Recorder         r;
     lang::Connection second;
-    auto             first = d->connect("go", EventListener([&](Event&) { second.disconnect(); }), false, 1);
+    auto first = d->connect("go", EventListener(lang::detached([&](Event&) { second.disconnect(); })), false, 1);
     second = d->connect("go", r.make("second"));
     d->dispatchEvent(Event("go"));
     EXPECT_TRUE(r.calls.empty());

@@ -139,9 +139,9 @@ TEST_F(GamepadActions, TheManagerReannouncesPadsWithTheirKindIdAndModel) {
     auto                     manager = make<arc::ArcActionManager>();
     std::vector<std::string> heard;
     auto                     note = [&](const char* sign) {
-        return [&heard, sign](arc::ArcInputDevice device, int id, std::string model) {
+        return lang::detached([&heard, sign](arc::ArcInputDevice device, int id, std::string model) {
             heard.push_back(sign + arc::toString(device) + " " + std::to_string(id) + " " + model);
-        };
+        });
     };
     manager->deviceConnected->add(note("+"));
     manager->deviceDisconnected->add(note("-"));

@@ -220,10 +220,10 @@ TEST_F(ManagerFixture, AnActionRemovedFromItsSetByItsOwnCallbackDoesNotBreakTheU
     auto menu = make<ArcActionSet>("menu");
     int  index = manager->addSet(menu);
     auto later = make<ArcActionDigital>("later")->addKey(arc::ArcKey::ENTER, 1);
-    auto once = make<ArcActionDigital>("once", [&](const std::shared_ptr<ArcActionDigital>& self) {
-        manager->removeAction(self, index);
-        manager->removeSet(menu);
-    });
+    auto once = make<ArcActionDigital>("once", lang::detached([&](const std::shared_ptr<ArcActionDigital>& self) {
+                                           manager->removeAction(self, index);
+                                           manager->removeSet(menu);
+                                       }));
     once->addKey(arc::ArcKey::ENTER, 2);
     manager->addActions({once, later}, index);
     manager->activateSet(index, ArcInputDevice::ALL, ArcInputDeviceID::ALL);

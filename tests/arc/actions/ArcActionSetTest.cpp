@@ -54,7 +54,8 @@ TEST(ArcActionSet, WritesItselfAsTabIndentedJson) {
 
 TEST(ArcActionSet, IsRebuiltFromTheManagersRecordForm) {
     int  calls = 0;
-    auto callback = ArcActionDigital::Callback([&](const std::shared_ptr<ArcActionDigital>&) { ++calls; });
+    auto callback =
+        ArcActionDigital::Callback(lang::detached([&](const std::shared_ptr<ArcActionDigital>&) { ++calls; }));
     auto set = ArcActionSet::fromJson(
         Json::parse(R"({"name": "menu", "analogActions": [], "digitalActions": ["confirm", "cancel"]})"), callback,
         nullptr);
@@ -122,10 +123,10 @@ TEST_F(ArcActionSetSteps, AnInactiveSetLeavesItsActionsAlone) {
 TEST_F(ArcActionSetSteps, AnActionTakenOutByAnEarlierCallbackIsNotUpdatedAndNothingBreaks) {
     auto set = make<ArcActionSet>("gameplay");
     auto second = make<ArcActionDigital>("second")->addKey(arc::ArcKey::X, 1);
-    auto first = make<ArcActionDigital>("first", [&](const std::shared_ptr<ArcActionDigital>& self) {
-        set->remove(self);
-        set->remove(second);
-    });
+    auto first = make<ArcActionDigital>("first", lang::detached([&](const std::shared_ptr<ArcActionDigital>& self) {
+                                            set->remove(self);
+                                            set->remove(second);
+                                        }));
     first->addKey(arc::ArcKey::X, 1);
     set->add(first);
     set->add(second);

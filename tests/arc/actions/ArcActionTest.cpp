@@ -33,7 +33,8 @@ using ArcActionFrames = ActionFixture;
 
 TEST_F(ArcActionFrames, AnActionIsEvaluatedOncePerFrameAndLaterChecksAnswerFromTheCache) {
     int  calls = 0;
-    auto action = make<ArcActionDigital>("jump", [&](const std::shared_ptr<ArcActionDigital>&) { ++calls; });
+    auto action =
+        make<ArcActionDigital>("jump", lang::detached([&](const std::shared_ptr<ArcActionDigital>&) { ++calls; }));
     auto input = make<CountingInput>();
     input->answer = true;
     action->addGenericInput(input);

@@ -143,12 +143,12 @@ TEST_F(Machines, ReplaceRewiresBothEnds) {
 TEST_F(Machines, AConditionThatMakesTheTableLetGoOfItsTransitionEndsThePollWithIt) {
     auto& table = *fsm->transitions;
     int   asked = 0;
-    table.addGlobal<T>(Condition([&table, &asked](lang::Object*) {
+    table.addGlobal<T>(Condition(lang::detached([&table, &asked](lang::Object*) {
         ++asked;
         table.remove(nullptr, &lang::Class::of<T>(), Condition());
         table.poll(&lang::Class::of<S>(), nullptr);  // drops the marked transition: it is not from S
         return true;
-    }));
+    })));
     EXPECT_EQ(table.poll(&lang::Class::of<S>(), &owner), &lang::Class::of<T>());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(table.size(), 0u);
@@ -160,13 +160,13 @@ TEST_F(Machines, AConditionThatMakesTheTableLetGoOfAnEarlierTransitionSkipsNoLat
     auto& table = *fsm->transitions;
     bool  asked = false;
     table.add<T, U>(toU);
-    table.add<S, U>(Condition([&table, &asked](lang::Object*) {
+    table.add<S, U>(Condition(lang::detached([&table, &asked](lang::Object*) {
         if (asked) return false;
         asked = true;
         table.remove(&lang::Class::of<T>(), &lang::Class::of<U>(), Condition());
         table.poll(&lang::Class::of<S>(), nullptr);  // drops the marked transition: it is not from S
         return false;
-    }));
+    })));
     table.add<S, T>(Condition([](lang::Object*) { return true; }));
     EXPECT_EQ(table.poll(&lang::Class::of<S>(), &owner), &lang::Class::of<T>());
     EXPECT_EQ(table.size(), 2u);
@@ -291,11 +291,11 @@ std::shared_ptr<ArcFSM> named(const std::string& name, int type, std::vector<std
     auto fsm = lang::make<ArcFSM>();
     fsm->name = name;
     fsm->type = type;
-    fsm->transitions->addGlobal<Run>(Condition([&log, name, also](lang::Object*) {
+    fsm->transitions->addGlobal<Run>(Condition(lang::detached([&log, name, also](lang::Object*) {
         log.push_back(name);
         if (also) also();
         return false;
-    }));
+    })));
     return fsm;
 }
 

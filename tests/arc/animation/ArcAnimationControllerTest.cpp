@@ -117,9 +117,9 @@ TEST_F(ArcAnimationControllerFrames, FrameIndexWrapsAndCallbacksSeeTheAnimationP
     TestSprite sprite;
     giveFrames(sprite, {"a", "b", "c", "d"});
     std::vector<std::tuple<std::optional<std::string>, int, int>> calls;
-    sprite.animation->callback = [&](const ArcAnimationController::Name& name, int frame, int index) {
+    sprite.animation->callback = lang::detached([&](const ArcAnimationController::Name& name, int frame, int index) {
         calls.emplace_back(name, frame, index);
-    };
+    });
     EXPECT_EQ(sprite.animation->set_frameIndex(6), 2);
     EXPECT_EQ(sprite.shown, sprite.collection->frames[2]);
     EXPECT_EQ(sprite.animation->set_frameIndex(-1), -1);

@@ -13,12 +13,11 @@ struct Recorder {
     std::vector<std::string> events;
 
     void attach(ArcAnimationController& controller) {
-        controller.callback = [this](const ArcAnimationController::Name&, int, int index) {
+        controller.callback = lang::detached([this](const ArcAnimationController::Name&, int, int index) {
             events.push_back("frame " + std::to_string(index));
-        };
-        controller.finishCallback = [this](const ArcAnimationController::Name& name) {
-            events.push_back("finish " + name.value_or("null"));
-        };
+        });
+        controller.finishCallback = lang::detached(
+            [this](const ArcAnimationController::Name& name) { events.push_back("finish " + name.value_or("null")); });
     }
 };
 
@@ -59,7 +58,8 @@ TEST_F(ArcAnimationTiming, LoopingStepsSeveralEntriesInOneUpdate) {
     sprite.animation->add("spin", {0, 1, 2}, 4, true);
     sprite.animation->play("spin");
     std::vector<int> steps;
-    sprite.animation->callback = [&](const ArcAnimationController::Name&, int, int index) { steps.push_back(index); };
+    sprite.animation->callback =
+        lang::detached([&](const ArcAnimationController::Name&, int, int index) { steps.push_back(index); });
     sprite.animation->update(0.875);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 0}));
     EXPECT_DOUBLE_EQ(sprite.animation->get_curAnim()->get_frameTimer(), 0.125);
@@ -179,7 +179,7 @@ TEST_F(ArcPrerotatedAnimationTest, AnglesMapToTheNearestBakedStep) {
     EXPECT_EQ(prerotated->rotations, 36);
     EXPECT_EQ(prerotated->name, "prerotated_animation");
     int calls = 0;
-    sprite.animation->callback = [&](const ArcAnimationController::Name&, int, int) { ++calls; };
+    sprite.animation->callback = lang::detached([&](const ArcAnimationController::Name&, int, int) { ++calls; });
     struct Case {
         double angle;
         int    step;

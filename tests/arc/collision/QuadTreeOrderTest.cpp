@@ -271,7 +271,7 @@ Outcome runQuery(Kind kind, unsigned seed, int count, double motion, bool useMod
                         ArcG::worldDivisions);
         outcome.result = model.run(one, two, notify, process);
     } else {
-        outcome.result = ArcG::overlap(one, two, notify, process);
+        outcome.result = ArcG::overlap(one, two, lang::detached(notify), lang::detached(process));
     }
     recordObjects(scene.objects, outcome);
     return outcome;
@@ -363,7 +363,7 @@ Outcome collidePair(const Body& first, const Body& second, bool direct) {
             notify(objects[0].get(), objects[1].get());
         }
     } else {
-        outcome.result = ArcG::collide(group.get(), nullptr, notify);
+        outcome.result = ArcG::collide(group.get(), nullptr, lang::detached(notify));
     }
     recordObjects(objects, outcome);
     group->destroy();

@@ -33,7 +33,8 @@ protected:
         return object;
     }
     ArcG::OverlapNotify recorder() {
-        return [this](ArcObject* first, ArcObject* second) { pairs.push_back(names[first] + names[second]); };
+        return lang::detached(
+            [this](ArcObject* first, ArcObject* second) { pairs.push_back(names[first] + names[second]); });
     }
     std::shared_ptr<ArcGroup>         a = lang::make<ArcGroup>();
     std::shared_ptr<ArcGroup>         b = lang::make<ArcGroup>();
@@ -124,18 +125,21 @@ TEST_F(QuadTreeTest, ACallbackMayRunAnotherQueryWithoutDisturbingTheOuterOne) {
     add(*b, "Y", 302, 202);
     add(*b, "Z", 400, 20);
     std::vector<std::string> inner;
-    EXPECT_TRUE(ArcG::overlap(a.get(), nullptr, [&](ArcObject* first, ArcObject* second) {
-        pairs.push_back(names[first] + names[second]);
-        // A two-list query inside a one-list one, with a callback of its own and a different world division.
-        ArcG::worldDivisions = 2;
-        auto z = std::find_if(names.begin(), names.end(), [](const auto& entry) { return entry.second == "Z"; });
-        auto lone = lang::make<ArcGroup>();
-        lone->add(z->first->self<ArcObject>());
-        ArcG::overlap(b.get(), lone.get(),
-                      [&](ArcObject* one, ArcObject* two) { inner.push_back(names[one] + names[two]); });
-        EXPECT_TRUE(ArcG::overlap(b.get(), nullptr,
-                                  [&](ArcObject* one, ArcObject* two) { inner.push_back(names[one] + names[two]); }));
-    }));
+    EXPECT_TRUE(ArcG::overlap(
+        a.get(), nullptr, lang::detached([&](ArcObject* first, ArcObject* second) {
+            pairs.push_back(names[first] + names[second]);
+            // A two-list query inside a one-list one, with a callback of its own and a different world division.
+            ArcG::worldDivisions = 2;
+            auto z = std::find_if(names.begin(), names.end(), [](const auto& entry) { return entry.second == "Z"; });
+            auto lone = lang::make<ArcGroup>();
+            lone->add(z->first->self<ArcObject>());
+            ArcG::overlap(b.get(), lone.get(), lang::detached([&](ArcObject* one, ArcObject* two) {
+                              inner.push_back(names[one] + names[two]);
+                          }));
+            EXPECT_TRUE(ArcG::overlap(b.get(), nullptr, lang::detached([&](ArcObject* one, ArcObject* two) {
+                                          inner.push_back(names[one] + names[two]);
+                                      })));
+        })));
     EXPECT_EQ(pairs, (std::vector<std::string>{"pq", "pr", "qr"}));
     EXPECT_EQ(inner, (std::vector<std::string>{"XY", "XY", "XY"}));
 }

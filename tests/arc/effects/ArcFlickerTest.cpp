@@ -54,9 +54,8 @@ protected:
 
 TEST_F(ArcFlickerTest, DefaultsToggleTwentyFiveTimesAndEndVisible) {
     int progress = 0, completions = 0;
-    ArcFlicker::flicker(
-        object, 1, 0.04, true, true, [&completions](ArcFlicker*) { ++completions; },
-        [&progress](ArcFlicker*) { ++progress; });
+    ArcFlicker::flicker(object, 1, 0.04, true, true, lang::detached([&completions](ArcFlicker*) { ++completions; }),
+                        lang::detached([&progress](ArcFlicker*) { ++progress; }));
     EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
     EXPECT_EQ(run(2), 0);  // the first interval has not ended yet
     run(120);
@@ -80,7 +79,7 @@ TEST_F(ArcFlickerTest, LoopCountIsTruncated) {
 
 TEST_F(ArcFlickerTest, EndlessFlickerBlinksUntilStopped) {
     int completions = 0;
-    ArcFlicker::flicker(object, 0, 0.1, false, true, [&completions](ArcFlicker*) { ++completions; });
+    ArcFlicker::flicker(object, 0, 0.1, false, true, lang::detached([&completions](ArcFlicker*) { ++completions; }));
     EXPECT_GT(run(600), 50);
     EXPECT_TRUE(ArcFlicker::isFlickering(object.get()));
     ArcFlicker::stopFlickering(object.get());
@@ -115,9 +114,9 @@ TEST_F(ArcFlickerTest, RunningFlickerIsKeptWithoutForceRestart) {
 
 TEST_F(ArcFlickerTest, CompletionMayStartANewFlickerOnTheSameObject) {
     int                  rounds = 0;
-    ArcFlicker::Callback again = [&](ArcFlicker*) {
+    ArcFlicker::Callback again = lang::detached([&](ArcFlicker*) {
         if (++rounds < 2) ArcFlicker::flicker(object, 0.2, 0.04, false, true, again);
-    };
+    });
     ArcFlicker::flicker(object, 0.2, 0.04, true, true, again);
     run(20);
     EXPECT_EQ(rounds, 1);

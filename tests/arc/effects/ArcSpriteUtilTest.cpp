@@ -346,7 +346,7 @@ TEST_F(ArcSpriteUtilTest, FadesTweenAlphaAndLeaveTheSpriteAlive) {
     auto s = sprite(2, 2);
     s->set_alpha(0.5);
     bool done = false;
-    ArcSpriteUtil::fadeIn(s, 1, false, [&](ArcTween*) { done = true; });
+    ArcSpriteUtil::fadeIn(s, 1, false, lang::detached([&](ArcTween*) { done = true; }));
     ArcTween::globalManager->update(0.5);
     EXPECT_NEAR(s->get_alpha(), 0.75, 1e-9);
     ArcTween::globalManager->update(0.5);
@@ -368,7 +368,8 @@ TEST_F(ArcSpriteUtilTest, FadesTweenAlphaAndLeaveTheSpriteAlive) {
 TEST_F(ArcSpriteUtilTest, FlickerPassesItsArgumentsToTheFlickerEffect) {
     auto s = sprite(2, 2);
     int  completions = 0;
-    auto flicker = ArcSpriteUtil::flicker(s, 0.1, 0.05, false, true, [&](ArcFlicker*) { ++completions; });
+    auto flicker =
+        ArcSpriteUtil::flicker(s, 0.1, 0.05, false, true, lang::detached([&](ArcFlicker*) { ++completions; }));
     ASSERT_TRUE(flicker);
     EXPECT_EQ(flicker->duration, 0.1);
     EXPECT_EQ(flicker->interval, 0.05);

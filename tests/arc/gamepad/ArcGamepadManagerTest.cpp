@@ -76,13 +76,13 @@ protected:
     }
     void makeManager() {
         manager = lang::make<ArcGamepadManager>();
-        manager->deviceConnected->add([this](std::shared_ptr<ArcGamepad> g) { note("+", g); });
-        manager->deviceDisconnected->add([this](std::shared_ptr<ArcGamepad> g) {
+        manager->deviceConnected->add(lang::detached([this](std::shared_ptr<ArcGamepad> g) { note("+", g); }));
+        manager->deviceDisconnected->add(lang::detached([this](std::shared_ptr<ArcGamepad> g) {
             note("-", g);
             // Out of both lists before the listeners hear of it, and not destroyed yet.
             EXPECT_TRUE(g->connected);
             EXPECT_NE(manager->gamepadsByID()[g->id], g);
-        });
+        }));
     }
     void note(const char* sign, const std::shared_ptr<ArcGamepad>& g) {
         heard.push_back(sign + g->get_name().value_or("?") + "@" + std::to_string(g->id - before));
@@ -340,13 +340,13 @@ TEST_F(GamepadManagerTest, ARemovalWhoseListenerEndsTheManager) {
         auto a = of("Pad A");
         ASSERT_NE(a, nullptr);
         std::weak_ptr<ArcGamepadManager> watched = manager;
-        manager->deviceDisconnected->add([this, destroys](std::shared_ptr<ArcGamepad>) {
+        manager->deviceDisconnected->add(lang::detached([this, destroys](std::shared_ptr<ArcGamepad>) {
             if (destroys) {
                 manager->destroy();
             } else {
                 manager = nullptr;
             }
-        });
+        }));
         ArcGamepadManager* removing = manager.get();
         removing->removeByID(a->id);
         EXPECT_FALSE(a->connected) << "the removed gamepad is destroyed";

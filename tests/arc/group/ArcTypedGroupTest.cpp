@@ -90,7 +90,7 @@ TEST_F(ArcTypedGroupTest, FullCappedGroupRefusesVisiblyAndFillsEmptiedSlotsFirst
     auto d = member("d");
     bool stored = true;
     int  added = 0;
-    g->get_memberAdded()->add([&](std::shared_ptr<ArcBasic>) { ++added; });
+    g->get_memberAdded()->add(lang::detached([&](std::shared_ptr<ArcBasic>) { ++added; }));
     EXPECT_EQ(g->add(d, &stored), d);
     EXPECT_FALSE(stored);
     EXPECT_EQ(slots(*g), "abc");
@@ -191,10 +191,10 @@ TEST_F(ArcTypedGroupTest, LoweringTheCapCutsOffEveryMemberThoughAListenerSplices
     auto                     first = g->at(0);
     auto                     last = g->at(3);
     std::vector<std::string> told;
-    g->get_memberRemoved()->add([&](const std::shared_ptr<ArcBasic>& removed) {
+    g->get_memberRemoved()->add(lang::detached([&](const std::shared_ptr<ArcBasic>& removed) {
         told.push_back(std::static_pointer_cast<Member>(removed)->name);
         if (told.size() == 1) g->remove(first, true);
-    });
+    }));
     g->set_maxSize(2);
     EXPECT_EQ(told, (std::vector<std::string>{"c", "a", "d"}));
     EXPECT_TRUE(last->destroyed);
@@ -337,11 +337,11 @@ TEST_F(ArcTypedGroupTest, AVisitedMemberStaysInTheFunctionsHandWhenTheFunctionTa
     plain->add(member("a"));
     plain->add(member("b"));
     std::string seen;
-    plain->forEach([&](const std::shared_ptr<ArcBasic>& visited) {
+    plain->forEach(lang::detached([&](const std::shared_ptr<ArcBasic>& visited) {
         plain->remove(visited);
         ASSERT_NE(visited, nullptr);
         seen += static_cast<Member&>(*visited).name;
-    });
+    }));
     EXPECT_EQ(seen, "ab");
     EXPECT_EQ(plain->getFirstExisting(), nullptr);
 }
@@ -457,8 +457,8 @@ TEST_F(ArcTypedGroupTest, AChangeWhoseRemovalListenerDropsTheGroupFinishes) {
         auto                     g = group(0, {"a", "b", "c"});
         std::weak_ptr<Group>     watched = g;
         g->get_memberAdded()->add(
-            [&added](std::shared_ptr<ArcBasic> m) { added.push_back(static_cast<Member&>(*m).name); });
-        g->get_memberRemoved()->add([&g](std::shared_ptr<ArcBasic>) { g = nullptr; });
+            lang::detached([&added](std::shared_ptr<ArcBasic> m) { added.push_back(static_cast<Member&>(*m).name); }));
+        g->get_memberRemoved()->add(lang::detached([&g](std::shared_ptr<ArcBasic>) { g = nullptr; }));
         Group* changed = g.get();
         c.change(*changed);
         EXPECT_TRUE(watched.expired());
@@ -496,17 +496,18 @@ TEST_F(ArcTypedGroupTest, ForEachRecursesIntoNestedGroupsFirst) {
     outer->add(inner);
     outer->add(c);
     std::vector<ArcBasic*> seen;
-    outer->forEach([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }, true);
+    outer->forEach(lang::detached([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }), true);
     EXPECT_EQ(seen, (std::vector<ArcBasic*>{a.get(), b.get(), inner.get(), c.get()}));
     seen.clear();
-    outer->forEach([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); });
+    outer->forEach(lang::detached([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }));
     EXPECT_EQ(seen, (std::vector<ArcBasic*>{inner.get(), c.get()}));
     seen.clear();
     inner->set_alive(false);
-    outer->forEachAlive([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }, true);
+    outer->forEachAlive(lang::detached([&](const std::shared_ptr<ArcBasic>& m) { seen.push_back(m.get()); }), true);
     EXPECT_EQ(seen, (std::vector<ArcBasic*>{c.get()}));
     std::vector<std::string> members;
-    outer->forEachOfType<Member>([&](const std::shared_ptr<Member>& m) { members.push_back(m->name); }, true);
+    outer->forEachOfType<Member>(lang::detached([&](const std::shared_ptr<Member>& m) { members.push_back(m->name); }),
+                                 true);
     EXPECT_EQ(members, (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -526,10 +527,10 @@ TEST_F(ArcTypedGroupTest, ForEachByReferenceVisitsWhatTheSharedFormVisits) {
         Visit shared, byReference;
         auto  sharedForm = [&](const std::shared_ptr<ArcBasic>& m) { shared.push_back(m.get()); };
         auto  referenceForm = [&](ArcBasic& m) { byReference.push_back(&m); };
-        outer->forEach(sharedForm, recurse);
-        outer->forEachAlive(sharedForm, recurse);
-        outer->forEachDead(sharedForm, recurse);
-        outer->forEachExists(sharedForm, recurse);
+        outer->forEach(lang::detached(sharedForm), recurse);
+        outer->forEachAlive(lang::detached(sharedForm), recurse);
+        outer->forEachDead(lang::detached(sharedForm), recurse);
+        outer->forEachExists(lang::detached(sharedForm), recurse);
         outer->forEach(referenceForm, recurse);
         outer->forEachAlive(referenceForm, recurse);
         outer->forEachDead(referenceForm, recurse);

@@ -113,7 +113,8 @@ TEST_F(KeyboardFixture, EventsChangeStatesAtOnce) {
 TEST_F(KeyboardFixture, UnknownCodesChangeNothingAndAreNeverStopped) {
     keys->preventDefaultKeys = {12, ArcKey::A};
     bool reached = false;
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, dais::EventListener([&](dais::Event&) { reached = true; }));
+    stage->addEventListener(KeyboardEvent::KEY_DOWN,
+                            dais::EventListener(lang::detached([&](dais::Event&) { reached = true; })));
     send(true, 12, 0);
     EXPECT_TRUE(reached);
     EXPECT_TRUE(keys->getIsDown().empty());
@@ -124,7 +125,8 @@ TEST_F(KeyboardFixture, UnknownCodesChangeNothingAndAreNeverStopped) {
 TEST_F(KeyboardFixture, PreventDefaultKeysStopListedKeysEvenWhileDisabled) {
     keys->preventDefaultKeys = {ArcKey::A};
     int reached = 0;
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, dais::EventListener([&](dais::Event&) { ++reached; }));
+    stage->addEventListener(KeyboardEvent::KEY_DOWN,
+                            dais::EventListener(lang::detached([&](dais::Event&) { ++reached; })));
     send(true, ArcKey::B, 98);
     EXPECT_EQ(reached, 1);
     send(true, ArcKey::A, 97);

@@ -287,7 +287,7 @@ TEST_F(MouseTest, RecordAndPlayback) {
     EXPECT_EQ(pressed->button, 2);
 
     int ups = 0;
-    stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { ++ups; }));
+    stage->addEventListener("mouseUp", dais::EventListener(lang::detached([&](dais::Event&) { ++ups; })));
     mouse->playback(*lang::make<arc::MouseRecord>(50, 60, 1, 0));
     EXPECT_EQ(ups, 0);
     EXPECT_EQ(mouse->leftButton()->current, 1);
@@ -301,7 +301,7 @@ TEST_F(MouseTest, RecordAndPlayback) {
 
 TEST_F(MouseTest, APlaybackWhoseReleaseDestroysTheMouseEndsThere) {
     mouse->playback(*lang::make<arc::MouseRecord>(50, 60, 1, 0));
-    stage->addEventListener("mouseUp", dais::EventListener([&](dais::Event&) { mouse->destroy(); }));
+    stage->addEventListener("mouseUp", dais::EventListener(lang::detached([&](dais::Event&) { mouse->destroy(); })));
     mouse->playback(*lang::make<arc::MouseRecord>(55, 65, 0, 4));
     EXPECT_TRUE(mouse->isDestroyed());
     EXPECT_EQ(mouse->wheel, 0) << "nothing of the record reaches a destroyed mouse";

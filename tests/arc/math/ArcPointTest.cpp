@@ -285,7 +285,7 @@ TEST(ArcPoint, TextForm) {
 
 TEST(ArcCallbackPoint, OneCallbackServesAllThree) {
     int  calls = 0;
-    auto p = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    auto p = lang::make<ArcCallbackPoint>(lang::detached([&calls](ArcPoint*) { ++calls; }));
     EXPECT_EQ(calls, 0);  // building calls nothing
     p->set(1, 2);
     EXPECT_EQ(calls, 3);  // x, y, both
@@ -297,9 +297,10 @@ TEST(ArcCallbackPoint, OneCallbackServesAllThree) {
 
 TEST(ArcCallbackPoint, ReportsEachChangeToItsOwnCallbackInOrder) {
     std::vector<std::string> log;
-    auto p = lang::make<ArcCallbackPoint>([&log](ArcPoint* q) { log.push_back("x" + std::to_string(int(q->get_x()))); },
-                                          [&log](ArcPoint* q) { log.push_back("y" + std::to_string(int(q->get_y()))); },
-                                          [&log](ArcPoint*) { log.push_back("xy"); });
+    auto                     p = lang::make<ArcCallbackPoint>(
+        lang::detached([&log](ArcPoint* q) { log.push_back("x" + std::to_string(int(q->get_x()))); }),
+        lang::detached([&log](ArcPoint* q) { log.push_back("y" + std::to_string(int(q->get_y()))); }),
+        lang::detached([&log](ArcPoint*) { log.push_back("xy"); }));
     p->set_y(5);
     EXPECT_EQ(log, (std::vector<std::string>{"y5"}));
     log.clear();
@@ -312,7 +313,7 @@ TEST(ArcCallbackPoint, ReportsEachChangeToItsOwnCallbackInOrder) {
 
 TEST(ArcCallbackPoint, DestroyEmptiesTheCallbacks) {
     int  calls = 0;
-    auto p = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    auto p = lang::make<ArcCallbackPoint>(lang::detached([&calls](ArcPoint*) { ++calls; }));
     p->destroy();
     p->set(1, 1);
     EXPECT_EQ(calls, 0);
@@ -332,7 +333,7 @@ TEST(ArcPointByName, APooledPointIsNamedWithoutAnOwner) {
 // A tween that resolved a group's "scale" holds the callback point; the group letting go must not free it.
 TEST(ArcPointByName, ACallbackPointNamedByNameOutlivesItsOwnersReference) {
     int           calls = 0;
-    auto          callback = lang::make<ArcCallbackPoint>([&calls](ArcPoint*) { ++calls; });
+    auto          callback = lang::make<ArcCallbackPoint>(lang::detached([&calls](ArcPoint*) { ++calls; }));
     lang::Dynamic named = lang::PropertyTable::ref(callback.get());
     callback.reset();
     EXPECT_TRUE(lang::PropertyTable::write(named, "x", lang::Dynamic(3.0)));

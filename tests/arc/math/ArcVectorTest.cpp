@@ -161,9 +161,9 @@ TEST(ArcVector, NewResultsComeFromThePoolAndLeaveTheOperand) {
 
 TEST(ArcVector, CallbackPointSeesEveryChangeInOrder) {
     std::vector<std::string> log;
-    auto                     p = lang::make<ArcCallbackPoint>([&log](ArcPoint*) { log.push_back("x"); },
-                                          [&log](ArcPoint*) { log.push_back("y"); },
-                                          [&log](ArcPoint*) { log.push_back("xy"); });
+    auto                     p = lang::make<ArcCallbackPoint>(lang::detached([&log](ArcPoint*) { log.push_back("x"); }),
+                                          lang::detached([&log](ArcPoint*) { log.push_back("y"); }),
+                                          lang::detached([&log](ArcPoint*) { log.push_back("xy"); }));
     ArcVector                v = p.get();
     v.zero();
     EXPECT_EQ(log, (std::vector<std::string>{"y", "x"}));

@@ -156,10 +156,10 @@ TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
     auto saved = ArcG::cameras;
     ArcG::cameras = lang::make<CameraFrontEnd>();
     useDefaultCameras({camera});
-    ArcG::cameras->cameraResized->add([&](std::shared_ptr<ArcCamera> which) {
+    ArcG::cameras->cameraResized->add(lang::detached([&](std::shared_ptr<ArcCamera> which) {
         EXPECT_EQ(which, camera);
         ++resized;
-    });
+    }));
     EXPECT_EQ(camera->set_width(0), 0);
     EXPECT_EQ(camera->set_width(-3), -3);
     EXPECT_EQ(camera->set_width(416), 416);
@@ -174,9 +174,9 @@ TEST_F(ArcCameraTest, ResizesAreAnnouncedOnlyWhenSomethingChanged) {
 TEST_F(ArcCameraTest, FlashAndFadeEndOnTheSixtiethUpdate) {
     int  flashed = 0, fadedOut = 0, fadedIn = 0;
     auto second = lang::make<ArcCamera>();
-    camera->flash(0xFFFFFFFF, 1, [&] { ++flashed; });
-    camera->fade(0xFF000000, 1, false, [&] { ++fadedOut; });
-    second->fade(0xFF000000, 1, true, [&] { ++fadedIn; });
+    camera->flash(0xFFFFFFFF, 1, lang::detached([&] { ++flashed; }));
+    camera->fade(0xFF000000, 1, false, lang::detached([&] { ++fadedOut; }));
+    second->fade(0xFF000000, 1, true, lang::detached([&] { ++fadedIn; }));
     for (int step = 1; step <= 59; ++step) {
         camera->update(1.0 / 60);
         second->update(1.0 / 60);
@@ -202,15 +202,15 @@ TEST_F(ArcCameraTest, RunningEffectsIgnoreUnforcedStarts) {
     EXPECT_EQ(test::ArcCameraAccess::flashColor(*camera), 0xFF00FF00u);
     EXPECT_EQ(test::ArcCameraAccess::flashAlpha(*camera), 1);
     int ended = 0;
-    camera->flash(
-        0xFF0000FF, 0, [&] { ++ended; }, true);
+    camera->flash(0xFF0000FF, 0, lang::detached([&] { ++ended; }), true);
     run(1);
     EXPECT_EQ(ended, 1);
 }
 
 TEST_F(ArcCameraTest, FadeCallbackMayStartAnotherFade) {
     int second = 0;
-    camera->fade(0xFF000000, 0.1, false, [&] { camera->fade(0xFFFFFFFF, 0.1, true, [&] { ++second; }); });
+    camera->fade(0xFF000000, 0.1, false,
+                 lang::detached([&] { camera->fade(0xFFFFFFFF, 0.1, true, lang::detached([&] { ++second; })); }));
     run(6);
     EXPECT_EQ(test::ArcCameraAccess::fadeColor(*camera), 0xFFFFFFFFu);
     run(6);
@@ -222,15 +222,14 @@ TEST_F(ArcCameraTest, FadeCallbackMayStartAnotherFade) {
 TEST_F(ArcCameraTest, FlashAndShakeCallbacksMayStartAnotherOfTheirKind) {
     std::vector<std::string> order;
     std::string              label = "first";
-    camera->flash(0xFFFFFFFF, 0.1, [&, label] {
-        camera->flash(
-            0xFF00FF00, 0.1, [&] { order.push_back("flash again"); }, true);
-        order.push_back("flash " + label);
-    });
-    camera->shake(0.05, 0.1, [&, label] {
-        camera->shake(0.05, 0.1, [&] { order.push_back("shake again"); });
-        order.push_back("shake " + label);
-    });
+    camera->flash(0xFFFFFFFF, 0.1, lang::detached([&, label] {
+                      camera->flash(0xFF00FF00, 0.1, lang::detached([&] { order.push_back("flash again"); }), true);
+                      order.push_back("flash " + label);
+                  }));
+    camera->shake(0.05, 0.1, lang::detached([&, label] {
+                      camera->shake(0.05, 0.1, lang::detached([&] { order.push_back("shake again"); }));
+                      order.push_back("shake " + label);
+                  }));
     run(7);
     EXPECT_EQ(order, (std::vector<std::string>{"flash first", "shake first"}));
     EXPECT_EQ(test::ArcCameraAccess::flashColor(*camera), 0xFF00FF00u);
@@ -240,7 +239,7 @@ TEST_F(ArcCameraTest, FlashAndShakeCallbacksMayStartAnotherOfTheirKind) {
 
 TEST_F(ArcCameraTest, StopFXClearsAFadeThatThenRunsOn) {
     int done = 0;
-    camera->fade(0xFF000000, 1, false, [&] { ++done; });
+    camera->fade(0xFF000000, 1, false, lang::detached([&] { ++done; }));
     run(30);
     camera->stopFX();
     EXPECT_EQ(test::ArcCameraAccess::fadeAlpha(*camera), 0);
@@ -268,12 +267,11 @@ TEST_F(ArcCameraTest, ShakeDefaultsBoundsAndAxes) {
     EXPECT_TRUE(movedX && movedY);
     // An unforced shake is ignored while one runs; the running one (no callback) ends at rest.
     int ended = 0;
-    camera->shake(
-        0.05, 0.5, [&] { ++ended; }, false);
+    camera->shake(0.05, 0.5, lang::detached([&] { ++ended; }), false);
     camera->update(1);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(camera->flashSprite->get_x(), restX);
-    camera->shake(0.05, 0.25, [&] { ++ended; });
+    camera->shake(0.05, 0.25, lang::detached([&] { ++ended; }));
     camera->update(0.125);
     EXPECT_NE(camera->flashSprite->get_x(), restX);
     camera->update(0.125);
@@ -282,7 +280,7 @@ TEST_F(ArcCameraTest, ShakeDefaultsBoundsAndAxes) {
     camera->shake(0.05, 0.5, nullptr, true, ArcAxes::X);
     run(10);
     EXPECT_EQ(camera->flashSprite->get_y(), restY);
-    camera->shake(0.05, 0, [&] { ++ended; });
+    camera->shake(0.05, 0, lang::detached([&] { ++ended; }));
     run(2);
     EXPECT_EQ(ended, 1);
 }
@@ -340,10 +338,10 @@ TEST_F(ArcCameraTest, ResetRemovesAndDestroysEveryCameraOnceInOrder) {
                                                     lang::make<ArcCamera>()};
     for (const auto& each : cameras) ArcG::cameras->add(each);
     std::vector<std::shared_ptr<ArcCamera>> removed;
-    ArcG::cameras->cameraRemoved->add([&](std::shared_ptr<ArcCamera> which) {
+    ArcG::cameras->cameraRemoved->add(lang::detached([&](std::shared_ptr<ArcCamera> which) {
         EXPECT_FALSE(which->flashSprite) << "destroyed before it is announced";
         removed.push_back(which);
-    });
+    }));
     auto next = lang::make<ArcCamera>();
     ArcG::cameras->reset(next);
     EXPECT_EQ(removed, cameras);

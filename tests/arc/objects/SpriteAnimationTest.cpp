@@ -63,10 +63,10 @@ TEST_F(SpriteAnimationTest, NewFramesDropTheAnimationsAndShowFrameZero) {
     s->animation->play("run", false, false, 2);
     ASSERT_EQ(shownIndex(*s), 2);
     int calls = 0;
-    s->animation->callback = [&calls](const ArcAnimationController::Name&, int, int index) {
+    s->animation->callback = lang::detached([&calls](const ArcAnimationController::Name&, int, int index) {
         ++calls;
         EXPECT_EQ(index, 0);
-    };
+    });
     s->loadGraphic(bitmap(48, 16), true);
     EXPECT_EQ(s->animation->getByName("run"), nullptr);
     EXPECT_EQ(s->animation->get_curAnim(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(SpriteAnimationTest, RotatedGraphicIsACachedSheetChosenByAngle) {
     ASSERT_NE(s->animation->get_prerotated(), nullptr);
 
     int changes = 0;
-    s->animation->callback = [&changes](const ArcAnimationController::Name&, int, int) { ++changes; };
+    s->animation->callback = lang::detached([&changes](const ArcAnimationController::Name&, int, int) { ++changes; });
     s->set_angle(90);
     EXPECT_EQ(s->animation->get_frameIndex(), 4);
     EXPECT_EQ(shownIndex(*s), 4);
@@ -242,7 +242,8 @@ TEST_F(SpriteAnimationTest, AControllerMadeLateStartsFromTheIndexTheSpriteWasGiv
         EXPECT_EQ(s->animation->get_frameIndex(), c.expectIndex) << c.name;
         EXPECT_EQ(shownIndex(*s), c.expectShown) << c.name;
         int shown = -1;
-        s->animation->callback = [&shown](const ArcAnimationController::Name&, int, int index) { shown = index; };
+        s->animation->callback =
+            lang::detached([&shown](const ArcAnimationController::Name&, int, int index) { shown = index; });
         s->animation->add("run", {1, 2, 3}, 10);
         s->animation->play("run");
         EXPECT_EQ(shown, 1) << c.name << ": the first play shows the animation's first frame";

@@ -155,7 +155,7 @@ TEST_F(ArcSoundTest, ALoopedSoundCallsBackAtEveryEndAndRestartsAtItsLoopTime) {
     int  ends = 0;
     sound->looped = true;
     sound->loopTime = 200;
-    sound->onComplete = [&ends] { ++ends; };
+    sound->onComplete = lang::detached([&ends] { ++ends; });
     sound->play(false, 0, 1000.0);
     step(sound, 999);
     EXPECT_EQ(ends, 0);
@@ -173,7 +173,7 @@ TEST_F(ArcSoundTest, TheEndFreesAnAutoDestroyedSoundAndRewindsAnother) {
     for (bool autoDestroy : {true, false}) {
         auto sound = make<ArcSound>()->loadEmbedded(flatSound(500), false, autoDestroy);
         int  ends = 0;
-        sound->onComplete = [&ends] { ++ends; };
+        sound->onComplete = lang::detached([&ends] { ++ends; });
         sound->play();
         step(sound, 200);
         step(sound, 300);
@@ -188,7 +188,7 @@ TEST_F(ArcSoundTest, TheEndFreesAnAutoDestroyedSoundAndRewindsAnother) {
 TEST_F(ArcSoundTest, AnEndTimeEndsThePlaybackAndTheChannelNeverReportsItsEnd) {
     auto sound = loaded(3000);
     int  ends = 0;
-    sound->onComplete = [&ends] { ++ends; };
+    sound->onComplete = lang::detached([&ends] { ++ends; });
     sound->play(false, 0, 1000.0);
     step(sound, 999);
     EXPECT_EQ(ends, 0);
@@ -202,10 +202,10 @@ TEST_F(ArcSoundTest, AnEndTimeEndsThePlaybackAndTheChannelNeverReportsItsEnd) {
 TEST_F(ArcSoundTest, ACallbackThatStartsANewPlaybackKeepsIt) {
     auto music = loaded(500);
     auto next = flatSound(2000);
-    music->onComplete = [&] {
+    music->onComplete = lang::detached([&] {
         music->loadEmbedded(next);
         music->play();
-    };
+    });
     music->play();
     step(music, 500);
     EXPECT_TRUE(music->get_playing()) << "the next track plays on";
@@ -420,7 +420,7 @@ TEST_F(ArcSoundTest, FadeOutLowersTheVolumeLinearlyAndTheSoundPlaysOn) {
     std::vector<double> heard;
     sound->set_volume(0.3);
     sound->play();
-    EXPECT_EQ(sound->fadeOut(3, 0.0, [&finished](arc::ArcTween* tween) { finished = tween; }), sound);
+    EXPECT_EQ(sound->fadeOut(3, 0.0, lang::detached([&finished](arc::ArcTween* tween) { finished = tween; })), sound);
     tweens->update(1.5);
     EXPECT_DOUBLE_EQ(sound->get_volume(), 0.15);
     EXPECT_DOUBLE_EQ(channelVolume(sound), 0.15) << "applied to the channel at once";

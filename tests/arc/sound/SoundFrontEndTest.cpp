@@ -90,7 +90,7 @@ TEST_F(SoundFrontEndTest, StartsWithTheSavedVolumeAndMute) {
 
 TEST_F(SoundFrontEndTest, VolumeIsBoundedAndTheHandlerHearsTheEffectiveVolume) {
     std::vector<double> heard;
-    front->volumeHandler = [&heard](double v) { heard.push_back(v); };
+    front->volumeHandler = lang::detached([&heard](double v) { heard.push_back(v); });
     EXPECT_EQ(front->set_volume(1.7), 1);
     EXPECT_EQ(front->set_volume(-3), 0);
     front->muted = true;
@@ -289,14 +289,14 @@ TEST_F(SoundFrontEndTest, ACompletionMayReplaceTheMusicAndTheListAndTheStepGoesO
     sounds->music = make<ArcSound>();
     sounds->music->loadEmbedded(flatSound(1000));
     sounds->music->play(false, 0, 20.0);
-    sounds->music->onComplete = [sounds] { sounds->music = make<ArcSound>(); };
+    sounds->music->onComplete = lang::detached([sounds] { sounds->music = make<ArcSound>(); });
     auto first = sounds->load(flatSound(1000));
     first->play(false, 0, 20.0);
-    first->onComplete = [sounds] { sounds->list = make<arc::ArcTypedGroup<ArcSound>>(); };
+    first->onComplete = lang::detached([sounds] { sounds->list = make<arc::ArcTypedGroup<ArcSound>>(); });
     auto second = sounds->load(flatSound(1000));
     second->play(false, 0, 20.0);
     int laterEnds = 0;
-    second->onComplete = [&laterEnds] { ++laterEnds; };
+    second->onComplete = lang::detached([&laterEnds] { ++laterEnds; });
     const std::weak_ptr<ArcSound>                     music = sounds->music;
     const std::weak_ptr<arc::ArcTypedGroup<ArcSound>> list = sounds->list;
     releaseInOneStep({ArcKey::ZERO});  // the playbacks end in the step that reads the release

@@ -29,7 +29,7 @@ protected:
 
     void show(double minDisplayTime) {
         screen = lang::make<arc::ArcPreloader>(minDisplayTime);
-        screen->addEventListener(dais::Event::UNLOAD, dais::listener(this, &LoadingScreen::onUnload));
+        screen->addEventListener(dais::Event::UNLOAD, lang::detached([this](dais::Event& event) { onUnload(event); }));
         window.stage->get_root()->addChild(screen);
     }
     /// Runs whole frames (enter frame, drawing, present) until the screen hands over; the frame it did so in.

@@ -69,9 +69,9 @@ TEST_F(Splash, PlaysTheStartUpSound) {
     auto startUp = dais::Assets::getSound("arc/sounds/arc.ogg");
     ASSERT_NE(startUp, nullptr);
     int playing = 0;
-    arc::ArcG::sound->list->forEach([&](const std::shared_ptr<arc::ArcSound>& sound) {
+    arc::ArcG::sound->list->forEach(lang::detached([&](const std::shared_ptr<arc::ArcSound>& sound) {
         if (sound->get_playing() && sound->get_sound() == startUp) ++playing;
-    });
+    }));
     EXPECT_EQ(playing, 1);
 }
 

@@ -15,8 +15,8 @@ protected:
     std::shared_ptr<JournalSubState> makeSub(const std::string& name) {
         auto sub = lang::make<JournalSubState>();
         sub->name = name;
-        sub->openCallback = [name] { note(name + ".open"); };
-        sub->closeCallback = [name] { note(name + ".close"); };
+        sub->openCallback = lang::detached([name] { note(name + ".open"); });
+        sub->closeCallback = lang::detached([name] { note(name + ".close"); });
         return sub;
     }
     /// The state's and substates' own entries of one frame.

@@ -49,7 +49,7 @@ TEST_F(Wiring, CamerasScaleWithTheScaleModeOfTheMoment) {
 
 TEST_F(Wiring, CameraSizeChangesReachTheFrontEndsSignal) {
     std::vector<std::shared_ptr<arc::ArcCamera>> resized;
-    ArcG::cameras->cameraResized->add([&](std::shared_ptr<arc::ArcCamera> c) { resized.push_back(c); });
+    ArcG::cameras->cameraResized->add(lang::detached([&](std::shared_ptr<arc::ArcCamera> c) { resized.push_back(c); }));
     ArcG::camera->set_width(200);
     ArcG::camera->set_width(200);
     ArcG::camera->set_zoom(3);
@@ -106,7 +106,7 @@ TEST_F(Wiring, StateSwitchesClearAtlasesThatAreNotKept) {
     kept->get_graphic()->set_destroyOnNoUse(false);
     kept->get_graphic()->set_useCount(1);
     std::shared_ptr<arc::ArcState> created;
-    ArcG::signals->preStateCreate->add([&](std::shared_ptr<arc::ArcState> s) { created = s; });
+    ArcG::signals->preStateCreate->add(lang::detached([&](std::shared_ptr<arc::ArcState> s) { created = s; }));
 
     auto next = make<JournalState>();
     ArcG::switchState(next);

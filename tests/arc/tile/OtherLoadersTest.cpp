@@ -82,7 +82,7 @@ TEST_F(OtherLoadersTest, RandomChoicesFollowTheSource) {
     for (auto [draw, expected] : {std::pair{0.5, 8}, std::pair{0.49, 7}}) {
         double value = draw;
         m->setCustomTileMappings(std::nullopt, std::vector<int>{2}, std::vector<std::vector<int>>{{7, 8}},
-                                 [value] { return value; });
+                                 lang::detached([value] { return value; }));
         m->loadMapFromArray({2, 1, 2}, 3, 1, sheet(8), 16, 16);
         EXPECT_EQ(*m->getData(), (std::vector<int>{expected, 1, expected})) << draw;
     }

@@ -93,9 +93,8 @@ TEST_F(TileCollisionTest, OneWayTilesHoldFromAboveOnly) {
 TEST_F(TileCollisionTest, TileCallbacksFireOnOverlapAndHonourTheFilter) {
     auto                                    m = map({0, 3, 4, 0}, 4, 1);
     std::vector<std::pair<int, ArcObject*>> calls;
-    auto                                    record = [&](ArcObject* tile, ArcObject* object) {
-        calls.emplace_back(static_cast<ArcTile*>(tile)->mapIndex, object);
-    };
+    auto                                    record = lang::detached(
+        [&](ArcObject* tile, ArcObject* object) { calls.emplace_back(static_cast<ArcTile*>(tile)->mapIndex, object); });
     // Type 3 does not collide but reports; type 4 collides and reports only crates.
     m->setTileProperties(3, ArcObject::NONE, record);
     m->setTileProperties(4, ArcObject::ANY, record, &lang::Class::of<Crate>());
@@ -116,10 +115,10 @@ TEST_F(TileCollisionTest, ATileCallbackMayReloadTheMapItWasCalledFrom) {
     // Enough captured to live outside the callable's own storage: the reload clears the tile's callback.
     std::string              name = "reloaded";
     std::vector<std::string> seen;
-    auto                     reload = [name, &seen, map = m.get(), this](ArcObject*, ArcObject*) {
+    auto                     reload = lang::detached([name, &seen, map = m.get(), this](ArcObject*, ArcObject*) {
         map->loadMapFromArray({0}, 1, 1, sheet(8), 16, 16);
         seen.push_back(name);
-    };
+    });
     m->setTileProperties(3, ArcObject::NONE, reload);
     EXPECT_FALSE(m->overlapsWithCallback(body(2, 2, 4, 4).get()));
     EXPECT_EQ(seen, std::vector<std::string>{"reloaded"});
@@ -134,11 +133,11 @@ TEST_F(TileCollisionTest, AnObjectThatATileCallbackLetsGoOfFinishesItsTest) {
     ArcObject*               object = held.get();
     std::weak_ptr<ArcObject> watched = held;
     std::vector<int>         cells;
-    m->setTileProperties(3, ArcObject::NONE, [&](ArcObject* tile, ArcObject* tested) {
-        cells.push_back(static_cast<ArcTile*>(tile)->mapIndex);
-        EXPECT_EQ(tested->get_width(), 8);
-        held = nullptr;  // its only holder
-    });
+    m->setTileProperties(3, ArcObject::NONE, lang::detached([&](ArcObject* tile, ArcObject* tested) {
+                             cells.push_back(static_cast<ArcTile*>(tile)->mapIndex);
+                             EXPECT_EQ(tested->get_width(), 8);
+                             held = nullptr;  // its only holder
+                         }));
     EXPECT_FALSE(m->overlapsWithCallback(object));
     EXPECT_EQ(cells, (std::vector<int>{0, 1})) << "the object goes on to the second cell";
     EXPECT_TRUE(watched.expired()) << "and goes once its test has ended";
@@ -147,7 +146,7 @@ TEST_F(TileCollisionTest, AnObjectThatATileCallbackLetsGoOfFinishesItsTest) {
 TEST_F(TileCollisionTest, APairCallbackMayReloadTheMapWhoseTileItWasHanded) {
     auto m = map({1, 1}, 2, 1);
     int  pairs = 0, tileCalls = 0;
-    m->setTileProperties(1, ArcObject::ANY, [&](ArcObject*, ArcObject*) { ++tileCalls; });
+    m->setTileProperties(1, ArcObject::ANY, lang::detached([&](ArcObject*, ArcObject*) { ++tileCalls; }));
     auto crate = body(12, 2, 8, 4);
     EXPECT_TRUE(m->overlapsWithCallback(crate.get(), [&](ArcObject* tile, ArcObject*) {
         ++pairs;

@@ -39,7 +39,7 @@ TEST_F(Paths, ForwardPathVisitsEveryPointAndStopsOnTheLast) {
     auto o = object(-5, -5, 10, 10);
     auto p = path(*o, {{0, 0}, {100, 0}, {100, 100}});
     int  completions = 0;
-    p->onComplete = [&completions](ArcPath*) { ++completions; };
+    p->onComplete = lang::detached([&completions](ArcPath*) { ++completions; });
     p->start(nullptr, 100);
     EXPECT_TRUE(p->active);
 
@@ -100,7 +100,7 @@ TEST_F(Paths, ModesWalkTheIndicesAndReportEachEnd) {
         for (int i = 0; i < c.points; ++i) p->add(i * 10, 0);
         o->set_path(p);
         int completions = 0;
-        p->onComplete = [&completions](ArcPath*) { ++completions; };
+        p->onComplete = lang::detached([&completions](ArcPath*) { ++completions; });
         p->start(nullptr, 100, c.mode);
         std::vector<int> seen{p->nodeIndex};
         while (seen.size() < c.indices.size()) {

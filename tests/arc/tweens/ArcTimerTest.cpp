@@ -39,7 +39,7 @@ TEST_F(Timers, DefaultStartIsOneSecondOneLoop) {
 TEST_F(Timers, NegativeTimeAndLoopsCountAsPositive) {
     auto t = timer();
     int  calls = 0;
-    t->start(-2, ArcTimer::Callback([&](ArcTimer*) { ++calls; }), -3);
+    t->start(-2, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })), -3);
     steps(12, 0.5);
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(t->finished);
@@ -48,12 +48,12 @@ TEST_F(Timers, NegativeTimeAndLoopsCountAsPositive) {
 TEST_F(Timers, OneStepCanCompleteSeveralLoopsButCallsBackOnce) {
     auto t = timer();
     int  calls = 0;
-    t->start(0.1, ArcTimer::Callback([&](ArcTimer* seen) {
+    t->start(0.1, ArcTimer::Callback(lang::detached([&](ArcTimer* seen) {
                  ++calls;
                  EXPECT_EQ(seen->get_elapsedLoops(), 3);
                  EXPECT_EQ(seen->get_loopsLeft(), 0);
                  EXPECT_TRUE(seen->finished);
-             }),
+             })),
              3);
     manager->update(0.35);
     EXPECT_EQ(calls, 1);
@@ -63,7 +63,9 @@ TEST_F(Timers, OneStepCanCompleteSeveralLoopsButCallsBackOnce) {
 TEST_F(Timers, FiveShortLoopsCallBackWithCountdown) {
     auto             t = timer();
     std::vector<int> loopsLeft;
-    t->start(0.15, ArcTimer::Callback([&](ArcTimer* seen) { loopsLeft.push_back(seen->get_loopsLeft()); }), 5);
+    t->start(0.15,
+             ArcTimer::Callback(lang::detached([&](ArcTimer* seen) { loopsLeft.push_back(seen->get_loopsLeft()); })),
+             5);
     steps(60, 1.0 / 60);
     EXPECT_EQ(loopsLeft, (std::vector<int>{4, 3, 2, 1, 0}));
 }
@@ -71,10 +73,10 @@ TEST_F(Timers, FiveShortLoopsCallBackWithCountdown) {
 TEST_F(Timers, ResetInTheCallbackRepeatsIndefinitely) {
     auto t = timer();
     int  calls = 0;
-    t->start(2, ArcTimer::Callback([&](ArcTimer* seen) {
+    t->start(2, ArcTimer::Callback(lang::detached([&](ArcTimer* seen) {
                  ++calls;
                  seen->reset(2);
-             }));
+             })));
     steps(13, 0.5);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(manager->numTimers(), 1u);
@@ -83,9 +85,9 @@ TEST_F(Timers, ResetInTheCallbackRepeatsIndefinitely) {
 TEST_F(Timers, RestartingARunningTimerKeepsOneEntry) {
     auto t = timer();
     int  first = 0, second = 0;
-    t->start(1, ArcTimer::Callback([&](ArcTimer*) { ++first; }));
+    t->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++first; })));
     steps(3, 0.25);
-    t->start(1, ArcTimer::Callback([&](ArcTimer*) { ++second; }));
+    t->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++second; })));
     EXPECT_EQ(manager->numTimers(), 1u);
     steps(4, 0.25);
     EXPECT_EQ(first, 0);
@@ -95,7 +97,8 @@ TEST_F(Timers, RestartingARunningTimerKeepsOneEntry) {
 TEST_F(Timers, EndlessTimersCountLoopsLeftBelowZero) {
     auto             t = timer();
     std::vector<int> loopsLeft;
-    t->start(1, ArcTimer::Callback([&](ArcTimer* seen) { loopsLeft.push_back(seen->get_loopsLeft()); }), 0);
+    t->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer* seen) { loopsLeft.push_back(seen->get_loopsLeft()); })),
+             0);
     steps(3, 1);
     t->cancel();
     steps(3, 1);
@@ -105,7 +108,7 @@ TEST_F(Timers, EndlessTimersCountLoopsLeftBelowZero) {
 TEST_F(Timers, AZeroLengthTimerLoopsOncePerStep) {
     auto t = timer();
     int  calls = 0;
-    t->start(0, ArcTimer::Callback([&](ArcTimer*) { ++calls; }), 0);
+    t->start(0, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })), 0);
     manager->update(1.0 / 60);
     EXPECT_EQ(t->get_elapsedLoops(), 1);
     steps(2, 0);
@@ -120,7 +123,8 @@ TEST_F(Timers, RemovalSwapsTheLastTimerIntoPlace) {
     for (int i = 0; i < 4; ++i) {
         timers[i] = timer();
         std::string name = names[i];
-        timers[i]->start(1, ArcTimer::Callback([&order, name](ArcTimer*) { order.push_back(name); }), 0);
+        timers[i]->start(1, ArcTimer::Callback(lang::detached([&order, name](ArcTimer*) { order.push_back(name); })),
+                         0);
     }
     timers[1]->cancel();
     manager->update(1);
@@ -130,8 +134,8 @@ TEST_F(Timers, RemovalSwapsTheLastTimerIntoPlace) {
 TEST_F(Timers, ATimerCancelledByAnEarlierCallbackOfTheStepStillCallsBack) {
     auto first = timer(), second = timer();
     int  secondCalls = 0;
-    first->start(1, ArcTimer::Callback([&](ArcTimer*) { second->cancel(); }), 0);
-    second->start(1, ArcTimer::Callback([&](ArcTimer*) { ++secondCalls; }), 0);
+    first->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { second->cancel(); })), 0);
+    second->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++secondCalls; })), 0);
     steps(3, 1);
     EXPECT_EQ(secondCalls, 1);
 }
@@ -139,7 +143,7 @@ TEST_F(Timers, ATimerCancelledByAnEarlierCallbackOfTheStepStillCallsBack) {
 TEST_F(Timers, ResetKeepsOrChangesTheDuration) {
     auto t = timer();
     int  calls = 0;
-    t->start(2, ArcTimer::Callback([&](ArcTimer*) { ++calls; }), 2);
+    t->start(2, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })), 2);
     manager->update(1);
     t->reset();
     EXPECT_EQ(t->time, 2);
@@ -154,7 +158,7 @@ TEST_F(Timers, ResetKeepsOrChangesTheDuration) {
 TEST_F(Timers, DestroyedTimersFinishSilently) {
     auto t = timer();
     int  calls = 0;
-    t->start(1, ArcTimer::Callback([&](ArcTimer*) { ++calls; }));
+    t->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })));
     t->destroy();
     steps(2, 1);
     EXPECT_TRUE(t->finished);
@@ -164,14 +168,14 @@ TEST_F(Timers, DestroyedTimersFinishSilently) {
 TEST_F(Timers, AStateSwitchDropsTimersThatCanBeStartedAgain) {
     auto old = timer();
     int  calls = 0;
-    old->start(1, ArcTimer::Callback([&](ArcTimer*) { ++calls; }), 0);
+    old->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })), 0);
     preStateSwitch->dispatch();
     EXPECT_EQ(manager->numTimers(), 0u);
     steps(2, 1);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(old->active);  // dropped, not cancelled
 
-    old->start(1, ArcTimer::Callback([&](ArcTimer*) { ++calls; }), 1);
+    old->start(1, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++calls; })), 1);
     manager->update(1);
     EXPECT_EQ(calls, 1);
 }
@@ -179,12 +183,12 @@ TEST_F(Timers, AStateSwitchDropsTimersThatCanBeStartedAgain) {
 TEST_F(Timers, CompleteAllRunsFiniteTimersToTheirEnd) {
     auto finite = timer(), endless = timer(), stubborn = timer();
     int  finiteCalls = 0, endlessCalls = 0, stubbornCalls = 0;
-    finite->start(5, ArcTimer::Callback([&](ArcTimer*) { ++finiteCalls; }), 3);
-    endless->start(5, ArcTimer::Callback([&](ArcTimer*) { ++endlessCalls; }), 0);
-    stubborn->start(5, ArcTimer::Callback([&](ArcTimer* seen) {
+    finite->start(5, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++finiteCalls; })), 3);
+    endless->start(5, ArcTimer::Callback(lang::detached([&](ArcTimer*) { ++endlessCalls; })), 0);
+    stubborn->start(5, ArcTimer::Callback(lang::detached([&](ArcTimer* seen) {
                         ++stubbornCalls;
                         seen->reset();
-                    }),
+                    })),
                     2);
     manager->completeAll();
     EXPECT_EQ(finiteCalls, 3);

@@ -24,7 +24,7 @@ TEST_F(ArcTweenManagerTest, IsAnInvisiblePlugin) {
 TEST_F(ArcTweenManagerTest, AOneShotTweenLeavesInTheFrameItEndsAfterItsOnComplete) {
     std::shared_ptr<NumTween> t;
     bool                      listedInOnComplete = false;
-    t = ArcTween::num(0, 1, 0.5, {.onComplete = [&](ArcTween*) { listedInOnComplete = listed(t); }});
+    t = ArcTween::num(0, 1, 0.5, {.onComplete = lang::detached([&](ArcTween*) { listedInOnComplete = listed(t); })});
     EXPECT_TRUE(listed(t));
     EXPECT_EQ(t->value, 0) << "not stepped before the next update";
     step(0.25);
@@ -36,9 +36,9 @@ TEST_F(ArcTweenManagerTest, AOneShotTweenLeavesInTheFrameItEndsAfterItsOnComplet
 
 TEST_F(ArcTweenManagerTest, ATweenMadeInsideAStepIsSteppedInTheSameWalk) {
     std::shared_ptr<NumTween> made;
-    ArcTween::num(0, 1, 1, {.onUpdate = [&](ArcTween*) {
-                      if (!made) made = ArcTween::num(0, 10, 1);
-                  }});
+    ArcTween::num(0, 1, 1, {.onUpdate = lang::detached([&](ArcTween*) {
+                                if (!made) made = ArcTween::num(0, 10, 1);
+                            })});
     step(0.25);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->value, 2.5);
@@ -48,7 +48,7 @@ TEST_F(ArcTweenManagerTest, RemovingAnEarlierTweenDuringTheWalkSkipsNoOther) {
     auto a = ArcTween::num(0, 10, 1);
     auto b = ArcTween::num(0, 10, 1);
     auto c = ArcTween::num(0, 10, 1);
-    b->onUpdate = [&](ArcTween*) { a->cancel(); };
+    b->onUpdate = lang::detached([&](ArcTween*) { a->cancel(); });
     step(0.25);
     EXPECT_EQ(c->value, 2.5) << "c moved into a slot already passed, and is stepped all the same";
     EXPECT_EQ(manager->get_tweens(), (std::vector<std::shared_ptr<ArcTween>>{c, b}));
@@ -61,7 +61,7 @@ TEST_F(ArcTweenManagerTest, RemovingALaterTweenDuringTheWalkStillStepsTheOneMove
     auto a = ArcTween::num(0, 10, 1);
     auto b = ArcTween::num(0, 10, 1);
     auto c = ArcTween::num(0, 10, 1);
-    a->onUpdate = [&](ArcTween*) { b->cancel(); };
+    a->onUpdate = lang::detached([&](ArcTween*) { b->cancel(); });
     step(0.25);
     EXPECT_EQ(b->value, 0);
     EXPECT_EQ(c->value, 2.5);
@@ -70,7 +70,8 @@ TEST_F(ArcTweenManagerTest, RemovingALaterTweenDuringTheWalkStillStepsTheOneMove
 TEST_F(ArcTweenManagerTest, RunsEndingInOneFrameAreFinishedInListOrderAfterAllWereStepped) {
     auto a = ArcTween::num(0, 1, 0.5);
     auto b = ArcTween::num(0, 1, 0.5);
-    a->onComplete = [&](ArcTween*) { journal.push_back(b->finished ? "a, b stepped" : "a, b not stepped"); };
+    a->onComplete =
+        lang::detached([&](ArcTween*) { journal.push_back(b->finished ? "a, b stepped" : "a, b not stepped"); });
     b->onComplete = note("b");
     step(0.5);
     EXPECT_EQ(journal, (Journal{"a, b stepped", "b"}));
@@ -140,7 +141,7 @@ TEST_F(ArcTweenManagerTest, ClearDuringTheWalkEndsItAndStillFinishesWhatEndedBef
     auto a = ArcTween::num(0, 10, 0.5, {.onComplete = note("a")});
     auto b = ArcTween::num(0, 10, 1);
     auto c = ArcTween::num(0, 10, 1);
-    b->onUpdate = [&](ArcTween*) { manager->clear(); };
+    b->onUpdate = lang::detached([&](ArcTween*) { manager->clear(); });
     step(0.5);
     EXPECT_EQ(c->value, 0);
     EXPECT_EQ(a->executions, 1) << "finished";

@@ -16,11 +16,12 @@ class ArcTweenTest : public test::TweenFixture {
 protected:
     /// A callback that records its name and the tween's scale.
     TweenCallback noteScale(const std::string& name) {
-        return [this, name](ArcTween* t) { journal.push_back(name + " " + lang::num::formatFloat(t->scale)); };
+        return lang::detached(
+            [this, name](ArcTween* t) { journal.push_back(name + " " + lang::num::formatFloat(t->scale)); });
     }
     /// A number tween from 0 to 10 whose values are recorded in `values`.
     std::shared_ptr<NumTween> recorded(double duration, TweenOptions options = {}) {
-        return ArcTween::num(0, 10, duration, options, [this](double v) { values.push_back(v); });
+        return ArcTween::num(0, 10, duration, options, lang::detached([this](double v) { values.push_back(v); }));
     }
     std::vector<double> values;
 };
@@ -256,7 +257,8 @@ TEST_F(ArcTweenTest, ALoopDestroyedAtTheEndOfItsRunIsNotStartedAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<NumTween> loop;
-        if (c.byAnEarlierTween) ArcTween::num(0, 1, 0.5, {.onComplete = [&loop](ArcTween*) { loop->destroy(); }});
+        if (c.byAnEarlierTween)
+            ArcTween::num(0, 1, 0.5, {.onComplete = lang::detached([&loop](ArcTween*) { loop->destroy(); })});
         loop = recorded(0.5, {.type = ArcTween::LOOPING});
         if (!c.byAnEarlierTween) loop->onComplete = [](ArcTween* self) { self->destroy(); };
         step(0.25, 2);

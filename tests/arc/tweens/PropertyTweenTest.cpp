@@ -186,7 +186,8 @@ TEST_F(PropertyTweenTest, APingPongCancelledAfterTwoLegsBouncesOnceAndStops) {
 TEST_F(PropertyTweenTest, EachTweenOfAChainStartsFromTheValueItFindsWhenItBegins) {
     // The count-down: rise to the centre, pause, rise out; the first completion moves the text back down.
     auto s = sprite(0, 200);
-    auto first = ArcTween::tween(s, values({{"y", 100.0}}), 0.5, {.onComplete = [&](ArcTween*) { s->set_y(300); }});
+    auto first = ArcTween::tween(s, values({{"y", 100.0}}), 0.5,
+                                 {.onComplete = lang::detached([&](ArcTween*) { s->set_y(300); })});
     auto second = ArcTween::tween(s, values({{"y", 0}}), 0.5);
     first->wait(0.5)->then(second);
     step(0.5);
@@ -199,11 +200,11 @@ TEST_F(PropertyTweenTest, EachTweenOfAChainStartsFromTheValueItFindsWhenItBegins
 
 TEST_F(PropertyTweenTest, NumTweenFeedsItsFunctionAndHoldsTheStartValueDuringADelay) {
     std::vector<double> seen;
-    auto                t = ArcTween::num(4, 8, 1, {.startDelay = 0.5}, [&](double v) { seen.push_back(v); });
+    auto t = ArcTween::num(4, 8, 1, {.startDelay = 0.5}, lang::detached([&](double v) { seen.push_back(v); }));
     step(0.25, 2);
     step(0.5);
     EXPECT_EQ(seen, (std::vector<double>{4, 4, 6}));
-    auto pause = ArcTween::num(0, 0, 1, {}, [&](double v) { seen.push_back(v); });
+    auto pause = ArcTween::num(0, 0, 1, {}, lang::detached([&](double v) { seen.push_back(v); }));
     step(0.25);
     EXPECT_EQ(seen.back(), 0);
     EXPECT_EQ(pause->value, 0);

@@ -43,7 +43,7 @@ protected:
 
     /// A callback that writes "name" (and the tween's scale when asked) into the journal.
     TweenCallback note(const std::string& name) {
-        return [this, name](ArcTween*) { journal.push_back(name); };
+        return lang::detached([this, name](ArcTween*) { journal.push_back(name); });
     }
 
     std::shared_ptr<ArcSprite> sprite(double x = 0, double y = 0) {

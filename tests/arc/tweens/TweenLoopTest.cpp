@@ -63,7 +63,7 @@ TEST_F(TweenLoop, AStateSwitchDestroysEveryTweenAndFreesTheOldStatesTargets) {
     std::weak_ptr<arc::ArcSprite> weakSprite = sprite;
     int                           completions = 0;
     auto                          tween = ArcTween::tween(sprite, lang::Dynamic::makeRecord({{"x", 100.0}}), 10,
-                                                          {.onComplete = [&](ArcTween*) { ++completions; }});
+                                                          {.onComplete = lang::detached([&](ArcTween*) { ++completions; })});
     auto                          loop = ArcTween::num(0, 1, 0.5, {.type = ArcTween::LOOPING});
     sprite = nullptr;
     stepGame();
@@ -99,7 +99,7 @@ TEST_F(TweenLoop, AChainedTweenIsFirstSteppedInTheStepAfterTheOneBeforeItEnds) {
     std::vector<std::string> seen;
     auto                     mark = [&](const std::string& what) {
         return arc::TweenCallback(
-            [&seen, &step, what](ArcTween*) { seen.push_back(what + " " + std::to_string(step)); });
+                                lang::detached([&seen, &step, what](ArcTween*) { seen.push_back(what + " " + std::to_string(step)); }));
     };
     auto first = ArcTween::num(0, 1, 0.3, {.onComplete = mark("first ends")});
     first->then(ArcTween::num(0, 1, 0.3, {.onStart = mark("second starts"), .onComplete = mark("second ends")}));

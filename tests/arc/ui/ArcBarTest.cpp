@@ -97,7 +97,7 @@ TEST_F(ArcBarTest, SizesBelowOnePixelAreRefused) {
 TEST_F(ArcBarTest, EverySetAtAnEndCallsItsCallbackAndReturnsTheValuePassedIn) {
     auto b = bar();
     int  filled = 0, emptied = 0;
-    b->setCallbacks([&] { ++emptied; }, [&] { ++filled; });
+    b->setCallbacks(lang::detached([&] { ++emptied; }), lang::detached([&] { ++filled; }));
     EXPECT_EQ(b->set_value(250), 250);
     EXPECT_EQ(b->value, 100);
     b->set_value(100);
@@ -115,7 +115,7 @@ TEST_F(ArcBarTest, KillOnEmptyRunsTheEmptyCallbackBeforeTheKill) {
     auto b = bar();
     b->set_value(50);
     bool aliveInCallback = false;
-    b->setCallbacks([&] { aliveInCallback = b->get_alive(); }, nullptr, true);
+    b->setCallbacks(lang::detached([&] { aliveInCallback = b->get_alive(); }), nullptr, true);
     b->set_value(-1);
     EXPECT_TRUE(aliveInCallback);
     EXPECT_FALSE(b->get_alive());
@@ -131,13 +131,12 @@ TEST_F(ArcBarTest, AnEmptyCallbackMayDestroyItsBarAndLetGoOfIt) {
     // Enough captured to live outside the callable's own storage: the bar's destroy clears its callback.
     std::string              name = "emptied";
     std::vector<std::string> seen;
-    owner->setCallbacks(
-        [&owner, &seen, name] {
-            owner->destroy();
-            owner = nullptr;
-            seen.push_back(name);
-        },
-        nullptr, true);
+    owner->setCallbacks(lang::detached([&owner, &seen, name] {
+                            owner->destroy();
+                            owner = nullptr;
+                            seen.push_back(name);
+                        }),
+                        nullptr, true);
     ArcBar* bar = owner.get();
     bar->set_value(0);
     EXPECT_EQ(seen, std::vector<std::string>{"emptied"});

@@ -346,11 +346,11 @@ TEST_F(ArcTypedButtonTest, ACallbackThatDestroysItsButtonDoesNotCrash) {
         std::weak_ptr<ArcSprite> alive = held;
         held->set_label(lang::make<ArcSprite>());
         bool fired = false;
-        c.which(*held)->callback = [&held, &fired] {
+        c.which(*held)->callback = lang::detached([&held, &fired] {
             fired = true;
             held->destroy();
             held = nullptr;
-        };
+        });
         // Over, down, out (the pointer leaves), down again (swiped back on), then up.
         for (auto [x, pressing] : {std::pair{20, false}, {20, true}, {300, true}, {20, true}}) {
             moveTo(x, 15);

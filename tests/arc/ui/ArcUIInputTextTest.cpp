@@ -25,9 +25,8 @@ protected:
         field->forceCase = ArcUIInputText::CaseMode::UPPER_CASE;
         field->filterMode = ArcUIInputText::FilterMode::ONLY_ALPHANUMERIC;
         field->maxLength = 4;
-        field->callback = [this](const std::string& text, const std::string& action) {
-            calls.emplace_back(text, action);
-        };
+        field->callback = lang::detached(
+            [this](const std::string& text, const std::string& action) { calls.emplace_back(text, action); });
         field->set_hasFocus(true);
     }
     void TearDown() override {

@@ -40,10 +40,10 @@ protected:
     /// A plain typed button at (x, y) whose four events append their names to `log`.
     std::shared_ptr<ArcTypedButton<ArcSprite>> watched(double x = 10, double y = 10) {
         auto b = button(x, y);
-        b->onUp->callback = [this] { log.push_back("up"); };
-        b->onDown->callback = [this] { log.push_back("down"); };
-        b->onOver->callback = [this] { log.push_back("over"); };
-        b->onOut->callback = [this] { log.push_back("out"); };
+        b->onUp->callback = lang::detached([this] { log.push_back("up"); });
+        b->onDown->callback = lang::detached([this] { log.push_back("down"); });
+        b->onOver->callback = lang::detached([this] { log.push_back("over"); });
+        b->onOut->callback = lang::detached([this] { log.push_back("out"); });
         return b;
     }
     void frame() {

@@ -70,7 +70,7 @@ TEST_F(Saves, CloseFlushesCallsBackAndUnbinds) {
     save.bind("game");
     save.data.set("s", "by4:beatth");
     std::vector<bool> results;
-    EXPECT_TRUE(save.close(0, ArcSave::Callback([&](bool ok) { results.push_back(ok); })));
+    EXPECT_TRUE(save.close(0, ArcSave::Callback(lang::detached([&](bool ok) { results.push_back(ok); }))));
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_FALSE(save.isBound());
     EXPECT_TRUE(save.data.isNull());
@@ -81,7 +81,7 @@ TEST_F(Saves, CloseFlushesCallsBackAndUnbinds) {
 TEST_F(Saves, FlushingAnUnboundSaveDoesNothing) {
     ArcSave save;
     bool    called = false;
-    EXPECT_FALSE(save.flush(0, ArcSave::Callback([&](bool) { called = true; })));
+    EXPECT_FALSE(save.flush(0, ArcSave::Callback(lang::detached([&](bool) { called = true; }))));
     EXPECT_FALSE(save.close());
     EXPECT_FALSE(save.erase());
     EXPECT_FALSE(called);
@@ -93,7 +93,7 @@ TEST_F(Saves, AFailedWriteReportsFalseAndCloseStillUnbinds) {
     save.data.set("a", 1);
     std::filesystem::create_directory(storage.file("slot.sol"));  // nothing can be renamed over a folder
     bool result = true;
-    EXPECT_FALSE(save.close(0, ArcSave::Callback([&](bool ok) { result = ok; })));
+    EXPECT_FALSE(save.close(0, ArcSave::Callback(lang::detached([&](bool ok) { result = ok; }))));
     EXPECT_FALSE(result);
     EXPECT_FALSE(save.isBound());
 }

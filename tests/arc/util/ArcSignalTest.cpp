@@ -19,17 +19,17 @@ struct Fixture : testing::Test {
     std::vector<std::string> log;
 
     Listener logger(const std::string& name) {
-        return Listener([this, name] { log.push_back(name); });
+        return Listener(lang::detached([this, name] { log.push_back(name); }));
     }
     Listener doing(const std::string& name, std::function<void()> action) {
-        return Listener([this, name, action] {
+        return Listener(lang::detached([this, name, action] {
             log.push_back(name);
             action();
-        });
+        }));
     }
 };
 
-struct Receiver {
+struct Receiver : lang::Object {
     std::vector<int> seen;
     void             onValue(int value) { seen.push_back(value); }
     void             onOther(int value) { seen.push_back(-value); }
@@ -89,7 +89,10 @@ TEST_F(Signals, OnceListenersRunInTheNextDispatchOnly) {
 
 TEST_F(Signals, BoundMethodsAreRecognisedByObjectAndMethod) {
     ArcSignal1<int> values;
-    Receiver        first, second;
+    // A signal holds the object of a bound method for its calls: one that a shared owner holds.
+    auto      firstOwner = lang::make<Receiver>(), secondOwner = lang::make<Receiver>();
+    Receiver& first = *firstOwner;
+    Receiver& second = *secondOwner;
     values.add(&first, &Receiver::onValue);
     values.add(&second, &Receiver::onValue);
     values.add(&first, &Receiver::onOther);
@@ -102,10 +105,10 @@ TEST_F(Signals, BoundMethodsAreRecognisedByObjectAndMethod) {
 
 TEST_F(Signals, LambdasAreRemovedOnlyByTheSameValue) {
     int      calls = 0;
-    Listener lambda([&] { ++calls; });
+    Listener lambda(lang::detached([&] { ++calls; }));
     Listener copy = lambda;
     signal.add(lambda);
-    signal.remove(Listener([&] { ++calls; }));
+    signal.remove(Listener(lang::detached([&] { ++calls; })));
     signal.dispatch();
     EXPECT_EQ(calls, 1);
     signal.remove(copy);
@@ -283,11 +286,11 @@ TEST(SignalConnection, OutlivingItsSignalCutsNothing) {
 TEST(SignalConnection, ASignalDroppedByItsOwnListenerFinishesTheDispatch) {
     auto                     signal = lang::make<ArcSignal0>();
     std::vector<std::string> heard;
-    signal->add(lang::Delegate<void()>([&] {
+    signal->add(lang::Delegate<void()>(lang::detached([&] {
         heard.push_back("drops");
         signal.reset();
-    }));
-    signal->add(lang::Delegate<void()>([&] { heard.push_back("after"); }));
+    })));
+    signal->add(lang::Delegate<void()>(lang::detached([&] { heard.push_back("after"); })));
     std::weak_ptr<ArcSignal0> watched = signal;
     signal->dispatch();
     EXPECT_TRUE(watched.expired());
@@ -298,7 +301,7 @@ TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
     ArcTypedSignal<void(int, const std::string&)> typed;
     std::string                                   got;
     lang::Delegate<void(int, const std::string&)> listener(
-        [&](int n, const std::string& s) { got += std::to_string(n) + s; });
+        lang::detached([&](int n, const std::string& s) { got += std::to_string(n) + s; }));
     typed.add(listener);
     typed.dispatch(1, "a");
     EXPECT_TRUE(typed.has(listener));
@@ -312,11 +315,11 @@ TEST(ArcTypedSignal, MakesASignalOfTheListenersArity) {
 TEST(ArcTypedSignal, ConnectsThroughTheHandleAndTheInterface) {
     ArcTypedSignal<void(int)> typed;
     std::vector<std::string>  heard;
-    auto                      handle =
-        typed.connect(lang::Delegate<void(int)>([&](int n) { heard.push_back("handle " + std::to_string(n)); }));
+    auto                      handle = typed.connect(
+                             lang::Delegate<void(int)>(lang::detached([&](int n) { heard.push_back("handle " + std::to_string(n)); })));
     IArcSignal<int>& signal = *typed.get_signal();
-    auto             direct =
-        signal.connect(lang::Delegate<void(int)>([&](int n) { heard.push_back("interface " + std::to_string(n)); }));
+    auto             direct = signal.connect(
+                    lang::Delegate<void(int)>(lang::detached([&](int n) { heard.push_back("interface " + std::to_string(n)); })));
     typed.dispatch(1);
     handle.disconnect();
     typed.dispatch(2);

@@ -41,11 +41,11 @@ struct Targeting : testing::Test {
     /// Records "type@current(target)" for each listed type on the object, with or without capture.
     void watch(const std::shared_ptr<DisplayObject>& object, std::vector<std::string> types, bool capture = false) {
         for (const auto& type : types) {
-            object->addEventListener(type, EventListener([this, capture](Event& e) {
+            object->addEventListener(type, EventListener(lang::detached([this, capture](Event& e) {
                                          seen.push_back((capture ? "capture " : "") + e.type + "@" +
                                                         nameOf(e.get_currentTarget()) + "(" + nameOf(e.get_target()) +
                                                         ")");
-                                     }),
+                                     })),
                                      capture);
         }
     }
@@ -156,11 +156,11 @@ TEST_F(Targeting, ABitmapOrShapeMakesItsContainerTheTargetWithLocalCoordinates) 
     sprite->addChild(shape);
     stage->get_root()->addChild(sprite);
     double localX = -1, localY = -1;
-    sprite->addEventListener("mouseUp", EventListener([&](Event& e) {
+    sprite->addEventListener("mouseUp", EventListener(lang::detached([&](Event& e) {
                                  auto& m = static_cast<MouseEvent&>(e);
                                  seen.push_back(nameOf(m.get_target()));
                                  localX = m.localX, localY = m.localY;
-                             }));
+                             })));
     mouse(keel::MouseAction::Up, 14, 22);           // over the bitmap
     mouse(keel::MouseAction::Up, 10 + 61 * 2, 21);  // over the shape, beyond the bitmap
     EXPECT_EQ(seen, (std::vector<std::string>{"sprite", "sprite"}));
@@ -236,9 +236,9 @@ TEST_F(Targeting, AnEventKeepsThePathItWasHitOnWhenAHoverListenerMovesItsTarget)
         auto target = square(0, 0, 10, "target");
         stage->get_root()->addChild(left);
         stage->get_root()->addChild(target);
-        auto takeOff = EventListener([&target](Event&) {
+        auto takeOff = EventListener(lang::detached([&target](Event&) {
             if (auto* parent = target->get_parent()) parent->removeChild(target);
-        });
+        }));
         (c.byTheObjectLeft ? left : target)->addEventListener(c.byTheObjectLeft ? "mouseOut" : "mouseOver", takeOff);
         watch(stage, {"mouseDown"}, true);
         watch(stage, {"mouseDown"});

@@ -39,8 +39,9 @@ std::string assetBytes(const std::string& id) {
 struct EventCounter {
     int  count = 0;
     void onEvent(Event&) { ++count; }
+    /// The counter is no engine object, and outlives what it listens to: its listener is detached.
     void listen(EventDispatcher& target, const char* type) {
-        target.addEventListener(type, listener(this, &EventCounter::onEvent));
+        target.addEventListener(type, lang::detached([this](Event& event) { onEvent(event); }));
     }
 };
 

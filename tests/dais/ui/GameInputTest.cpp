@@ -27,11 +27,11 @@ protected:
 
     void listen(const std::shared_ptr<GameInput>& input, std::vector<std::string>& notes) {
         auto note = [&notes](const char* sign) {
-            return EventListener([&notes, sign](Event& event) {
+            return EventListener(lang::detached([&notes, sign](Event& event) {
                 auto& e = static_cast<GameInputEvent&>(event);
                 notes.push_back(sign + e.device->get_name().value_or("?") + " " +
                                 std::to_string(GameInput::get_numDevices()));
-            });
+            }));
         };
         input->addEventListener(GameInput::DEVICE_ADDED, note("+"));
         input->addEventListener(GameInput::DEVICE_REMOVED, note("-"));
@@ -75,10 +75,12 @@ TEST_F(GameInputTest, ANewAddedListenerHearsOfEveryDeviceAlreadyListedInOrder) {
 TEST_F(GameInputTest, ADepartureIsOutOfTheListBeforeItIsAnnouncedWithTheSameObject) {
     auto                             input = lang::make<GameInput>();
     std::shared_ptr<GameInputDevice> arrived, departed;
-    input->addEventListener(GameInput::DEVICE_ADDED,
-                            EventListener([&](Event& e) { arrived = static_cast<GameInputEvent&>(e).device; }));
-    input->addEventListener(GameInput::DEVICE_REMOVED,
-                            EventListener([&](Event& e) { departed = static_cast<GameInputEvent&>(e).device; }));
+    input->addEventListener(
+        GameInput::DEVICE_ADDED,
+        EventListener(lang::detached([&](Event& e) { arrived = static_cast<GameInputEvent&>(e).device; })));
+    input->addEventListener(
+        GameInput::DEVICE_REMOVED,
+        EventListener(lang::detached([&](Event& e) { departed = static_cast<GameInputEvent&>(e).device; })));
     auto           first = std::make_unique<VirtualGamepad>("Leaving");
     VirtualGamepad second("Staying");
     app->pumpEvents();

@@ -19,10 +19,11 @@ struct SystemButton : debugtest::DebuggerScene {
     std::shared_ptr<ArcSystemButton> button;
 
     void add(bool toggleMode) {
-        button = lang::make<ArcSystemButton>(lang::make<GraphicInteractive>(0, 0), ArcSystemButton::Handler([this] {
+        button = lang::make<ArcSystemButton>(lang::make<GraphicInteractive>(0, 0),
+                                             ArcSystemButton::Handler(lang::detached([this] {
                                                  ++clicks;
                                                  toggledSeen = button->get_toggled();
-                                             }),
+                                             })),
                                              toggleMode);
         button->set_x(300);
         button->set_y(300);

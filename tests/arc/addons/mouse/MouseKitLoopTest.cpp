@@ -22,7 +22,7 @@ TEST_F(MouseKit, APressGoesToOneCandidateInTheStepAfterIt) {
     auto target = sprite(10, 10);
     target->enableMouseClicks(false);
     int pressedAt = -1, steps = 0;
-    target->mousePressedCallback = [&](ArcExtendedSprite*, int x, int y) { pressedAt = x * 100 + y; };
+    target->mousePressedCallback = lang::detached([&](ArcExtendedSprite*, int x, int y) { pressedAt = x * 100 + y; });
     press(15, 17);
     frames(1);
     ++steps;
@@ -82,12 +82,12 @@ TEST_F(MouseKit, ADragFollowsTheMouseFromTheGrabPointInsideItsBoundsAndSnaps) {
     bounds.set(0, 0, 60, 60);
     target->enableMouseDrag(false, false, 255, &bounds);
     std::vector<std::string> seen;
-    target->mouseStartDragCallback = [&](ArcExtendedSprite*, int x, int y) {
+    target->mouseStartDragCallback = lang::detached([&](ArcExtendedSprite*, int x, int y) {
         seen.push_back("start " + std::to_string(x) + "," + std::to_string(y));
-    };
-    target->mouseStopDragCallback = [&](ArcExtendedSprite*, int x, int y) {
+    });
+    target->mouseStopDragCallback = lang::detached([&](ArcExtendedSprite*, int x, int y) {
         seen.push_back("stop " + std::to_string(x) + "," + std::to_string(y));
-    };
+    });
     click(15, 15);
     EXPECT_FALSE(target->isDragged) << "a press that has not moved does not drag";
     move(20, 18);
@@ -136,7 +136,7 @@ TEST_F(MouseKit, TheDragWrittenFromOutsideHoldsOffTheNextDragAndIsStoppedByClear
     auto other = sprite(60, 60);
     other->enableMouseDrag();
     int stops = 0;
-    other->mouseStopDragCallback = [&](ArcExtendedSprite*, int, int) { ++stops; };
+    other->mouseStopDragCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++stops; });
     other->startDrag();
     ArcMouseControl::dragTarget = other;
     ArcMouseControl::isDragging = true;
@@ -233,8 +233,8 @@ TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
     {
         auto target = sprite(10, 10);
         target->enableMouseDrag();
-        target->mouseReleasedCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
-        target->mouseStopDragCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
+        target->mouseReleasedCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++calls; });
+        target->mouseStopDragCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++calls; });
         click(15, 15);
         move(20, 20);
         frames(1);
@@ -250,7 +250,7 @@ TEST_F(MouseKit, ASpriteItsStateDropsWithoutDestroyIsFreedAndNeverCalled) {
     std::weak_ptr<ArcExtendedSprite> offered;
     {
         auto candidate = sprite(50, 50);
-        candidate->mousePressedCallback = [&](ArcExtendedSprite*, int, int) { ++calls; };
+        candidate->mousePressedCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++calls; });
         move(55, 55);
         press(55, 55);
         frames(1);
@@ -285,11 +285,11 @@ TEST_F(MouseKit, ASpriteMayRemoveAndDestroyItselfFromItsOwnCallback) {
             if (c.drag) target->enableMouseDrag();
             target->enableMouseThrow(10, 10);
             // Only its group holds it; the callback lets the group drop it and then reads its own captures.
-            (*target).*c.callback = [&calls](ArcExtendedSprite* self, int, int) {
+            (*target).*c.callback = lang::detached([&calls](ArcExtendedSprite* self, int, int) {
                 arc::ArcG::get_state()->remove(self->self<arc::ArcBasic>(), true);
                 self->destroy();
                 ++calls;
-            };
+            });
             weak = target;
         }
         click(15, 15);
@@ -313,8 +313,8 @@ TEST_F(MouseKit, ClearDuringADragStopsItOnce) {
     target->enableMouseDrag();
     target->enableMouseSnap(4, 4, false, true);
     int stops = 0, releases = 0;
-    target->mouseStopDragCallback = [&](ArcExtendedSprite*, int, int) { ++stops; };
-    target->mouseReleasedCallback = [&](ArcExtendedSprite*, int, int) { ++releases; };
+    target->mouseStopDragCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++stops; });
+    target->mouseReleasedCallback = lang::detached([&](ArcExtendedSprite*, int, int) { ++releases; });
     click(15, 15);
     move(23, 23);
     frames(1);

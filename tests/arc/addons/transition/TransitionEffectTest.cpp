@@ -48,7 +48,7 @@ TEST_F(TransitionEffects, StartFixesWhereTheAnimationEndsAndSetStatusChangesNoth
 TEST_F(TransitionEffects, TheFinishComesOnceAtTheTimerManagersNextUpdate) {
     auto effect = lang::make<ProbeEffect>(settings("fade"));
     int  calls = 0;
-    effect->finishCallback = [&] { ++calls; };
+    effect->finishCallback = lang::detached([&] { ++calls; });
     effect->delayThenFinish();
     EXPECT_EQ(calls, 0) << "never inside the call";
     EXPECT_FALSE(effect->finished);
@@ -65,7 +65,7 @@ TEST_F(TransitionEffects, TheFinishComesOnceAtTheTimerManagersNextUpdate) {
 TEST_F(TransitionEffects, AnEffectDestroyedOrFreedBeforeItsFinishIsHarmless) {
     auto effect = lang::make<ProbeEffect>(settings("fade"));
     int  calls = 0;
-    effect->finishCallback = [&] { ++calls; };
+    effect->finishCallback = lang::detached([&] { ++calls; });
     effect->delayThenFinish();
     effect->destroy();
     effect->destroy();
@@ -74,7 +74,7 @@ TEST_F(TransitionEffects, AnEffectDestroyedOrFreedBeforeItsFinishIsHarmless) {
     EXPECT_EQ(calls, 0);
 
     auto freed = lang::make<ProbeEffect>(settings("fade"));
-    freed->finishCallback = [&] { ++calls; };
+    freed->finishCallback = lang::detached([&] { ++calls; });
     freed->delayThenFinish();
     freed = nullptr;
     step();
@@ -116,7 +116,7 @@ TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice
     transition->add(probe);
 
     int calls = 0;
-    transition->set_finishCallback([&] { ++calls; });
+    transition->set_finishCallback(lang::detached([&] { ++calls; }));
     EXPECT_TRUE(static_cast<bool>(probe->finishCallback));
     EXPECT_EQ(transition->get_finishCallback(), probe->finishCallback);
     transition->update(1.0 / 60);
@@ -129,7 +129,7 @@ TEST_F(TransitionEffects, TheSubstateForwardsTheCallbackAndUpdatesItsEffectTwice
     EXPECT_EQ(arc::TransitionTestAccess::effect(*transition), nullptr);
     EXPECT_FALSE(static_cast<bool>(probe->finishCallback));
     EXPECT_EQ(probe->group, nullptr) << "destroyed";
-    EXPECT_FALSE(static_cast<bool>(transition->set_finishCallback([&] { ++calls; })));
+    EXPECT_FALSE(static_cast<bool>(transition->set_finishCallback(lang::detached([&] { ++calls; }))));
     EXPECT_FALSE(static_cast<bool>(transition->get_finishCallback()));
 }
 

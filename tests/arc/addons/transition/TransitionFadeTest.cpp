@@ -83,9 +83,9 @@ TEST_F(TransitionFades, EachDirectionClassMovesItsCoverFromItsStartToItsEnd) {
 TEST_F(TransitionFades, TheEffectsOwnCompletionReplacesTheCallersAndFinishesItOnce) {
     auto data = settings("fade", 0.05);
     int  callers = 0, finishes = 0;
-    data->tweenOptions->onComplete = [&](arc::ArcTween*) { ++callers; };
+    data->tweenOptions->onComplete = lang::detached([&](arc::ArcTween*) { ++callers; });
     auto fade = lang::make<arc::TransitionFade>(data);
-    fade->finishCallback = [&] { ++finishes; };
+    fade->finishCallback = lang::detached([&] { ++finishes; });
     fade->start(TransitionStatus::IN);
     for (int i = 0; i < 3; ++i) step();
     EXPECT_FALSE(fade->finished) << "the tween ended in step 3; the finish follows one step later";

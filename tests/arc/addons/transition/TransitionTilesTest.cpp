@@ -177,7 +177,7 @@ TEST_F(TransitionTileGrid, TilesPlayTheirFramesInOrderAndRestAtTheEnd) {
 TEST_F(TransitionTileGrid, TheEffectFinishesOnceEveryTileRestsAtTheEnd) {
     auto effect = lang::make<arc::TransitionTiles>(regionSettings(64, 32, 1, 0, 0.1));
     int  finishes = 0;
-    effect->finishCallback = [&] { ++finishes; };
+    effect->finishCallback = lang::detached([&] { ++finishes; });
     effect->setStatus(TransitionStatus::FULL);
     effect->start(7);
     // Updated twice per step as in the substate: the second tile waits 0.05 s, then "out" plays 15 frames at 40.

@@ -34,13 +34,11 @@ protected:
     std::shared_ptr<CompletionList> makeList(int rows) {
         auto list = lang::make<CompletionList>(rows);
         auto text = [](const std::optional<std::string>& item) { return item.value_or("null"); };
-        list->completed = [this, text](const std::optional<std::string>& item) {
-            heard.push_back("completed " + text(item));
-        };
-        list->selectionChanged = [this, text](const std::optional<std::string>& item) {
-            heard.push_back("selected " + text(item));
-        };
-        list->closed = [this] { heard.push_back("closed"); };
+        list->completed = lang::detached(
+            [this, text](const std::optional<std::string>& item) { heard.push_back("completed " + text(item)); });
+        list->selectionChanged = lang::detached(
+            [this, text](const std::optional<std::string>& item) { heard.push_back("selected " + text(item)); });
+        list->closed = lang::detached([this] { heard.push_back("closed"); });
         return list;
     }
 

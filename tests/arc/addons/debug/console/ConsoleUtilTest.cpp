@@ -151,11 +151,11 @@ TEST_F(ConsoleUtilTest, CommandsReadAndWriteRegisteredObjectsThroughTheirPropert
 
 TEST_F(ConsoleUtilTest, RegisteredFunctionsAreCalled) {
     lang::DynamicArray received;
-    ConsoleUtil::registerFunction("spawn",
-                                  lang::Dynamic::makeFunction([&received](const lang::DynamicArray& arguments) {
-                                      received = arguments;
-                                      return lang::Dynamic("spawned");
-                                  }));
+    ConsoleUtil::registerFunction(
+        "spawn", lang::Dynamic::makeFunction(lang::detached([&received](const lang::DynamicArray& arguments) {
+            received = arguments;
+            return lang::Dynamic("spawned");
+        })));
     EXPECT_EQ(ConsoleUtil::runCommand("spawn('robot', 3 * 4)"), lang::Dynamic("spawned"));
     EXPECT_EQ(received, (lang::DynamicArray{"robot", 12}));
 }

@@ -126,7 +126,7 @@ TEST_F(OverlayScene, AKeyCountsAsJustPressedInTheSecondUpdateAfterItsRelease) {
     std::vector<bool> seen;
     key(false, SDLK_DELETE);
     // Before the overlay's update, as the tools see it.
-    ArcSignal0::Listener look([&] { seen.push_back(overlay->keyJustPressed(46)); });
+    ArcSignal0::Listener look(lang::detached([&] { seen.push_back(overlay->keyJustPressed(46)); }));
     ArcG::signals->preUpdate->add(look);
     frames(4);
     ArcG::signals->preUpdate->remove(look);

@@ -26,11 +26,11 @@ protected:
         arc::WindowTestAccess::setWindowAmount(0);
         overlay = lang::make<arc::Interaction>(root);
         root->addChild(overlay);
-        arc::ArcG::signals->postUpdate->add(arc::ArcSignal0::Listener::bind(this, &OverlayScene::updateOverlay));
+        arc::ArcG::signals->postUpdate->add(updatesOverlay);
         frames(1);
     }
     void TearDown() override {
-        arc::ArcG::signals->postUpdate->remove(arc::ArcSignal0::Listener::bind(this, &OverlayScene::updateOverlay));
+        arc::ArcG::signals->postUpdate->remove(updatesOverlay);
         if (overlay) overlay->destroy();
         overlay = nullptr;
         DebuggerScene::TearDown();
@@ -38,6 +38,8 @@ protected:
     void updateOverlay() {
         if (overlay) overlay->update();
     }
+    /// The fixture is no engine object: its listener is detached, and kept to be removed by identity.
+    arc::ArcSignal0::Listener updatesOverlay = lang::detached([this] { updateOverlay(); });
 
     /// A white sprite of `size` world pixels at world (x, y).
     static std::shared_ptr<arc::ArcSprite> sprite(double x, double y, int size = 20) {

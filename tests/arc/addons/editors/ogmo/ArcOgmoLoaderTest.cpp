@@ -108,16 +108,16 @@ TEST_F(OgmoLoader, TheFirstTileLayerBecomesATileMapOfTheGivenTileSize) {
 TEST_F(OgmoLoader, EntitiesAndRectanglesArriveInDocumentOrder) {
     auto                     loader = lang::make<ArcOgmoLoader>(serve("a.oel", LEVEL));
     std::vector<std::string> entities;
-    loader->loadEntities([&](const std::string& name, pugi::xml_node node) {
+    loader->loadEntities(lang::detached([&](const std::string& name, pugi::xml_node node) {
         entities.push_back(name + " " + node.attribute("x").value());
-    });
+    }));
     EXPECT_EQ(entities, (std::vector<std::string>{"Player 16", "Coin 48"}));
 
     std::vector<std::vector<double>> rectangles;
-    loader->loadRectangles([&](arc::ArcRect* r) {
+    loader->loadRectangles(lang::detached([&](arc::ArcRect* r) {
         rectangles.push_back({r->x, r->y, r->width, r->height});
         r->put();
-    });
+    }));
     EXPECT_EQ(rectangles, (std::vector<std::vector<double>>{{8, 16, 32, 0}, {16, -4, 0, 12}}));
     loader->loadEntities(nullptr, "empty");
 }
@@ -186,10 +186,10 @@ TEST_F(OgmoLoader, NumbersPast32BitsAreRefusedNamingTheirAttribute) {
             std::string(R"(<level width="1" height="1"><rectangles><ok x="1"/>)") + element + "</rectangles></level>"));
         int  handedOut = 0;
         EXPECT_EQ(failureOf([&] {
-                      loader->loadRectangles([&](arc::ArcRect* r) {
+                      loader->loadRectangles(lang::detached([&](arc::ArcRect* r) {
                           ++handedOut;
                           r->put();
-                      });
+                      }));
                   }),
                   failure)
             << element;
