@@ -26,9 +26,9 @@ struct GamepadInTheGame : e2e::RunningGame {
         start(64, 64, 64, 64, 1.0);
         auto& gamepads = arc::ArcG::gamepads;
         gamepads->deviceConnected->add(
-            [this](std::shared_ptr<arc::ArcGamepad> g) { heard.push_back("+" + *g->get_name()); });
+            lang::detached([this](std::shared_ptr<arc::ArcGamepad> g) { heard.push_back("+" + *g->get_name()); }));
         gamepads->deviceDisconnected->add(
-            [this](std::shared_ptr<arc::ArcGamepad> g) { heard.push_back("-" + *g->get_name()); });
+            lang::detached([this](std::shared_ptr<arc::ArcGamepad> g) { heard.push_back("-" + *g->get_name()); }));
         ProbeState::onStep = [this](ProbeState&) {
             auto gamepad = arc::ArcG::gamepads->getFirstActiveGamepad();
             if (!gamepad) {

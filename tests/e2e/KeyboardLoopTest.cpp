@@ -33,14 +33,14 @@ struct KeyboardLoop : testing::Test {
         attributes.hidden = true;
         stage = dais::Lib::createWindow(*app, attributes);
         keys = lang::make<ArcKeyboard>();  // the application's stage
-        stage->addEventListener("enterFrame", dais::EventListener([this](dais::Event&) {
+        stage->addEventListener("enterFrame", dais::EventListener(lang::detached([this](dais::Event&) {
                                     keys->update();
                                     std::string step;
                                     if (keys->justPressed->check(watched)) step += "justPressed ";
                                     if (keys->pressed->check(watched)) step += "pressed ";
                                     if (keys->justReleased->check(watched)) step += "justReleased ";
                                     seen.push_back(step.empty() ? "released" : step.substr(0, step.size() - 1));
-                                }));
+                                })));
     }
     void TearDown() override {
         keys->destroy();

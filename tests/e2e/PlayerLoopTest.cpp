@@ -91,7 +91,7 @@ protected:
         ProbeState::onStep = [this](ProbeState&) {
             player->step(ArcG::elapsed);
             ArcG::collide(map.get(), player.get(),
-                          [this](arc::ArcObject*, arc::ArcObject*) { player->updateVelocity(); });
+                          lang::detached([this](arc::ArcObject*, arc::ArcObject*) { player->updateVelocity(); }));
             states.push_back(player->fsm->stateClass->name());
         };
     }
@@ -138,7 +138,7 @@ protected:
 TEST_F(PlayerLoop, ANewPlayerStartsInTheAirAndLandsOnTheOneWayLedge) {
     int landings = 0;
     frames(1);
-    player->sigLanded->add([&landings](std::shared_ptr<Player>) { ++landings; });
+    player->sigLanded->add(lang::detached([&landings](std::shared_ptr<Player>) { ++landings; }));
     EXPECT_EQ(states.front(), "entities.virtual.Jump");
     settle();
     EXPECT_TRUE(Reg::soundBank->getSound("land")->get_playing());

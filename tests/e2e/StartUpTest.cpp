@@ -84,8 +84,8 @@ TEST_F(WholeProgram, StartsUpToTheFirstStateRunsFramesAndEnds) {
     runFrames(1);
     ASSERT_NE(arc::ArcG::game, nullptr) << "the loading screen hands over in the frame after its first";
     ASSERT_NE(arc::ArcG::get_state(), nullptr);
-    arc::ArcG::signals->postUpdate->add([&] { ++updates; });
-    arc::ArcG::signals->postDraw->add([&] { ++draws; });
+    arc::ArcG::signals->postUpdate->add(lang::detached([&] { ++updates; }));
+    arc::ArcG::signals->postDraw->add(lang::detached([&] { ++draws; }));
     runFrames(120);
     EXPECT_EQ(draws, 120);
     EXPECT_GE(updates, 119) << "17 ms frames: one step each, now and then none";

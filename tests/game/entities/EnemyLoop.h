@@ -26,11 +26,11 @@ protected:
         return place(made);
     }
     void listen(EnemyBase& enemy) {
-        enemy.sigAttracted->add([this](auto) { told.push_back("attracted"); });
-        enemy.sigStopped->add([this](auto) { told.push_back("stopped"); });
-        enemy.sigDefeated->add(
-            [this](auto e) { told.push_back(e->get_alive() ? "defeated while alive" : "defeated after death"); });
-        enemy.sigKilled->add([this](auto) { told.push_back("killed"); });
+        enemy.sigAttracted->add(lang::detached([this](auto) { told.push_back("attracted"); }));
+        enemy.sigStopped->add(lang::detached([this](auto) { told.push_back("stopped"); }));
+        enemy.sigDefeated->add(lang::detached(
+            [this](auto e) { told.push_back(e->get_alive() ? "defeated while alive" : "defeated after death"); }));
+        enemy.sigKilled->add(lang::detached([this](auto) { told.push_back("killed"); }));
     }
     /// The short name of the machine's state class ("Patrol"), or "none".
     static std::string stateOf(const EnemyBase& enemy) {

@@ -65,13 +65,13 @@ protected:
 
     /// A pull whose listener destroys the robot leaves it as the destroy left it.
     static void pullDestroys(const std::shared_ptr<EnemyBase>& enemy) {
-        enemy->sigAttracted->add([&enemy](auto) { enemy->destroy(); });
+        enemy->sigAttracted->add(lang::detached([&enemy](auto) { enemy->destroy(); }));
         enemy->affect(120);
         EXPECT_EQ(enemy->velocity, nullptr) << "as its destroy left it";
     }
     /// The first update enters the patrol, which tells the stop; its listener destroys the robot.
     void patrolDestroys(const std::shared_ptr<EnemyBase>& enemy) {
-        enemy->sigStopped->add([&enemy](auto) { enemy->destroy(); });
+        enemy->sigStopped->add(lang::detached([&enemy](auto) { enemy->destroy(); }));
         advance();
         EXPECT_TRUE(enemy->isDestroyed()) << "it entered its patrol";
         EXPECT_FALSE(enemy->isDangerous);
@@ -91,7 +91,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              auto                                 shooter = gun(3);
              std::vector<std::shared_ptr<Bullet>> bullets;
              for (int i = 0; i < shooter->ammoPool->length; ++i) bullets.push_back(shooter->ammoPool->at(i));
-             shooter->sigFired->add([&shooter](std::shared_ptr<Gun>) { shooter->destroy(); });
+             shooter->sigFired->add(lang::detached([&shooter](std::shared_ptr<Gun>) { shooter->destroy(); }));
              shooter->fire();
              EXPECT_EQ(GunTestAccess::currentBullet(*shooter), nullptr);
              for (const auto& bullet : bullets) EXPECT_EQ(bullet->velocity, nullptr) << "destroyed, not launched";
@@ -101,10 +101,10 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              auto shooter = gun(0);
              for (int i = 0; i < shooter->ammoPool->length; ++i) shooter->ammoPool->at(i)->revive();
              std::shared_ptr<Bullet> added;
-             shooter->sigAddedNewBullet->add([&](std::shared_ptr<Bullet> bullet) {
+             shooter->sigAddedNewBullet->add(lang::detached([&](std::shared_ptr<Bullet> bullet) {
                  added = bullet;
                  shooter->destroy();
-             });
+             }));
              shooter->fire();
              ASSERT_NE(added, nullptr);
              EXPECT_EQ(GunTestAccess::currentBullet(*shooter), nullptr);
@@ -117,7 +117,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              auto shooter = lang::make<ChargeGun>(owner.get(), 6, 2);
              shooter->loadGun(BulletType::of<MagnetBullet>());
              std::weak_ptr<ChargeGun> watched = shooter;
-             shooter->sigFired->add([&shooter](std::shared_ptr<Gun>) { shooter = nullptr; });
+             shooter->sigFired->add(lang::detached([&shooter](std::shared_ptr<Gun>) { shooter = nullptr; }));
              ChargeGun* released = shooter.get();
              released->pullTrigger();
              released->releaseTrigger();
@@ -128,8 +128,9 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              auto                  bullet = lang::make<MagnetBullet>(40, 40);
              std::weak_ptr<Bullet> watched = bullet;
              int                   kills = 0;
-             bullet->sigKilled->add([&kills](std::shared_ptr<QuvSprite>) { ++kills; });
-             bullet->sigHit->add([&bullet](std::shared_ptr<Bullet>, arc::ArcObject*) { bullet = nullptr; });
+             bullet->sigKilled->add(lang::detached([&kills](std::shared_ptr<QuvSprite>) { ++kills; }));
+             bullet->sigHit->add(
+                 lang::detached([&bullet](std::shared_ptr<Bullet>, arc::ArcObject*) { bullet = nullptr; }));
              Bullet* hit = bullet.get();
              hit->handleHit(nullptr);
              EXPECT_EQ(kills, 1) << "the hit ends with the kill";
@@ -139,7 +140,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
          [] {
              auto                     sprite = lang::make<QuvSprite>(40, 40);
              std::weak_ptr<QuvSprite> watched = sprite;
-             sprite->sigKilled->add([&sprite](std::shared_ptr<QuvSprite>) { sprite = nullptr; });
+             sprite->sigKilled->add(lang::detached([&sprite](std::shared_ptr<QuvSprite>) { sprite = nullptr; }));
              QuvSprite* killed = sprite.get();
              killed->kill();
              EXPECT_TRUE(watched.expired());
@@ -150,8 +151,8 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              std::weak_ptr<Powerup> watched = powerup;
              int                    kills = 0;
              powerup->collectable = true;
-             powerup->sigKilled->add([&kills](std::shared_ptr<QuvSprite>) { ++kills; });
-             powerup->sigCollected->add([&powerup](std::shared_ptr<Powerup>) { powerup = nullptr; });
+             powerup->sigKilled->add(lang::detached([&kills](std::shared_ptr<QuvSprite>) { ++kills; }));
+             powerup->sigCollected->add(lang::detached([&powerup](std::shared_ptr<Powerup>) { powerup = nullptr; }));
              Powerup* collected = powerup.get();
              collected->collect();
              EXPECT_EQ(kills, 1) << "collected, then killed";
@@ -161,14 +162,14 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
          [this] {
              auto hero = player();
              hero->set_alive(false);
-             hero->sigRespawned->add([&hero] { hero->destroy(); });
+             hero->sigRespawned->add(lang::detached([&hero] { hero->destroy(); }));
              hero->respawn();
              EXPECT_FALSE(hero->get_alive()) << "not brought back";
          }},
         {"Player::defeat, the defeat's listener destroys the player",
          [this] {
              auto hero = player();
-             hero->sigDefeated->add([&hero](std::shared_ptr<QuvSprite>) { hero->destroy(); });
+             hero->sigDefeated->add(lang::detached([&hero](std::shared_ptr<QuvSprite>) { hero->destroy(); }));
              hero->defeat();
              EXPECT_TRUE(hero->isDestroyed());
          }},
@@ -176,7 +177,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
          [this] {
              auto hero = player();
              auto item = lang::make<Pickupable>(96, 112, level);
-             hero->sigGrabbedItem->add([&hero] { hero->destroy(); });
+             hero->sigGrabbedItem->add(lang::detached([&hero] { hero->destroy(); }));
              hero->grabItem(item);
              EXPECT_FALSE(item->carried);
              item->destroy();
@@ -184,7 +185,8 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
         {"Player::step, the landing's listener destroys the player",
          [this] {
              auto hero = player();
-             hero->sigLanded->add([&hero](std::shared_ptr<game::entities::virtual_::Player>) { hero->destroy(); });
+             hero->sigLanded->add(
+                 lang::detached([&hero](std::shared_ptr<game::entities::virtual_::Player>) { hero->destroy(); }));
              for (int i = 0; i < 3 && !hero->isDestroyed(); ++i) {
                  hero->touching = arc::ArcObject::DOWN;
                  hero->step(gametest::EntityFixture::STEP);
@@ -196,10 +198,10 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
          [this] {
              auto                     hero = player();
              std::weak_ptr<HealthGuy> watched = hero;
-             hero->sigJumped->add([&](std::shared_ptr<game::entities::virtual_::Player>) {
+             hero->sigJumped->add(lang::detached([&](std::shared_ptr<game::entities::virtual_::Player>) {
                  state->remove(hero, true);
                  hero = nullptr;
-             });
+             }));
              press({&controls->jump});
              HealthGuy* jumper = hero.get();
              jumper->handleJumping();
@@ -208,7 +210,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
         {"BigBox::affect, the pull's listener destroys the box",
          [] {
              auto box = lang::make<BigBox>(96, 96, std::nullopt);
-             box->sigAttracted->add([&box](auto) { box->destroy(); });
+             box->sigAttracted->add(lang::detached([&box](auto) { box->destroy(); }));
              box->affect(120);
              EXPECT_EQ(box->velocity, nullptr) << "as its destroy left it";
          }},
@@ -217,7 +219,7 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
              auto                  box = lang::make<BigBox>(96, 96, std::nullopt);
              std::weak_ptr<BigBox> watched = box;
              box->isDangerous = true;
-             box->sigStopped->add([&box](auto) { box = nullptr; });
+             box->sigStopped->add(lang::detached([&box](auto) { box = nullptr; }));
              BigBox* stopped = box.get();
              stopped->stopMoving();
              EXPECT_TRUE(watched.expired());
@@ -234,10 +236,10 @@ TEST_F(SignalCallers, AListenerThatEndsItsCallerEndsOrFinishesTheCall) {
          [this] {
              auto                      enemy = robot();
              std::weak_ptr<BasicEnemy> watched = enemy;
-             enemy->sigDefeated->add([&](std::shared_ptr<QuvSprite>) {
+             enemy->sigDefeated->add(lang::detached([&](std::shared_ptr<QuvSprite>) {
                  state->remove(enemy, true);
                  enemy = nullptr;
-             });
+             }));
              BasicEnemy* defeated = enemy.get();
              defeated->defeat();
              EXPECT_TRUE(watched.expired());

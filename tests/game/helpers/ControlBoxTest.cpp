@@ -205,7 +205,7 @@ TEST_F(ControlBoxTest, DestroyingTheBoxReleasesNothing) {
     box->initGameplaySet();
     box->addInputThing({"shoot", ArcKey::Z, false});
     int heard = 0;
-    box->sigActionMapChanged->add([&](std::string) { ++heard; });
+    box->sigActionMapChanged->add(lang::detached([&](std::string) { ++heard; }));
     const auto jump = box->jump;
     const auto sets = ControlBox::get_manager()->sets;
 
@@ -226,7 +226,7 @@ TEST_F(ControlBoxTest, DestroyingTheBoxReleasesNothing) {
 TEST_F(ControlBoxTest, RemappingMovesAnInputAndSignalsEachRemoval) {
     auto                     box = setUpBox();
     std::vector<std::string> heard;
-    box->sigActionMapChanged->add([&](std::string entry) { heard.push_back(entry); });
+    box->sigActionMapChanged->add(lang::detached([&](std::string entry) { heard.push_back(entry); }));
 
     EXPECT_TRUE(box->addInputThing({"shoot", ArcKey::Z, false}));
     EXPECT_TRUE(heard.empty());
@@ -254,11 +254,11 @@ TEST_F(ControlBoxTest, ARemappingWhoseListenerDropsTheBoxFinishes) {
     std::weak_ptr<ControlBox> watched = box;
     std::vector<std::string>  heard;
     ASSERT_TRUE(box->addInputThing({"shoot", ArcKey::Z, false})) << "so that shoot keeps an input when X moves";
-    box->sigActionMapChanged->add([&](std::string entry) {
+    box->sigActionMapChanged->add(lang::detached([&](std::string entry) {
         heard.push_back(entry);
         box = nullptr;
         ControlBox::staticInit();
-    });
+    }));
     ControlBox* remapping = box.get();
     EXPECT_TRUE(remapping->addInputThing({"jump", ArcKey::X, false}));
     EXPECT_EQ(heard, std::vector<std::string>{"jump"});
@@ -271,10 +271,10 @@ TEST_F(ControlBoxTest, AListenerThatRewritesTheMapDuringARemappingKeepsWhatItWro
     auto box = setUpBox();
     ASSERT_TRUE(box->addInputThing({"shoot", ArcKey::Z, false})) << "so that shoot keeps an input when X moves";
     std::vector<std::vector<int>> heard;
-    box->sigActionMapChanged->add([&](std::string) {
+    box->sigActionMapChanged->add(lang::detached([&](std::string) {
         heard.push_back(keysOf(*box->inputsOf("shoot")));
         if (heard.size() == 1) box->restoreDefaultControls();
-    });
+    }));
     EXPECT_TRUE(box->addInputThing({"jump", ArcKey::X, false}));
     EXPECT_EQ(heard, (std::vector<std::vector<int>>{{ArcKey::Z}})) << "told once, with X moved";
     EXPECT_EQ(keysOf(*box->inputsOf("shoot")), (std::vector<int>{ArcKey::X}));
@@ -284,7 +284,7 @@ TEST_F(ControlBoxTest, AListenerThatRewritesTheMapDuringARemappingKeepsWhatItWro
 TEST_F(ControlBoxTest, RemappingNeverLeavesAMenuActionWithoutAnInput) {
     auto box = setUpBox();
     int  heard = 0;
-    box->sigActionMapChanged->add([&](std::string) { ++heard; });
+    box->sigActionMapChanged->add(lang::detached([&](std::string) { ++heard; }));
     for (auto [entry, taken] : {std::pair{"jump", 88}, {"pause", 67}, {"left", 38}, {"shoot", 40}}) {
         EXPECT_FALSE(box->addInputThing({entry, taken, false})) << entry;
     }

@@ -109,14 +109,14 @@ protected:
             mix(player->vel->get_x());
             mix(player->vel->get_y());
         }
-        play.mgrpHazardVictims->forEach([&](const std::shared_ptr<arc::ArcBasic>& member) {
+        play.mgrpHazardVictims->forEach(lang::detached([&](const std::shared_ptr<arc::ArcBasic>& member) {
             auto* robot = dynamic_cast<EnemyBase*>(member.get());
             mix(robot->get_x());
             mix(robot->get_y());
             mix(robot->velocity->get_x());
             mix(robot->velocity->get_y());
             mix(robot->get_alive());
-        });
+        }));
         mix(Reg::totalScore);
         mix(PlayState::lives);
         mix(ArcG::random->get_currentSeed());

@@ -30,8 +30,8 @@ protected:
         step();
         state()->destroySubStates = false;  // as the play state keeps its substates
         pause = lang::make<PauseSubState>(state().get());
-        pause->sigPickedExit->add([this] { ++exits; });
-        pause->closeCallback = [this] { ++resumes; };
+        pause->sigPickedExit->add(lang::detached([this] { ++exits; }));
+        pause->closeCallback = lang::detached([this] { ++resumes; });
         open();
     }
     void open() {

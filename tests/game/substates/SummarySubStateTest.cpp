@@ -27,8 +27,7 @@ protected:
     }
     template <class Summary>
     std::shared_ptr<Summary> open(int score, int combo) {
-        auto summary = lang::make<Summary>(
-            state(), [this] { ++followUps; }, -5, -7);
+        auto summary = lang::make<Summary>(state(), lang::detached([this] { ++followUps; }), -5, -7);
         summary->setValues(score, combo);
         state()->openSubState(summary);
         step();

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         GameLoopFixture::SetUp();
         // The count outlives the fixture: the engine's signals stay until the next run is set up.
-        ArcG::signals->postUpdate->add([count = updates] { ++*count; });
+        ArcG::signals->postUpdate->add(lang::detached([count = updates] { ++*count; }));
         const lang::Class* made = lang::Class::byName(lang::Class::of<Space>().name());
         ASSERT_NE(made, nullptr);
         ArcG::switchState(made->createAs<arc::ArcState>());

@@ -19,7 +19,7 @@ class BigBoxTest : public gametest::LevelLoop {
 protected:
     std::shared_ptr<BigBox> box(double x, double y, std::optional<BigBox::Range> bounds = std::nullopt) {
         auto made = place(lang::make<BigBox>(x, y, bounds));
-        made->sigStopped->add([this](auto) { ++stops; });
+        made->sigStopped->add(lang::detached([this](auto) { ++stops; }));
         return made;
     }
     /// Frames in which the box moved sideways, until it has stood still for a frame.

@@ -56,9 +56,9 @@ TEST_F(BulletTest, AHitIsToldWhileTheBulletLivesAndLeavesItsDirectionChargeAndTi
     bullet->launch(-300);
     arc::ArcObject target;
     bool           aliveWhenTold = false;
-    bullet->sigHit->add([&](std::shared_ptr<Bullet> hit, arc::ArcObject* what) {
+    bullet->sigHit->add(lang::detached([&](std::shared_ptr<Bullet> hit, arc::ArcObject* what) {
         aliveWhenTold = hit->get_alive() && what == &target;
-    });
+    }));
     bullet->handleHit(&target);
     EXPECT_TRUE(aliveWhenTold);
     EXPECT_FALSE(bullet->get_alive());

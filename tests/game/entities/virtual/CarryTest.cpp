@@ -40,7 +40,7 @@ TEST_F(CarryTest, AGrabbedThingRidesOnTheHeadAndAThrowSendsItAtFourHundred) {
     EXPECT_TRUE(thing->get_canBePickedUp());
     EXPECT_FALSE(thing->pickupable);
     int grabs = 0;
-    player->sigGrabbedItem->add([&grabs] { ++grabs; });
+    player->sigGrabbedItem->add(lang::detached([&grabs] { ++grabs; }));
     PlayerTestAccess::overlapItem(*player) = thing;
     player->grabItem(thing);
     player->grabItem(thing);

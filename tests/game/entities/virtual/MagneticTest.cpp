@@ -21,10 +21,10 @@ class MagneticTest : public gametest::GameFixture {};
 TEST_F(MagneticTest, APullMarksAndSignalsButMovesNothing) {
     auto                                   object = lang::make<Magnetic>(32, 48);
     std::vector<std::shared_ptr<Magnetic>> attracted;
-    object->sigAttracted->add([&](std::shared_ptr<Magnetic> m) {
+    object->sigAttracted->add(lang::detached([&](std::shared_ptr<Magnetic> m) {
         EXPECT_TRUE(m->affected) << "the flag is set before the listeners run";
         attracted.push_back(m);
-    });
+    }));
     EXPECT_FALSE(object->affected);
     EXPECT_FALSE(object->isDangerous);
     EXPECT_FALSE(object->get_isMoving());

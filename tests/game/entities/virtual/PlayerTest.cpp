@@ -195,7 +195,7 @@ TEST_F(PlayerTest, ALateJumpWhoseListenerDestroysThePlayerEndsItsStepThere) {
     ASSERT_EQ(current(), &Class::of<Jump>());
     press({&controls->jump});
     auto& jumper = player;
-    player->sigJumped->add([&jumper](const std::shared_ptr<Player>&) { jumper->destroy(); });
+    player->sigJumped->add(lang::detached([&jumper](const std::shared_ptr<Player>&) { jumper->destroy(); }));
     player->step(STEP);
     EXPECT_TRUE(player->isDestroyed()) << "it jumped while falling";
     EXPECT_EQ(player->vel, nullptr) << "as its destroy left it";
@@ -209,7 +209,8 @@ TEST_F(PlayerTest, AShotWhoseListenerDestroysThePlayerEndsItsStepThere) {
         SCOPED_TRACE(onFloor ? "standing" : "falling");
         auto hero = lang::make<HealthGuy>(state.get(), 96, 96, level, controls);
         state->add(hero);
-        hero->gun->sigFired->add([&hero](const std::shared_ptr<game::entities::virtual_::Gun>&) { hero->destroy(); });
+        hero->gun->sigFired->add(
+            lang::detached([&hero](const std::shared_ptr<game::entities::virtual_::Gun>&) { hero->destroy(); }));
         auto frame = [&](std::initializer_list<game::helpers::ControlBox::Action*> held) {
             press(held);
             advance();
@@ -240,7 +241,7 @@ TEST_F(PlayerTest, ADefeatSpinsThePlayerAndAsksToComeBackOnceAfterASecond) {
     step(true, 2);
     ASSERT_EQ(current(), &Class::of<Idle>());
     int asked = 0;
-    player->sigWillRespawn->add([&asked] { ++asked; });
+    player->sigWillRespawn->add(lang::detached([&asked] { ++asked; }));
     player->defeat();
     EXPECT_EQ(player->get_allowCollisions(), ArcObject::NONE);
     step(false);
@@ -260,9 +261,9 @@ TEST_F(PlayerTest, ADefeatSpinsThePlayerAndAsksToComeBackOnceAfterASecond) {
 
 TEST_F(PlayerTest, ARespawnRevivesAtTheStartWithAGracePeriodOfOneSecond) {
     step(true, 2);
-    player->sigWillRespawn->add([this] { player->respawn(); });
+    player->sigWillRespawn->add(lang::detached([this] { player->respawn(); }));
     int respawned = 0;
-    player->sigRespawned->add([&respawned] { ++respawned; });
+    player->sigRespawned->add(lang::detached([&respawned] { ++respawned; }));
     player->defeat();
     for (int i = 0; i < 70 && respawned == 0; ++i) step(false);
     EXPECT_EQ(respawned, 1);
@@ -340,7 +341,7 @@ TEST_F(PlayerTest, InvincibilityKeepsFlashingWhiteThroughChargingAndShooting) {
 TEST_F(PlayerTest, ADefeatWhileChargingDropsTheChargeWithoutAShot) {
     step(true, 2);
     int shots = 0;
-    player->gun->sigFired->add([&shots](std::shared_ptr<game::entities::virtual_::Gun>) { ++shots; });
+    player->gun->sigFired->add(lang::detached([&shots](std::shared_ptr<game::entities::virtual_::Gun>) { ++shots; }));
     press({&controls->shoot});
     step();
     press({&controls->shootPressed});

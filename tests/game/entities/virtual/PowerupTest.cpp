@@ -19,10 +19,10 @@ protected:
     void SetUp() override {
         EntityFixture::SetUp();
         powerup = lang::make<Powerup>(30, 30, PU::score);
-        powerup->sigCollected->add([this](std::shared_ptr<Powerup> collected) {
+        powerup->sigCollected->add(lang::detached([this](std::shared_ptr<Powerup> collected) {
             ++collections;
             aliveWhenTold = collected->get_alive();
-        });
+        }));
         state->add(powerup);
         powerup->kill();
     }

@@ -184,14 +184,14 @@ TEST_F(QuvSpriteTest, TheGroundProbePastAnEdgeReadsTheOtherEdgeOfTheSameRow) {
 TEST_F(QuvSpriteTest, KillTellsItsListenersWhileTheSpriteStillExists) {
     auto                     made = sprite();
     std::vector<std::string> seen;
-    made->sigKilled->add([&](std::shared_ptr<QuvSprite> who) {
+    made->sigKilled->add(lang::detached([&](std::shared_ptr<QuvSprite> who) {
         EXPECT_EQ(who, made);
         seen.push_back(who->get_alive() && who->get_exists() ? "killed while alive" : "killed when dead");
-    });
-    made->sigDefeated->add([&](std::shared_ptr<QuvSprite> who) {
+    }));
+    made->sigDefeated->add(lang::detached([&](std::shared_ptr<QuvSprite> who) {
         EXPECT_FALSE(who->screenWrap());
         seen.push_back("defeated");
-    });
+    }));
     made->defeat();
     made->kill();
     EXPECT_EQ(seen, (std::vector<std::string>{"defeated", "killed while alive"}));

@@ -27,10 +27,10 @@ TEST_F(SwitchTest, AFlipTogglesAndAnnouncesItself) {
     EXPECT_EQ(s->get_height(), 16);
     EXPECT_TRUE(s->get_immovable());
     int flicks = 0;
-    s->sigFlicked->add([&](std::shared_ptr<Switch> flicked) {
+    s->sigFlicked->add(lang::detached([&](std::shared_ptr<Switch> flicked) {
         EXPECT_EQ(flicked, s);
         ++flicks;
-    });
+    }));
     s->flipSwitch();
     EXPECT_TRUE(s->flipped);
     s->flipSwitch();
@@ -44,8 +44,10 @@ TEST_F(SwitchTest, AFlipReachesTheSwitchablesInWiringOrderAndLeavesOtherSwitches
     auto                     a = lang::make<Switchable>(0, 0, "a");
     auto                     b = lang::make<Switchable>(0, 0, "b");
     std::vector<std::string> changes;
-    a->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("a:" + flipped->get__switchID()); });
-    b->sigChanged->add([&](std::shared_ptr<Switch> flipped) { changes.push_back("b:" + flipped->get__switchID()); });
+    a->sigChanged->add(
+        lang::detached([&](std::shared_ptr<Switch> flipped) { changes.push_back("a:" + flipped->get__switchID()); }));
+    b->sigChanged->add(
+        lang::detached([&](std::shared_ptr<Switch> flipped) { changes.push_back("b:" + flipped->get__switchID()); }));
     a->assignSwitch(s);
     b->assignSwitch(s);
     a->assignSwitch(t);

@@ -33,7 +33,7 @@ public:
     static constexpr const char* CLASS_NAME = "test.OwnListenerEffect";
     void                         construct() {
                                 TempSprite::construct();
-                                animation->finishCallback = [this](const std::optional<std::string>&) { ++ends; };
+                                animation->finishCallback = lang::detached([this](const std::optional<std::string>&) { ++ends; });
                                 initGraphics("assets/images/explosion.png", 16, 16, 2);
     }
     int ends = 0;

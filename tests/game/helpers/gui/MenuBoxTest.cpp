@@ -41,20 +41,18 @@ protected:
         arc::ArcG::keys = lang::make<arc::ArcKeyboard>(keyStage);
         state = lang::make<arc::ArcTypedGroup<arc::ArcBasic>>();
         menu = lang::make<MenuBox>(state.get());
-        menu->setControls(
-            [this] {
-                ++asked.up;
-                return up;
-            },
-            [this] {
-                ++asked.down;
-                return down;
-            },
-            [this] { return confirm; },
-            [this] {
-                ++asked.cancel;
-                return true;
-            });
+        menu->setControls(lang::detached([this] {
+                              ++asked.up;
+                              return up;
+                          }),
+                          lang::detached([this] {
+                              ++asked.down;
+                              return down;
+                          }),
+                          lang::detached([this] { return confirm; }), lang::detached([this] {
+                              ++asked.cancel;
+                              return true;
+                          }));
     }
     void TearDown() override {
         menu->destroy();
@@ -66,7 +64,7 @@ protected:
 
     void addThree() {
         for (const char* label : {"Start Game", "High Scores", "Quit"}) {
-            menu->addItem(label, [this](const Dynamic& v) { chosen.push_back(v.toString()); });
+            menu->addItem(label, lang::detached([this](const Dynamic& v) { chosen.push_back(v.toString()); }));
         }
     }
     void key(bool isDown, int code) {
@@ -142,7 +140,8 @@ TEST_F(MenuBoxTest, UpAndDownWrapBlipAndReportTheNewEntryAndUpWins) {
     addThree();
     menu->positionBox(208, 100);
     std::vector<MenuItem*> reported;
-    menu->sigOnSelectionChanged->add([&](std::shared_ptr<MenuItem> item) { reported.push_back(item.get()); });
+    menu->sigOnSelectionChanged->add(
+        lang::detached([&](std::shared_ptr<MenuItem> item) { reported.push_back(item.get()); }));
 
     up = true;
     step();
@@ -171,7 +170,7 @@ TEST_F(MenuBoxTest, AMoveWhoseListenerDropsTheMenuFinishes) {
     std::weak_ptr<MenuBox> watched = menu;
     auto                   cursor = menu->get__cursor();
     const double           before = cursor->get_y();
-    menu->sigOnSelectionChanged->add([this](std::shared_ptr<MenuItem>) { menu = nullptr; });
+    menu->sigOnSelectionChanged->add(lang::detached([this](std::shared_ptr<MenuItem>) { menu = nullptr; }));
     MenuBox* moving = menu.get();
     moving->inc();
     EXPECT_TRUE(watched.expired());
@@ -199,8 +198,8 @@ TEST_F(MenuBoxTest, ConfirmSelectsTheNewlySelectedEntryUnlessItIsDimmed) {
 
 TEST_F(MenuBoxTest, LeftAndRightKeysStepTheSelectedValue) {
     std::vector<std::string> applied;
-    menu->addValueItem(
-        {"ON", "OFF"}, [&](const Dynamic& v) { applied.push_back(v.toString()); }, "Sound: ");
+    menu->addValueItem({"ON", "OFF"}, lang::detached([&](const Dynamic& v) { applied.push_back(v.toString()); }),
+                       "Sound: ");
     menu->positionBox(208, 100);
     key(true, arc::ArcKey::LEFT);
     step();
@@ -251,7 +250,7 @@ TEST_F(MenuBoxTest, EntriesFlyInFromOneScreenBelowOneAfterAnother) {
     std::vector<double> home;
     for (int i = 0; i < 5; ++i) home.push_back(entry(i)->get_y());
     int flown = 0;
-    menu->sigFlownIn->add([&] { ++flown; });
+    menu->sigFlownIn->add(lang::detached([&] { ++flown; }));
     menu->flyInOptions();
     EXPECT_DOUBLE_EQ(entry(4)->get_y(), home[4] + 240);
     tweens->update(0.4);

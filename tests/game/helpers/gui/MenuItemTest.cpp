@@ -27,7 +27,7 @@ protected:
     }
     std::shared_ptr<MenuItem> item(std::vector<Dynamic> values, const std::string& prefix = "", int index = 0) {
         auto i = lang::make<MenuItem>(
-            values, [this](const Dynamic& v) { calls.push_back(v.toString()); }, prefix, "", index);
+            values, lang::detached([this](const Dynamic& v) { calls.push_back(v.toString()); }), prefix, "", index);
         items.push_back(i);
         return i;
     }
@@ -78,7 +78,7 @@ TEST_F(MenuItemTest, ForcingAValueRelabelsWithoutTheCallbackAndKeepsStepsInsideT
     auto entry = item({"ON", "OFF", "AUTO"});
     calls.clear();
     int forced = 0;
-    entry->sigForcedValue->add([&] { ++forced; });
+    entry->sigForcedValue->add(lang::detached([&] { ++forced; }));
     entry->forceValue("Resume");
     EXPECT_EQ(entry->get_text(), "Resume");
     EXPECT_EQ(entry->get__currentIndex(), 0);
