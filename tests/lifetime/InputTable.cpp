@@ -75,7 +75,7 @@ struct Departure {
                 if (left == pads.gamepad && ++journal.calls == 1) does(act);
             }));
         counted = pads.manager->deviceDisconnected->connect(
-            [this](const std::shared_ptr<arc::ArcGamepad>&) { ++journal.others; });
+            lang::detached([this](const std::shared_ptr<arc::ArcGamepad>&) { ++journal.others; }));
         if (act == Act::None) ear = nullptr;
         pads.manager->globalDeadZone = GLOBAL_DEAD_ZONE;
     }

@@ -87,7 +87,7 @@ struct ButtonWindow {
         window->addChild(button);
         stage.stage->get_root()->addChild(window);
         heard = window->connect(dais::MouseEvent::MOUSE_UP,
-                                dais::EventListener([this](dais::Event&) { ++journal.others; }));
+                                dais::EventListener(lang::detached([this](dais::Event&) { ++journal.others; })));
     }
     ~ButtonWindow() {
         if (auto held = watchedButton.lock()) held->destroy();
@@ -178,10 +178,11 @@ struct Popup {
         press(down);
         tool->journal = &journal;
         list->selectionChanged = arc::CompletionList::ItemCallback::bind(tool.get(), &Tool::selected);
-        heard = stage.stage->connect(dais::KeyboardEvent::KEY_DOWN, dais::EventListener([this](dais::Event&) {
+        heard = stage.stage->connect(dais::KeyboardEvent::KEY_DOWN,
+                                     dais::EventListener(lang::detached([this](dais::Event&) {
                                          ++journal.others;
                                          handleY = shown->get_scrollBar()->get_handle()->get_y();
-                                     }));
+                                     })));
     }
     void press(int keyCode) {
         keel::KeyInput key;

@@ -186,7 +186,8 @@ struct Replay {
             if (act) act(*this);
         };
         heard = stage->connect("mouseUp", dais::EventListener::of(ear.get(), first));
-        counted = stage->connect("mouseUp", dais::EventListener([this](dais::Event&) { ++journal.others; }));
+        counted =
+            stage->connect("mouseUp", dais::EventListener(lang::detached([this](dais::Event&) { ++journal.others; })));
         if (!act) ear = nullptr;
     }
     ~Replay() { rig.close(); }

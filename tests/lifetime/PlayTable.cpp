@@ -108,7 +108,7 @@ struct PlayScene : gametest::EntityFixture {
 template <class... A>
 void listen(arc::ArcBaseSignal<A...>& signal, arc::ArcBasic* owner, Body body) {
     if (!owner) {
-        signal.add([body = std::move(body)](A...) { body(); });
+        signal.add(lang::detached([body = std::move(body)](A...) { body(); }));
         return;
     }
     signal.add(lang::Delegate<void(A...)>::of(owner, [owner, body = std::move(body)](A...) {
@@ -218,7 +218,7 @@ void onComplete(PlayScene& s, arc::ArcBasic* owner, Body body) {
         return;
     }
     auto other = makeMover(s);
-    other->get_movePath()->onComplete = [body = std::move(body)](arc::ArcPath*) { body(); };
+    other->get_movePath()->onComplete = lang::detached([body = std::move(body)](arc::ArcPath*) { body(); });
     s.state->add(other);
 }
 

@@ -65,7 +65,7 @@ void registrySignal(Callee callee) {
     std::weak_ptr<arc::ArcSignal0> seen = signal;
     scene.ear->endCaller = [&] { signal.reset(); };
     signal->add(lang::Delegate<void()>::bind(scene.ear.get(), &RegistryEar::hear));
-    signal->add([&] { scene.other(); });
+    signal->add(lang::detached([&] { scene.other(); }));
     if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
     signal->dispatch();  // through the only owner, which the call may let go
     EXPECT_EQ(scene.journal.others, 1) << "the next listener gets its turn";
@@ -85,7 +85,7 @@ void registryDispatcher(Callee callee) {
     std::weak_ptr<dais::EventDispatcher> seen = dispatcher;
     scene.ear->endCaller = [&] { dispatcher.reset(); };
     dispatcher->addEventListener("ping", dais::listener(scene.ear.get(), &RegistryEar::hearEvent));
-    dispatcher->addEventListener("ping", dais::EventListener([&](dais::Event&) { scene.other(); }));
+    dispatcher->addEventListener("ping", dais::EventListener(lang::detached([&](dais::Event&) { scene.other(); })));
     if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
     dais::Event ping("ping");
     dispatcher->dispatchEvent(ping);  // through the only owner, which the call may let go
@@ -109,7 +109,7 @@ void registryDisplayList(Callee callee) {
         target.reset();
     };
     parent->addEventListener("ping", dais::listener(scene.ear.get(), &RegistryEar::hearEvent), true);
-    target->addEventListener("ping", dais::EventListener([&](dais::Event&) { scene.other(); }));
+    target->addEventListener("ping", dais::EventListener(lang::detached([&](dais::Event&) { scene.other(); })));
     if (callee == Callee::ObjectDroppedBefore) scene.ear.reset();
     dais::Event ping("ping", true);
     target->dispatchEvent(ping);  // through the only owner, which the call may let go

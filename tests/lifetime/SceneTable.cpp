@@ -149,8 +149,8 @@ struct Animated {
                 victim = sprite;
                 continue;
             }
-            sprite->animation->callback = [this](const Name&, int, int) { ++journal.others; };
-            sprite->animation->finishCallback = [this](const Name&) { ++ends; };
+            sprite->animation->callback = lang::detached([this](const Name&, int, int) { ++journal.others; });
+            sprite->animation->finishCallback = lang::detached([this](const Name&) { ++ends; });
         }
     }
     ~Animated() { destroyAll(step); }
@@ -276,7 +276,7 @@ CallOutRow frameUpdateRow(Callee callee, const std::function<void(ArcSprite&)>& 
                     ++journal.calls;
                     if (act) act(*self);
                 });
-                next->animation->callback = [&](const Name&, int, int) { ++journal.others; };
+                next->animation->callback = lang::detached([&](const Name&, int, int) { ++journal.others; });
                 w = nullptr;
                 for (ArcSprite* sprite : {holder.get(), next.get()}) sprite->update(0.25);
                 expectStep(journal, act ? 1 : 0, 2, "the next sprite's frames");
@@ -438,12 +438,12 @@ std::vector<CallOutRow> animationRows() {
              holder->animation->play("run");
              next->animation->play("run");
              int afterDrop = 0;
-             holder->animation->callback = [&](const Name&, int, int) {
+             holder->animation->callback = lang::detached([&](const Name&, int, int) {
                  if (watched.expired()) ++afterDrop;
                  ++journal.calls;
                  holder = nullptr;
-             };
-             next->animation->callback = [&](const Name&, int, int) { ++journal.others; };
+             });
+             next->animation->callback = lang::detached([&](const Name&, int, int) { ++journal.others; });
              for (ArcSprite* sprite : {holder.get(), next.get()}) sprite->update(0.25);
              EXPECT_EQ(journal.calls, 2) << "the dropped sprite finishes its update: both frames of the quarter second";
              EXPECT_EQ(afterDrop, 1) << "the second within the update that dropped it";
@@ -457,7 +457,7 @@ std::vector<CallOutRow> animationRows() {
              Journal                    journal;
              std::shared_ptr<ArcSprite> sprite = strip();
              sprite->animation->play("run");
-             sprite->animation->callback = [&](const Name&, int, int) { ++journal.calls; };
+             sprite->animation->callback = lang::detached([&](const Name&, int, int) { ++journal.calls; });
              auto run = sprite->animation->getByName("run");
              sprite = nullptr;
              run->set_curFrame(2);
@@ -596,13 +596,13 @@ std::vector<CallOutRow> groupRows() {
          [] {
              Crowd c;
              int   visits = 0;
-             c.group->forEach([&](const std::shared_ptr<Actor>& actor) {
+             c.group->forEach(lang::detached([&](const std::shared_ptr<Actor>& actor) {
                  ++visits;
                  if (actor == c.victim.lock()) {
                      ++c.journal.calls;
                      actor->destroy();
                  }
-             });
+             }));
              EXPECT_EQ(c.journal.calls, 1);
              EXPECT_EQ(visits, 3) << "every member had its turn";
          }},
@@ -683,11 +683,11 @@ std::vector<CallOutRow> groupRows() {
          [] {
              Crowd c;
              int   asked = 0;
-             auto  walk = c.group->iterator([&](const std::shared_ptr<Actor>&) {
+             auto  walk = c.group->iterator(lang::detached([&](const std::shared_ptr<Actor>&) {
                  ++asked;
                  if (!c.group->isDestroyed()) c.group->destroy();
                  return true;
-             });
+             }));
              int   visited = 0;
              while (walk.next()) ++visited;
              EXPECT_EQ(asked, 3) << "the walk keeps the slots it started with";
@@ -698,11 +698,11 @@ std::vector<CallOutRow> groupRows() {
              Crowd                c;
              std::vector<Actor*>  visited;
              std::weak_ptr<Actor> first = c.group->at(0);
-             auto                 walk = c.group->iterator([&](const std::shared_ptr<Actor>& actor) {
+             auto                 walk = c.group->iterator(lang::detached([&](const std::shared_ptr<Actor>& actor) {
                  // The filter lets the first member through and takes it out of the group: the walk hands it out.
                  if (actor == first.lock()) c.group->remove(actor);
                  return true;
-             });
+             }));
              while (auto actor = walk.next()) visited.push_back(actor.get());
              EXPECT_EQ(visited.size(), 3u) << "the member let through, and the two after it";
              EXPECT_TRUE(first.expired()) << "freed once the walk let it go";
@@ -711,13 +711,13 @@ std::vector<CallOutRow> groupRows() {
          [] {
              Crowd c;
              int   visited = 0;
-             auto  walk = c.group->iterator([&](const std::shared_ptr<Actor>& actor) {
+             auto  walk = c.group->iterator(lang::detached([&](const std::shared_ptr<Actor>& actor) {
                  if (actor == c.victim.lock()) {
                      actor->destroy();
                      return false;
                  }
                  return true;
-             });
+             }));
              while (walk.next()) ++visited;
              EXPECT_EQ(visited, 2);
          }},
@@ -755,7 +755,7 @@ struct Sorting : Crowd {
     }
     /// Sorts; the first comparison handed the victim runs `act`.
     void sort(const std::function<void(Sorting&)>& act) {
-        sorted->sort([this, act](int, const std::shared_ptr<Actor>& a, const std::shared_ptr<Actor>& b) {
+        sorted->sort(lang::detached([this, act](int, const std::shared_ptr<Actor>& a, const std::shared_ptr<Actor>& b) {
             bool victimHanded = a.get() == victimAt || b.get() == victimAt;
             if (!a || !b || a->isDestroyed() || b->isDestroyed() || (victimOut && victimHanded) || groupDestroyed) {
                 ++journal.afterGone;
@@ -763,7 +763,7 @@ struct Sorting : Crowd {
             }
             if (victimHanded && ++journal.calls == 1) act(*this);
             return a->get_x() < b->get_x() ? -1 : a->get_x() > b->get_x() ? 1 : 0;
-        });
+        }));
     }
     /// The slot list after the sort, as the members' x (-1 for an empty slot).
     std::vector<double> order() const {
@@ -849,14 +849,15 @@ std::vector<CallOutRow> sortRows() {
                  std::weak_ptr<ArcTypedGroup<Actor>> watched = c.group;
                  ArcTypedGroup<Actor>*               raw = c.group.get();
                  int                                 told = 0;
-                 lang::Connection listening = raw->get_memberRemoved()->connect([&c, &told, destroyed](const auto&) {
-                     if (++told > 1) return;
-                     if (destroyed) {
-                         c.group->destroy();
-                     } else {
-                         c.group = nullptr;
-                     }
-                 });
+                 lang::Connection                    listening =
+                     raw->get_memberRemoved()->connect(lang::detached([&c, &told, destroyed](const auto&) {
+                         if (++told > 1) return;
+                         if (destroyed) {
+                             c.group->destroy();
+                         } else {
+                             c.group = nullptr;
+                         }
+                     }));
                  raw->clear();
                  if (destroyed) {
                      EXPECT_EQ(told, 1) << "a destroyed group tells no more removals";
@@ -900,12 +901,12 @@ CallOutRow clearRow(Callee callee, int at, void (*act)(Crowd&, const std::shared
                 std::vector<int> heard;
                 bool             acted = false;
                 lang::Connection listening =
-                    c.group->get_memberRemoved()->connect([&](const std::shared_ptr<ArcBasic>& member) {
+                    c.group->get_memberRemoved()->connect(lang::detached([&](const std::shared_ptr<ArcBasic>& member) {
                         int slot = 0;
                         while (slot < 3 && slots[slot].lock().get() != member.get()) ++slot;
                         heard.push_back(slot);
                         if (slot == at && !std::exchange(acted, true)) act(c, member);
-                    });
+                    }));
                 c.group->clear();
                 EXPECT_EQ(heard, told) << "the clear tells of each member once, while it is in the group";
                 EXPECT_EQ(c.group->length, 0) << "the clear ended as it does";
@@ -954,8 +955,10 @@ struct Changing : Crowd {
                 if (o->isDestroyed()) ++journal.afterGone;
                 if (member == cut[0] && ++journal.calls == 1 && act) act(*this);
             }));
-        counted = group->get_memberRemoved()->connect([this](const std::shared_ptr<ArcBasic>&) { ++journal.others; });
-        arrivals = group->get_memberAdded()->connect([this](const std::shared_ptr<ArcBasic>&) { ++added; });
+        counted = group->get_memberRemoved()->connect(
+            lang::detached([this](const std::shared_ptr<ArcBasic>&) { ++journal.others; }));
+        arrivals =
+            group->get_memberAdded()->connect(lang::detached([this](const std::shared_ptr<ArcBasic>&) { ++added; }));
         if (!act) ear = nullptr;
     }
     /// Through the group's address, as the group's own code runs: the change may let the group go.
@@ -1281,8 +1284,8 @@ struct Bars {
         next->set_value(50);
         bar->killOnEmpty = true;
         bar->killed = [this] { ++kills; };
-        bar->emptyCallback = bar->filledCallback = [this] { ++journal.afterGone; };
-        next->emptyCallback = next->filledCallback = [this] { ++journal.others; };
+        bar->emptyCallback = bar->filledCallback = lang::detached([this] { ++journal.afterGone; });
+        next->emptyCallback = next->filledCallback = lang::detached([this] { ++journal.others; });
     }
     ~Bars() { destroyAll(bar, next, layer, source, nextSource); }
     /// How a bar gets to a value: through its update, which follows the sprite; set directly; or by a range that
@@ -1314,10 +1317,10 @@ using Reach = Bars::Reach;
 CallOutRow barRow(const char* member, Callee callee, double value, Reach how, void (*end)(Bars&)) {
     return {member, callee, [callee, value, how, end] {
                 Bars b;
-                (value == 0 ? b.bar->emptyCallback : b.bar->filledCallback) = [&b, end] {
+                (value == 0 ? b.bar->emptyCallback : b.bar->filledCallback) = lang::detached([&b, end] {
                     ++b.journal.calls;
                     end(b);
-                };
+                });
                 b.reach(value, how);
                 expectStep(b.journal, 1, 1, "another bar reports its end");
                 // A destroyed bar is killed no more; a dropped one finishes its step, and an empty one is killed.
@@ -1411,11 +1414,11 @@ using Sparks = ArcTypedEmitter<Spark>;
 /// An emitter of five sparks whose launches run `onEmit`.
 std::shared_ptr<Sparks> sparks(const std::function<void(Spark&)>& onEmit) {
     auto emitter = lang::make<Sparks>();
-    emitter->particleClass = [onEmit] {
+    emitter->particleClass = lang::detached([onEmit] {
         auto spark = lang::make<Spark>();
         spark->emitted = onEmit;
         return spark;
-    };
+    });
     emitter->makeParticles(2, 2, 0xFFFFFFFF, 5);
     return emitter;
 }
@@ -1511,10 +1514,10 @@ CallOutRow fillRow(const char* member, Callee callee, const std::function<void(s
                 });
                 w = nullptr;
                 auto next = lang::make<Sparks>();
-                next->particleClass = [&] {
+                next->particleClass = lang::detached([&] {
                     ++journal.others;
                     return lang::make<Spark>();
-                };
+                });
                 fill(*raw);
                 fill(*next);
                 expectStep(journal, made, 5, "the second emitter fills");
@@ -1583,10 +1586,10 @@ std::vector<CallOutRow> emitterRows() {
              int     made = 0;
              auto    emitter = lang::make<Sparks>();
              Sparks* raw = emitter.get();
-             emitter->particleClass = [&] {
+             emitter->particleClass = lang::detached([&] {
                  if (++made == 2) raw->destroy();
                  return lang::make<Spark>();
-             };
+             });
              loadFive(*emitter);
              EXPECT_EQ(made, 2) << "no particle is loaded for a destroyed emitter";
          }},
@@ -1731,10 +1734,10 @@ std::vector<CallOutRow> emitterRows() {
              int     made = 0;
              auto    emitter = lang::make<Sparks>();
              Sparks* raw = emitter.get();
-             emitter->particleClass = [&] {
+             emitter->particleClass = lang::detached([&] {
                  if (++made == 2) raw->destroy();
                  return lang::make<Spark>();
-             };
+             });
              emitter->makeParticles(2, 2, 0xFFFFFFFF, 5);
              EXPECT_EQ(made, 2) << "no particle is made for a destroyed emitter";
          }},
@@ -1763,11 +1766,11 @@ std::vector<CallOutRow> emitterRows() {
              auto    emitter = lang::make<Sparks>();
              Sparks* raw = emitter.get();
              int     made = 0;
-             emitter->particleClass = [raw, &made] {
+             emitter->particleClass = lang::detached([raw, &made] {
                  ++made;
                  raw->destroy();
                  return lang::make<Spark>();
-             };
+             });
              emitter->start(false, 0);
              EXPECT_EQ(emitter->emitParticle(), nullptr) << "nothing is launched by a destroyed emitter";
              EXPECT_EQ(made, 1);
@@ -1825,14 +1828,14 @@ std::vector<CallOutRow> overlapRows() {
          [] {
              Pairs        p;
              const double ex = p.e->get_x(), ey = p.e->get_y();
-             ArcG::collide(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
-                 if (p.late(one, two)) ++p.journal.afterGone;
-                 if (p.isCD(one, two)) ++p.journal.others;
-                 if (!p.isAB(one, two)) return;
-                 ++p.journal.calls;
-                 one->destroy();
-                 two->destroy();
-             });
+             ArcG::collide(p.group.get(), nullptr, lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (p.late(one, two)) ++p.journal.afterGone;
+                               if (p.isCD(one, two)) ++p.journal.others;
+                               if (!p.isAB(one, two)) return;
+                               ++p.journal.calls;
+                               one->destroy();
+                               two->destroy();
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_EQ(p.journal.afterGone, 0) << "no pair with a destroyed object";
              EXPECT_EQ(p.journal.others, 1);
@@ -1842,13 +1845,13 @@ std::vector<CallOutRow> overlapRows() {
         {"ArcQuadTree::Query::notifyCallback", Callee::DropsItsObject,
          [] {
              Pairs p;
-             ArcG::overlap(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
-                 if (p.isCD(one, two)) ++p.journal.others;
-                 if (!p.isAB(one, two)) return;
-                 ++p.journal.calls;
-                 p.group->remove(p.weakA.lock());
-                 p.group->remove(p.weakB.lock());
-             });
+             ArcG::overlap(p.group.get(), nullptr, lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (p.isCD(one, two)) ++p.journal.others;
+                               if (!p.isAB(one, two)) return;
+                               ++p.journal.calls;
+                               p.group->remove(p.weakA.lock());
+                               p.group->remove(p.weakB.lock());
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_EQ(p.journal.others, 1);
              EXPECT_TRUE(p.weakA.expired()) << "let go once the query ended";
@@ -1860,14 +1863,15 @@ std::vector<CallOutRow> overlapRows() {
              auto  later = lang::make<ArcTypedGroup<ArcSprite>>();
              later->add(body(50, 50));
              later->add(body(52, 50));
-             ArcG::overlap(p.group.get(), nullptr, [&p](ArcObject* one, ArcObject* two) {
-                 if (one->isDestroyed() || two->isDestroyed()) ++p.journal.afterGone;
-                 ++p.journal.calls;
-                 p.group->destroy();
-             });
+             ArcG::overlap(p.group.get(), nullptr, lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (one->isDestroyed() || two->isDestroyed()) ++p.journal.afterGone;
+                               ++p.journal.calls;
+                               p.group->destroy();
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_EQ(p.journal.afterGone, 0) << "the group's members took no further part";
-             EXPECT_TRUE(ArcG::overlap(later.get(), nullptr, [&p](ArcObject*, ArcObject*) { ++p.journal.others; }));
+             EXPECT_TRUE(ArcG::overlap(later.get(), nullptr,
+                                       lang::detached([&p](ArcObject*, ArcObject*) { ++p.journal.others; })));
              EXPECT_EQ(p.journal.others, 1);
              later->destroy();
          }},
@@ -1889,14 +1893,14 @@ std::vector<CallOutRow> overlapRows() {
          [] {
              Pairs                     p;
              ArcTypedGroup<ArcSprite>* tested = p.group.get();
-             ArcG::overlap(tested, nullptr, nullptr, [&p](ArcObject* one, ArcObject* two) {
-                 if (p.isCD(one, two)) ++p.journal.others;
-                 if (p.isAB(one, two)) {
-                     ++p.journal.calls;
-                     p.group = nullptr;
-                 }
-                 return true;
-             });
+             ArcG::overlap(tested, nullptr, nullptr, lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (p.isCD(one, two)) ++p.journal.others;
+                               if (p.isAB(one, two)) {
+                                   ++p.journal.calls;
+                                   p.group = nullptr;
+                               }
+                               return true;
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_EQ(p.journal.others, 1) << "the dropped group's other pairs were still tested";
              EXPECT_TRUE(p.watched.expired()) << "let go once the query ended";
@@ -1905,21 +1909,19 @@ std::vector<CallOutRow> overlapRows() {
          [] {
              Pairs p;
              int   notified = 0;
-             ArcG::overlap(
-                 p.group.get(), nullptr,
-                 [&](ArcObject* one, ArcObject* two) {
-                     if (p.late(one, two)) ++p.journal.afterGone;
-                     ++notified;
-                 },
-                 [&p](ArcObject* one, ArcObject* two) {
-                     if (p.late(one, two)) ++p.journal.afterGone;
-                     if (p.isCD(one, two)) ++p.journal.others;
-                     if (!p.isAB(one, two)) return true;
-                     ++p.journal.calls;
-                     one->destroy();
-                     two->destroy();
-                     return true;
-                 });
+             ArcG::overlap(p.group.get(), nullptr, lang::detached([&](ArcObject* one, ArcObject* two) {
+                               if (p.late(one, two)) ++p.journal.afterGone;
+                               ++notified;
+                           }),
+                           lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (p.late(one, two)) ++p.journal.afterGone;
+                               if (p.isCD(one, two)) ++p.journal.others;
+                               if (!p.isAB(one, two)) return true;
+                               ++p.journal.calls;
+                               one->destroy();
+                               two->destroy();
+                               return true;
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_EQ(p.journal.afterGone, 0) << "neither notified nor processed again";
              EXPECT_EQ(notified, 1) << "the pair of C and D";
@@ -1938,7 +1940,7 @@ std::vector<CallOutRow> overlapRows() {
                      return true;
                  });
              w = nullptr;
-             auto notify = [&notified](ArcObject*, ArcObject*) { ++notified; };
+             auto notify = lang::detached([&notified](ArcObject*, ArcObject*) { ++notified; });
              EXPECT_FALSE(ArcG::overlap(p.group.get(), nullptr, notify, process))
                  << "a test that has gone accepts none";
              EXPECT_EQ(p.journal.calls, 0);
@@ -1949,15 +1951,15 @@ std::vector<CallOutRow> overlapRows() {
         {"ArcQuadTree::Query::processingCallback", Callee::DropsItsObject,
          [] {
              Pairs p;
-             ArcG::overlap(p.group.get(), nullptr, nullptr, [&p](ArcObject* one, ArcObject* two) {
-                 if (p.isCD(one, two)) ++p.journal.others;
-                 if (p.isAB(one, two) && p.journal.calls == 0) {
-                     ++p.journal.calls;
-                     p.group->remove(p.weakA.lock());
-                     p.group->remove(p.weakB.lock());
-                 }
-                 return true;
-             });
+             ArcG::overlap(p.group.get(), nullptr, nullptr, lang::detached([&p](ArcObject* one, ArcObject* two) {
+                               if (p.isCD(one, two)) ++p.journal.others;
+                               if (p.isAB(one, two) && p.journal.calls == 0) {
+                                   ++p.journal.calls;
+                                   p.group->remove(p.weakA.lock());
+                                   p.group->remove(p.weakB.lock());
+                               }
+                               return true;
+                           }));
              EXPECT_EQ(p.journal.calls, 1);
              EXPECT_TRUE(p.weakA.expired());
              EXPECT_EQ(p.journal.others, 1);
@@ -2001,15 +2003,17 @@ struct Tiles {
     /// the near object once its owner let it go counts as late unless `dropFinishes`: a dropped object finishes the
     /// step it was dropped in.
     void onNear(const std::function<void(ArcObject*)>& action, bool dropFinishes = false) {
-        map->setTileProperties(3, ArcObject::NONE, [this, action, dropFinishes](ArcObject*, ArcObject* object) {
-            if (object == far) {
-                ++journal.others;
-                return;
-            }
-            if ((watchedNear.expired() && !dropFinishes) || object->isDestroyed()) ++journal.afterGone;
-            ++journal.calls;
-            action(object);
-        });
+        map->setTileProperties(3, ArcObject::NONE,
+                               lang::detached([this, action, dropFinishes](ArcObject*, ArcObject* object) {
+                                   if (object == far) {
+                                       ++journal.others;
+                                       return;
+                                   }
+                                   if ((watchedNear.expired() && !dropFinishes) || object->isDestroyed())
+                                       ++journal.afterGone;
+                                   ++journal.calls;
+                                   action(object);
+                               }));
     }
     /// Makes the cells solid, without a callback, and gives the map's test of one object a pair callback that
     /// counts as `onNear` does and accepts every pair.
@@ -2110,7 +2114,7 @@ CallOutRow levelRow(Callee callee) {
                 int    maps = 0;
                 auto   probe = lang::make<ArcObject>(100, 100, 8, 8);
                 level->collideWithLevel(probe.get(), nullptr,
-                                        [&maps](ArcObject*, ArcObject*) { return ++maps, false; });
+                                        lang::detached([&maps](ArcObject*, ArcObject*) { return ++maps, false; }));
                 ASSERT_GE(maps, 2) << "the crate meets more than one map";
                 auto                     crate = lang::make<ArcObject>(100, 100, 8, 8);
                 std::weak_ptr<ArcObject> watched = crate;
@@ -2134,7 +2138,8 @@ CallOutRow levelRow(Callee callee) {
                     EXPECT_TRUE(watched.expired()) << "freed once the collision ended";
                 }
                 int tested = 0;
-                level->collideWithLevel(probe.get(), nullptr, [&](ArcObject*, ArcObject*) { return ++tested, false; });
+                level->collideWithLevel(probe.get(), nullptr,
+                                        lang::detached([&](ArcObject*, ArcObject*) { return ++tested, false; }));
                 EXPECT_EQ(tested, maps) << "another crate meets them all";
                 destroyAll(level, probe, crate);
             }};
@@ -2206,18 +2211,18 @@ struct MapLayers {
             maps->add(map);
         }
         bottom = under;
-        top->setTileProperties(3, ArcObject::NONE, [this, onTop](ArcObject*, ArcObject* met) {
-            if (met != object) {
-                ++journal.others;
-                return;
-            }
-            if (met->isDestroyed()) ++journal.afterGone;
-            if (++journal.calls == 1) onTop(*this);
-        });
-        under->setTileProperties(3, ArcObject::NONE, [this](ArcObject*, ArcObject* met) {
-            if (met == object && met->isDestroyed()) ++journal.afterGone;
-            ++journal.others;
-        });
+        top->setTileProperties(3, ArcObject::NONE, lang::detached([this, onTop](ArcObject*, ArcObject* met) {
+                                   if (met != object) {
+                                       ++journal.others;
+                                       return;
+                                   }
+                                   if (met->isDestroyed()) ++journal.afterGone;
+                                   if (++journal.calls == 1) onTop(*this);
+                               }));
+        under->setTileProperties(3, ArcObject::NONE, lang::detached([this](ArcObject*, ArcObject* met) {
+                                     if (met == object && met->isDestroyed()) ++journal.afterGone;
+                                     ++journal.others;
+                                 }));
     }
     ~MapLayers() { destroyAll(maps, holder); }
 };
@@ -2247,10 +2252,10 @@ CallOutRow loadRow(Callee callee) {
                 w = nullptr;
                 auto next = lang::make<ArcTilemap>();
                 next->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
-                                            [&journal] {
+                                            lang::detached([&journal] {
                                                 ++journal.others;
                                                 return 0.9;
-                                            });
+                                            }));
                 std::vector<int> cells;
                 double           width = 0;
                 bool             drawn = false;
@@ -2469,13 +2474,14 @@ std::vector<CallOutRow> tileRows() {
          [] {
              Tiles       t;
              ArcTilemap* raw = t.map.get();
-             raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}}, [&t] {
-                 if (t.watchedMap.expired()) ++t.journal.afterGone;
-                 ++t.journal.calls;
-                 t.map->destroy();
-                 t.map = nullptr;
-                 return 0.0;
-             });
+             raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
+                                        lang::detached([&t] {
+                                            if (t.watchedMap.expired()) ++t.journal.afterGone;
+                                            ++t.journal.calls;
+                                            t.map->destroy();
+                                            t.map = nullptr;
+                                            return 0.0;
+                                        }));
              raw->randomizeIndices();
              EXPECT_EQ(t.journal.calls, 1) << "the walk of the cells ends with the map";
              EXPECT_EQ(t.journal.afterGone, 0);
@@ -2506,7 +2512,7 @@ std::vector<CallOutRow> tileRows() {
                  ArcTilemap*                 raw = map.get();
                  int                         draws = 0;
                  raw->setCustomTileMappings(std::nullopt, std::vector<int>{3}, std::vector<std::vector<int>>{{1, 2}},
-                                            [&map, &draws, destroyed] {
+                                            lang::detached([&map, &draws, destroyed] {
                                                 if (++draws > 1) return 0.0;
                                                 if (destroyed) {
                                                     map->destroy();
@@ -2514,7 +2520,7 @@ std::vector<CallOutRow> tileRows() {
                                                     map = nullptr;
                                                 }
                                                 return 0.0;
-                                            });
+                                            }));
                  raw->loadMapFromArray({3, 3, 3, 3}, 4, 1, sheet(4), 16, 16);
                  if (destroyed) {
                      EXPECT_EQ(draws, 1) << "the load ends with the map";
@@ -2536,15 +2542,16 @@ std::vector<CallOutRow> tileRows() {
              ASSERT_TRUE(level->collidableTileLayers);
              const size_t maps = level->collidableTileLayers->size();
              // Refused, so the walk goes on to the next map, of a level that is gone.
-             EXPECT_FALSE(level->collideWithLevel(crate.get(), nullptr, [&](ArcObject*, ArcObject*) {
-                 ++calls;
-                 level->destroy();
-                 return false;
-             }));
+             EXPECT_FALSE(level->collideWithLevel(crate.get(), nullptr, lang::detached([&](ArcObject*, ArcObject*) {
+                                                      ++calls;
+                                                      level->destroy();
+                                                      return false;
+                                                  })));
              EXPECT_EQ(calls, 1) << "no map of a destroyed level is tested, of " << maps;
              auto next = lang::make<TiledLevel>(LevelManager::get_instance()->levels()[1].path, nullptr, 1);
              int  tested = 0;
-             next->collideWithLevel(crate.get(), nullptr, [&](ArcObject*, ArcObject*) { return ++tested, false; });
+             next->collideWithLevel(crate.get(), nullptr,
+                                    lang::detached([&](ArcObject*, ArcObject*) { return ++tested, false; }));
              EXPECT_GE(tested, 1) << "another level tests on";
              next->destroy();
              crate->destroy();
@@ -2576,7 +2583,7 @@ std::vector<CallOutRow> entityRows() {
              thing->throwSpeerable(400);
              int  others = 0;
              auto other = lang::make<ArcTimer>(e.timers.get());
-             other->start(0.3, [&others](ArcTimer*) { ++others; });
+             other->start(0.3, lang::detached([&others](ArcTimer*) { ++others; }));
              thing = nullptr;
              ASSERT_TRUE(watched.expired());
              for (int i = 0; i < 30; ++i) e.timers->update(Entities::STEP);
@@ -2638,16 +2645,16 @@ CallOutRow buttonRow(const char* member, Callee callee, const ButtonCase& c) {
                 for (auto event : {&ArcTypedButtonBase::onUp, &ArcTypedButtonBase::onDown, &ArcTypedButtonBase::onOver,
                                    &ArcTypedButtonBase::onOut}) {
                     if (event == c.event || c.livesOn) continue;
-                    (scene.first->*event)->callback = [&scene] {
+                    (scene.first->*event)->callback = lang::detached([&scene] {
                         if (scene.journal.calls > 0) ++scene.journal.afterGone;
-                    };
+                    });
                 }
                 (scene.first->*c.event)->callback = lang::Delegate<void()>::of(owner, [&scene, &c, owner] {
                     ++owner->ID;
                     ++scene.journal.calls;
                     if (c.act) c.act(scene);
                 });
-                (scene.second.get()->*c.event)->callback = [&scene] { ++scene.journal.others; };
+                (scene.second.get()->*c.event)->callback = lang::detached([&scene] { ++scene.journal.others; });
                 w = nullptr;
                 scene.work(c.gesture, 15);
                 if (c.livesOn) {
@@ -2681,7 +2688,8 @@ CallOutRow statusRow(Callee callee) {
                     ++scene.journal.calls;
                     if (callee == Callee::DropsItsObject) scene.holder = nullptr;
                 });
-                scene.second->animation->callback = [&scene](const Name&, int, int) { ++scene.journal.others; };
+                scene.second->animation->callback =
+                    lang::detached([&scene](const Name&, int, int) { ++scene.journal.others; });
                 w = nullptr;
                 scene.work(Gesture::Hover, 15);
                 if (callee == Callee::ObjectDroppedBefore) {
@@ -2715,10 +2723,11 @@ CallOutRow layerRow(const char* member, bool throughAnimation) {
                 if (throughAnimation) {
                     scene.first->animation->callback =
                         FrameHook::of(scene.first, [hook](const Name&, int, int) { hook(); });
-                    scene.second->animation->callback = [&scene](const Name&, int, int) { ++scene.journal.others; };
+                    scene.second->animation->callback =
+                        lang::detached([&scene](const Name&, int, int) { ++scene.journal.others; });
                 } else {
                     scene.first->onOver->callback = lang::Delegate<void()>::of(scene.first, hook);
-                    scene.second->onOver->callback = [&scene] { ++scene.journal.others; };
+                    scene.second->onOver->callback = lang::detached([&scene] { ++scene.journal.others; });
                 }
                 for (double y : {15.0, 105.0}) {
                     scene.b.moveTo(15, y);
@@ -2790,7 +2799,7 @@ struct Initials {
             });
         field->set_hasFocus(true);
         listening = b.stage->connect(dais::KeyboardEvent::KEY_DOWN,
-                                     dais::EventListener([this](dais::Event&) { ++journal.others; }));
+                                     dais::EventListener(lang::detached([this](dais::Event&) { ++journal.others; })));
     }
     ~Initials() { destroyAll(form); }
     void press(int keyCode) {
@@ -2876,7 +2885,7 @@ std::vector<CallOutRow> uiRows() {
                  // The button lets its event go.
                  scene.first->onDown = nullptr;
              });
-             scene.second->onDown->callback = [&scene] { ++scene.journal.others; };
+             scene.second->onDown->callback = lang::detached([&scene] { ++scene.journal.others; });
              scene.work(Gesture::Press, 15);
              EXPECT_EQ(scene.first->get_status(), Button::PRESSED) << "the button works on";
              EXPECT_TRUE(event.expired()) << "freed once the step ended";
@@ -2905,7 +2914,7 @@ std::vector<CallOutRow> uiRows() {
          [] {
              ButtonScene scene;
              scene.first->onUp->callback = lang::Delegate<void()>::of(scene.first, [&scene] { ++scene.journal.calls; });
-             scene.second->onUp->callback = [&scene] { ++scene.journal.others; };
+             scene.second->onUp->callback = lang::detached([&scene] { ++scene.journal.others; });
              scene.b.moveTo(15, 15);
              scene.b.down();
              scene.frame();

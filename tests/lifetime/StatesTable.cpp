@@ -618,10 +618,10 @@ std::vector<CallOutRow> machineRows() {
              auto judge = lang::make<statesOwner>();
              int  lastAsked = 0;
              owner->fsm->transitions->addGlobal<statesNext>(statesCondition::bind(judge.get(), &statesOwner::ask));
-             owner->fsm->transitions->addGlobal<statesNext>(statesCondition([&](lang::Object*) {
+             owner->fsm->transitions->addGlobal<statesNext>(statesCondition(lang::detached([&](lang::Object*) {
                  ++lastAsked;
                  return false;
-             }));
+             })));
              judge = nullptr;
              owner->fsm->update(0);
              EXPECT_EQ(lastAsked, 1) << "the condition after the gone one was asked";
@@ -1082,10 +1082,10 @@ std::vector<CallOutRow> transitionRows() {
          [] {
              auto effect = lang::make<statesEffect>();
              int  calls = 0;
-             effect->finishCallback = [&] {
+             effect->finishCallback = lang::detached([&] {
                  ++calls;
                  effect->destroy();
-             };
+             });
              effect->onFinish(nullptr);
              EXPECT_EQ(calls, 1);
              EXPECT_TRUE(effect->finished);
@@ -1097,10 +1097,10 @@ std::vector<CallOutRow> transitionRows() {
              auto                        effect = lang::make<statesEffect>();
              std::weak_ptr<statesEffect> watched = effect;
              int                         calls = 0;
-             effect->finishCallback = [&] {
+             effect->finishCallback = lang::detached([&] {
                  ++calls;
                  effect = nullptr;
-             };
+             });
              statesRaw(watched)->onFinish(nullptr);
              EXPECT_TRUE(watched.expired());
              EXPECT_EQ(calls, 1);
@@ -1151,12 +1151,12 @@ void statesExitEndsTheScreen(bool faded) {
         statesLeaving                        leaving(faded ? statesFade() : nullptr, true);
         int                                  exits = 0;
         std::weak_ptr<arc::TransitionEffect> effect;
-        leaving.leave([&] {
+        leaving.leave(lang::detached([&] {
             ++exits;
             if (destroyed) leaving.screen->destroy();
             leaving.screen = nullptr;
             ++exits;
-        });
+        }));
         if (faded) effect = leaving.effect();
         leaving.until([&] { return exits > 0; });
         EXPECT_EQ(exits, 2) << "the exit ran to its end, destroyed " << destroyed;
@@ -1600,13 +1600,11 @@ struct statesCompletion {
             statesRunOnce(whenCalled);
             if (text != statesLongText) ++journal.afterGone;
         };
-        list->completed = [heard, text = std::string(statesLongText)](const std::optional<std::string>&) {
-            heard(text);
-        };
-        list->selectionChanged = [heard, text = std::string(statesLongText)](const std::optional<std::string>&) {
-            heard(text);
-        };
-        list->closed = [heard, text = std::string(statesLongText)] { heard(text); };
+        list->completed = lang::detached(
+            [heard, text = std::string(statesLongText)](const std::optional<std::string>&) { heard(text); });
+        list->selectionChanged = lang::detached(
+            [heard, text = std::string(statesLongText)](const std::optional<std::string>&) { heard(text); });
+        list->closed = lang::detached([heard, text = std::string(statesLongText)] { heard(text); });
     }
     static std::shared_ptr<std::vector<std::string>> candidates() {
         return std::make_shared<std::vector<std::string>>(std::vector<std::string>{"alpha", "beta", "gamma"});
@@ -2429,12 +2427,12 @@ public:
 };
 
 /// A follow-up lambda that ends what calls it (`end`), then reads its own capture.
-std::function<void()> statesEnding(Journal& journal, std::function<void()> end) {
-    return [&journal, end, text = std::string(statesLongText)] {
+lang::Callback<void()> statesEnding(Journal& journal, std::function<void()> end) {
+    return lang::detached([&journal, end, text = std::string(statesLongText)] {
         ++journal.calls;
         end();
         if (text != statesLongText) ++journal.afterGone;
-    };
+    });
 }
 
 /// The rows of a screen's follow-up, called once the screen has done: `make` builds the screen with it, `finish`

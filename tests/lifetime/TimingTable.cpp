@@ -224,7 +224,7 @@ void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop)
     auto                      owner = target(journal);
     std::shared_ptr<ArcTimer> own = clock.start(Bound<void(ArcTimer*)>::to(owner), 3);
     int& rest = callee == Callee::EndsItsCaller && !droppedCaller ? journal.afterGone : journal.others;
-    std::shared_ptr<ArcTimer>                 other = clock.start([&rest](ArcTimer*) { ++rest; }, 2);
+    std::shared_ptr<ArcTimer>                 other = clock.start(lang::detached([&rest](ArcTimer*) { ++rest; }), 2);
     const std::weak_ptr<ArcTimer>             ownGone = own;
     const std::weak_ptr<arc::ArcTimerManager> managerGone = clock.manager;
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
@@ -250,7 +250,7 @@ void runTimerCase(bool completeAll, Callee callee, Ending ending = Ending::Drop)
     if (callee == Callee::EndsItsCaller) {
         EXPECT_EQ(journal.afterGone, 0) << "no timer fires after its manager has gone";
         // Both timers outlive the manager; they start again and cancel without it.
-        other->start(0.1, [&](ArcTimer*) { ++journal.afterGone; });
+        other->start(0.1, lang::detached([&](ArcTimer*) { ++journal.afterGone; }));
         other->cancel();
         own->reset();
         own->cancel();
@@ -282,9 +282,9 @@ std::vector<CallOutRow> timerRows() {
                         // The manager went before its timer was due: the timer starts again and cancels without it.
                         Journal journal;
                         Clock   clock;
-                        auto    timer = clock.start([&](ArcTimer*) { ++journal.afterGone; });
+                        auto    timer = clock.start(lang::detached([&](ArcTimer*) { ++journal.afterGone; }));
                         clock.manager.reset();
-                        timer->start(0.1, [&](ArcTimer*) { ++journal.afterGone; });
+                        timer->start(0.1, lang::detached([&](ArcTimer*) { ++journal.afterGone; }));
                         timer->cancel();
                         timer->reset(0.2);
                         EXPECT_EQ(journal.afterGone, 0);
@@ -352,7 +352,7 @@ struct Tweens {
     /// A tween that counts its steps (or its ends) as the rest of the step.
     std::shared_ptr<arc::NumTween> rest(int& count, bool atEnd, double duration) const {
         TweenOptions       options;
-        arc::TweenCallback counted = [&count](ArcTween*) { ++count; };
+        arc::TweenCallback counted = lang::detached([&count](ArcTween*) { ++count; });
         (atEnd ? options.onComplete : options.onUpdate) = counted;
         return tween(options, nullptr, duration);
     }
@@ -443,11 +443,11 @@ void runTweenCase(const TweenHook& hook, Callee callee) {
 /// The first of two tweens starts in the manager's `completeAll` and calls its owner, which ends the tween, or went
 /// before; the second tween starts in the same pass.
 void runTweenCompleteAllCase(Callee callee) {
-    Journal                            journal;
-    Tweens                             tweens;
-    auto                               owner = target(journal);
-    std::shared_ptr<arc::NumTween>     own = tweens.tween({.onStart = Bound<void(ArcTween*)>::to(owner)});
-    auto                               other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.others; }});
+    Journal                        journal;
+    Tweens                         tweens;
+    auto                           owner = target(journal);
+    std::shared_ptr<arc::NumTween> own = tweens.tween({.onStart = Bound<void(ArcTween*)>::to(owner)});
+    auto other = tweens.tween({.onStart = lang::detached([&](ArcTween*) { ++journal.others; })});
     const std::weak_ptr<arc::NumTween> ownGone = own;
     if (callee == Callee::DestroysItsObject || callee == Callee::DropsItsObject) owner->act = endingOwn(callee, own);
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
@@ -513,7 +513,7 @@ void runEaseCase(bool asOption, Callee callee) {
         return t;
     };
     std::shared_ptr<arc::ArcBasic> w = lang::make<arc::ArcBasic>();
-    arc::ArcEaseFunction           ease = curve;
+    arc::ArcEaseFunction           ease = lang::detached(curve);
     if (callee == Callee::ObjectDroppedBefore) {
         ease = lang::Delegate<double(double)>::of(w.get(), [o = w.get(), &journal](double t) {
             ++o->ID;
@@ -554,10 +554,10 @@ void runTweenStepCase(bool number, Callee callee, Ending ending = Ending::Drop) 
     arc::TweenFunction                        function = nullptr;
     if (number) {
         options.onUpdate = Bound<void(ArcTween*)>::to(owner);
-        function = [&after](double) { ++after; };
+        function = lang::detached([&after](double) { ++after; });
     } else {
         options.onStart = Bound<void(ArcTween*)>::to(owner);
-        options.onUpdate = [&after](ArcTween*) { ++after; };
+        options.onUpdate = lang::detached([&after](ArcTween*) { ++after; });
     }
     std::shared_ptr<arc::NumTween>     own = tweens.tween(options, function);
     auto                               other = tweens.rest(journal.others, false, 1);
@@ -695,10 +695,10 @@ std::vector<CallOutRow> tweenRows() {
     rows.push_back({"ArcTweenManager::update", Callee::EndsItsCaller, [] {
                         Journal journal;
                         Tweens  tweens;
-                        auto    own = tweens.tween({.onUpdate = [&](ArcTween*) {
-                            ++journal.calls;
-                            tweens.manager->destroy();
-                        }});
+                        auto    own = tweens.tween({.onUpdate = lang::detached([&](ArcTween*) {
+                                                     ++journal.calls;
+                                                     tweens.manager->destroy();
+                                                 })});
                         auto    other = tweens.rest(journal.afterGone, false, 1);
                         tweens.manager->update(0.1);
                         EXPECT_EQ(journal.calls, 1);
@@ -707,11 +707,11 @@ std::vector<CallOutRow> tweenRows() {
     rows.push_back({"ArcTweenManager::completeAll", Callee::EndsItsCaller, [] {
                         Journal journal;
                         Tweens  tweens;
-                        auto    own = tweens.tween({.onStart = [&](ArcTween*) {
-                            ++journal.calls;
-                            tweens.manager.reset();
-                        }});
-                        auto    other = tweens.tween({.onStart = [&](ArcTween*) { ++journal.others; }});
+                        auto    own = tweens.tween({.onStart = lang::detached([&](ArcTween*) {
+                                                     ++journal.calls;
+                                                     tweens.manager.reset();
+                                                 })});
+                        auto    other = tweens.tween({.onStart = lang::detached([&](ArcTween*) { ++journal.others; })});
                         const std::weak_ptr<arc::ArcTweenManager> gone = tweens.manager;
                         tweens.manager->completeAll();
                         EXPECT_EQ(journal.calls, 1);
@@ -760,7 +760,7 @@ void runPathCase(Callee callee) {
     auto                              owner = target(journal);
     std::shared_ptr<arc::ArcObject>   own = paths.follower(Bound<void(arc::ArcPath*)>::to(owner));
     int&                              rest = callee == Callee::EndsItsCaller ? journal.afterGone : journal.others;
-    auto                              other = paths.follower([&rest](arc::ArcPath*) { ++rest; });
+    auto                              other = paths.follower(lang::detached([&rest](arc::ArcPath*) { ++rest; }));
     const std::weak_ptr<arc::ArcPath> path = Paths::pathOf(*own);
     switch (callee) {
         // The object gives its motion points back while its path still runs.
@@ -797,7 +797,7 @@ void runPathUpdateCase(Callee callee) {
     Journal                         journal;
     Paths                           paths;
     std::shared_ptr<arc::ArcObject> own;
-    own = paths.follower([&](arc::ArcPath* completed) {
+    own = paths.follower(lang::detached([&](arc::ArcPath* completed) {
         ++journal.calls;
         if (callee == Callee::DestroysItsObject) completed->destroy();
         if (callee == Callee::DropsItsObject) own->set_path(nullptr);
@@ -805,7 +805,7 @@ void runPathUpdateCase(Callee callee) {
             paths.group->remove(own);
             own.reset();
         }
-    });
+    }));
     const std::weak_ptr<arc::ArcPath>   pathGone = Paths::pathOf(*own);
     const std::weak_ptr<arc::ArcObject> objectGone = own;
     arc::ArcPath*                       path = Paths::pathOf(*own).get();
@@ -830,7 +830,7 @@ std::vector<CallOutRow> pathRows() {
              // The object went without destroy while someone else kept its path: the path moves nothing.
              Journal journal;
              Paths   paths;
-             auto    object = paths.follower([&](arc::ArcPath*) { ++journal.afterGone; });
+             auto    object = paths.follower(lang::detached([&](arc::ArcPath*) { ++journal.afterGone; }));
              auto    path = Paths::pathOf(*object);
              paths.group->remove(object);
              object.reset();
@@ -843,10 +843,10 @@ std::vector<CallOutRow> pathRows() {
          [] {
              Journal                         journal;
              Paths                           paths;
-             std::shared_ptr<arc::ArcObject> own = paths.follower([&](arc::ArcPath* completed) {
+             std::shared_ptr<arc::ArcObject> own = paths.follower(lang::detached([&](arc::ArcPath* completed) {
                  ++journal.calls;
                  completed->destroy();
-             });
+             }));
              EXPECT_EQ(Paths::pathOf(*own)->advancePath(true), nullptr) << "no node of a destroyed path";
              EXPECT_EQ(journal.calls, 1);
          }},
@@ -865,10 +865,10 @@ std::vector<CallOutRow> pathRows() {
              Journal                         journal;
              Paths                           paths;
              std::shared_ptr<arc::ArcObject> own;
-             own = paths.follower([&](arc::ArcPath*) {
+             own = paths.follower(lang::detached([&](arc::ArcPath*) {
                  ++journal.calls;
                  own->set_path(nullptr);
-             });
+             }));
              const std::weak_ptr<arc::ArcPath> gone = Paths::pathOf(*own);
              arc::ArcPath*                     path = Paths::pathOf(*own).get();
              EXPECT_NE(path->advancePath(true), nullptr) << "the dropped path finishes its advance on its last node";
@@ -951,12 +951,12 @@ std::vector<CallOutRow> soundRows() {
              Sounds  sounds;
              auto    own = Sounds::ending();
              own->looped = true;
-             own->onComplete = [&] {
+             own->onComplete = lang::detached([&] {
                  ++journal.calls;
                  own->destroy();
-             };
+             });
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.others; };
+             other->onComplete = lang::detached([&] { ++journal.others; });
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1);
@@ -968,12 +968,12 @@ std::vector<CallOutRow> soundRows() {
              Journal                      journal;
              Sounds                       sounds;
              std::weak_ptr<arc::ArcSound> gone = Sounds::endingMusic();
-             ArcG::sound->music->onComplete = [&] {
+             ArcG::sound->music->onComplete = lang::detached([&] {
                  ++journal.calls;
                  ArcG::sound->music = nullptr;
-             };
+             });
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.others; };
+             other->onComplete = lang::detached([&] { ++journal.others; });
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1);
@@ -985,12 +985,12 @@ std::vector<CallOutRow> soundRows() {
              Journal journal;
              Sounds  sounds;
              auto    own = Sounds::ending();
-             own->onComplete = [&] {
+             own->onComplete = lang::detached([&] {
                  ++journal.calls;
                  ArcG::sound->destroy(true);
-             };
+             });
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.afterGone; };
+             other->onComplete = lang::detached([&] { ++journal.afterGone; });
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.afterGone, 0);
@@ -1018,10 +1018,10 @@ std::vector<CallOutRow> soundRows() {
              Sounds  sounds;
              auto    own = ArcG::sound->load(soundtest::flatSound(50), 1, true);
              own->play();
-             own->onComplete = [&] {
+             own->onComplete = lang::detached([&] {
                  ++journal.calls;
                  own->destroy();
-             };
+             });
              sounds.frame(60);
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
@@ -1036,13 +1036,13 @@ std::vector<CallOutRow> soundRows() {
              ArcG::sound->music->loadEmbedded(soundtest::flatSound(50));
              ArcG::sound->music->play();
              const std::weak_ptr<arc::ArcSound> gone = ArcG::sound->music;
-             ArcG::sound->music->onComplete = [&] {
+             ArcG::sound->music->onComplete = lang::detached([&] {
                  ++journal.calls;
                  ArcG::sound->music = nullptr;
-             };
+             });
              auto other = ArcG::sound->load(soundtest::flatSound(50));
              other->play();
-             other->onComplete = [&] { ++journal.others; };
+             other->onComplete = lang::detached([&] { ++journal.others; });
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1) << "the other channel's end was heard";
@@ -1055,13 +1055,13 @@ std::vector<CallOutRow> soundRows() {
              Sounds  sounds;
              auto    own = ArcG::sound->load(soundtest::flatSound(50));
              own->play();
-             own->onComplete = [&] {
+             own->onComplete = lang::detached([&] {
                  ++journal.calls;
                  ArcG::sound->destroy(true);
-             };
+             });
              auto other = ArcG::sound->load(soundtest::flatSound(50));
              other->play();
-             other->onComplete = [&] { ++journal.afterGone; };
+             other->onComplete = lang::detached([&] { ++journal.afterGone; });
              sounds.frame(60);
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
@@ -1090,12 +1090,12 @@ std::vector<CallOutRow> soundRows() {
              Sounds                                  sounds;
              const std::weak_ptr<arc::SoundFrontEnd> gone = ArcG::sound;
              auto                                    music = Sounds::endingMusic();
-             music->onComplete = [&] {
+             music->onComplete = lang::detached([&] {
                  ++journal.calls;
                  ArcG::sound = nullptr;
-             };
+             });
              auto other = Sounds::ending();
-             other->onComplete = [&] { ++journal.others; };
+             other->onComplete = lang::detached([&] { ++journal.others; });
              sounds.frame(60);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1) << "the sound after the music completed in the dropped front end's step";
@@ -1138,10 +1138,10 @@ std::vector<CallOutRow> soundRows() {
         Journal                                 journal;
         Sounds                                  sounds;
         const std::weak_ptr<arc::SoundFrontEnd> gone = ArcG::sound;
-        ArcG::sound->volumeHandler = [&](double) {
+        ArcG::sound->volumeHandler = lang::detached([&](double) {
             ++journal.calls;
             ArcG::sound = nullptr;
-        };
+        });
         change(*gone.lock());
         EXPECT_EQ(journal.calls, 1);
         EXPECT_TRUE(gone.expired());
@@ -1190,7 +1190,7 @@ void runFlickerCase(Callee callee, bool progress = false) {
     auto                            owner = target(journal);
     const std::weak_ptr<Target>     gone = owner;
     const arc::ArcFlicker::Callback bound = Bound<void(arc::ArcFlicker*)>::to(owner);
-    const arc::ArcFlicker::Callback counted = [&](arc::ArcFlicker*) { ++journal.others; };
+    const arc::ArcFlicker::Callback counted = lang::detached([&](arc::ArcFlicker*) { ++journal.others; });
     auto                            own = progress ? blinking(nullptr, bound) : blinking(bound);
     auto                            other = progress ? blinking(nullptr, counted) : blinking(counted);
     if (callee == Callee::DestroysItsObject) owner->act = [&] { own->destroy(); };
@@ -1214,11 +1214,11 @@ std::vector<CallOutRow> flickerRows() {
     auto tearsDown = [](bool progress) {
         Journal                         journal;
         Plugins                         engine;
-        const arc::ArcFlicker::Callback tearing = [&](arc::ArcFlicker*) {
+        const arc::ArcFlicker::Callback tearing = lang::detached([&](arc::ArcFlicker*) {
             ++journal.calls;
             ArcG::plugins->destroyAll();
-        };
-        const arc::ArcFlicker::Callback late = [&](arc::ArcFlicker*) { ++journal.afterGone; };
+        });
+        const arc::ArcFlicker::Callback late = lang::detached([&](arc::ArcFlicker*) { ++journal.afterGone; });
         auto                            own = progress ? blinking(nullptr, tearing) : blinking(tearing);
         auto                            other = progress ? blinking(nullptr, late) : blinking(late);
         auto                            timers = ArcTimer::globalManager;
@@ -1235,12 +1235,12 @@ std::vector<CallOutRow> flickerRows() {
              // The toggle's callback destroys the flicker: its completion is not called, the other's is.
              Journal journal;
              Plugins engine;
-             auto    own = blinking([&](arc::ArcFlicker*) { ++journal.afterGone; },
-                                 [&](arc::ArcFlicker* flicker) {
+             auto    own = blinking(lang::detached([&](arc::ArcFlicker*) { ++journal.afterGone; }),
+                                    lang::detached([&](arc::ArcFlicker* flicker) {
                                      ++journal.calls;
                                      flicker->destroy();
-                                 });
-             auto    other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+                                 }));
+             auto    other = blinking(lang::detached([&](arc::ArcFlicker*) { ++journal.others; }));
              Plugins::step(0.05);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.afterGone, 0) << "a destroyed flicker completes nothing";
@@ -1252,12 +1252,12 @@ std::vector<CallOutRow> flickerRows() {
              Journal                         journal;
              Plugins                         engine;
              std::shared_ptr<arc::ArcObject> own;
-             own = blinking([&](arc::ArcFlicker*) { ++journal.afterGone; },
-                            [&](arc::ArcFlicker*) {
+             own = blinking(lang::detached([&](arc::ArcFlicker*) { ++journal.afterGone; }),
+                            lang::detached([&](arc::ArcFlicker*) {
                                 ++journal.calls;
                                 arc::ArcFlicker::stopFlickering(own.get());
-                            });
-             auto other = blinking([&](arc::ArcFlicker*) { ++journal.others; });
+                            }));
+             auto other = blinking(lang::detached([&](arc::ArcFlicker*) { ++journal.others; }));
              Plugins::step(0.05);
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.afterGone, 0) << "a stopped flicker completes nothing";
@@ -1272,7 +1272,7 @@ std::vector<CallOutRow> flickerRows() {
              Plugins engine;
              auto    object = lang::make<arc::ArcObject>(0.0, 0.0, 8.0, 8.0);
              arc::ArcFlicker::flicker(object, 10, 0.04, true, true, nullptr,
-                                      [&](arc::ArcFlicker*) { ++journal.afterGone; });
+                                      lang::detached([&](arc::ArcFlicker*) { ++journal.afterGone; }));
              const std::weak_ptr<arc::ArcObject> gone = object;
              object.reset();
              auto timers = ArcTimer::globalManager;
@@ -1331,7 +1331,7 @@ void runCameraCase(const CameraEffect& effect, Callee callee) {
         };
     }
     effect.start(*cameras.first, Bound<void()>::to(owner));
-    effect.start(*cameras.second, [&] { ++journal.others; });
+    effect.start(*cameras.second, lang::detached([&] { ++journal.others; }));
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
     cameras.step();
     EXPECT_EQ(journal.others, 1) << "the next camera keeps its step";
@@ -1349,11 +1349,11 @@ void runCameraFrontEndDropped(const CameraEffect& effect) {
     Cameras                                  cameras;
     arc::CameraFrontEnd*                     front = cameras.front.get();
     const std::weak_ptr<arc::CameraFrontEnd> gone = cameras.front;
-    effect.start(*cameras.first, [&] {
+    effect.start(*cameras.first, lang::detached([&] {
         ++journal.calls;
         cameras.front.reset();
-    });
-    effect.start(*cameras.second, [&] { ++journal.others; });
+    }));
+    effect.start(*cameras.second, lang::detached([&] { ++journal.others; }));
     front->update(STEP);
     EXPECT_EQ(journal.calls, 1);
     EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
@@ -1383,10 +1383,10 @@ std::vector<CallOutRow> cameraRows() {
                         Engine                          engine;
                         std::shared_ptr<arc::ArcCamera> owned = lang::make<arc::ArcCamera>();
                         arc::ArcCamera*                 camera = owned.get();
-                        camera->flash(0xFFFFFFFF, 0.01, [&] {
-                            ++journal.calls;
-                            owned.reset();
-                        });
+                        camera->flash(0xFFFFFFFF, 0.01, lang::detached([&] {
+                                          ++journal.calls;
+                                          owned.reset();
+                                      }));
                         camera->update(STEP);
                         EXPECT_EQ(journal.calls, 1);
                         EXPECT_EQ(owned, nullptr);
@@ -1397,11 +1397,11 @@ std::vector<CallOutRow> cameraRows() {
                         Cameras                                  cameras;
                         arc::CameraFrontEnd*                     front = cameras.front.get();
                         const std::weak_ptr<arc::CameraFrontEnd> gone = cameras.front;
-                        cameras.first->flash(0xFFFFFFFF, 0.01, [&] {
-                            ++journal.calls;
-                            cameras.front.reset();
-                        });
-                        cameras.second->flash(0xFFFFFFFF, 0.01, [&] { ++journal.others; });
+                        cameras.first->flash(0xFFFFFFFF, 0.01, lang::detached([&] {
+                                                 ++journal.calls;
+                                                 cameras.front.reset();
+                                             }));
+                        cameras.second->flash(0xFFFFFFFF, 0.01, lang::detached([&] { ++journal.others; }));
                         front->update(STEP);
                         EXPECT_EQ(journal.calls, 1);
                         EXPECT_EQ(journal.others, 1) << "the second camera kept its step";
@@ -1429,9 +1429,9 @@ void runAssetPreloaderCase(bool progress, Callee callee) {
     if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
     if (progress) {
         preloader->onProgress = Bound<void(int, int)>::to(owner);
-        preloader->onComplete = [&] { ++journal.others; };
+        preloader->onComplete = lang::detached([&] { ++journal.others; });
     } else {
-        preloader->onProgress = [&](int, int) { ++journal.others; };
+        preloader->onProgress = lang::detached([&](int, int) { ++journal.others; });
         preloader->onComplete = Bound<void()>::to(owner);
     }
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
@@ -1460,7 +1460,7 @@ void runExitCase(Callee callee) {
     if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
     if (callee == Callee::EndsItsCaller) owner->act = [&] { owned.reset(); };
     application->addExitListener(Bound<void()>::to(owner));
-    application->addExitListener([&] { ++journal.others; });
+    application->addExitListener(lang::detached([&] { ++journal.others; }));
     if (callee == Callee::ObjectDroppedBefore) owner.reset();
     application->dispatchExit();
     EXPECT_EQ(journal.calls, callee == Callee::ObjectDroppedBefore ? 0 : 1);
@@ -1484,7 +1484,7 @@ void runPreloaderFinishCase(Callee callee) {
     const std::weak_ptr<dais::DisplayObject> screenGone = owned->get_display();
     auto                                     later = lang::make<dais::Sprite>();
     const lang::Connection                   counted =
-        later->connect(dais::Event::ENTER_FRAME, [&journal](dais::Event&) { ++journal.others; });
+        later->connect(dais::Event::ENTER_FRAME, lang::detached([&journal](dais::Event&) { ++journal.others; }));
     window.stage->get_root()->addChild(later);
     if (callee == Callee::DestroysItsObject) owner->act = [&] { owner->destroy(); };
     if (callee == Callee::DropsItsObject) owner->act = [&] { owner.reset(); };
@@ -1528,10 +1528,10 @@ std::vector<CallOutRow> platformRows() {
              auto             root = lang::make<dais::Sprite>();
              auto             owned = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
              dais::Preloader* preloader = owned.get();
-             owned->onComplete = [&] {
+             owned->onComplete = lang::detached([&] {
                  ++journal.calls;
                  owned.reset();
-             };
+             });
              preloader->start();
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(root->get_numChildren(), 0);
@@ -1545,11 +1545,11 @@ std::vector<CallOutRow> platformRows() {
              dais::AssetPreloader*                     preloader = owned.get();
              preloader->addLibraryName("timing.first");
              preloader->addLibraryName("timing.second");
-             preloader->onProgress = [&](int, int) {
+             preloader->onProgress = lang::detached([&](int, int) {
                  ++journal.calls;
                  owned.reset();
-             };
-             preloader->onComplete = [&] { ++journal.others; };
+             });
+             preloader->onComplete = lang::detached([&] { ++journal.others; });
              preloader->load();
              EXPECT_EQ(journal.calls, 2) << "both libraries reported";
              EXPECT_EQ(journal.others, 1) << "and the load completed";
@@ -1564,7 +1564,7 @@ std::vector<CallOutRow> platformRows() {
              preloader->addLibraryName("timing.first");
              preloader->addLibraryName("timing.second");
              preloader->onProgress = Bound<void(int, int)>::to(owner);
-             preloader->onComplete = [&] { ++journal.others; };
+             preloader->onComplete = lang::detached([&] { ++journal.others; });
              preloader->load();
              EXPECT_EQ(journal.calls, 1) << "the second report finds its object gone";
              EXPECT_EQ(journal.others, 1);
@@ -1574,7 +1574,7 @@ std::vector<CallOutRow> platformRows() {
              Journal journal;
              auto    owner = target(journal);
              auto    preloader = lang::make<dais::AssetPreloader>();
-             preloader->onProgress = [&](int, int) { ++journal.others; };
+             preloader->onProgress = lang::detached([&](int, int) { ++journal.others; });
              preloader->onComplete = Bound<void()>::to(owner);
              preloader->addLibraryName("timing.first");
              owner.reset();
@@ -1589,11 +1589,11 @@ std::vector<CallOutRow> platformRows() {
              // which goes on reading what it captured (a capture small enough to live inside the listener).
              Journal journal;
              auto    application = lang::make<keel::Application>();
-             application->addExitListener([&journal] {
-                 keel::Application::current()->addExitListener([&journal] { ++journal.afterGone; });
+             application->addExitListener(lang::detached([&journal] {
+                 keel::Application::current()->addExitListener(lang::detached([&journal] { ++journal.afterGone; }));
                  ++journal.calls;
-             });
-             application->addExitListener([&journal] { ++journal.others; });
+             }));
+             application->addExitListener(lang::detached([&journal] { ++journal.others; }));
              application->dispatchExit();
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1);
@@ -1606,11 +1606,11 @@ std::vector<CallOutRow> platformRows() {
              auto                                   owned = lang::make<keel::Application>();
              const std::weak_ptr<keel::Application> gone = owned;
              keel::Application*                     application = owned.get();
-             application->addExitListener([&] {
+             application->addExitListener(lang::detached([&] {
                  ++journal.calls;
                  owned.reset();
-             });
-             application->addExitListener([&] { ++journal.others; });
+             }));
+             application->addExitListener(lang::detached([&] { ++journal.others; }));
              application->dispatchExit();
              EXPECT_EQ(journal.calls, 1);
              EXPECT_EQ(journal.others, 1) << "the next listener kept its turn";
@@ -1622,10 +1622,10 @@ std::vector<CallOutRow> platformRows() {
              TempStorage storage;
              auto        save = lang::make<arc::ArcSave>();
              ASSERT_TRUE(save->bind("timing"));
-             EXPECT_TRUE(save->close(0, [&](bool) {
-                 ++journal.calls;
-                 save->destroy();
-             }));
+             EXPECT_TRUE(save->close(0, lang::detached([&](bool) {
+                                         ++journal.calls;
+                                         save->destroy();
+                                     })));
              EXPECT_EQ(journal.calls, 1);
              EXPECT_FALSE(save->isBound());
          }},
@@ -1651,10 +1651,10 @@ std::vector<CallOutRow> platformRows() {
              auto          owned = lang::make<arc::ArcSave>();
              arc::ArcSave* save = owned.get();
              ASSERT_TRUE(save->bind("timing"));
-             EXPECT_TRUE(save->close(0, [&](bool) {
-                 ++journal.calls;
-                 owned.reset();
-             }));
+             EXPECT_TRUE(save->close(0, lang::detached([&](bool) {
+                                         ++journal.calls;
+                                         owned.reset();
+                                     })));
              EXPECT_EQ(journal.calls, 1);
          }},
         {"ArcSave::onDone", Callee::DestroysItsObject,
@@ -1664,10 +1664,10 @@ std::vector<CallOutRow> platformRows() {
              TempStorage storage;
              auto        save = lang::make<arc::ArcSave>();
              ASSERT_TRUE(save->bind("timing"));
-             EXPECT_TRUE(save->flush(0, [&](bool) {
-                 ++journal.calls;
-                 save->destroy();
-             }));
+             EXPECT_TRUE(save->flush(0, lang::detached([&](bool) {
+                                         ++journal.calls;
+                                         save->destroy();
+                                     })));
              EXPECT_EQ(journal.calls, 1);
              EXPECT_FALSE(save->isBound());
          }},
@@ -1694,10 +1694,10 @@ std::vector<CallOutRow> platformRows() {
              const std::weak_ptr<arc::ArcSave> gone = owned;
              arc::ArcSave*                     save = owned.get();
              ASSERT_TRUE(save->bind("timing"));
-             EXPECT_TRUE(save->flush(0, [&](bool) {
-                 ++journal.calls;
-                 owned.reset();
-             }));
+             EXPECT_TRUE(save->flush(0, lang::detached([&](bool) {
+                                         ++journal.calls;
+                                         owned.reset();
+                                     })));
              EXPECT_EQ(journal.calls, 1);
              EXPECT_TRUE(gone.expired());
          }},
@@ -1736,10 +1736,10 @@ std::vector<CallOutRow> platformRows() {
              auto                                 owned = lang::make<dais::Preloader>(lang::make<dais::Sprite>(), root);
              const std::weak_ptr<dais::Preloader> gone = owned;
              dais::Preloader*                     preloader = owned.get();
-             owned->onComplete = [&] {
+             owned->onComplete = lang::detached([&] {
                  ++journal.calls;
                  owned.reset();
-             };
+             });
              preloader->start();
              EXPECT_EQ(journal.calls, 1);
              EXPECT_TRUE(gone.expired());
