@@ -29,7 +29,7 @@ void timeCollides(benchmark::State& state, ArcTypedGroup<ArcSprite>& group, Move
         group.update(1.0 / 60);
         group.forEach(mover);
         auto start = std::chrono::steady_clock::now();
-        ArcG::collide(&group, nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
+        ArcG::collide(&group, nullptr, lang::detached([&pairs](ArcObject*, ArcObject*) { ++pairs; }));
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < 30; ++i) step();

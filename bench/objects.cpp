@@ -37,7 +37,7 @@ void BM_ObjectFrame(benchmark::State& state) {
     for (auto _ : state) {
         group->update(1.0 / 60);
         group->forEach(keepInside);
-        ArcG::collide(group.get(), nullptr, [&pairs](ArcObject*, ArcObject*) { ++pairs; });
+        ArcG::collide(group.get(), nullptr, lang::detached([&pairs](ArcObject*, ArcObject*) { ++pairs; }));
         camera->update(1.0 / 60);
         engine.drawFrame([&] { group->draw(); });
     }

@@ -32,7 +32,7 @@ std::shared_ptr<dais::Stage> busyStage(int& stageEvents) {
         stage->get_root()->addChild(container);
     }
     for (const char* type : {dais::MouseEvent::MOUSE_MOVE, dais::MouseEvent::MOUSE_DOWN, dais::MouseEvent::MOUSE_UP}) {
-        stage->addEventListener(type, dais::EventListener([&stageEvents](dais::Event&) { ++stageEvents; }));
+        stage->addEventListener(type, lang::detached([&stageEvents](dais::Event&) { ++stageEvents; }));
     }
     return stage;
 }
@@ -61,7 +61,7 @@ BENCHMARK(BM_MouseMoveNoInteractiveChildren);
 void BM_MouseMoveEmptyStage(benchmark::State& state) {
     int  events = 0;
     auto stage = lang::make<dais::Stage>(832, 480);
-    stage->addEventListener(dais::MouseEvent::MOUSE_MOVE, dais::EventListener([&events](dais::Event&) { ++events; }));
+    stage->addEventListener(dais::MouseEvent::MOUSE_MOVE, lang::detached([&events](dais::Event&) { ++events; }));
     moveAround(state, *stage, events);
 }
 BENCHMARK(BM_MouseMoveEmptyStage);

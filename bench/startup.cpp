@@ -65,7 +65,7 @@ void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
         for (int frames = 0; !drawn && frames < 10; ++frames) {
             application->runFrames(1);
             if (!drawn && arc::ArcG::signals && arc::ArcG::game) {
-                arc::ArcG::signals->postDraw->add([&drawn] { drawn = true; });
+                arc::ArcG::signals->postDraw->add(lang::detached([&drawn] { drawn = true; }));
             }
         }
         state.PauseTiming();
