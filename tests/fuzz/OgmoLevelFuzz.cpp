@@ -47,20 +47,20 @@ void read() {
     }
     int entities = 0;
     try {
-        loader->loadEntities([&](const std::string& name, pugi::xml_node node) {
+        loader->loadEntities(lang::detached([&](const std::string& name, pugi::xml_node node) {
             if (name != node.name()) std::abort();
             ++entities;
-        });
+        }));
         if (entities != elementChildren(arc::ArcOgmoLoaderTestAccess::root(*loader), "entities")) std::abort();
     } catch (const lang::Error&) {
         if (arc::ArcOgmoLoaderTestAccess::root(*loader).child("entities")) std::abort();
     }
     int rectangles = 0;
     try {
-        loader->loadRectangles([&](arc::ArcRect* rect) {
+        loader->loadRectangles(lang::detached([&](arc::ArcRect* rect) {
             ++rectangles;
             rect->put();
-        });
+        }));
         if (rectangles != elementChildren(arc::ArcOgmoLoaderTestAccess::root(*loader), "rectangles")) std::abort();
     } catch (const lang::Error&) {
         // A layer that is there fails only on a number past 32 bits, before it hands any rectangle out.
