@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -18,9 +17,13 @@ class Callback;
 /// Storing a bound method (or a `Delegate::of` lambda) takes a weak hold on its object; a call copies the callable and
 /// holds that object for the whole call, so the callback may destroy or drop its object, clear or replace this very
 /// field, or drop whatever holds the field; once the object has gone the call does nothing and returns a default
-/// value, and so does the call of an `of` lambda whose object is destroyed (a step may keep it to its end). A plain
-/// lambda is copied for the call, so its captures live until it returns. Calling an empty callback throws "Null
-/// Function Pointer", as a delegate does. Callbacks compare by the identity of their delegates.
+/// value, and so does the call of an `of` lambda whose object is destroyed (a step may keep it to its end). A
+/// detached callable is copied for the call, so its captures live until it returns. Calling an empty callback throws
+/// "Null Function Pointer", as a delegate does. Callbacks compare by the identity of their delegates.
+///
+/// Made only in the ways that keep the rule: a plain function or a lambda that captures nothing, `of(object, fn)`,
+/// `bind(object, &T::method)` (of a `lang::Object`), or `lang::detached(fn)` for a callable that holds no engine
+/// object. A capturing lambda, a `std::function` or a `std::bind` converts to none of them by itself.
 template <class R, class... A>
 class Callback<R(A...)> {
 public:
@@ -30,29 +33,26 @@ public:
     Callback(std::nullptr_t) {}
     Callback(const Function& function) : function_(function.holdingObject()) {}
     Callback(R (*function)(A...)) : function_(function) {}
-    /// An empty function gives an empty callback, as null does: a caller's unset argument stays unset.
-    Callback(const std::function<R(A...)>& function) {
-        if (function) function_ = Function(function);
-    }
-    template <class F, class = std::enable_if_t<
-                           !std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, Function> &&
-                           !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>>>
+    /// A lambda that captures nothing.
+    template <HoldsNothing<R, A...> F>
     Callback(F callable) : function_(std::move(callable)) {}
+    /// A callable that holds something (a capturing lambda, a `std::function`, a `std::bind`) is refused: the
+    /// compiler's note shows the line below, which says how to spell it.
+    template <HoldsSomething<R, A...> F>
+    Callback(F holdsSomething) = delete;  // spell it of(object, fn), bind(object, &T::method) or lang::detached(fn)
     /// A callable that holds no engine object (see `lang::detached`); an empty `std::function` gives an empty callback.
     template <class F>
     requires std::is_invocable_r_v<R, F&, A...> Callback(Detached<F> detached) : function_(std::move(detached)) {}
 
     /// A lambda that belongs to a shared object (see `Delegate::of`), held weakly until called, and called no more
-    /// once its object is destroyed.
+    /// once its object is destroyed. It captures no raw pointer or reference to another object that may be dropped.
     template <class T, class F>
-    static Callback of(const T* object, F callable) {
-        return Callback(Function::of(object, std::move(callable)));
-    }
+    requires std::is_base_of_v<Object, T>
+    static Callback of(const T* object, F callable) { return Callback(Function::of(object, std::move(callable))); }
     /// A method of a shared object, held weakly until called.
     template <class T, class M>
-    static Callback bind(T* object, M method) {
-        return Callback(Function::bind(object, method));
-    }
+    requires std::is_base_of_v<Object, T>
+    static Callback bind(T* object, M method) { return Callback(Function::bind(object, method)); }
 
     /// The delegate copies what it calls before the call, so the call may clear or free this callback.
     R operator()(A... args) const { return function_(std::forward<A>(args)...); }

@@ -17,11 +17,29 @@ namespace lang {
 
 template <class Signature>
 class Delegate;
+template <class Signature>
+class Callback;
 
 template <class F>
 inline constexpr bool isStdFunction = false;
 template <class S>
 inline constexpr bool isStdFunction<std::function<S>> = true;
+template <class F>
+inline constexpr bool isDelegateOrCallback = false;
+template <class S>
+inline constexpr bool isDelegateOrCallback<Delegate<S>> = true;
+template <class S>
+inline constexpr bool isDelegateOrCallback<Callback<S>> = true;
+
+/// How a callable becomes a delegate or a callback without naming an object: one that holds nothing (a plain
+/// function, or a lambda that captures nothing: an empty class) converts by itself; any other callable (a capturing
+/// lambda, a `std::function`, a `std::bind`) does not, and is spelled `of(object, fn)`, `bind(object, &T::method)` or
+/// `lang::detached(fn)`.
+template <class F, class R, class... A>
+concept HoldsNothing = std::is_class_v<F> && std::is_empty_v<F> && std::is_invocable_r_v<R, const F&, A...>;
+template <class F, class R, class... A>
+concept HoldsSomething = !std::is_pointer_v<F> && !isDelegateOrCallback<F> && !HoldsNothing<F, R, A...> &&
+                         std::is_invocable_r_v<R, F&, A...>;
 
 /// A callable marked as holding no engine object (see `detached`), on its way to a delegate or a callback.
 template <class F>
@@ -30,11 +48,11 @@ struct Detached {
 };
 
 /// The one way to store a callable that holds something but belongs to no object: a lambda capturing values
-/// (numbers, strings, `lang::Dynamic` values, class handles), pool handles, locals the caller outlives, or a
-/// `std::weak_ptr`; a `std::function`; a `std::bind` of no object. It holds neither `this` nor a raw pointer,
-/// reference or `shared_ptr` to an object that may be dropped: a callable that reaches such an object names it with
-/// `of(object, fn)` or `bind(object, &T::method)`, which hold it weakly and call it only while it lives. Converts to
-/// any delegate or callback it can be called as; an empty `std::function` gives an empty one.
+/// (numbers, strings, `lang::Dynamic` values, class handles), pool handles, references to locals that outlive it (a
+/// walk applied at once) or a `std::weak_ptr`; a `std::function`; a `std::bind` of no object. It holds neither `this`
+/// nor a raw pointer, reference or `shared_ptr` to an object that may be dropped: a callable that reaches such an
+/// object names it with `of(object, fn)` or `bind(object, &T::method)`, which hold it weakly and call it only while it
+/// lives. Converts to any delegate or callback it can be called as; an empty `std::function` gives an empty one.
 template <class F>
 Detached<std::decay_t<F>> detached(F&& callable) {
     return {std::forward<F>(callable)};
@@ -55,25 +73,30 @@ Detached<std::decay_t<F>> detached(F&& callable) {
 /// object is destroyed (a class with `isDestroyed()`), though a step may keep it to its end: a lambda cannot tell.
 /// A bound method is still called on a destroyed object that lives, as any other call of that method is: the
 /// method is the object's own and answers for its destroyed state.
+///
+/// A delegate is made from a plain function or a lambda that captures nothing, from `of(object, fn)` or
+/// `bind(object, method)` of a `lang::Object`, or from `detached(fn)`: a capturing lambda never becomes one by
+/// itself, so none keeps a raw `this` silently.
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}
 
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                                std::is_invocable_r_v<R, F&, A...>>>
-    Delegate(F callable) : function_(std::make_shared<const Function>(std::move(callable))) {
-        uint64_t id = nextHandle();
-        std::memcpy(key_.data(), &id, sizeof id);
-    }
+    /// A lambda that captures nothing: its identity is its own, shared by its copies, as any lambda's.
+    template <HoldsNothing<R, A...> F>
+    Delegate(F callable) : Delegate(holding(std::move(callable))) {}
+    /// A callable that holds something (a capturing lambda, a `std::function`, a `std::bind`) is refused: the
+    /// compiler's note shows the line below, which says how to spell it.
+    template <HoldsSomething<R, A...> F>
+    Delegate(F holdsSomething) = delete;  // spell it of(object, fn), bind(object, &T::method) or lang::detached(fn)
     /// A callable that holds no engine object (see `lang::detached`); its identity is its own, as any lambda's.
     template <class F>
     requires std::is_invocable_r_v<R, F&, A...> Delegate(Detached<F> detached) {
         if constexpr (std::is_pointer_v<F> || isStdFunction<F>) {
             if (!detached.callable) return;
         }
-        *this = Delegate(std::move(detached.callable));
+        *this = holding(std::move(detached.callable));
     }
 
     /// A plain function: its address is its identity.
@@ -86,18 +109,21 @@ public:
 
     /// A callable that belongs to `object` (a lambda capturing it): once held, it is called only while the object
     /// lives and is not destroyed, holding it for the call, as a bound method is. Its identity is its own, as any
-    /// lambda's.
+    /// lambda's. It captures no raw pointer or reference to another object that may be dropped: the call holds only
+    /// `object`, and would reach that one unguarded.
     template <class T, class F>
     requires(std::is_base_of_v<Object, T>&& std::is_invocable_r_v<R, F&, A...>) static Delegate
         of(const T* object, F callable) {
-        Delegate d(std::move(callable));
+        Delegate d = holding(std::move(callable));
         d.object_ = object;
         d.ownerOf_ = &ownerOf<T>;
         if constexpr (requires { object->isDestroyed(); }) d.destroyedOf_ = &destroyedOf<T>;
         return d;
     }
 
+    /// A method of a `lang::Object`, whose object a stored delegate holds weakly (see `holdingObject`).
     template <class T>
+    requires std::is_base_of_v<Object, T>
     static Delegate bind(T* object, R (T::*method)(A...)) {
         Delegate d;
         d.function_ = std::make_shared<const Function>(
@@ -107,6 +133,7 @@ public:
     }
 
     template <class T>
+    requires std::is_base_of_v<Object, T>
     static Delegate bind(const T* object, R (T::*method)(A...) const) {
         Delegate d;
         d.function_ = std::make_shared<const Function>(
@@ -118,7 +145,7 @@ public:
     /// Binds a method that takes a subclass of the delegate's one parameter (a handler of its own event type);
     /// the argument is cast down when called and a wrong type throws std::bad_cast.
     template <class T, class P>
-    requires(sizeof...(A) == 1 && !(std::is_same_v<P&, A> && ...) &&
+    requires(std::is_base_of_v<Object, T> && sizeof...(A) == 1 && !(std::is_same_v<P&, A> && ...) &&
              (std::is_base_of_v<std::remove_cvref_t<A>, P> && ...)) static Delegate
         bind(T* object, R (T::*method)(P&)) {
         Delegate d;
@@ -175,12 +202,22 @@ private:
         return ++counter;
     }
 
+    /// A callable of its own identity, stored as it is.
+    template <class F>
+    static Delegate holding(F callable) {
+        Delegate d;
+        d.function_ = std::make_shared<const Function>(std::move(callable));
+        uint64_t id = nextHandle();
+        std::memcpy(d.key_.data(), &id, sizeof id);
+        return d;
+    }
+
     template <class T, class M>
     void setMemberKey(const T* object, M method) {
         static_assert(sizeof(M) <= sizeof(Key), "member pointer larger than the identity key");
         object_ = object;
         std::memcpy(key_.data(), &method, sizeof(M));
-        if constexpr (std::is_base_of_v<Object, T>) ownerOf_ = &ownerOf<T>;
+        ownerOf_ = &ownerOf<T>;
     }
 
     /// Keeps the identity of the object's shared owner, when one holds it.

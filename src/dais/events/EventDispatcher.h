@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,7 @@ using EventListener = lang::Delegate<void(Event&)>;
 /// A listener bound to a method that takes its own event type, e.g. `listener(this, &Keys::onKeyDown)` for
 /// `void onKeyDown(KeyboardEvent&)`. Two bindings of the same method to the same object are the same listener.
 template <class T, class E>
-EventListener listener(T* object, void (T::*method)(E&)) {
+requires std::is_base_of_v<lang::Object, T> EventListener listener(T* object, void (T::*method)(E&)) {
     return EventListener::bind(object, method);
 }
 
