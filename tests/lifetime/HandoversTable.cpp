@@ -1,14 +1,26 @@
 // The call-out table of hand-overs: a call-out that ends one thing and asks for the next in its place, which the
-// step must carry out as asked, and no later step undo.
+// step must carry out as asked, and no later step undo; and a call-out that throws, after which the next call must do
+// its work.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcG.h"
 #include "arc/ArcSubState.h"
+#include "arc/addons/debug/completion/CompletionList.h"
+#include "arc/addons/util/ArcFSM.h"
+#include "arc/addons/util/ArcFSMState.h"
 #include "arc/system/LoopFixture.h"
+#include "dais/HeadlessStage.h"
+#include "dais/text/EmbeddedFonts.h"
 #include "lang/Callback.h"
+#include "lang/Class.h"
+#include "lang/Error.h"
 #include "lifetime/CallOutTable.h"
 
 namespace handovers {
@@ -24,6 +36,14 @@ struct Loop : looptest::LoopFixture {
     using looptest::LoopFixture::frame;
 };
 
+/// The object a weak handle names, with no hold on it: a call through it is held only by what the call does itself.
+template <class T>
+T* raw(const std::weak_ptr<T>& watched) {
+    return watched.lock().get();
+}
+
+// ---- substates ---------------------------------------------------------------------------------------------------
+
 /// A substate that counts its steps.
 class Counted : public arc::ArcSubState {
 public:
@@ -36,7 +56,7 @@ public:
     }
 };
 
-std::vector<CallOutRow> rows() {
+std::vector<CallOutRow> substateRows() {
     return {
         {"ArcSubState::closeCallback", Callee::DropsItsObject,
          [] {
@@ -62,6 +82,116 @@ std::vector<CallOutRow> rows() {
              EXPECT_EQ(next->updates, 3) << "stepped from the step that opened it on";
          }},
     };
+}
+
+// ---- the completion list -----------------------------------------------------------------------------------------
+
+std::shared_ptr<std::vector<std::string>> candidates() {
+    return std::make_shared<std::vector<std::string>>(std::vector<std::string>{"alpha", "beta", "gamma"});
+}
+
+std::vector<CallOutRow> completionRows() {
+    return {
+        {"CompletionList::close", Callee::DropsItsObject,
+         [] {
+             // Outside a frame, on a stage of its own as the console keeps it: the console's selection listener
+             // fails in one close; the next close does its work, down to the console letting go of the list from
+             // inside it.
+             HeadlessStage stage{64, 64};
+             dais::EmbeddedFonts::registerAll();
+             auto                               list = lang::make<arc::CompletionList>(3);
+             std::weak_ptr<arc::CompletionList> watched = list;
+             std::function<void()>              atRefresh;
+             int                                closes = 0;
+             list->selectionChanged = [&](const std::optional<std::string>&) {
+                 if (auto run = std::exchange(atRefresh, nullptr)) run();
+             };
+             list->closed = [&] { ++closes; };
+             list->show(0, candidates());
+             list->set_filter(std::string("a"));
+             atRefresh = [] { throw lang::Error("the console's listener failed"); };
+             EXPECT_THROW(list->close(), lang::Error);
+             EXPECT_EQ(closes, 0);
+             list->show(0, candidates());
+             list->set_filter(std::string("a"));
+             atRefresh = [&] { list = nullptr; };
+             raw(watched)->close();
+             EXPECT_EQ(closes, 1) << "the close after the failed one ran to its end";
+             EXPECT_TRUE(watched.expired()) << "the dropped list went once the close returned";
+         }},
+    };
+}
+
+// ---- state machines ----------------------------------------------------------------------------------------------
+
+/// An owner as the game's robots are: it holds its machine. Its states count into it and run, once, what a row gives
+/// them.
+class Robot : public lang::Object {
+public:
+    std::shared_ptr<arc::ArcFSM> fsm;
+    int                          exits = 0;
+    int                          enters = 0;
+    std::function<void()>        whenExited;
+
+    bool always(lang::Object*) { return true; }
+    void exited() {
+        ++exits;
+        if (auto run = std::exchange(whenExited, nullptr)) run();
+    }
+};
+
+Robot& robotOf(lang::Object* owner) {
+    return *static_cast<Robot*>(owner);
+}
+
+struct Idle : arc::ArcFSMState {
+    static constexpr const char* CLASS_NAME = "lifetime.handovers.Idle";
+    void                         exit(lang::Object* owner) override { robotOf(owner).exited(); }
+};
+
+struct Next : arc::ArcFSMState {
+    static constexpr const char* CLASS_NAME = "lifetime.handovers.Next";
+    void                         enter(lang::Object* owner, arc::ArcFSM&) override { ++robotOf(owner).enters; }
+};
+
+using Condition = arc::ArcFSMTransition::Condition;
+
+/// A robot whose machine has a table and no state yet.
+std::shared_ptr<Robot> robot() {
+    auto made = lang::make<Robot>();
+    made->fsm = lang::make<arc::ArcFSM>(made.get());
+    return made;
+}
+
+std::vector<CallOutRow> machineRows() {
+    return {
+        {"ArcFSM::update", Callee::DropsItsObject,
+         [] {
+             // Outside a frame: the change that the table asks for fails in the current state's exit; the next
+             // update's change exits again, and that exit makes the owner drop the machine, which finishes the change.
+             auto owner = robot();
+             owner->fsm->transitions->add<Idle, Next>(Condition::bind(owner.get(), &Robot::always)).start<Idle>();
+             owner->fsm->update(0);
+             ASSERT_EQ(owner->fsm->stateClass, &lang::Class::of<Idle>());
+             owner->whenExited = [] { throw lang::Error("the exit failed"); };
+             EXPECT_THROW(owner->fsm->update(0), lang::Error);
+             EXPECT_EQ(owner->fsm->stateClass, &lang::Class::of<Idle>()) << "the failed change left the state";
+             std::weak_ptr<arc::ArcFSM> machine = owner->fsm;
+             owner->whenExited = [&owner] { owner->fsm = nullptr; };
+             raw(machine)->update(0);
+             EXPECT_EQ(owner->exits, 2) << "the next change exits again";
+             EXPECT_EQ(owner->enters, 1) << "and enters the next state";
+             EXPECT_TRUE(machine.expired()) << "the dropped machine went once its update returned";
+         }},
+    };
+}
+
+std::vector<CallOutRow> rows() {
+    std::vector<CallOutRow> all;
+    for (const auto& part : {substateRows(), completionRows(), machineRows()}) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
 }
 
 }  // namespace handovers

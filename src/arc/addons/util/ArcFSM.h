@@ -59,7 +59,8 @@ public:
 
 private:
     ArcPool<ArcFSMState>* poolFor(const lang::Class& stateClass);
-    /// The current state's exit on `owner`, run once: a set_state, set_owner or destroy from inside it exits nothing.
+    /// The current state's exit on `owner`, run once: a set_state, set_owner or destroy from inside it exits nothing,
+    /// and after an exit that threw the next change exits again.
     void exitState(lang::Object* owner);
 
     std::weak_ptr<lang::Object>                                  _owner;
