@@ -10,11 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "arc/ArcBasic.h"
 #include "arc/ArcG.h"
 #include "arc/ArcSubState.h"
 #include "arc/addons/debug/completion/CompletionList.h"
+#include "arc/addons/transition/TransitionData.h"
+#include "arc/addons/transition/TransitionEffect.h"
+#include "arc/addons/transition/TransitionFade.h"
+#include "arc/addons/transition/TransitionStatus.h"
 #include "arc/addons/util/ArcFSM.h"
 #include "arc/addons/util/ArcFSMState.h"
+#include "arc/math/ArcPoint.h"
 #include "arc/system/LoopFixture.h"
 #include "dais/HeadlessStage.h"
 #include "dais/text/EmbeddedFonts.h"
@@ -80,6 +86,86 @@ std::vector<CallOutRow> substateRows() {
              EXPECT_EQ(state->subState, next) << "the next substate stays open";
              EXPECT_FALSE(next->isDestroyed());
              EXPECT_EQ(next->updates, 3) << "stepped from the step that opened it on";
+         }},
+    };
+}
+
+// ---- transitions -------------------------------------------------------------------------------------------------
+
+/// One leg of a sequence of transitions, to which a finish belongs.
+class Leg : public arc::ArcBasic {
+public:
+    int finishes = 0;
+};
+
+/// A bare effect, as a transition's substate holds it, with the run it was started on shown.
+class Bare : public arc::TransitionEffect {
+public:
+    static constexpr const char* CLASS_NAME = "lifetime.handovers.Bare";
+    bool                         started() const { return isStarted(); }
+    int                          endStatus() const { return get_endStatus(); }
+
+protected:
+    friend struct lang::MakeAccess;
+    void construct() { arc::TransitionEffect::construct(nullptr); }
+};
+
+std::shared_ptr<arc::TransitionData> shortFade() {
+    return lang::make<arc::TransitionData>("fade", 0xFFFFFFFF, 0.1, std::make_shared<arc::ArcPoint>());
+}
+
+std::vector<CallOutRow> transitionRows() {
+    return {
+        {"TransitionEffect::finishCallback", Callee::DropsItsObject,
+         [] {
+             // Outside a frame: the first leg's finish hands the effect over to the second leg, starts it again the
+             // other way and lets go of the first leg, as a sequence of transitions moves on.
+             auto               effect = lang::make<Bare>();
+             auto               first = lang::make<Leg>();
+             auto               second = lang::make<Leg>();
+             std::weak_ptr<Leg> firstGone = first;
+             effect->finishCallback = lang::Callback<void()>::of(first.get(), [&] {
+                 Leg* leg = raw(firstGone);
+                 effect->finishCallback = lang::Callback<void()>::of(second.get(), [&] { ++second->finishes; });
+                 effect->start(arc::TransitionStatus::OUT);
+                 first = nullptr;
+                 ++leg->finishes;
+             });
+             effect->start(arc::TransitionStatus::IN);
+             effect->onFinish(nullptr);
+             EXPECT_TRUE(firstGone.expired()) << "the first leg went once its finish returned";
+             EXPECT_TRUE(effect->started()) << "started again";
+             EXPECT_EQ(effect->endStatus(), arc::TransitionStatus::EMPTY);
+             ASSERT_TRUE(static_cast<bool>(effect->finishCallback)) << "the finish set from inside it stays";
+             effect->onFinish(nullptr);  // the end of the second run, as its timer brings it
+             EXPECT_EQ(second->finishes, 1);
+             EXPECT_FALSE(static_cast<bool>(effect->finishCallback)) << "each finish is called once";
+             effect->destroy();
+         }},
+        {"TransitionEffect::finishCallback", Callee::DestroysItsObject,
+         [] {
+             // In the loop: a fade covers the screen; its finish, which belongs to the first leg, hands the fade over
+             // to the second leg, starts it again to uncover the screen and destroys the first leg.
+             Loop loop;
+             auto fade = lang::make<arc::TransitionFade>(shortFade());
+             auto first = lang::make<Leg>();
+             auto second = lang::make<Leg>();
+             fade->finishCallback = lang::Callback<void()>::of(first.get(), [&] {
+                 ++first->finishes;
+                 fade->finishCallback = lang::Callback<void()>::of(second.get(), [&] { ++second->finishes; });
+                 fade->start(arc::TransitionStatus::OUT);
+                 first->destroy();
+             });
+             fade->start(arc::TransitionStatus::IN);
+             for (int i = 0; i < 60 && second->finishes == 0; ++i) loop.frame(17);
+             EXPECT_EQ(first->finishes, 1);
+             EXPECT_TRUE(first->isDestroyed());
+             EXPECT_EQ(second->finishes, 1) << "the second run finished to the leg set for it";
+             EXPECT_EQ(fade->back->get_alpha(), 0) << "and uncovered the screen";
+             loop.frame(17);
+             loop.frame(17);
+             EXPECT_EQ(second->finishes, 1);
+             fade->destroy();
          }},
     };
 }
@@ -154,6 +240,16 @@ struct Next : arc::ArcFSMState {
     void                         enter(lang::Object* owner, arc::ArcFSM&) override { ++robotOf(owner).enters; }
 };
 
+/// A state that hands over as it is entered: its enter changes the machine's state to a Next.
+struct Passing : arc::ArcFSMState {
+    static constexpr const char* CLASS_NAME = "lifetime.handovers.Passing";
+    int                          handedOver = 0;
+    void                         enter(lang::Object*, arc::ArcFSM& fsm) override {
+        fsm.set_state(lang::make<Next>());
+        ++handedOver;
+    }
+};
+
 using Condition = arc::ArcFSMTransition::Condition;
 
 /// A robot whose machine has a table and no state yet.
@@ -183,12 +279,29 @@ std::vector<CallOutRow> machineRows() {
              EXPECT_EQ(owner->enters, 1) << "and enters the next state";
              EXPECT_TRUE(machine.expired()) << "the dropped machine went once its update returned";
          }},
+        {"ArcFSM::set_state", Callee::DropsItsObject,
+         [] {
+             // Outside a frame: the state being entered hands over to the next at once, and the machine lets go of
+             // it; the machine is then in the state handed over to, and its table goes on from there.
+             auto owner = robot();
+             owner->fsm->transitions->add<Next, Idle>(Condition::bind(owner.get(), &Robot::always));
+             lang::Class::of<Passing>();
+             auto                   passing = lang::make<Passing>();
+             std::weak_ptr<Passing> gone = passing;
+             owner->fsm->set_state(std::move(passing));
+             EXPECT_TRUE(gone.expired()) << "the state handed over from was let go";
+             EXPECT_EQ(owner->enters, 1);
+             EXPECT_EQ(owner->fsm->stateClass, &lang::Class::of<Next>()) << "the class of the state handed over to";
+             owner->fsm->update(0);
+             EXPECT_EQ(owner->fsm->stateClass, &lang::Class::of<Idle>()) << "the table went on from there";
+             owner->fsm->destroy();
+         }},
     };
 }
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (const auto& part : {substateRows(), completionRows(), machineRows()}) {
+    for (const auto& part : {substateRows(), transitionRows(), completionRows(), machineRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

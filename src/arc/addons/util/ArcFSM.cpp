@@ -43,7 +43,8 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
     if (_state && owner) {
         age = 0;
         state->enter(owner.get(), *this);
-        if (guard.destroyed()) return state;
+        // An enter that changed the state again has set the class of the state it handed over to.
+        if (guard.destroyed() || _state != state) return state;
     }
     stateClass = newClass;
     return state;
