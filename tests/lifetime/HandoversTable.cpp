@@ -1,6 +1,6 @@
 // The call-out table of hand-overs: a call-out that ends one thing and asks for the next in its place, which the
-// step must carry out as asked, and no later step undo; and a call-out that throws, after which the next call must do
-// its work.
+// step must carry out as asked, and no later step undo; a handler that a destroy from inside would run again, which
+// must finish once; and a call-out that throws, after which the next call must do its work.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "arc/ArcG.h"
 #include "arc/ArcSubState.h"
 #include "arc/addons/debug/completion/CompletionList.h"
+#include "arc/addons/mouse/MouseKitFixture.h"
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/addons/transition/TransitionEffect.h"
 #include "arc/addons/transition/TransitionFade.h"
@@ -22,6 +23,7 @@
 #include "arc/addons/util/ArcFSMState.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/system/LoopFixture.h"
+#include "arc/system/frontEnds/PluginFrontEnd.h"
 #include "dais/HeadlessStage.h"
 #include "dais/text/EmbeddedFonts.h"
 #include "lang/Callback.h"
@@ -47,6 +49,13 @@ template <class T>
 T* raw(const std::weak_ptr<T>& watched) {
     return watched.lock().get();
 }
+
+/// Counts its updates: the rest of the step after the member under test.
+class Ticker : public arc::ArcBasic {
+public:
+    int  steps = 0;
+    void update(double) override { ++steps; }
+};
 
 // ---- substates ---------------------------------------------------------------------------------------------------
 
@@ -166,6 +175,112 @@ std::vector<CallOutRow> transitionRows() {
              loop.frame(17);
              EXPECT_EQ(second->finishes, 1);
              fade->destroy();
+         }},
+    };
+}
+
+// ---- the mouse kit -----------------------------------------------------------------------------------------------
+
+using arc::ArcExtendedSprite;
+using arc::ArcMouseControl;
+
+using mousekit::MouseRig;
+
+/// The program takes the mouse kit away: out of the plugin list and destroyed, which ends the press it holds.
+void endMouseKit(MouseRig& rig) {
+    arc::ArcG::plugins->remove(rig.plugin);
+    rig.plugin->destroy();
+}
+
+/// A sprite of the rig that counts a click at each release and may be dragged.
+std::shared_ptr<ArcExtendedSprite> clickedOnRelease(MouseRig& rig) {
+    auto target = rig.sprite(10, 10);
+    target->enableMouseClicks(true);
+    target->enableMouseDrag();
+    return target;
+}
+
+/// Presses the sprite of `clickedOnRelease` and drags it.
+void pressAndDrag(MouseRig& rig) {
+    rig.click(15, 15);
+    rig.move(25, 25);
+    rig.frames(1);
+}
+
+enum class Heard { Release, StopDrag };
+
+/// In the loop, the release or the stop-drag callback (`where`) of a dragged sprite takes the kit away from inside
+/// the release handler, whose destroy ends the press the handler is ending: the sprite hears the release once and
+/// counts one click, and the state's later members have each of their steps.
+void kitEndsInTheRelease(Heard where) {
+    MouseRig rig;
+    rig.open();
+    int  released = 0, stopped = 0;
+    auto target = clickedOnRelease(rig);
+    target->mouseStopDragCallback =
+        ArcExtendedSprite::MouseCallback::of(target.get(), [&](ArcExtendedSprite*, int, int) {
+            ++stopped;
+            if (where == Heard::StopDrag) endMouseKit(rig);
+        });
+    target->mouseReleasedCallback =
+        ArcExtendedSprite::MouseCallback::of(target.get(), [&](ArcExtendedSprite*, int, int) {
+            ++released;
+            if (where == Heard::Release) endMouseKit(rig);
+        });
+    auto ticker = lang::make<Ticker>();
+    arc::ArcG::get_state()->add(ticker);
+    pressAndDrag(rig);
+    ASSERT_TRUE(target->isDragged);
+    rig.release(25, 25);
+    rig.frames(2);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(released, 1) << "the release was heard once";
+    EXPECT_EQ(target->get_clicks(), 1) << "and counted as one click";
+    EXPECT_TRUE(rig.plugin->isDestroyed());
+    EXPECT_FALSE(target->isPressed);
+    EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
+    EXPECT_FALSE(ArcMouseControl::isDragging);
+    EXPECT_EQ(ticker->steps, 5) << "every later member of the state had each of its steps";
+}
+
+std::vector<CallOutRow> mouseRows() {
+    return {
+        {"ArcExtendedSprite::mouseStopDragCallback", Callee::EndsItsCaller,
+         [] { kitEndsInTheRelease(Heard::StopDrag); }},
+        {"ArcExtendedSprite::mouseReleasedCallback", Callee::EndsItsCaller,
+         [] { kitEndsInTheRelease(Heard::Release); }},
+        {"ArcExtendedSprite::mouseStopDragCallback", Callee::DropsItsObject,
+         [] {
+             // Outside a frame the program ends the drag through the kit's clear. The stop-drag callback lets the
+             // state drop the sprite and takes the kit away, whose destroy clears again from inside the release
+             // handler: the handler finishes once, on the sprite its call holds.
+             MouseRig rig;
+             rig.open();
+             int                              released = 0, stopped = 0, clicksAtRelease = 0;
+             std::weak_ptr<ArcExtendedSprite> gone;
+             {
+                 auto target = clickedOnRelease(rig);
+                 target->mouseStopDragCallback =
+                     ArcExtendedSprite::MouseCallback::of(target.get(), [&](ArcExtendedSprite* self, int, int) {
+                         ++stopped;
+                         arc::ArcG::get_state()->remove(self->self<arc::ArcBasic>(), true);
+                         endMouseKit(rig);
+                     });
+                 target->mouseReleasedCallback =
+                     ArcExtendedSprite::MouseCallback::of(target.get(), [&](ArcExtendedSprite* self, int, int) {
+                         ++released;
+                         clicksAtRelease = self->get_clicks();
+                     });
+                 gone = target;
+             }
+             pressAndDrag(rig);
+             ASSERT_TRUE(raw(gone)->isDragged);
+             ArcMouseControl::clear();
+             EXPECT_EQ(stopped, 1);
+             EXPECT_EQ(released, 1) << "the release was heard once";
+             EXPECT_EQ(clicksAtRelease, 1);
+             EXPECT_TRUE(gone.expired()) << "the dropped sprite went once the clear returned";
+             EXPECT_EQ(ArcMouseControl::clickTarget(), nullptr);
          }},
     };
 }
@@ -301,7 +416,7 @@ std::vector<CallOutRow> machineRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (const auto& part : {substateRows(), transitionRows(), completionRows(), machineRows()}) {
+    for (const auto& part : {substateRows(), transitionRows(), mouseRows(), completionRows(), machineRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
