@@ -9,6 +9,7 @@ import tempfile
 from . import allowed as allowed_list
 from .parse import read_unit
 from .units import configure, units
+from . import walker
 from .walker import Facts
 
 OBJECT = "lang::Object"
@@ -66,6 +67,8 @@ def store_findings(facts, dropped):
     declaration in a header, holding all that any of them holds."""
     places, kinds_of = {}, {}
     for file, line, name, kinds, static in facts.stores:
+        if not file or not file.startswith("src/"):
+            continue
         place = (not file.endswith(".h"), file, line)
         if name not in places or place < places[name][0]:
             places[name] = (place, static)
@@ -90,66 +93,266 @@ def store_findings(facts, dropped):
     return findings, callbacks
 
 
-def under_guard(functions):
-    """The functions that only ever run with a guard of their callers open: not virtual (an override is called
-    through its base), called from the tree, and at each call the guard of the caller open or the caller itself such
-    a function."""
-    sites = {}
-    for caller, function in functions.items():
-        for callee, guarded in function["calls"]:
-            if callee in functions:
-                sites.setdefault(callee, []).append((caller, guarded))
-    under = {key for key, function in functions.items() if not function["virtual"] and sites.get(key)}
-    shrunk = True
-    while shrunk:
-        shrunk = False
-        for key in list(under):
-            if not all(guarded or caller in under for caller, guarded in sites[key]):
-                under.discard(key)
-                shrunk = True
-    return under
+class Flow:
+    """Follows values through the functions of the tree: what a call returns for its arguments, what a function
+    does with its parameters (calls a method of one, calls one, makes a callback of one), and so what reaches a call
+    out or becomes a callback through a helper, a getter, an index helper or an iterator."""
+
+    def __init__(self, facts, dropped):
+        self.facts = facts
+        self.functions = facts.functions
+        self.dropped = dropped
+        self.memo = {}
+        # The virtuals of the classes that may be dropped, for a call whose object's type a template parameter decides.
+        self.virtuals = set()
+        for key, names in facts.methods.items():
+            if key in dropped:
+                self.virtuals |= names
+        self.converted = {}   # lambda id: (converted to, named object, where, through)
+        self._callers = None
+        self._callouts = None
+
+    # --- values
+
+    def resolve(self, value, depth=0):
+        """The values a value may be once the calls in it are followed to what they return: none is a call."""
+        if value is None or depth > 12:
+            return frozenset()
+        if value in self.memo:
+            return self.memo[value]
+        self.memo[value] = frozenset()  # a value whose calls come back to it is nothing more
+        kind = value[0]
+        found = set()
+        if kind == "call":
+            _, key, arguments, target = value
+            function = self.functions.get(key)
+            for returned in function["returns"] if function else ():
+                found |= self.resolve(substitute(returned, arguments, target), depth + 1)
+        elif kind in ("entry", "iter"):
+            wrap = walker.entry if kind == "entry" else walker.iterator
+            found = {wrap(inner) for inner in self.resolve(value[1], depth + 1)} - {None}
+        else:
+            found = {value}
+        result = frozenset(found)
+        self.memo[value] = result
+        return result
+
+    def callers(self):
+        """{function key: [(caller key, call)]}"""
+        if self._callers is None:
+            self._callers = {}
+            for key, function in self.functions.items():
+                for call in function["calls"]:
+                    if call[0] in self.functions:
+                        self._callers.setdefault(call[0], []).append((key, call))
+        return self._callers
+
+    # --- what becomes a callback
+
+    def conversions(self):
+        """The lambdas that become callbacks, where they are written or through the helpers they are handed to."""
+        becomes = {}   # function key: {(parameter index, converted to, named)}
+        todo = []
+        for key, function in self.functions.items():
+            for line, value, converted, named, _ in function["converts"]:
+                for found in self.resolve(value):
+                    self.converting(key, function, found, converted, named, line, None, becomes, todo)
+        callers = self.callers()
+        while todo:
+            key, index, converted, named = todo.pop()
+            for caller_key, call in callers.get(key, ()):
+                caller = self.functions[caller_key]
+                _, _, line, arguments, _, _ = call
+                if index >= len(arguments):
+                    continue
+                for found in self.resolve(arguments[index]):
+                    self.converting(caller_key, caller, found, converted, named, line,
+                                    self.functions[key]["name"], becomes, todo)
+
+    def converting(self, key, function, found, converted, named, line, through, becomes, todo):
+        if found[0] == "lambda":
+            self.converted.setdefault(found[1], (converted, named, (function["file"], line), through))
+        elif found[0] == "param":
+            summary = becomes.setdefault(key, set())
+            if (found[1], converted, named) not in summary:
+                summary.add((found[1], converted, named))
+                todo.append((key, found[1], converted, named))
+
+    def lambda_findings(self):
+        """The lambdas (and std::binds) that capture `this`, or a raw pointer to an object that may be dropped,
+        that they do not name, and become callbacks."""
+        findings = []
+        for identity, (converted, named, (file, line), through) in sorted(self.converted.items()):
+            lambda_ = self.facts.lambdas.get(identity)
+            if lambda_ is None or not lambda_["file"] or not lambda_["file"].startswith("src/"):
+                continue
+            held = [(what, key, name) for what, key, name in lambda_["captures"]
+                    if key in self.dropped and not (named and (name == named or (what == "this" and named == "this")))]
+            if not held:
+                continue
+            names = ", ".join(f"`this` ({class_name(self.facts.classes, key)})" if what == "this"
+                              else f"`{name}` ({class_name(self.facts.classes, key)}*)" for what, key, name in held)
+            what = "a std::bind of" if lambda_["what"] == "std::bind" else "a lambda capturing"
+            text = f"{what} {names} becomes a {converted}"
+            if through:
+                text += f" through `{through}` ({file}:{line})"
+            elif (file, line) != (lambda_["file"], lambda_["line"]):
+                text += f" at {file}:{line}"
+            text += f" by `of` naming only `{named}`" if named else " without naming its object (Callback::of)"
+            findings.append(Finding("lambda", lambda_["file"], lambda_["line"], lambda_["function"], text))
+        return findings
+
+    # --- call outs
+
+    def open(self, guarded, lambdas):
+        """Whether a guard is open at a point: not inside a lambda that becomes a callback, which runs later."""
+        return guarded and not any(identity in self.converted for identity in lambdas)
+
+    def callouts(self):
+        """The call outs of each function, {key: [(line, what, guarded, class key, field)]}: those of the values it
+        calls, and those its helpers make with the values it hands them."""
+        if self._callouts is not None:
+            return self._callouts
+        found = {key: [] for key in self.functions}
+        uses = {}   # function key: {(parameter index, kind, detail)}: what it does with a parameter, unguarded
+        todo = []
+        for key, function in self.functions.items():
+            for line, kind, value, guarded, lambdas, detail in function["effects"]:
+                is_open = self.open(guarded, lambdas)
+                for one in self.resolve(value):
+                    self.judge(key, found, uses, todo, line, kind, one, is_open, detail, "")
+        callers = self.callers()
+        while todo:
+            key, index, kind, detail = todo.pop()
+            name = self.functions[key]["name"]
+            for caller_key, call in callers.get(key, ()):
+                _, guarded, line, arguments, _, lambdas = call
+                if index < len(arguments):
+                    for one in self.resolve(arguments[index]):
+                        self.judge(caller_key, found, uses, todo, line, kind, one, self.open(guarded, lambdas),
+                                   detail, f" (through `{name}`)")
+        self._callouts = found
+        return found
+
+    def judge(self, key, found, uses, todo, line, kind, value, is_open, detail, through):
+        """Notes a call out when the value a call is made on is a list's entry, a listener held raw or a stored
+        callable; a use of a parameter when it is a parameter, for the callers to judge with their values."""
+        stored = " (in a stored lambda)" if detail[-1] else ""
+        base = root(value)
+        if kind == "callable":
+            owner, text, walking, _ = detail
+            if base[0] == "field":
+                found[key].append((line, f"calls the stored callable `{text}`{through}{stored}", is_open, None,
+                                   base[1]))
+            elif base[0] == "param":
+                if owner in (walker.CALLBACK, walker.DELEGATE):
+                    found[key].append((line, f"calls the callback parameter `{text}`{through}{stored}", is_open,
+                                       None, None))
+                elif walking:
+                    found[key].append((line, f"calls the callable parameter `{text}` for each entry of a list"
+                                             f"{through}{stored}", is_open, None, None))
+                elif value[0] == "param" and not is_open:
+                    self.use(uses, todo, key, value[1], kind, detail)
+            return
+        if kind == "dependent" and detail[0] not in self.virtuals:
+            return
+        name, class_key, text, _ = detail
+        method = f"`{name}`" if name else "a method through a member pointer"
+        if value[0] == "entry" and base[0] in ("field", "param"):
+            whose = "the parameter " if base[0] == "param" else ""
+            found[key].append((line, f"calls {method} of the entries of {whose}`{text}`{through}{stored}", is_open,
+                               class_key, None))
+        elif value[0] == "field" and value[2]:
+            found[key].append((line, f"calls {method} of the listener `{text}`{through}{stored}", is_open, value[2],
+                               value[1]))
+        elif value[0] == "param" and not is_open:
+            self.use(uses, todo, key, value[1], kind, detail)
+
+    @staticmethod
+    def use(uses, todo, key, index, kind, detail):
+        summary = uses.setdefault(key, set())
+        if (index, kind, detail) not in summary:
+            summary.add((index, kind, detail))
+            todo.append((key, index, kind, detail))
+
+    def under_guard(self):
+        """The functions that only ever run with a guard of their callers open: not virtual (an override is called
+        through its base), called from the tree and never through a pointer or a callback made of it, and at each
+        call the guard of the caller open (outside a lambda that becomes a callback) or the caller itself such a
+        function."""
+        sites = {}
+        for caller, function in self.functions.items():
+            for callee, guarded, _, _, _, lambdas in function["calls"]:
+                if callee in self.functions:
+                    sites.setdefault(callee, []).append((caller, self.open(guarded, lambdas)))
+        under = {key for key, function in self.functions.items()
+                 if not function["virtual"] and sites.get(key) and key not in self.facts.addressed}
+        shrunk = True
+        while shrunk:
+            shrunk = False
+            for key in list(under):
+                if not all(guarded or caller in under for caller, guarded in sites[key]):
+                    under.discard(key)
+                    shrunk = True
+        return under
 
 
-def function_findings(facts, dropped, excused):
+def substitute(value, arguments, target):
+    """A value a function returns, in the terms of one of its calls."""
+    if value is None:
+        return None
+    kind = value[0]
+    if kind == "param":
+        return arguments[value[1]] if value[1] < len(arguments) else None
+    if kind == "this":
+        return target if target is not None else value
+    if kind in ("entry", "iter"):
+        inner = substitute(value[1], arguments, target)
+        return (kind, inner) if inner is not None else None
+    if kind == "call":
+        return ("call", value[1], tuple(substitute(argument, arguments, target) for argument in value[2]),
+                substitute(value[3], arguments, target))
+    return value
+
+
+def root(value):
+    """What an entry or iterator is of, at any depth."""
+    while value[0] in ("entry", "iter"):
+        value = value[1]
+    return value
+
+
+def function_findings(flow, dropped, excused):
     """The unguarded call-outs, but those of a stored callable or listener that the allowed list says is no user
     code (`excused`, by name); the guarded walks, by name."""
     findings, walks = [], {}
-    under = under_guard(facts.functions)
-    for key, function in sorted(facts.functions.items(), key=lambda item: (item[1]["file"], item[1]["line"])):
-        if function["guarded"]:
+    under = flow.under_guard()
+    callouts = flow.callouts()
+    seen = set()
+    for key, function in sorted(flow.functions.items(), key=lambda item: (item[1]["file"], item[1]["line"])):
+        tree = function["file"].startswith("src/")
+        if function["guarded"] and tree:
             walks.setdefault(function["name"], (function["file"], function["line"]))
-        if key in under:
+        if key in under or not tree:
             continue
-        for line, what, guarded, key, field in function["callouts"]:
-            if not guarded and (key is None or key in dropped) and field not in excused:
+        for line, what, guarded, class_key, field in callouts[key]:
+            if guarded or (class_key is not None and class_key not in dropped) or field in excused:
+                continue
+            if (function["file"], line, what) not in seen:
+                seen.add((function["file"], line, what))
                 findings.append(Finding("unguarded", function["file"], line, function["name"],
                                         f"{what} with no lang::CallOut guard open"))
     return findings, walks
 
 
-def lambda_findings(facts, dropped):
-    findings, seen = [], set()
-    for file, line, function, captures, converted in facts.lambdas:
-        held = [(what, key, name) for what, key, name in captures if key in dropped]
-        if not held or (file, line) in seen:
-            continue
-        seen.add((file, line))
-        named = ", ".join(f"`this` ({class_name(facts.classes, key)})" if what == "this"
-                          else f"`{name}` ({class_name(facts.classes, key)}*)" for what, key, name in held)
-        findings.append(Finding("lambda", file, line, function,
-                                f"a lambda capturing {named} becomes a {converted} without naming its object "
-                                f"(Callback::of)"))
-    return findings
-
-
-def table_findings(facts, members):
-    """The pairs of a member and a callee that no row runs and no line says do not apply, and rows or lines of
-    members that do not call out; the missing pairs apart."""
+def table_findings(facts, members, reach):
+    """The pairs of a member and a callee that no row runs and no line says do not apply, rows whose code reaches no
+    call out of their member, and rows or lines of members that do not call out; the missing pairs apart."""
     findings, missing = [], []
     rows = facts.rows.get("CallOutTable", [])
     lines = facts.rows.get("CallOutNotApplicable", [])
-    ran = {(member, callee) for member, callee, _, _ in rows}
-    excused = {(member, callee) for member, callee, _, _ in lines}
+    ran = {(member, callee) for member, callee, *_ in rows}
+    excused = {(member, callee) for member, callee, *_ in lines}
     for member in sorted(members):
         for callee in facts.callees:
             if (member, callee) not in ran and (member, callee) not in excused:
@@ -159,17 +362,79 @@ def table_findings(facts, members):
                                         f"calls out, and no row of tests/lifetime/ runs it against {callee} "
                                         f"(nor does a NotApplicable line say why that cannot happen)"))
     for entries, what in ((rows, "a row"), (lines, "a NotApplicable line")):
-        for member, callee, file, line in entries:
+        for member, callee, file, line, *_ in entries:
             if member not in members:
                 findings.append(Finding("table", file, line, member,
                                         f"{what} ({callee}) of a member that does not call out"))
-    for member, callee, file, line in lines:
+    for member, callee, file, line, runs in rows:
+        if member in members and not reach.runs(member, runs):
+            findings.append(Finding("table", file, line, member,
+                                    f"the row of {callee} runs no code that reaches a call out of it"
+                                    if runs else f"the row of {callee} runs code that the check cannot read"))
+    for member, callee, file, line, *_ in lines:
         if (member, callee) in ran:
             findings.append(Finding("table", file, line, member,
                                     f"a NotApplicable line of {callee}, which a row runs all the same"))
     for file, line, what in facts.unread:
         findings.append(Finding("table", file, line, "tests/lifetime", what))
     return findings, missing
+
+
+class Reach:
+    """What the code of a row reaches: the functions it calls, those they call, and the overrides of the virtuals
+    among them, until a function that calls out of the member (its callback, or the guarded walk itself)."""
+
+    def __init__(self, facts, callouts):
+        self.facts = facts
+        self.calling = {}   # function key: {keys of the functions it calls}
+        for key, function in facts.functions.items():
+            self.calling[key] = {call[0] for call in function["calls"]}
+        for base, override in facts.overrides:
+            self.calling.setdefault(base, set()).add(override)
+        self.targets = {}   # member: keys of the functions that call out of it
+        for key, found in callouts.items():
+            for _, _, _, _, field in found:
+                if field:
+                    self.targets.setdefault(field, set()).add(key)
+        for key, function in facts.functions.items():
+            if function["guarded"]:
+                self.targets.setdefault(function["name"], set()).add(key)
+        self.reaching = {}  # member: keys of the functions from which it is reached
+
+    def reached_from(self, member):
+        if member not in self.reaching:
+            called_by = self.called_by()
+            found = set(self.targets.get(member, ()))
+            todo = list(found)
+            while todo:
+                key = todo.pop()
+                for caller in called_by.get(key, ()):
+                    if caller not in found:
+                        found.add(caller)
+                        todo.append(caller)
+            self.reaching[member] = found
+        return self.reaching[member]
+
+    def called_by(self):
+        if not hasattr(self, "_called_by"):
+            self._called_by = {}
+            for key, callees in self.calling.items():
+                for callee in callees:
+                    self._called_by.setdefault(callee, set()).add(key)
+        return self._called_by
+
+    def runs(self, member, runs):
+        """True when some code of a row reaches a call out of its member."""
+        reaching = self.reached_from(member)
+        for kind, identity in runs:
+            if kind == "function":
+                starts = {identity}
+            else:
+                lambda_ = self.facts.lambdas.get(identity)
+                starts = lambda_["calls"] if lambda_ else set()
+            if starts & reaching:
+                return True
+        return False
 
 
 def gather(root, commands, times, table_only=False):
@@ -214,19 +479,22 @@ def main(arguments):
 
     entries = allowed_list.read(root / "scripts" / "checks" / "callouts.allowed")
     findings, callbacks = store_findings(facts, dropped)
-    unguarded, walks = function_findings(facts, dropped, allowed_list.excused(entries))
-    findings += unguarded + lambda_findings(facts, dropped)
+    excused = allowed_list.excused(entries)
+    flow = Flow(facts, dropped)
+    flow.conversions()
+    unguarded, walks = function_findings(flow, dropped, excused)
+    findings += unguarded + flow.lambda_findings()
     faults, used = allowed_list.apply(entries, findings)
     members = {name: where for name, where in callbacks.items() if not allowed_list.machinery(entries, where[0])}
     members.update(walks)
-    table, missing = table_findings(facts, members)
+    table, missing = table_findings(facts, members, Reach(facts, flow.callouts()))
     faults += table
     faults += [Finding("parse", file, line, "clang", text) for file, line, text in facts.errors]
     faults += allowed_list.unused(entries, used, root)
 
     if options.list:
         print("members that call out (callback members and guarded walks):", *sorted(members), sep="\n  ")
-        rows = sorted({f"{member} {callee}" for member, callee, _, _ in facts.rows.get("CallOutTable", [])})
+        rows = sorted({f"{member} {callee}" for member, callee, *_ in facts.rows.get("CallOutTable", [])})
         print("table rows:", *rows, sep="\n  ")
     if options.missing:
         options.missing.write_text("".join(f"{member} {callee}\n" for member, callee in missing))

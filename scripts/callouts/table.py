@@ -34,6 +34,20 @@ class Enum:
         return hash(self.name)
 
 
+class Run:
+    """The code a row runs: a lambda, by where it starts, or a function, by its key."""
+
+    def __init__(self, lambda_=None, function=None):
+        self.lambda_ = lambda_
+        self.function = function
+
+    def __eq__(self, other):
+        return isinstance(other, Run) and (other.lambda_, other.function) == (self.lambda_, self.function)
+
+    def __hash__(self):
+        return hash((self.lambda_, self.function))
+
+
 class Aggregate:
     """A braced list, read lazily in the bindings it was met in."""
 
@@ -97,8 +111,8 @@ class Table:
         for key in sorted(reached):
             for site in self.sites.get(key, []):
                 suite = site.suite
-                for member, callee in self.evaluate(site):
-                    found[suite].append((member, callee, *self.where(site.cursor)))
+                for member, callee, runs in self.evaluate(site):
+                    found[suite].append((member, callee, *self.where(site.cursor), runs))
         return found, self.unread
 
     # --- the functions of the table and what reaches them
@@ -181,18 +195,21 @@ class Table:
     # --- values
 
     def evaluate(self, site):
-        """The (member, callee) pairs a site builds, one per binding it is met in."""
+        """The (member, callee, runs) of a site, one per binding it is met in: `runs` are the code a row runs (its
+        lambda or function, as `Run` values; none that the check can read is UNKNOWN)."""
         items = list(site.cursor.get_children())
         pairs = []
         for env in self.contexts(site.function, site.loops, 0):
             members = self.value(items[0], env) if items else [UNKNOWN]
             callees = self.value(items[1], env) if len(items) > 1 else [UNKNOWN]
+            runs = tuple(run for run in self.value(items[2], env) if isinstance(run, Run)) \
+                if len(items) > 2 and site.suite == "CallOutTable" else ()
             for member, callee in itertools.product(members, callees):
                 if not isinstance(member, str) or not isinstance(callee, Enum):
                     self.unread.append((*self.where(site.cursor),
                                         "a row whose member or callee the check cannot follow to a constant"))
                     continue
-                pairs.append((member, callee.name))
+                pairs.append((member, callee.name, runs))
         return pairs
 
     def contexts(self, key, loops, depth):
@@ -302,7 +319,13 @@ class Table:
             return [next(cursor.get_tokens()).spelling == "true"]
         if kind == K.INIT_LIST_EXPR:
             return [Aggregate(list(cursor.get_children()), env)]
+        if kind == K.LAMBDA_EXPR:
+            start = cursor.extent.start
+            return [Run(lambda_=(os.path.realpath(start.file.name), start.line, start.column))]
         if kind == K.DECL_REF_EXPR:
+            referenced = cursor.referenced
+            if referenced is not None and referenced.kind in FUNCTIONS:
+                return [Run(function=pattern(referenced).get_usr())]
             return self.named(cursor.referenced, env)
         if kind == K.CONDITIONAL_OPERATOR:
             condition, yes, no = list(cursor.get_children())
