@@ -111,6 +111,7 @@ class Flow:
         self.converted = {}   # lambda id: (converted to, named object, where, through)
         self._callers = None
         self._callouts = None
+        self.fields = {}      # field: keys of the functions that call what it holds, or hand it to a call out
 
     # --- values
 
@@ -220,39 +221,49 @@ class Flow:
             for line, kind, value, guarded, lambdas, detail in function["effects"]:
                 is_open = self.open(guarded, lambdas)
                 for one in self.resolve(value):
-                    self.judge(key, found, uses, todo, line, kind, one, is_open, detail, "")
+                    self.judge(key, found, uses, todo, line, kind, one, is_open, detail, "", False)
         callers = self.callers()
         while todo:
-            key, index, kind, detail = todo.pop()
+            key, index, kind, detail, quiet = todo.pop()
             name = self.functions[key]["name"]
             for caller_key, call in callers.get(key, ()):
                 _, guarded, line, arguments, _, lambdas = call
                 if index < len(arguments):
                     for one in self.resolve(arguments[index]):
                         self.judge(caller_key, found, uses, todo, line, kind, one, self.open(guarded, lambdas),
-                                   detail, f" (through `{name}`)")
+                                   detail, f" (through `{name}`)", quiet)
         self._callouts = found
         return found
 
-    def judge(self, key, found, uses, todo, line, kind, value, is_open, detail, through):
+    def judge(self, key, found, uses, todo, line, kind, value, is_open, detail, through, quiet):
         """Notes a call out when the value a call is made on is a list's entry, a listener held raw or a stored
-        callable; a use of a parameter when it is a parameter, for the callers to judge with their values."""
+        callable; a use of a parameter when it is a parameter, for the callers to judge with their values. A quiet
+        use is one whose call out was noted already (a helper calling a callback it is handed): it tells only which
+        fields reach a call out."""
         stored = " (in a stored lambda)" if detail[-1] else ""
         base = root(value)
         if kind == "callable":
             owner, text, walking, _ = detail
             if base[0] == "field":
-                found[key].append((line, f"calls the stored callable `{text}`{through}{stored}", is_open, None,
-                                   base[1]))
-            elif base[0] == "param":
+                self.fields.setdefault(base[1], set()).add(key)
+                if not quiet:
+                    found[key].append((line, f"calls the stored callable `{text}`{through}{stored}", is_open, None,
+                                       base[1]))
+            elif base[0] == "param" and not quiet:
                 if owner in (walker.CALLBACK, walker.DELEGATE):
                     found[key].append((line, f"calls the callback parameter `{text}`{through}{stored}", is_open,
                                        None, None))
+                    if value[0] == "param":
+                        self.use(uses, todo, key, value[1], kind, detail, True)
                 elif walking:
                     found[key].append((line, f"calls the callable parameter `{text}` for each entry of a list"
                                              f"{through}{stored}", is_open, None, None))
                 elif value[0] == "param" and not is_open:
-                    self.use(uses, todo, key, value[1], kind, detail)
+                    self.use(uses, todo, key, value[1], kind, detail, False)
+            elif base[0] == "param" and value[0] == "param":
+                self.use(uses, todo, key, value[1], kind, detail, True)
+            return
+        if quiet:
             return
         if kind == "dependent" and detail[0] not in self.virtuals:
             return
@@ -263,17 +274,50 @@ class Flow:
             found[key].append((line, f"calls {method} of the entries of {whose}`{text}`{through}{stored}", is_open,
                                class_key, None))
         elif value[0] == "field" and value[2]:
+            self.fields.setdefault(value[1], set()).add(key)
             found[key].append((line, f"calls {method} of the listener `{text}`{through}{stored}", is_open, value[2],
                                value[1]))
         elif value[0] == "param" and not is_open:
-            self.use(uses, todo, key, value[1], kind, detail)
+            self.use(uses, todo, key, value[1], kind, detail, False)
 
     @staticmethod
-    def use(uses, todo, key, index, kind, detail):
+    def use(uses, todo, key, index, kind, detail, quiet):
         summary = uses.setdefault(key, set())
-        if (index, kind, detail) not in summary:
-            summary.add((index, kind, detail))
-            todo.append((key, index, kind, detail))
+        if (index, kind, detail, quiet) not in summary:
+            summary.add((index, kind, detail, quiet))
+            todo.append((key, index, kind, detail, quiet))
+
+    def aliases(self):
+        """{field: fields stored from it}: a callable copied into another field (an options struct's callback into
+        the tween it makes), where it is or through the functions it is handed to."""
+        found = {}
+        summaries = {}   # function key: {(parameter index, field)}
+        todo = []
+
+        def note(key, value, target):
+            base = root(value)
+            if base[0] == "field" and base[1] != target:
+                found.setdefault(base[1], set()).add(target)
+            elif value[0] == "param" and (value[1], target) not in summaries.setdefault(key, set()):
+                summaries[key].add((value[1], target))
+                todo.append((key, value[1], target))
+
+        for key, function in self.functions.items():
+            for stored, value in function.get("flows", ()):
+                for target in self.resolve(stored):
+                    if root(target)[0] != "field":
+                        continue
+                    for one in self.resolve(value):
+                        note(key, one, root(target)[1])
+        callers = self.callers()
+        while todo:
+            key, index, target = todo.pop()
+            for caller_key, call in callers.get(key, ()):
+                arguments = call[3]
+                if index < len(arguments):
+                    for one in self.resolve(arguments[index]):
+                        note(caller_key, one, target)
+        return found
 
     def under_guard(self):
         """The functions that only ever run with a guard of their callers open: not virtual (an override is called
@@ -384,18 +428,54 @@ class Reach:
     """What the code of a row reaches: the functions it calls, those they call, and the overrides of the virtuals
     among them, until a function that calls out of the member (its callback, or the guarded walk itself)."""
 
-    def __init__(self, facts, callouts):
+    def __init__(self, facts, flow):
+        callouts, converted = flow.callouts(), flow.converted
+        # member: keys of the functions that call out of it
+        self.targets = {field: set(keys) for field, keys in flow.fields.items()}
         self.facts = facts
-        self.calling = {}   # function key: {keys of the functions it calls}
+        # What a call of a callable reaches: the functions made into callbacks and the lambdas that become them,
+        # of its parameter list.
+        callbacks = {}
+        for key in facts.addressed:
+            callbacks.setdefault(facts.signatures.get(key), set()).add(key)
+        for identity in converted:
+            lambda_ = facts.lambdas.get(identity)
+            if lambda_ is not None:
+                callbacks.setdefault(lambda_.get("signature"), set()).update(lambda_["calls"])
+        # What a call of a method of a value whose type a parameter decides reaches: the methods of that name.
+        methods = {}
+        for key, function in facts.functions.items():
+            methods.setdefault(function["name"].rsplit("::", 1)[-1], set()).add(key)
+        # A call of a member of a value whose type a parameter decides may call a callback field of that name.
+        fields = {}
+        for _, _, name, kinds, _ in facts.stores:
+            if ("callback",) in kinds or any(kind[0] == "callable" for kind in kinds):
+                fields.setdefault(name.rsplit("::", 1)[-1], set()).add(name)
+        # A lambda called where it is held: "lambda:" and its id.
+        self.calling = {"lambda:" + identity: lambda_["calls"] for identity, lambda_ in facts.lambdas.items()}
+        # A callable handed to a function of the table, called: "handed:" and the function's key.
+        self.calling.update({"handed:" + key: lambdas for key, lambdas in facts.handed.items()})
         for key, function in facts.functions.items():
             self.calling[key] = {call[0] for call in function["calls"]}
+            for name in function["names"]:
+                self.calling[key] |= methods.get(name, set())
+                for field in fields.get(name, ()):
+                    self.targets.setdefault(field, set()).add(key)
+            for signature in function["signatures"]:
+                self.calling[key] |= callbacks.get(signature, set())
+            self.calling[key] |= facts.handed.get(key, set())
         for base, override in facts.overrides:
             self.calling.setdefault(base, set()).add(override)
-        self.targets = {}   # member: keys of the functions that call out of it
-        for key, found in callouts.items():
-            for _, _, _, _, field in found:
-                if field:
-                    self.targets.setdefault(field, set()).add(key)
+        aliases = flow.aliases()
+        for field in list(aliases):
+            seen, todo = set(), [field]
+            while todo:
+                for copy in aliases.get(todo.pop(), ()):
+                    if copy not in seen:
+                        seen.add(copy)
+                        todo.append(copy)
+            for copy in seen:
+                self.targets.setdefault(field, set()).update(flow.fields.get(copy, ()))
         for key, function in facts.functions.items():
             if function["guarded"]:
                 self.targets.setdefault(function["name"], set()).add(key)
@@ -424,16 +504,28 @@ class Reach:
         return self._called_by
 
     def runs(self, member, runs):
-        """True when some code of a row reaches a call out of its member."""
-        reaching = self.reached_from(member)
+        """True when some code of a row reaches a call out of its member; where the calls cannot be followed that
+        far (a member pointer to a field, set by the row), when it reaches the code of the member's class."""
+        starts = set()
         for kind, identity in runs:
             if kind == "function":
-                starts = {identity}
+                starts.add(identity)
             else:
                 lambda_ = self.facts.lambdas.get(identity)
-                starts = lambda_["calls"] if lambda_ else set()
-            if starts & reaching:
+                starts |= lambda_["calls"] if lambda_ else set()
+        if starts & self.reached_from(member):
+            return True
+        prefix = member.rsplit("::", 1)[0] + "::"
+        seen, todo = set(starts), list(starts)
+        while todo:
+            key = todo.pop()
+            function = self.facts.functions.get(key)
+            if function is not None and function["name"].startswith(prefix):
                 return True
+            for callee in self.calling.get(key, ()):
+                if callee not in seen:
+                    seen.add(callee)
+                    todo.append(callee)
         return False
 
 
@@ -487,7 +579,7 @@ def main(arguments):
     faults, used = allowed_list.apply(entries, findings)
     members = {name: where for name, where in callbacks.items() if not allowed_list.machinery(entries, where[0])}
     members.update(walks)
-    table, missing = table_findings(facts, members, Reach(facts, flow.callouts()))
+    table, missing = table_findings(facts, members, Reach(facts, flow))
     faults += table
     faults += [Finding("parse", file, line, "clang", text) for file, line, text in facts.errors]
     faults += allowed_list.unused(entries, used, root)

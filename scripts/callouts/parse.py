@@ -114,7 +114,7 @@ def read_table(root, unit, index, scratch, facts):
                           for member, callee, file, line, runs in found]
                   for suite, found in rows.items()}
     # The code of the table's rows, whose calls tell what a row runs.
-    Walker(root, translation_unit, lambda path: path.startswith("tests" + os.sep), facts).walk()
+    Walker(root, translation_unit, lambda path: path.startswith("tests" + os.sep), facts, calls_only=True).walk()
     facts.unread = sorted({(os.path.relpath(file, root), line, what) for file, line, what in unread})
     facts.times = f"parsed in {parsed - started:.1f} s, read in {time.monotonic() - parsed:.1f} s"
     return facts

@@ -90,6 +90,7 @@ class Table:
         self.calls = {}         # function key: [Site] of its calls from reached functions
         self.unread = []        # (file, line, what) of rows whose values the check cannot follow
         self.callees = []       # the constants of lifetime::Callee
+        self.reading = set()    # the functions whose rows' code is being read
 
     def read(self):
         """{suite: [(member, callee name, file, line)]}, and the rows it could not read; `callees` is then set."""
@@ -202,8 +203,14 @@ class Table:
         for env in self.contexts(site.function, site.loops, 0):
             members = self.value(items[0], env) if items else [UNKNOWN]
             callees = self.value(items[1], env) if len(items) > 1 else [UNKNOWN]
-            runs = tuple(run for run in self.value(items[2], env) if isinstance(run, Run)) \
-                if len(items) > 2 and site.suite == "CallOutTable" else ()
+            runs = ()
+            if len(items) > 2 and site.suite == "CallOutTable":
+                # What the row runs: its code, and the code of the case it is made from (a loop's entry, a
+                # parameter), which its code may call.
+                found = [run for run in self.value(items[2], env) if isinstance(run, Run)]
+                for bound in env.values():
+                    found.extend(self.runs_in(bound, 0))
+                runs = tuple(dict.fromkeys(found))
             for member, callee in itertools.product(members, callees):
                 if not isinstance(member, str) or not isinstance(callee, Enum):
                     self.unread.append((*self.where(site.cursor),
@@ -211,6 +218,39 @@ class Table:
                     continue
                 pairs.append((member, callee.name, runs))
         return pairs
+
+    def runs_of(self, cursor):
+        """The code of rows taken from a list of rows (`rows[0].run`, or the list handed to a function): that of each
+        row that the function holding the list builds, or the table function the list is made by."""
+        names = [child for child in cursor.walk_preorder() if child.kind == K.DECL_REF_EXPR]
+        variable = names[0].referenced if names else None
+        if variable is None:
+            return [UNKNOWN]
+        keys = [variable.semantic_parent.get_usr()] if variable.semantic_parent is not None else []
+        initial = unwrap(initial_of(variable)) if variable.kind == K.VAR_DECL else None
+        if initial is not None and initial.kind == K.CALL_EXPR and initial.referenced is not None:
+            keys.append(pattern(initial.referenced).get_usr())
+        found = []
+        for key in keys:
+            if key not in self.sites or key in self.reading:
+                continue
+            self.reading.add(key)
+            for site in self.sites[key]:
+                items = list(site.cursor.get_children())
+                if site.suite == "CallOutTable" and len(items) > 2:
+                    for env in self.contexts(site.function, site.loops, 0):
+                        found.extend(run for run in self.value(items[2], env) if isinstance(run, Run))
+            self.reading.discard(key)
+        return list(dict.fromkeys(found)) or [UNKNOWN]
+
+    def runs_in(self, value, depth):
+        """The code a value of the table holds: a lambda or function, or those of a braced list's items."""
+        if isinstance(value, Run):
+            return [value]
+        if isinstance(value, Aggregate) and depth < 3:
+            return [run for item in value.items for one in self.value(item, value.env)
+                    for run in self.runs_in(one, depth + 1)]
+        return []
 
     def contexts(self, key, loops, depth):
         """The bindings of a function's parameters and of the loops around a site."""
@@ -320,8 +360,7 @@ class Table:
         if kind == K.INIT_LIST_EXPR:
             return [Aggregate(list(cursor.get_children()), env)]
         if kind == K.LAMBDA_EXPR:
-            start = cursor.extent.start
-            return [Run(lambda_=(os.path.realpath(start.file.name), start.line, start.column))]
+            return [Run(lambda_=lambda_start(cursor))]
         if kind == K.DECL_REF_EXPR:
             referenced = cursor.referenced
             if referenced is not None and referenced.kind in FUNCTIONS:
@@ -340,8 +379,23 @@ class Table:
             # A conversion (a string made from a literal) or a copy: the value of what it is made from.
             if referenced is not None and referenced.kind == K.CONSTRUCTOR and arguments:
                 return self.value(arguments[0], env)
+            # A table function that makes a row's code: the lambdas it returns.
+            if referenced is not None and pattern(referenced).get_usr() in self.definitions:
+                made = [Run(lambda_=lambda_start(through(statement)))
+                        for statement in returns(self.definitions[pattern(referenced).get_usr()])
+                        if through(statement) is not None and through(statement).kind == K.LAMBDA_EXPR]
+                if made:
+                    # It may run the rows it is handed.
+                    for argument in cursor.get_arguments():
+                        if "CallOutRow" in argument.type.spelling:
+                            made.extend(run for run in self.runs_of(argument) if isinstance(run, Run))
+                    return made
             return [UNKNOWN]
         if kind == K.MEMBER_REF_EXPR:
+            referenced = cursor.referenced
+            if referenced is not None and referenced.spelling == "run" and qualified(referenced.semantic_parent) \
+                    == "lifetime::CallOutRow":
+                return self.runs_of(cursor)
             return self.field(cursor, env)
         return [UNKNOWN]
 
@@ -381,6 +435,20 @@ class Table:
     def where(cursor):
         location = cursor.location
         return (os.path.realpath(location.file.name) if location.file else "", location.line)
+
+
+def through(cursor):
+    """An expression without the conversions around it, and the copies and conversions it is made by."""
+    cursor = unwrap(cursor)
+    while cursor is not None and cursor.kind == K.CALL_EXPR and cursor.referenced is not None \
+            and cursor.referenced.kind == K.CONSTRUCTOR and len(list(cursor.get_arguments())) == 1:
+        cursor = unwrap(next(iter(cursor.get_arguments())))
+    return cursor
+
+
+def lambda_start(cursor):
+    start = cursor.extent.start
+    return (os.path.realpath(start.file.name), start.line, start.column)
 
 
 def initial_of(variable):

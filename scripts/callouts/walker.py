@@ -85,6 +85,8 @@ class Facts:
         self.functions = {}   # key: dict, see Walker.function
         self.lambdas = {}     # lambda id: dict(file, line, function, captures, calls)
         self.addressed = set()  # keys of the functions whose address is taken: called from anywhere
+        self.signatures = {}  # key of an addressed function: its parameter list
+        self.handed = {}      # key of a function of the table: the lambdas handed to it
         self.errors = []      # diagnostics that stopped a source from parsing
         self.rows = {}        # suite of the table: [(member, callee, file, line, runs)]
         self.unread = []      # (file, line, what) of the table's rows that the check cannot read
@@ -102,6 +104,9 @@ class Facts:
         for key, lambda_ in other.lambdas.items():
             self.lambdas.setdefault(key, lambda_)
         self.addressed |= other.addressed
+        self.signatures.update(other.signatures)
+        for key, handed in other.handed.items():
+            self.handed.setdefault(key, set()).update(handed)
         self.errors.extend(other.errors)
         for suite, rows in other.rows.items():
             self.rows.setdefault(suite, []).extend(rows)
@@ -110,9 +115,14 @@ class Facts:
 
 
 def pattern(cursor):
-    """The template a specialization was made from, or the cursor itself."""
-    template = _specialized(cursor)
-    return template if template is not None and not template.kind.is_invalid() else cursor
+    """The template a specialization was made from (a member template of an instance of a class template: the
+    member template of the class template), or the cursor itself."""
+    for _ in range(3):
+        template = _specialized(cursor)
+        if template is None or template.kind.is_invalid() or template == cursor:
+            break
+        cursor = template
+    return cursor
 
 
 def overridden(cursor):
@@ -127,8 +137,19 @@ def overridden(cursor):
     return keys
 
 
+_qualified = {}
+
+
 def qualified(cursor):
     """The qualified name of a declaration, without inline and anonymous namespaces."""
+    key = cursor.hash
+    found = _qualified.get(key)
+    if found is None:
+        found = _qualified[key] = _qualify(cursor)
+    return found
+
+
+def _qualify(cursor):
     parts = []
     while cursor is not None and cursor.kind != K.TRANSLATION_UNIT and not cursor.kind.is_invalid():
         if cursor.kind in RECORDS or cursor.kind in (K.NAMESPACE, K.ENUM_DECL) or cursor.kind in FUNCTIONS:
@@ -208,11 +229,14 @@ def deref(value):
 class Walker:
     """Reads the facts of one translation unit; `wanted(path)` tells the files whose declarations count."""
 
-    def __init__(self, root, translation_unit, wanted, facts):
+    def __init__(self, root, translation_unit, wanted, facts, calls_only=False):
         self.root = str(root) + os.sep
         self.tu = translation_unit
         self.wanted = wanted
         self.facts = facts
+        # Only what each function and lambda calls: all the table's code needs to tell what a row reaches.
+        self.calls_only = calls_only
+        self._relative = {}
         self._files = {}
         self._project = {}
         self._instances = set()
@@ -236,8 +260,11 @@ class Walker:
         location = cursor.location.file
         if location is None:
             return ""
-        real = os.path.realpath(location.name)
-        return real[len(self.root):] if real.startswith(self.root) else real
+        name = location.name
+        if name not in self._relative:
+            real = os.path.realpath(name)
+            self._relative[name] = real[len(self.root):] if real.startswith(self.root) else real
+        return self._relative[name]
 
     def project(self, cursor):
         """True for a declaration in the tree's own sources, wanted or not."""
@@ -415,6 +442,9 @@ class Walker:
             "calls": [],       # (callee key, guarded, line, argument values, object value, lambdas)
             "returns": [],     # values
             "converts": [],    # (line, value, converted to, named object, lambdas)
+            "signatures": set(),  # the parameter lists of the callables it calls
+            "names": set(),    # the methods it calls on values whose type a template parameter decides
+            "flows": [],       # (stored value, value): a callable stored from another value
         }
         self.facts.functions[key] = definition
         self.instances(cursor.result_type)
@@ -551,8 +581,14 @@ class Body:
     def run(self, body):
         if self.function.kind == K.CONSTRUCTOR:
             self.initializing = True
+            field = None
             for child in self.function.get_children():
-                if child.kind.is_expression():
+                if child.kind == K.MEMBER_REF and child.referenced is not None:
+                    field = child.referenced
+                elif child.kind.is_expression():
+                    if field is not None and callable_kind(field.type):
+                        self.flow(self.field(field), child)
+                    field = None
                     self.node(child, False)
             self.initializing = False
         self.statement(body, False)
@@ -707,7 +743,7 @@ class Body:
             # A class declared in the function: its fields and methods are the tree's as any class's are.
             self.walker.record(cursor)
             return False
-        if kind == K.RETURN_STMT and not self.lambdas:
+        if kind == K.RETURN_STMT and not self.lambdas and not self.walker.calls_only:
             children = list(cursor.get_children())
             if children:
                 found = self.source(children[0])
@@ -750,6 +786,8 @@ class Body:
             return
         if referenced.kind not in (K.VAR_DECL, K.PARM_DECL):
             return
+        if self.walker.calls_only:
+            return
         if self.lambdas:
             self.captured(cursor)
         if may_hold_lambda(referenced.type):
@@ -767,7 +805,10 @@ class Body:
             return
         if not (self.walker.project(referenced) or self.walker.file_of(referenced)):
             return
-        self.walker.facts.addressed.add(pattern(referenced).get_usr())
+        key = pattern(referenced).get_usr()
+        self.walker.facts.addressed.add(key)
+        if key not in self.walker.facts.signatures:
+            self.walker.facts.signatures[key] = parameter_list(referenced.type)
         for frame in self.lambdas:
             frame["calls"].add(pattern(referenced).get_usr())
 
@@ -815,12 +856,22 @@ class Body:
             self.walks -= walk
         self.path.pop()
 
-    def effect(self, cursor, kind, value, guarded, detail):
+    def flow(self, stored, cursor):
+        """A callable stored from the value of `cursor`: a call of the stored one calls what the value held."""
+        if self.walker.calls_only or stored is None:
+            return
+        found = self.source(cursor)
+        if found is not None:
+            self.definition["flows"].append((stored, found))
+
+    def effect(self, cursor, kind, value, guarded, detail, signature=None):
         """A call that may run user code, on `value`: "virtual" (detail: the method, the class of the object, the
         text of the object), "dependent" (a method of a value whose type a template parameter decides), "callable"
         (detail: the kind of callable, its text, and whether a loop over a list's entries is around it) and
         "memberptr" (a method through a member function pointer). The check decides from where the value comes
         from whether it calls out."""
+        if kind == "callable" and signature is not None:
+            self.definition["signatures"].add(signature)
         if value is None:
             return
         stored = any(frame["stored"] for frame in self.lambdas)
@@ -831,6 +882,45 @@ class Body:
         """A call: of user code, when it calls a callable, a virtual or a method through a member pointer on a value
         that may be a list's entry or a listener; and a call of a function of the tree with the values it passes."""
         referenced = cursor.referenced
+        if self.walker.calls_only:
+            called = unwrap(children[0]) if children else None
+            if referenced is not None and referenced.kind == K.CXX_METHOD and referenced.spelling == "operator()":
+                called = unwrap(self.object_of(cursor, children))
+            if called is not None and called.kind == K.DECL_REF_EXPR and called.referenced is not None \
+                    and place(called.referenced) in self.parameters:
+                # A callable handed in, called: the lambdas handed to this function.
+                handed = "handed:" + self.function.get_usr()
+                self.definition["calls"].append((handed, guarded, cursor.location.line, (), None, ()))
+                for frame in self.lambdas:
+                    frame["calls"].add(handed)
+            if referenced is not None and referenced.spelling == "operator()" and referenced.kind == K.CXX_METHOD:
+                found = self.source(self.object_of(cursor, children))
+                if found is not None and found[0] == "lambda":
+                    for frame in self.lambdas:
+                        frame["calls"].add("lambda:" + found[1])
+                    self.definition["calls"].append(("lambda:" + found[1], guarded, cursor.location.line, (), None,
+                                                     ()))
+            first = unwrap(children[0]) if children and referenced is None else None
+            if first is not None and first.kind in (K.OVERLOADED_DECL_REF, K.MEMBER_REF_EXPR):
+                named = first.referenced
+                self.definition["names"].add(first.spelling or (named.spelling if named is not None else "")
+                                             or member_name(first))
+            if referenced is not None and referenced.kind in FUNCTIONS and \
+                    (self.walker.project(referenced) or self.walker.file_of(referenced)):
+                callee = pattern(referenced).get_usr()
+                self.definition["calls"].append((callee, guarded, cursor.location.line, (), None, ()))
+                for frame in self.lambdas:
+                    frame["calls"].add(callee)
+                # A lambda handed to a function of the table is code it may run.
+                for argument in cursor.get_arguments():
+                    inner = unwrap(argument)
+                    while inner is not None and inner.kind == K.CALL_EXPR and inner.referenced is not None \
+                            and inner.referenced.kind == K.CONSTRUCTOR and len(list(inner.get_arguments())) == 1:
+                        inner = unwrap(next(iter(inner.get_arguments())))
+                    if inner is not None and inner.kind == K.LAMBDA_EXPR:
+                        self.walker.facts.handed.setdefault(callee, set()).add(
+                            "lambda:" + lambda_id(self.walker, inner))
+            return
         if referenced is None or referenced.kind.is_invalid():
             self.unresolved(cursor, guarded, children)
             return
@@ -845,7 +935,7 @@ class Body:
             kind = callable_kind(referenced.type) or ("dependent" if is_dependent(referenced.type) else None)
             if kind:
                 self.effect(cursor, "callable", self.source(target), guarded,
-                            (kind, describe(target), bool(self.walks)))
+                            (kind, describe(target), bool(self.walks)), callable_signature(referenced.type))
             return
         name = referenced.spelling
         if referenced.kind == K.CXX_METHOD:
@@ -854,8 +944,12 @@ class Body:
             target = self.object_of(cursor, children)
             if name in ("operator()", "callIfSet") and (owner_name == CALLBACK or owner_name in CALLABLES):
                 self.effect(cursor, "callable", self.source(target), guarded,
-                            (owner_name, describe(target), bool(self.walks)))
+                            (owner_name, describe(target), bool(self.walks)), parameter_list(referenced.type))
                 return
+            if name == "operator=" and (owner_name == CALLBACK or owner_name in CALLABLES):
+                arguments = list(cursor.get_arguments())
+                if arguments and target is not None:
+                    self.flow(self.source(target), arguments[-1])
             if name == "call" and owner_name == DYNAMIC:
                 self.effect(cursor, "callable", self.source(target), guarded,
                             (DYNAMIC, describe(target), bool(self.walks)))
@@ -864,6 +958,14 @@ class Body:
                     and not name.startswith(ACCESSORS):
                 self.effect(cursor, "virtual", self.source(target), guarded,
                             (name, class_key(target.type), describe_object(cursor, name)))
+        if name == "operator()" and referenced.kind == K.CXX_METHOD and target is not None:
+            # A lambda held in a local, called: what it calls is called here.
+            found = self.source(target)
+            if found is not None and found[0] == "lambda":
+                self.definition["calls"].append(("lambda:" + found[1], guarded, cursor.location.line, (), None,
+                                                 self.lambda_ids()))
+                for frame in self.lambdas:
+                    frame["calls"].add("lambda:" + found[1])
         if referenced.kind not in FUNCTIONS:
             return
         full = qualified(referenced)
@@ -872,7 +974,7 @@ class Body:
             self.binding(cursor, arguments)
         elif full in INVOKING and arguments:
             self.invoking(cursor, guarded, arguments)
-        elif full.startswith("std::") and name in ALGORITHMS and len(arguments) >= 2:
+        elif (full.startswith("std::") and name in ALGORITHMS or full == GUARD + "::each") and len(arguments) >= 2:
             self.algorithm(cursor, guarded, arguments)
         callee = pattern(referenced).get_usr()
         if callee and (self.walker.project(referenced) or self.walker.file_of(referenced)):
@@ -895,18 +997,30 @@ class Body:
             if len(operands) == 2:
                 self.effect(cursor, "memberptr", self.source(operands[0]), guarded,
                             (None, class_key(operands[0].type), describe(operands[0])))
+                signature = callable_signature(operands[1].type)
+                if signature is not None:
+                    self.definition["signatures"].add(signature)
+            return
+        if first.kind == K.OVERLOADED_DECL_REF:
+            self.definition["names"].add(first.spelling)
             return
         if first.kind == K.MEMBER_REF_EXPR:
             inner = list(first.get_children())
-            name = first.spelling or member_name(first)
             referenced = first.referenced
+            name = first.spelling or (referenced.spelling if referenced is not None else "") or member_name(first)
             if referenced is not None and referenced.kind in (K.FIELD_DECL, K.VAR_DECL):
                 kind = callable_kind(referenced.type) or "dependent"
                 self.effect(cursor, "callable", self.source(first), guarded,
                             (kind, describe(first), bool(self.walks)))
-            elif name and inner and not name.startswith(ACCESSORS):
-                self.effect(cursor, "dependent", self.source(inner[0]), guarded,
-                            (name, None, describe_object(cursor, name)))
+            elif name and inner:
+                self.definition["names"].add(name)
+                if name in ("callIfSet", "call"):
+                    # A callable's call, whatever its type.
+                    self.effect(cursor, "callable", self.source(inner[0]), guarded,
+                                ("dependent", describe(inner[0]), bool(self.walks)))
+                elif not name.startswith(ACCESSORS):
+                    self.effect(cursor, "dependent", self.source(inner[0]), guarded,
+                                (name, None, describe_object(cursor, name)))
             return
         if first.kind == K.DECL_REF_EXPR:
             referenced = first.referenced
@@ -997,7 +1111,7 @@ class Body:
 
     def lambda_(self, cursor, guarded):
         """A lambda: what it captures and becomes. Its body runs under the guards around it unless it is stored."""
-        converted, named = self.conversion()
+        converted, named = self.conversion() if not self.walker.calls_only else (None, None)
         identity = lambda_id(self.walker, cursor)
         start = cursor.extent.start
         frame = {"id": identity, "this": False, "captures": [], "file": start.file.name if start.file else "",
@@ -1024,9 +1138,11 @@ class Body:
         captures = list(frame["captures"])
         if captures_this and self.definition["record"]:
             captures.append(("this", self.definition["record"], "this"))
+        parameters = [child.type for child in cursor.get_children() if child.kind == K.PARM_DECL]
         self.walker.facts.lambdas.setdefault(identity, {
             "file": self.definition["file"], "line": cursor.location.line, "function": self.definition["name"],
-            "captures": sorted(set(captures)), "calls": frame["calls"], "what": "lambda"})
+            "captures": sorted(set(captures)), "calls": frame["calls"], "what": "lambda",
+            "signature": "(" + ", ".join(spelling_of(type_) for type_ in parameters) + ")"})
         if converted:
             self.convert(cursor, ("lambda", identity), converted, named)
         # What the lambda captured is captured by the lambdas around it too; what it calls, they call.
@@ -1129,6 +1245,29 @@ def place(cursor):
 def guard_spelling(spelling):
     """A guard whose type a template parameter decides (lang::CallOut<T> in a template)."""
     return spelling.startswith(("lang::CallOut<", "CallOut<")) or spelling in ("lang::CallOut", "CallOut")
+
+
+def spelling_of(type_):
+    return type_.get_canonical().spelling
+
+
+def parameter_list(type_):
+    """The parameter list of a function type, "(int, dais::Event &)": what tells which callbacks a callable may
+    call."""
+    canonical = type_.get_canonical()
+    if canonical.kind not in FUNCTION_TYPES:
+        return None
+    return "(" + ", ".join(spelling_of(argument) for argument in canonical.argument_types()) + ")"
+
+
+def callable_signature(type_):
+    """The parameter list of what a callable type calls."""
+    canonical = type_.get_canonical()
+    if canonical.kind in POINTERS or canonical.kind == T.MEMBERPOINTER:
+        return parameter_list(canonical.get_pointee())
+    if canonical.get_num_template_arguments() > 0:
+        return parameter_list(canonical.get_template_argument_type(0))
+    return None
 
 
 def is_dependent(type_):
