@@ -206,8 +206,18 @@ class Flow:
     # --- call outs
 
     def open(self, guarded, lambdas):
-        """Whether a guard is open at a point: not inside a lambda that becomes a callback, which runs later."""
-        return guarded and not any(identity in self.converted for identity in lambdas)
+        """Whether a guard is open at a point: not inside a lambda that becomes a callback, which runs later; inside
+        a lambda handed to a function that opens a guard (a group's guarded walk of its members), that guard."""
+        if any(identity in self.converted for identity in lambdas):
+            return False
+        if guarded:
+            return True
+        for identity in lambdas:
+            lambda_ = self.facts.lambdas.get(identity)
+            handed = self.functions.get(lambda_.get("handed")) if lambda_ else None
+            if handed is not None and handed["guarded"]:
+                return True
+        return False
 
     def callouts(self):
         """The call outs of each function, {key: [(line, what, guarded, class key, field)]}: those of the values it

@@ -66,6 +66,8 @@ ACCESSORS = ("get_", "set_")
 PARAMETER_TYPE = re.compile(r"type-parameter-(\d+)-(\d+)")
 
 _specialized = ci.conf.lib.clang_getSpecializedCursorTemplate
+_overloads = ci.conf.lib.clang_getNumOverloadedDecls
+_overload = ci.conf.lib.clang_getOverloadedDecl
 _overridden = ci.conf.lib.clang_getOverriddenCursors
 _overridden.argtypes = [ci.Cursor, ctypes.POINTER(ctypes.POINTER(ci.Cursor)), ctypes.POINTER(ctypes.c_uint)]
 _overridden.restype = None
@@ -140,6 +142,17 @@ def overridden(cursor):
 _qualified = {}
 
 
+def overloads(reference):
+    """The functions an overloaded name may call (a call in a template that clang resolves only once it is
+    instantiated)."""
+    found = []
+    for index in range(_overloads(reference)):
+        declaration = _overload(reference, index)
+        if declaration is not None and not declaration.kind.is_invalid():
+            found.append(declaration)
+    return found
+
+
 def qualified(cursor):
     """The qualified name of a declaration, without inline and anonymous namespaces."""
     key = cursor.hash
@@ -181,6 +194,15 @@ def template_name(type_):
     """The qualified name of a type's class, or of the template it is an instance of; "" for none."""
     record = record_of(type_)
     return qualified(pattern(record)) if record is not None else ""
+
+
+def through(cursor):
+    """An expression without the conversions around it, and the copies and conversions it is made by."""
+    cursor = unwrap(cursor)
+    while cursor is not None and cursor.kind == K.CALL_EXPR and cursor.referenced is not None \
+            and cursor.referenced.kind == K.CONSTRUCTOR and len(list(cursor.get_arguments())) == 1:
+        cursor = unwrap(next(iter(cursor.get_arguments())))
+    return cursor
 
 
 def unwrap(cursor):
@@ -576,6 +598,7 @@ class Body:
         self.walks = 0        # loops around the current cursor that go over a list's entries
         self.stepping = set()  # lambdas an algorithm calls with each entry of a range
         self.callees = set()  # the references to functions that name what a call calls
+        self.handed = {}      # lambda: the function it is handed to
         self.initializing = False  # walking a constructor's initializers of its fields
 
     def run(self, body):
@@ -946,9 +969,19 @@ class Body:
                 self.effect(cursor, "callable", self.source(target), guarded,
                             (owner_name, describe(target), bool(self.walks)), parameter_list(referenced.type))
                 return
-            if name == "operator=" and (owner_name == CALLBACK or owner_name in CALLABLES):
+            if name == "operator=" and target is not None:
                 arguments = list(cursor.get_arguments())
-                if arguments and target is not None:
+                assigned = unwrap(target)
+                if arguments and assigned is not None and assigned.kind == K.DECL_REF_EXPR \
+                        and assigned.referenced is not None and assigned.referenced.kind == K.VAR_DECL \
+                        and assigned.referenced.semantic_parent.kind in FUNCTIONS:
+                    # A local assigned anew holds what it is assigned from here on.
+                    found = self.source(arguments[-1])
+                    if found is None:
+                        self.origins.pop(place(assigned.referenced), None)
+                    else:
+                        self.origins[place(assigned.referenced)] = found
+                if arguments and (owner_name == CALLBACK or owner_name in CALLABLES):
                     self.flow(self.source(target), arguments[-1])
             if name == "call" and owner_name == DYNAMIC:
                 self.effect(cursor, "callable", self.source(target), guarded,
@@ -977,6 +1010,10 @@ class Body:
         elif (full.startswith("std::") and name in ALGORITHMS or full == GUARD + "::each") and len(arguments) >= 2:
             self.algorithm(cursor, guarded, arguments)
         callee = pattern(referenced).get_usr()
+        for argument in arguments:
+            inner = through(argument)
+            if inner is not None and inner.kind == K.LAMBDA_EXPR:
+                self.handed[place(inner)] = callee
         if callee and (self.walker.project(referenced) or self.walker.file_of(referenced)):
             target = self.object_of(cursor, children) if referenced.kind == K.CXX_METHOD else None
             values = tuple(self.source(argument) for argument in arguments)
@@ -1001,8 +1038,27 @@ class Body:
                 if signature is not None:
                     self.definition["signatures"].add(signature)
             return
-        if first.kind == K.OVERLOADED_DECL_REF:
-            self.definition["names"].add(first.spelling)
+        overloaded = first if first.kind == K.OVERLOADED_DECL_REF else None
+        if first.kind == K.MEMBER_REF_EXPR and first.referenced is not None \
+                and first.referenced.kind == K.OVERLOADED_DECL_REF:
+            overloaded = next((child for child in first.get_children() if child.kind == K.OVERLOADED_DECL_REF),
+                              None)
+        if overloaded is not None:
+            self.definition["names"].add(overloaded.spelling)
+            arguments = children[1:]
+            for declaration in overloads(overloaded):
+                callee = pattern(declaration).get_usr()
+                if not self.walker.project(declaration):
+                    continue
+                for argument in arguments:
+                    inner = through(argument)
+                    if inner is not None and inner.kind == K.LAMBDA_EXPR:
+                        self.handed.setdefault(place(inner), callee)
+                self.definition["calls"].append((callee, guarded, cursor.location.line,
+                                                 tuple(self.source(argument) for argument in arguments), None,
+                                                 self.lambda_ids()))
+                for frame in self.lambdas:
+                    frame["calls"].add(callee)
             return
         if first.kind == K.MEMBER_REF_EXPR:
             inner = list(first.get_children())
@@ -1142,6 +1198,7 @@ class Body:
         self.walker.facts.lambdas.setdefault(identity, {
             "file": self.definition["file"], "line": cursor.location.line, "function": self.definition["name"],
             "captures": sorted(set(captures)), "calls": frame["calls"], "what": "lambda",
+            "handed": self.handed.get(place(cursor)),
             "signature": "(" + ", ".join(spelling_of(type_) for type_ in parameters) + ")"})
         if converted:
             self.convert(cursor, ("lambda", identity), converted, named)

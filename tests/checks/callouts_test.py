@@ -327,6 +327,11 @@ PLANTS = [
             void pointed(void (ArcSprite::*step)());
             void invoked();
             void guardedHelp();
+            void visit(const lang::Callback<void()>& function);
+            template <class F> void eachMember(const F& call) {
+                lang::CallOut guard(*this);
+                for (const auto& member : members_) call(member);
+            }
             const std::vector<std::shared_ptr<ArcSprite>>& members() const { return members_; }
             std::shared_ptr<ArcSprite> memberAt(int index) const { return members_[index]; }
             lang::Callback<void()> done;
@@ -368,6 +373,9 @@ PLANTS = [
             lang::CallOut guard(*this);
             for (const auto& member : members_) stepOne(member);
             memberAt(0)->update();
+        }
+        void Flows::visit(const lang::Callback<void()>& function) {
+            eachMember([&](const auto&) { function(); });
         }
         }  // namespace arc
         """, ["src/arc/Flows.cpp:4: Flows::iterate: calls `update` of the entries of `(*it)`",
@@ -490,7 +498,7 @@ QUIET = ["Sound::shared_", "Sound::weak_", "Sound::members_", "Sound::point_", "
          "Walker.cpp:25:", "Walker.cpp:26:", "Walker.cpp:30:", "Walker::done: holds", "Walker::each: stores",
          # A helper stepping one member, an index helper under a guard; a lambda called at once or by an algorithm;
          # a lambda named by `of` that captures nothing else; a guarded walk's helper called only under the guard.
-         "Flows::guardedHelp: calls `", "Flows.cpp:29:", "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:",
+         "Flows::guardedHelp: calls `", "Flows::visit:", "Flows::eachMember: calls `", "Flows.cpp:29:", "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:",
          "Lambdas.cpp:28:", "Lambdas::guarded: calls `", "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member"]
 
 ALLOWED = """
