@@ -543,7 +543,9 @@ def gather(root, commands, times, table_only=False):
     """The facts of every unit (of the table's only, with `table_only`), read on as many cores as this process may
     use."""
     workers = len(os.sched_getaffinity(0))
-    unit_list = [unit for unit in units(root, commands, workers) if unit.table or not table_only]
+    # The table's units first: each takes longer than one of the tree's.
+    unit_list = sorted((unit for unit in units(root, commands, workers) if unit.table or not table_only),
+                       key=lambda unit: not unit.table)
     facts = Facts()
     with tempfile.TemporaryDirectory() as scratch:
         with concurrent.futures.ProcessPoolExecutor(max_workers=min(workers, len(unit_list))) as pool:

@@ -100,7 +100,7 @@ def wanted(relative):
 
 
 def read_table(root, unit, index, scratch, facts):
-    name = scratch / "table.cpp"
+    name = scratch / f"table-{os.getpid()}.cpp"
     started = time.monotonic()
     translation_unit = parse(index, name, unit.flags, unit.text())
     parsed = time.monotonic()

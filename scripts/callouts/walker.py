@@ -1224,6 +1224,9 @@ class Body:
                 if owner_name == own and referenced is not None and referenced.kind == K.CONSTRUCTOR:
                     continue
                 if owner_name in CALLABLES | {CALLBACK}:
+                    if referenced.kind != K.CONSTRUCTOR and referenced.spelling not in NAMING | {"operator="}:
+                        # The callable called, or asked: what becomes of it is its result, not itself.
+                        break
                     if referenced.spelling in NAMING:
                         return owner_name, named_object(cursor)
                     # Assigned or made straight from the value (std::function's operator= takes any callable).
