@@ -383,7 +383,8 @@ PLANTS = [
               "src/arc/Flows.cpp:10: Flows::got: calls `update` of the entries of `member`",
               "src/arc/Flows.cpp:13: Flows::algorithm: calls `update` of the entries of `member`",
               "src/arc/Flows.cpp:16: Flows::typed: calls `update` of the entries of `m`",
-              "src/arc/Flows.cpp:19: Flows::helped: calls `update` of the entries of `member` (through `Flows::stepOne`)",
+              "src/arc/Flows.cpp:19: Flows::helped: calls `update` of the entries of `member` (through "
+              "`Flows::stepOne`)",
               "src/arc/Flows.cpp:22: Flows::pointed: calls a method through a member pointer of the entries of",
               "src/arc/Flows.cpp:25: Flows::invoked: calls the stored callable `done`",
               "src/arc/Flows.cpp:26: Flows::invoked: calls `update` of the entries of `*members_.front()`"]),
@@ -462,8 +463,8 @@ PLANTS = [
             std::for_each(members_.begin(), members_.end(), [this](const auto&) { step(); });
         }
         }  // namespace arc
-        """, ["src/arc/Lambdas.cpp:4: Lambdas::local: a lambda capturing `this` (arc::Lambdas) becomes a lang::Callback "
-              "at src/arc/Lambdas.cpp:5",
+        """, ["src/arc/Lambdas.cpp:4: Lambdas::local: a lambda capturing `this` (arc::Lambdas) becomes a "
+              "lang::Callback at src/arc/Lambdas.cpp:5",
               "src/arc/Lambdas.cpp:8: Lambdas::function: a lambda capturing `this` (arc::Lambdas) becomes a "
               "lang::Callback at src/arc/Lambdas.cpp:9",
               "src/arc/Lambdas.cpp:12: Lambdas::helped: a lambda capturing `this` (arc::Lambdas) becomes a "
@@ -498,8 +499,9 @@ QUIET = ["Sound::shared_", "Sound::weak_", "Sound::members_", "Sound::point_", "
          "Walker.cpp:25:", "Walker.cpp:26:", "Walker.cpp:30:", "Walker::done: holds", "Walker::each: stores",
          # A helper stepping one member, an index helper under a guard; a lambda called at once or by an algorithm;
          # a lambda named by `of` that captures nothing else; a guarded walk's helper called only under the guard.
-         "Flows::guardedHelp: calls `", "Flows::visit:", "Flows::eachMember: calls `", "Flows.cpp:29:", "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:",
-         "Lambdas.cpp:28:", "Lambdas::guarded: calls `", "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member"]
+         "Flows::guardedHelp: calls `", "Flows::visit:", "Flows::eachMember: calls `", "Flows.cpp:29:",
+         "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:", "Lambdas.cpp:28:", "Lambdas::guarded: calls `",
+         "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member"]
 
 ALLOWED = """
     # kind file name reason
