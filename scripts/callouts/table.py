@@ -9,13 +9,12 @@ import re
 
 import clang.cindex as ci
 
-from .walker import K, pattern, place, qualified, record_of
+from .walker import K, pattern, place, qualified, record_of, through, unwrap
 
 SUITES = {"CallOutTable": "lifetime::CallOutRow", "CallOutNotApplicable": "lifetime::NotApplicable"}
 CALLEE = "lifetime::Callee"
 GENERATOR = re.compile(r"ParamGenerator<(\w+)::ParamType>")
 FUNCTIONS = {K.FUNCTION_DECL, K.CXX_METHOD, K.FUNCTION_TEMPLATE}
-WRAPPERS = {K.UNEXPOSED_EXPR, K.PAREN_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR, K.CXX_STATIC_CAST_EXPR}
 UNKNOWN = object()
 ARRAYS = {ci.TypeKind.CONSTANTARRAY, ci.TypeKind.INCOMPLETEARRAY}
 TEXT = re.compile(r"\bstring\b|\bchar\b")
@@ -65,17 +64,6 @@ class Site:
         self.function = function
         self.loops = loops
         self.suite = suite
-
-
-def unwrap(cursor):
-    """An expression without the conversions and parentheses around it."""
-    while cursor is not None and cursor.kind in WRAPPERS:
-        children = [child for child in cursor.get_children()
-                    if child.kind not in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF)]
-        if len(children) != 1:
-            break
-        cursor = children[0]
-    return cursor
 
 
 class Table:
@@ -435,15 +423,6 @@ class Table:
     def where(cursor):
         location = cursor.location
         return (os.path.realpath(location.file.name) if location.file else "", location.line)
-
-
-def through(cursor):
-    """An expression without the conversions around it, and the copies and conversions it is made by."""
-    cursor = unwrap(cursor)
-    while cursor is not None and cursor.kind == K.CALL_EXPR and cursor.referenced is not None \
-            and cursor.referenced.kind == K.CONSTRUCTOR and len(list(cursor.get_arguments())) == 1:
-        cursor = unwrap(next(iter(cursor.get_arguments())))
-    return cursor
 
 
 def lambda_start(cursor):
