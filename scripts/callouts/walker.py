@@ -322,7 +322,10 @@ class Walker:
             self.declaration(child)
 
     def declaration(self, cursor):
-        kind = cursor.kind
+        try:
+            kind = cursor.kind
+        except ValueError:
+            return
         if kind in SCOPES:
             if kind != K.UNEXPOSED_DECL or self.file_of(cursor):
                 for child in cursor.get_children():
@@ -346,7 +349,10 @@ class Walker:
         bases = []
         virtuals = set()
         for child in cursor.get_children():
-            kind = child.kind
+            try:
+                kind = child.kind
+            except ValueError:
+                continue
             if kind == K.CXX_BASE_SPECIFIER:
                 base = record_of(child.type)
                 if base is not None:
@@ -752,7 +758,11 @@ class Body:
 
     def node(self, cursor, guarded):
         """Walks one cursor; True when it declares a guard."""
-        kind = cursor.kind
+        try:
+            kind = cursor.kind
+        except ValueError:
+            # A kind of cursor newer than these bindings know: nothing the rule reads.
+            return False
         if kind == K.COMPOUND_STMT:
             self.statement(cursor, guarded)
             return False
