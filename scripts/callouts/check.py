@@ -439,7 +439,8 @@ class Reach:
     among them, until a function that calls out of the member (its callback, or the guarded walk itself)."""
 
     def __init__(self, facts, flow):
-        callouts, converted = flow.callouts(), flow.converted
+        flow.callouts()  # which also tells the fields each call out is of
+        converted = flow.converted
         # member: keys of the functions that call out of it
         self.targets = {field: set(keys) for field, keys in flow.fields.items()}
         self.facts = facts

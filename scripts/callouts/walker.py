@@ -63,7 +63,6 @@ NAMING = {"of", "bind"}
 # A property's accessors (get_x, set_x: the house's one write path of a property) set or read it; they are not calls
 # into user code that the rule is about, whatever a subclass overrides them with.
 ACCESSORS = ("get_", "set_")
-PARAMETER_TYPE = re.compile(r"type-parameter-(\d+)-(\d+)")
 
 _specialized = ci.conf.lib.clang_getSpecializedCursorTemplate
 _overloads = ci.conf.lib.clang_getNumOverloadedDecls
@@ -477,12 +476,6 @@ class Walker:
         self.facts.functions[key] = definition
         self.instances(cursor.result_type)
         Body(self, definition, cursor, parameters).run(body)
-
-
-def parameter_index(type_):
-    """The index of the template parameter a dependent type is, or None."""
-    match = PARAMETER_TYPE.fullmatch(type_.get_canonical().spelling.replace("const ", "").strip())
-    return int(match.group(2)) if match else None
 
 
 def callable_kind(type_):
