@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "app/FatalError.h"
 #include "arc/input/keyboard/ArcKey.h"
+#include "dais/net/SharedObject.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/SaveBox.h"
@@ -241,6 +243,48 @@ TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedF
             EXPECT_GT(data.read("sound.wav").size(), 44u) << "a header and no sound: the device did not play";
         }
     }
+}
+
+/// The engine's save (the sound settings) as an earlier run left it an hour ago in the data home `data`. Only the
+/// exit flush writes it again in a run that does not change the volume; the game's two saves it writes at start.
+std::filesystem::file_time_type seedEngineSave(const TempFolder& data) {
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    auto save = dais::SharedObject::getLocal("arc");
+    save->data.set("mute", lang::Dynamic(false));
+    save->data.set("volume", lang::Dynamic(0.5));
+    save->flush();
+    dais::SharedObject::unloadAll();
+    keel::StorageDirectory::setOverride("");
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol"), earlier);
+    return earlier;
+}
+
+/// The three save files were written by the exit flush of a run that began with `seedEngineSave`.
+void expectSavesFlushed(const TempFolder& data, std::filesystem::file_time_type seeded) {
+    for (const char* save : {"game.sol", "controls.sol"}) {
+        EXPECT_TRUE(data.exists(std::string("Corbelle Games/veltrane/") + save)) << save << " was not written";
+    }
+    EXPECT_GT(std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol")), seeded)
+        << "the engine's save keeps its earlier time: no exit flush";
+}
+
+TEST(TheProgram, RunsOnWhenNoThreadCanStartAndLeavesTheWorkOfEachToTheFrameThatNeedsIt) {
+    // From the first frame on, as under a memory limit that leaves no room for a thread's stack: the sound device,
+    // the music's lengths and the title's backdrops are each opened, counted and decoded when first needed. Up from
+    // "Start Game" wraps to "Quit Game".
+    TempFolder               data;
+    const auto               seeded = seedEngineSave(data);
+    std::vector<std::string> settings = scripted("1:threads:refuse " + press(420, "Up") + press(460, "C") + "1200:end");
+    settings.insert(settings.end(),
+                    {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+        << "75: the program did not end by itself\n"
+        << data.read("output") << data.read("errors");
+    EXPECT_EQ(data.read("output").find("Called from"), std::string::npos) << data.read("output");
+    EXPECT_EQ(data.read("errors"), "");
+    expectSavesFlushed(data, seeded);
 }
 
 }  // namespace

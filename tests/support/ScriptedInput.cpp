@@ -1,12 +1,18 @@
 // Loaded into the game's own executable (LD_PRELOAD) by the tests that run the program as a player starts it:
 // it counts the frames the program shows and, at the frames VELTRANE_INPUT_SCRIPT names, hands the program keys
-// and text as the window system would. The script is a list separated by blanks of
+// and text as the window system would, and what else happens to a running program from outside it. The script is a
+// list separated by blanks of
 //   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:end
+//   FRAME:threads:refuse
 // with KEY a key name of the platform ("Up", "C", "Return"); "end" ends the program with code 75, which tells the
-// test that the program did not end by itself.
+// test that the program did not end by itself. "threads:refuse" makes every thread started from then on fail to
+// start, as the system refuses one when memory is short (EAGAIN).
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -14,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+std::atomic<bool> threadsRefused{false};
 
 struct Step {
     long        frame = 0;
@@ -57,6 +65,14 @@ void pushText(const std::string& typed) {
 
 }  // namespace
 
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (threadsRefused || !real) return EAGAIN;
+    return real(thread, attributes, start, argument);
+}
+
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     using Swap = void (*)(SDL_Window*);
     static const Swap              real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
@@ -73,6 +89,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
             pushText(step.value);
         } else if (step.kind == "end") {
             std::_Exit(75);
+        } else if (step.kind == "threads") {
+            threadsRefused = step.value == "refuse";
         }
     }
 }
