@@ -270,6 +270,23 @@ void expectSavesFlushed(const TempFolder& data, std::filesystem::file_time_type 
         << "the engine's save keeps its earlier time: no exit flush";
 }
 
+TEST(TheProgram, EndsThroughItsExitFlushWithCodeZeroOnAHangUpAsOnATerminateOrAnInterrupt) {
+    // A closed terminal hangs up the game it started; the title menu, with the saves read, shows from frame 320 on.
+    for (const char* signal : {"HUP", "TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        TempFolder               data;
+        const auto               seeded = seedEngineSave(data);
+        std::vector<std::string> settings = scripted(std::string("400:signal:") + signal + " 1200:end");
+        settings.insert(settings.end(), {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"),
+                                         "SDL_VIDEODRIVER=offscreen"});
+        EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+            << "-1: the signal ended it; 75: it did not end\n"
+            << data.read("errors");
+        EXPECT_EQ(data.read("errors"), "");
+        expectSavesFlushed(data, seeded);
+    }
+}
+
 TEST(TheProgram, RunsOnWhenNoThreadCanStartAndLeavesTheWorkOfEachToTheFrameThatNeedsIt) {
     // From the first frame on, as under a memory limit that leaves no room for a thread's stack: the sound device,
     // the music's lengths and the title's backdrops are each opened, counted and decoded when first needed. Up from

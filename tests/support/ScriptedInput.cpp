@@ -3,18 +3,22 @@
 // and text as the window system would, and what else happens to a running program from outside it. The script is a
 // list separated by blanks of
 //   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:end
-//   FRAME:threads:refuse
+//   FRAME:signal:NAME  FRAME:threads:refuse
 // with KEY a key name of the platform ("Up", "C", "Return"); "end" ends the program with code 75, which tells the
-// test that the program did not end by itself. "threads:refuse" makes every thread started from then on fail to
-// start, as the system refuses one when memory is short (EAGAIN).
+// test that the program did not end by itself. "signal" sends the program the signal NAME ("HUP", "TERM", "INT");
+// "threads:refuse" makes every thread started from then on fail to start, as the system refuses one when memory is
+// short (EAGAIN).
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +67,12 @@ void pushText(const std::string& typed) {
     SDL_PushEvent(&event);
 }
 
+void sendSignal(const std::string& name) {
+    static const std::map<std::string, int> signals = {{"HUP", SIGHUP}, {"TERM", SIGTERM}, {"INT", SIGINT}};
+    auto                                    found = signals.find(name);
+    if (found != signals.end()) kill(getpid(), found->second);
+}
+
 }  // namespace
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
@@ -89,6 +99,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
             pushText(step.value);
         } else if (step.kind == "end") {
             std::_Exit(75);
+        } else if (step.kind == "signal") {
+            sendSignal(step.value);
         } else if (step.kind == "threads") {
             threadsRefused = step.value == "refuse";
         }
