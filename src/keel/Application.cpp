@@ -6,6 +6,8 @@
 #include <csignal>
 
 #include "keel/Clock.h"
+#include "keel/DisplayErrors.h"
+#include "keel/Log.h"
 #include "keel/gl/ProgramCache.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/CallOut.h"
@@ -90,6 +92,10 @@ void Application::pumpEvents() {
     if (hungUp != 0) {
         hungUp = 0;
         quit(0);
+    }
+    if (DisplayErrors::takeWindowDestroyed()) {
+        logFailure("The window was destroyed from outside the game, which ends here");
+        quit(DisplayErrors::WINDOW_DESTROYED_EXIT_CODE);
     }
 }
 
