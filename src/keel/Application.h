@@ -34,7 +34,8 @@ public:
     /// stops early when `quit` is called. For tests and benchmarks.
     void runFrames(int count);
     /// Hands every pending SDL event to the window, and device arrivals and departures to the game-input device
-    /// list; a close request quits with code 0.
+    /// list. A close request, SIGTERM, SIGINT and SIGHUP quit with code 0; the window destroyed from outside quits
+    /// with `DisplayErrors::WINDOW_DESTROYED_EXIT_CODE`, saying so on one line of standard error.
     void pumpEvents();
     /// Ends `exec` after the current frame with `exitCode`.
     void quit(int exitCode = 0);
@@ -63,6 +64,7 @@ protected:
 private:
     friend std::shared_ptr<Application> lang::make<Application>();
     Application() = default;
+    void pumpSdlEvents();
     void runFrame();
 
     std::unique_ptr<Window>             window_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,23 +15,26 @@
 
 #include "app/FatalError.h"
 #include "arc/input/keyboard/ArcKey.h"
+#include "dais/net/SharedObject.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
+#include "keel/DisplayErrors.h"
 #include "keel/system/StorageDirectory.h"
 #include "support/PrivateMounts.h"
 #include "support/TempStorage.h"
+#include "support/VirtualXServer.h"
 
 namespace {
 
 /// Runs the game's executable with the test's environment, less the variables that `settings` names and plus
 /// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
 /// `output` unless that is empty, its standard error to the file `errors`, or with the output when that is empty.
-/// `beforeStart`, when given, runs in the new process before the program starts there. Returns its exit code, or -1
-/// when a signal ended it.
+/// `beforeStart`, when given, runs in the new process before the program starts there. The window is hidden unless
+/// `shown`. Returns its exit code, or -1 when a signal ended it.
 int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
-               const std::function<void()>& beforeStart = nullptr) {
+               const std::function<void()>& beforeStart = nullptr, bool shown = false) {
     auto replaced = [&](const std::string& entry) {
         for (const std::string& setting : settings) {
             std::string name = setting.substr(0, setting.find('=')) + "=";
@@ -50,7 +54,7 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
     envp.push_back(nullptr);
     std::string        program = VELTRANE_EXECUTABLE;
     std::string        hidden = "--window-hidden=true";
-    std::vector<char*> argv = {program.data(), hidden.data(), nullptr};
+    std::vector<char*> argv = {program.data(), shown ? nullptr : hidden.data(), nullptr};
 
     const pid_t child = fork();
     if (child < 0) return -1;
@@ -257,6 +261,127 @@ TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedF
         if (c.opens) {
             EXPECT_GT(data.read("sound.wav").size(), 44u) << "a header and no sound: the device did not play";
         }
+    }
+}
+
+/// The engine's save (the sound settings) as an earlier run left it an hour ago in the data home `data`. Only the
+/// exit flush writes it again in a run that does not change the volume; the game's two saves it writes at start.
+std::filesystem::file_time_type seedEngineSave(const TempFolder& data) {
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    auto save = dais::SharedObject::getLocal("arc");
+    save->data.set("mute", lang::Dynamic(false));
+    save->data.set("volume", lang::Dynamic(0.5));
+    save->flush();
+    dais::SharedObject::unloadAll();
+    keel::StorageDirectory::setOverride("");
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol"), earlier);
+    return earlier;
+}
+
+/// The three save files were written by the exit flush of a run that began with `seedEngineSave`.
+void expectSavesFlushed(const TempFolder& data, std::filesystem::file_time_type seeded) {
+    for (const char* save : {"game.sol", "controls.sol"}) {
+        EXPECT_TRUE(data.exists(std::string("Corbelle Games/veltrane/") + save)) << save << " was not written";
+    }
+    EXPECT_GT(std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol")), seeded)
+        << "the engine's save keeps its earlier time: no exit flush";
+}
+
+/// The settings of a run on the X server `display` with its saves and caches in `data`.
+std::vector<std::string> onXServer(const std::string& script, const std::string& display, const TempFolder& data) {
+    std::vector<std::string> settings = scripted(script);
+    settings.insert(settings.end(), {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                     "XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"),
+                                     // On X the sanitizer's leak check passes over the message bus's library
+                                     // (keel/System.cpp), and would say so after the program's lines.
+                                     "LSAN_OPTIONS=print_suppressions=0"});
+    return settings;
+}
+
+TEST(TheProgram, EndsThroughItsExitFlushWithCodeZeroOnAHangUpAsOnATerminateOrAnInterrupt) {
+    // A closed terminal hangs up the game it started; the title menu, with the saves read, shows from frame 320 on.
+    for (const char* signal : {"HUP", "TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        TempFolder               data;
+        const auto               seeded = seedEngineSave(data);
+        std::vector<std::string> settings = scripted(std::string("400:signal:") + signal + " 1200:end");
+        settings.insert(settings.end(), {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"),
+                                         "SDL_VIDEODRIVER=offscreen"});
+        EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+            << "-1: the signal ended it; 75: it did not end\n"
+            << data.read("errors");
+        EXPECT_EQ(data.read("errors"), "");
+        expectSavesFlushed(data, seeded);
+    }
+}
+
+TEST(TheProgram, RunsOnWhenNoThreadCanStartAndLeavesTheWorkOfEachToTheFrameThatNeedsIt) {
+    // From the first frame on, as under a memory limit that leaves no room for a thread's stack: the sound device,
+    // the music's lengths and the title's backdrops are each opened, counted and decoded when first needed. Up from
+    // "Start Game" wraps to "Quit Game".
+    TempFolder               data;
+    const auto               seeded = seedEngineSave(data);
+    std::vector<std::string> settings = scripted("1:threads:refuse " + press(420, "Up") + press(460, "C") + "1200:end");
+    settings.insert(settings.end(),
+                    {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+        << "75: the program did not end by itself\n"
+        << data.read("output") << data.read("errors");
+    EXPECT_EQ(data.read("output").find("Called from"), std::string::npos) << data.read("output");
+    EXPECT_EQ(data.read("errors"), "");
+    expectSavesFlushed(data, seeded);
+}
+
+TEST(TheProgram, OnAnXServerAGraphicsDriverThatDoesNotLoadEndsTheStartOnOneLineOfItsOwnAfterTheDriversLines) {
+    // As when memory is short for the driver's library: the driver says so, and the X server then refuses the
+    // context that the X library asks for in its stead.
+    VirtualXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    TempFolder               data;
+    std::vector<std::string> settings = onXServer("60:end", server.display, data);
+    settings.push_back("LIBGL_DRIVERS_PATH=" + data.file("no-drivers"));
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), game::FatalError::ENVIRONMENT_EXIT_CODE);
+    const std::string errors = data.read("errors");
+    EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("failed to load driver"), std::string::npos) << "the driver's own lines first\n" << errors;
+    const size_t ours = errors.find("veltrane: ");
+    ASSERT_NE(ours, std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n', ours), errors.size() - 1) << "one line of ours, the last\n" << errors;
+    EXPECT_NE(errors.find("the X server refused a request", ours), std::string::npos) << errors;
+    EXPECT_EQ(data.read("output").find("Called from"), std::string::npos) << data.read("output");
+}
+
+TEST(TheProgram, AWindowGoneFromOutsideEndsTheGameThroughItsExitFlushOnOneLineWithACodeOfItsOwn) {
+    VirtualXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    const struct {
+        const char* what;
+        std::string script;
+        int         code;
+        std::string errors;
+    } cases[] = {
+        // Another client destroys it, as a crashed compositor or a tool that closes windows by force does.
+        {"destroyed", "400:window:destroy", keel::DisplayErrors::WINDOW_DESTROYED_EXIT_CODE,
+         "veltrane: The window was destroyed from outside the game, which ends here\n"},
+        // The server closes the game's connection, as when it ends or kills the game as a client.
+        {"connection lost", "400:display:lose", keel::DisplayErrors::DISPLAY_LOST_EXIT_CODE,
+         "veltrane: The connection to the display server was lost\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        const auto seeded = seedEngineSave(data);
+        // Shown, as a player's window is: the video system waits for the server when it hides a shown window.
+        EXPECT_EQ(runProgram(onXServer(c.script + " 1200:end", server.display, data), data.file("output"),
+                             data.file("errors"), nullptr, true),
+                  c.code)
+            << "75: the program did not end\n"
+            << data.read("errors");
+        EXPECT_EQ(data.read("errors"), c.errors);
+        EXPECT_EQ(data.read("output"), "");
+        expectSavesFlushed(data, seeded);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <system_error>
 
 #include "keel/Log.h"
 #include "keel/audio/AudioBuffer.h"
@@ -56,7 +57,11 @@ void AudioDevice::openSharedSoon() {
     if (opening.valid()) return;
     // Here, before the thread: it changes the environment.
     SoundLibraryLogs::silenceAudioLibrary();
-    opening = std::async(std::launch::async, [] { return open(Output::Automatic); });
+    try {
+        opening = std::async(std::launch::async, [] { return open(Output::Automatic); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a memory or process limit): `shared` opens the device when the first sound needs it.
+    }
 }
 
 void AudioDevice::closeShared() {

@@ -34,6 +34,7 @@ public:
     static std::shared_ptr<AudioDevice> shared();
     /// Starts opening the program's device on a thread of its own: the sound system can take most of a second to
     /// open, which would otherwise freeze the frame that plays or loads the first sound. Once only; main thread.
+    /// Where no thread can start, `shared` opens it on first use.
     static void openSharedSoon();
     /// Closes the program's device, if it was ever opened (waiting for an opening under way), at the program's end
     /// once what played on it has gone. Main thread.
