@@ -475,3 +475,12 @@ TEST(SharedObject, SavesOfTodaysGameReadAsBeforeAndAreWrittenBackByteForByte) {
         EXPECT_EQ(storage.read(file), savedBefore(file)) << name;
     }
 }
+
+TEST(SharedObject, TheLineOfADamagedSaveNamesTheCharacterItStoppedAt) {
+    TempStorage storage;
+    storage.write("game.sol", std::string("oy1:s\0y1:ag", 11));
+    testing::internal::CaptureStderr();
+    SharedObject::getLocal("game");
+    std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("(Invalid char \\x00 at position 5)"), std::string::npos) << logged;
+}
