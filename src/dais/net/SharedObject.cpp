@@ -1,10 +1,13 @@
 #include "dais/net/SharedObject.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -183,14 +186,47 @@ bool setAside(const std::string& path, const std::string& problem) {
     return false;
 }
 
-/// Temporary files of earlier runs that ended between making one and renaming it.
+/// How long a temporary file may stand while its writer still lives: far longer than any write takes, even of the
+/// largest save to a slow disk. An older one was left by a process that ended, whose PID another one has taken since.
+constexpr auto LONGEST_WRITE = std::chrono::hours(24);
+
+/// The PID in a temporary file's name as `openTemporary` makes it ("<prefix>-<pid>-<random>"); none for another name.
+std::optional<pid_t> writerOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0) return std::nullopt;
+    const char* digits = name.data() + prefix.size() + 1;
+    const char* end = name.data() + name.size();
+    pid_t       pid = 0;
+    auto [after, error] = std::from_chars(digits, end, pid);
+    if (error != std::errc() || after == digits || after == end || *after != '-' || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool isRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+/// Whether a writer may still rename the temporary file over its save: a regular file (writers make nothing else)
+/// named by a writer that is another process still running, younger than the longest write. This process writes
+/// nothing while it reads a save, so a file under its own PID was left by an earlier process of that PID.
+bool mayStillBeRenamed(const fs::directory_entry& entry, const std::string& prefix) {
+    std::error_code      error;
+    std::optional<pid_t> writer = writerOf(entry.path().filename().string(), prefix);
+    if (!writer || *writer == ::getpid() || !fs::is_regular_file(entry.symlink_status(error)) || error) return false;
+    if (!isRunning(*writer)) return false;
+    auto written = entry.last_write_time(error);
+    return !error && fs::file_time_type::clock::now() - written < LONGEST_WRITE;
+}
+
+/// Temporary files of writes that ended between making one and renaming it: those no live writer can still rename.
 void removeStaleTemporaries(const std::string& path) {
     fs::path        target(path);
     std::string     prefix = target.filename().string() + ".tmp";
     std::error_code error;
     for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().rfind(prefix, 0) != 0 || mayStillBeRenamed(*it, prefix)) continue;
         // A link is removed itself, never what it points at.
-        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), error);
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
     }
 }
 

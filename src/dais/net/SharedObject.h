@@ -36,7 +36,8 @@ public:
     /// system does not let us open or read (permissions, an I/O error) is left as it is: the record starts empty for
     /// this run and flush never writes over the file. The first call while an application runs makes its exit flush
     /// every object. Throws SharedObjectError ("Error #2134: Cannot create SharedObject.") for an empty name, a name
-    /// holding one of ` ~%&\;:"',<>?#`, or a local path that would leave the storage directory.
+    /// holding one of ` ~%&\;:"',<>?#`, or a local path that would leave the storage directory. Temporary files of
+    /// earlier writes beside the file are removed when no live writer can still rename them.
     static std::shared_ptr<SharedObject> getLocal(const std::string&                name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
     /// Flushes every object, in the order they were made; a record the writer refuses is reported and skipped.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/SteppedChild.h"
 #include "support/TempStorage.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
@@ -474,6 +476,39 @@ TEST(SharedObject, SavesOfTodaysGameReadAsBeforeAndAreWrittenBackByteForByte) {
         EXPECT_EQ(SharedObject::getLocal(name)->flush(), SharedObjectFlushStatus::FLUSHED) << name;
         EXPECT_EQ(storage.read(file), savedBefore(file)) << name;
     }
+}
+
+TEST(SharedObject, ALoadRemovesOnlyTheTemporaryFilesThatNoLiveWriterCanStillRename) {
+    TempStorage  storage;
+    SteppedChild writer({[] { return 0; }});  // a live process, between its write and its rename
+    pid_t        ended = SteppedChild({}).pid();
+    ASSERT_GT(writer.pid(), 0);
+    ASSERT_GT(ended, 0);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    const auto tmp = [](pid_t pid, const char* random) { return "slot.sol.tmp-" + std::to_string(pid) + "-" + random; };
+    const struct {
+        std::string name;
+        bool        old;
+        bool        kept;
+    } cases[] = {
+        {tmp(writer.pid(), "00000000000000a1"), false, true},
+        {tmp(writer.pid(), "00000000000000a2"), true, false},  // older than any write: its writer ended long ago
+        {tmp(ended, "00000000000000b1"), false, false},
+        {tmp(getpid(), "00000000000000c1"), false, false},  // this process is not writing while it loads
+        {"slot.sol.tmp", false, false},                     // no writer's name
+        {"slot.sol.tmp-x-00000000000000d1", false, false},
+    };
+    for (const auto& c : cases) {
+        storage.write(c.name, "oy1:ai2g");
+        if (c.old) std::filesystem::last_write_time(storage.file(c.name), old);
+    }
+    storage.write("slot.sol", "oy1:ai1g");
+    auto object = SharedObject::getLocal("slot");
+    for (const auto& c : cases) EXPECT_EQ(storage.exists(c.name), c.kept) << c.name;
+    // The live writer's rename still succeeds, and its save is the one the next start reads.
+    EXPECT_EQ(std::rename(storage.file(cases[0].name).c_str(), storage.file("slot.sol").c_str()), 0);
+    SharedObject::unloadAll();
+    EXPECT_EQ(SharedObject::getLocal("slot")->data.get("a"), lang::Dynamic(2));
 }
 
 TEST(SharedObject, TheLineOfADamagedSaveNamesTheCharacterItStoppedAt) {
