@@ -1,12 +1,16 @@
 // Loaded into the game's own executable (LD_PRELOAD) by the tests that run the program as a player starts it:
 // it counts the frames the program shows and, at the frames VELTRANE_INPUT_SCRIPT names, hands the program keys
 // and text as the window system would. The script is a list separated by blanks of
-//   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:end
+//   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:tell:FD  FRAME:wait:FD  FRAME:end
 // with KEY a key name of the platform ("Up", "C", "Return"); "end" ends the program with code 75, which tells the
-// test that the program did not end by itself.
+// test that the program did not end by itself. "tell" writes a byte to the file descriptor FD that the program
+// inherited from the test, and "wait" holds the program in that frame until a byte (or the end) comes through FD:
+// the test orders its own work against the program's that way, never by time.
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -48,6 +52,16 @@ void pushKey(bool down, const std::string& name) {
     SDL_PushEvent(&event);
 }
 
+/// One byte to or from the descriptor the test handed the program.
+void passByte(const std::string& descriptor, bool reading) {
+    const int fd = static_cast<int>(std::strtol(descriptor.c_str(), nullptr, 10));
+    char      byte = 0;
+    ssize_t   n = 0;
+    do {
+        n = reading ? read(fd, &byte, 1) : write(fd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+}
+
 void pushText(const std::string& typed) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
@@ -71,6 +85,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
             pushKey(step.kind == "down", step.value);
         } else if (step.kind == "text") {
             pushText(step.value);
+        } else if (step.kind == "tell" || step.kind == "wait") {
+            passByte(step.value, step.kind == "wait");
         } else if (step.kind == "end") {
             std::_Exit(75);
         }
