@@ -18,12 +18,14 @@
 #include "dais/net/SharedObject.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
+#include "game/helpers/HighScoreBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
 #include "keel/DisplayErrors.h"
 #include "keel/system/StorageDirectory.h"
 #include "support/PrivateMounts.h"
 #include "support/TempStorage.h"
+#include "support/TodaysSaves.h"
 #include "support/VirtualXServer.h"
 
 namespace {
@@ -32,9 +34,10 @@ namespace {
 /// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
 /// `output` unless that is empty, its standard error to the file `errors`, or with the output when that is empty.
 /// `beforeStart`, when given, runs in the new process before the program starts there. The window is hidden unless
-/// `shown`. Returns its exit code, or -1 when a signal ended it.
-int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
-               const std::function<void()>& beforeStart = nullptr, bool shown = false) {
+/// `shown`. Returns the new process's ID, or -1 when none could be made.
+pid_t startProgram(const std::vector<std::string>& settings, const std::string& output = "",
+                   const std::string& errors = "", const std::function<void()>& beforeStart = nullptr,
+                   bool shown = false) {
     auto replaced = [&](const std::string& entry) {
         for (const std::string& setting : settings) {
             std::string name = setting.substr(0, setting.find('=')) + "=";
@@ -57,7 +60,6 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
     std::vector<char*> argv = {program.data(), shown ? nullptr : hidden.data(), nullptr};
 
     const pid_t child = fork();
-    if (child < 0) return -1;
     if (child == 0) {
         if (!output.empty()) {
             int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -71,9 +73,20 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+/// Waits for a program that startProgram started: its exit code, or -1 when a signal ended it.
+int exitCodeOf(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// As startProgram, and then waits for the program: its exit code, or -1 when a signal ended it.
+int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
+               const std::function<void()>& beforeStart = nullptr, bool shown = false) {
+    return exitCodeOf(startProgram(settings, output, errors, beforeStart, shown));
 }
 
 /// The settings that hand the keys of `script` to the program at the frames named there (see
@@ -88,13 +101,18 @@ std::vector<std::string> scripted(const std::string& script) {
     };
 }
 
-/// Runs the game headless with its saves in `dataHome` (and its caches below it) and the keys of `script`.
-int runScripted(const std::string& dataHome, const std::string& script) {
+/// The settings that run the game headless with its saves in `dataHome` (and its caches below it) and the keys of
+/// `script`.
+std::vector<std::string> scriptedIn(const std::string& dataHome, const std::string& script) {
     std::vector<std::string> settings = scripted(script);
     settings.insert(settings.end(), {"XDG_DATA_HOME=" + dataHome,
                                      "XDG_CACHE_HOME=" + dataHome + "/cache",  // the linked programs it keeps
                                      "SDL_VIDEODRIVER=offscreen"});
-    return runProgram(settings);
+    return settings;
+}
+
+int runScripted(const std::string& dataHome, const std::string& script) {
+    return runProgram(scriptedIn(dataHome, script));
 }
 
 /// A display number no X server listens on here, by file or by abstract name.
@@ -155,6 +173,48 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
     }
     EXPECT_TRUE(zOnJump) << "the binding made before quitting";
     game::Reg::staticInit();
+}
+
+TEST(TheProgram, QuittingLeavesWhatAnotherGameOnTheSameSavesStoredWhileItSatOnItsTitle) {
+    TempStorage       data;  // the child's data home; this process is the other game, on the folder below it
+    const std::string folder = "Corbelle Games/veltrane/";
+    const char* const files[] = {"game.sol", "controls.sol", "arc.sol"};
+    for (const char* file : files) data.write(folder + file, savedByTodaysGame(file));
+    int onTitle[2] = {-1, -1}, goOn[2] = {-1, -1};
+    ASSERT_EQ(pipe(onTitle), 0);
+    ASSERT_EQ(pipe(goOn), 0);
+    // On its title menu (it takes input from about frame 320 on) the program says so and waits for this game's
+    // record; then it quits: up from "Start Game" wraps to "Quit Game".
+    const std::string script = "400:tell:" + std::to_string(onTitle[1]) + " 401:wait:" + std::to_string(goOn[0]) + " " +
+                               press(420, "Up") + press(460, "C") + "1200:end";
+    const pid_t program = startProgram(scriptedIn(data.dir, script), "", "", [&] {
+        close(onTitle[0]);
+        close(goOn[1]);
+    });
+    close(onTitle[1]);
+    close(goOn[0]);
+    char       byte = 0;
+    const bool waiting = read(onTitle[0], &byte, 1) == 1;
+    close(onTitle[0]);
+    std::string stored;
+    if (waiting) {
+        // This game ends with a record and its initials while the program sits on its title.
+        keel::StorageDirectory::setOverride(data.file(folder));
+        dais::SharedObject::unloadAll();
+        game::Reg::staticInit();
+        EXPECT_TRUE(game::helpers::HighScoreBox::get_instance()->submitScore(30000, "AAA", 5, 4));
+        stored = data.read(folder + "game.sol");
+        EXPECT_NE(stored, savedByTodaysGame("game.sol"));
+        EXPECT_EQ(write(goOn[1], &byte, 1), 1);
+    }
+    close(goOn[1]);
+    EXPECT_EQ(exitCodeOf(program), 0) << "75: the program did not end by itself";
+    ASSERT_TRUE(waiting) << "the program ended before its title menu";
+    EXPECT_EQ(data.read(folder + "game.sol"), stored) << "the record is kept byte for byte";
+    EXPECT_EQ(data.read(folder + "controls.sol"), savedByTodaysGame("controls.sol"));
+    EXPECT_EQ(data.read(folder + "arc.sol"), savedByTodaysGame("arc.sol"));
+    game::Reg::staticInit();
+    dais::SharedObject::unloadAll();
 }
 
 TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {

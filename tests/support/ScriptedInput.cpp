@@ -2,14 +2,16 @@
 // it counts the frames the program shows and, at the frames VELTRANE_INPUT_SCRIPT names, hands the program keys
 // and text as the window system would, and what else happens to a running program from outside it. The script is a
 // list separated by blanks of
-//   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:end
+//   FRAME:down:KEY  FRAME:up:KEY  FRAME:text:TEXT  FRAME:tell:FD  FRAME:wait:FD  FRAME:end
 //   FRAME:signal:NAME  FRAME:threads:refuse  FRAME:window:destroy  FRAME:display:lose
 // with KEY a key name of the platform ("Up", "C", "Return"); "end" ends the program with code 75, which tells the
-// test that the program did not end by itself. "signal" sends the program the signal NAME ("HUP", "TERM", "INT");
-// "threads:refuse" makes every thread started from then on fail to start, as the system refuses one when memory is
-// short (EAGAIN); "window:destroy" has another client of the X server destroy the program's window, as a crashed
-// compositor or a tool that closes windows by force does; "display:lose" ends the program's connection to its X
-// server as the server does when it ends.
+// test that the program did not end by itself. "tell" writes a byte to the file descriptor FD that the program
+// inherited from the test, and "wait" holds the program in that frame until a byte (or the end) comes through FD:
+// the test orders its own work against the program's that way, never by time. "signal" sends the program the signal
+// NAME ("HUP", "TERM", "INT"); "threads:refuse" makes every thread started from then on fail to start, as the system
+// refuses one when memory is short (EAGAIN); "window:destroy" has another client of the X server destroy the
+// program's window, as a crashed compositor or a tool that closes windows by force does; "display:lose" ends the
+// program's connection to its X server as the server does when it ends.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
@@ -62,6 +64,16 @@ void pushKey(bool down, const std::string& name) {
     event.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
     event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
     SDL_PushEvent(&event);
+}
+
+/// One byte to or from the descriptor the test handed the program.
+void passByte(const std::string& descriptor, bool reading) {
+    const int fd = static_cast<int>(std::strtol(descriptor.c_str(), nullptr, 10));
+    char      byte = 0;
+    ssize_t   n = 0;
+    do {
+        n = reading ? read(fd, &byte, 1) : write(fd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
 }
 
 void pushText(const std::string& typed) {
@@ -124,6 +136,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
             pushKey(step.kind == "down", step.value);
         } else if (step.kind == "text") {
             pushText(step.value);
+        } else if (step.kind == "tell" || step.kind == "wait") {
+            passByte(step.value, step.kind == "wait");
         } else if (step.kind == "end") {
             std::_Exit(75);
         } else if (step.kind == "signal") {
