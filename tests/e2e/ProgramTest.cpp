@@ -324,8 +324,8 @@ TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedF
     }
 }
 
-/// The engine's save (the sound settings) as an earlier run left it an hour ago in the data home `data`. Only the
-/// exit flush writes it again in a run that does not change the volume; the game's two saves it writes at start.
+/// The engine's save (the sound settings) as an earlier run left it an hour ago in the data home `data`. A run that
+/// does not change the volume leaves it as it is: a game writes only what it changed.
 std::filesystem::file_time_type seedEngineSave(const TempFolder& data) {
     keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
     dais::SharedObject::unloadAll();
@@ -340,13 +340,19 @@ std::filesystem::file_time_type seedEngineSave(const TempFolder& data) {
     return earlier;
 }
 
-/// The three save files were written by the exit flush of a run that began with `seedEngineSave`.
+/// The run that began with `seedEngineSave` wrote the game's two saves, and its end, through the exit flush, left the
+/// engine's save whole and as it was, since nothing changed it.
 void expectSavesFlushed(const TempFolder& data, std::filesystem::file_time_type seeded) {
     for (const char* save : {"game.sol", "controls.sol"}) {
         EXPECT_TRUE(data.exists(std::string("Corbelle Games/veltrane/") + save)) << save << " was not written";
     }
-    EXPECT_GT(std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol")), seeded)
-        << "the engine's save keeps its earlier time: no exit flush";
+    EXPECT_EQ(std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol")), seeded)
+        << "the exit flush wrote a save that this run did not change";
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    EXPECT_EQ(dais::SharedObject::getLocal("arc")->data.get("volume").asFloat(), 0.5);
+    dais::SharedObject::unloadAll();
+    keel::StorageDirectory::setOverride("");
 }
 
 /// The settings of a run on the X server `display` with its saves and caches in `data`.
