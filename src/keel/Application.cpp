@@ -3,26 +3,48 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <csignal>
 
 #include "keel/Clock.h"
+#include "keel/DisplayErrors.h"
+#include "keel/Log.h"
 #include "keel/gl/ProgramCache.h"
 #include "keel/input/GameInputDevices.h"
 #include "lang/CallOut.h"
 #include "lang/Error.h"
+#include "lang/Restore.h"
 #include "lang/Step.h"
 
 namespace keel {
 namespace {
 
-// The running application, reached only through this file.
+// The running application, reached only through this file; a hang-up not yet seen by the event loop.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-Application* currentApplication = nullptr;
+Application*          currentApplication = nullptr;
+volatile sig_atomic_t hungUp = 0;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+void onHangUp(int) {
+    hungUp = 1;
+}
+
+/// A closed terminal (SIGHUP) ends the program as SIGTERM and SIGINT do, which the video system turns into a quit
+/// event: after the exit listeners, with code 0, rather than at once with nothing saved. A hang-up that was ignored
+/// when the program started (nohup) stays ignored.
+void quitOnHangUp() {
+    struct sigaction current = {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction action = {};
+    action.sa_handler = onHangUp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
 
 }  // namespace
 
 void Application::construct() {
     currentApplication = this;
+    quitOnHangUp();
 }
 
 Application::~Application() {
@@ -67,7 +89,18 @@ void Application::quit(int exitCode) {
 
 void Application::pumpEvents() {
     // Video or game controllers started SDL's event queue; without either there is nothing to read.
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) pumpSdlEvents();
+    if (hungUp != 0) {
+        hungUp = 0;
+        quit(0);
+    }
+    if (DisplayErrors::takeWindowDestroyed()) {
+        logFailure("The window was destroyed from outside the game, which ends here");
+        quit(DisplayErrors::WINDOW_DESTROYED_EXIT_CODE);
+    }
+}
+
+void Application::pumpSdlEvents() {
     // The handlers of a frame's events run as one step: what they let go of is freed after the last.
     lang::Step step;
     SDL_Event  event;
@@ -99,7 +132,8 @@ void Application::runFrames(int count) {
 }
 
 int Application::exec() {
-    running_ = true;
+    // Given back however the loop ends: a failure thrown out of a frame leaves the application not running.
+    lang::Restore running(running_, true);
     quitRequested_ = false;
     exitCode_ = 0;
     Clock& clock = Clock::current();
@@ -118,7 +152,6 @@ int Application::exec() {
         due += interval;
         if (due < now) due = now + interval;
     }
-    running_ = false;
     return exitCode_;
 }
 

@@ -34,10 +34,12 @@ public:
     /// stops early when `quit` is called. For tests and benchmarks.
     void runFrames(int count);
     /// Hands every pending SDL event to the window, and device arrivals and departures to the game-input device
-    /// list; a close request quits with code 0.
+    /// list. A close request, SIGTERM, SIGINT and SIGHUP quit with code 0; the window destroyed from outside quits
+    /// with `DisplayErrors::WINDOW_DESTROYED_EXIT_CODE`, saying so on one line of standard error.
     void pumpEvents();
     /// Ends `exec` after the current frame with `exitCode`.
     void quit(int exitCode = 0);
+    /// True while `exec` runs its loop, and false again however the loop ends.
     bool isRunning() const { return running_; }
     /// Frames run since the application was made.
     uint64_t frameCount() const { return frames_; }
@@ -62,6 +64,7 @@ protected:
 private:
     friend std::shared_ptr<Application> lang::make<Application>();
     Application() = default;
+    void pumpSdlEvents();
     void runFrame();
 
     std::unique_ptr<Window>             window_;

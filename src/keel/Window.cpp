@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "keel/DisplayErrors.h"
 #include "keel/EnvironmentError.h"
 #include "keel/KeyMap.h"
 #include "keel/System.h"
@@ -70,7 +71,7 @@ std::string driversWithout(const char* left) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (std::strcmp(driver, left) == 0) continue;
-        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+        drivers.append(drivers.empty() ? "" : ",").append(driver);
     }
     return drivers;
 }
@@ -146,6 +147,9 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     // Before the first window: the graphics driver reads its settings when it starts, which making one may do.
     if (!n.context) gl::DriverShaderCache::keepOffAFullDisk();
     initVideo();
+    // An X error while the window and its context are made (a graphics driver that did not load) fails the start
+    // with one line of ours rather than the X library's lines and exit.
+    DisplayErrors::Opening  opening;
     std::unique_ptr<Window> window(new Window());
     window->attributes_ = attributes;
     window->title_ = attributes.title;
@@ -160,17 +164,20 @@ std::unique_ptr<Window> Window::create(const WindowAttributes& attributes) {
     std::unique_ptr<SDL_Window, SdlWindowDeleter> fresh(SDL_CreateWindow(window->title_.c_str(), position(attributes.x),
                                                                          position(attributes.y), window->width_,
                                                                          window->height_, windowFlags(attributes)));
-    if (!fresh) throw EnvironmentError(std::string("Could not open the window: ") + SDL_GetError());
+    if (!fresh) throw EnvironmentError(opening.explain(std::string("Could not open the window: ") + SDL_GetError()));
     if (!n.context) {
         n.context.reset(SDL_GL_CreateContext(fresh.get()));
         if (!n.context) {
-            throw EnvironmentError(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+            throw EnvironmentError(
+                opening.explain(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError()));
         }
     } else if (SDL_GL_MakeCurrent(fresh.get(), n.context.get()) != 0) {
-        throw EnvironmentError(std::string("Could not use the OpenGL context: ") + SDL_GetError());
+        throw EnvironmentError(opening.explain(std::string("Could not use the OpenGL context: ") + SDL_GetError()));
     }
+    opening.check();
     n.window = std::move(fresh);
     n.inUse = true;
+    DisplayErrors::watch(n.window.get());
     window->makeCurrent();
     SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);  // refused by some drivers: pacing still holds
     int w = 0, h = 0;
@@ -189,7 +196,11 @@ Window::~Window() {
     // would otherwise be held by that frame for good).
     KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
     SDL_GL_SwapWindow(n.window.get());
-    if (n.window) SDL_HideWindow(n.window.get());
+    if (DisplayErrors::windowDestroyed()) {
+        DisplayErrors::destroyLostWindow(n.window.release());
+    } else if (n.window) {
+        SDL_HideWindow(n.window.get());
+    }
     n.inUse = false;
 }
 

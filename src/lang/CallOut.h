@@ -9,6 +9,7 @@
 #include "lang/Error.h"
 #include "lang/Object.h"
 #include "lang/Step.h"
+#include "lang/WalkList.h"
 
 namespace lang {
 
@@ -17,14 +18,6 @@ struct NeverDestroyed {
     explicit NeverDestroyed() = default;
 };
 inline constexpr NeverDestroyed neverDestroyed{};
-
-/// What a walk does with entries added to the list while it runs.
-enum class Added {
-    /// They wait for the next walk.
-    Wait,
-    /// They are stepped after the others, as an index walk of the live list would step them.
-    Step,
-};
 
 /// Guards an object that calls out into user code (a manager stepping its timers, a group its members, a query its
 /// pairs) for the length of a step (see `Step`): nothing is freed under it, and it tells after each call whether
@@ -42,8 +35,7 @@ public:
         object.isDestroyed();
     } : caller_(&caller), held_(hold(caller)) {
     }
-    CallOut(T& caller, NeverDestroyed)
-        requires(!requires(const T& object) { object.isDestroyed(); })
+    CallOut(T& caller, NeverDestroyed) requires(!requires(const T& object) { object.isDestroyed(); })
         : caller_(&caller), held_(hold(caller)) {}
     CallOut(const CallOut&) = delete;
     CallOut& operator=(const CallOut&) = delete;
@@ -52,24 +44,52 @@ public:
     bool destroyed() const requires requires(const T& object) { object.isDestroyed(); }
     { return caller_->isDestroyed(); }
 
-    /// Calls `call` with each entry of `list` as it was when the walk began, holding them for the walk: an entry taken
-    /// out of `list` meanwhile, or destroyed, is skipped; entries added meanwhile wait, or are stepped after the others
-    /// (`Added::Step`). A `call` that returns a bool ends the walk by returning false. Returns false, at once, when a
-    /// call destroyed the object. `list` must outlive the walk (a member of the caller, or a list the caller holds).
+    /// Calls `call` with each entry of `list` in its turn, in one pass (see `WalkList`): an entry taken out of `list`
+    /// before its turn, or destroyed, is skipped; no splice or swap-remove makes it skip or repeat another; entries
+    /// added meanwhile wait, or are stepped (`Added::Step`); `clear` ends it. A `call` that returns a bool ends the
+    /// walk by returning false. Returns false, at once, when a call destroyed the object.
+    ///
+    /// `call` gets a copy of the entry, which holds it for the call. A call that takes the object a shared entry
+    /// points to (`T&`) gets it without a count of its own, and an empty entry is passed over: whatever the list lets
+    /// go of during the walk keeps its owner to the end of the guard's step, which the walk runs in.
+    template <class E, class F>
+    bool each(const WalkList<E>& list, F&& call, Added added = Added::Wait, Spliced spliced = Spliced::Follow) {
+        typename WalkList<E>::Walk walk(list, added, spliced);
+        while (const E* slot = walk.next()) {
+            if (entryDestroyed(*slot)) continue;
+            const bool goOn = callWith(*slot, call);
+            if constexpr (requires(const T& object) { object.isDestroyed(); }) {
+                if (destroyed()) return false;
+            }
+            if (!goOn) return true;
+        }
+        return true;
+    }
+
+    /// The copying walk of a plain container, for the lists not yet a `WalkList`: a walk of the entries as they were
+    /// when it began, each looked for in the list before its call.
     template <class List, class F>
-    bool each(const List& list, F&& call, Added added = Added::Wait) {
+    requires(!requires(const List& list) { typename List::Walk; }) bool each(const List& list, F&& call,
+                                                                             Added added = Added::Wait) {
         using Entry = typename List::value_type;
         std::vector<Entry> walked(list.begin(), list.end());
         for (std::size_t i = 0; i < walked.size(); ++i) {
-            switch (visit(list, walked[i], i, call)) {
-                case Visit::Next:
-                    break;
-                case Visit::Stop:
-                    return true;
-                case Visit::Destroyed:
-                    return false;
+            const Entry& entry = walked[i];
+            if (std::find(list.begin(), list.end(), entry) != list.end() && !entryDestroyed(entry)) {
+                const bool goOn = goesOn(call, entry);
+                if constexpr (requires(const T& object) { object.isDestroyed(); }) {
+                    if (destroyed()) return false;
+                }
+                if (!goOn) return true;
             }
-            if (added == Added::Step && i + 1 == walked.size()) appendAdded(list, walked);
+            if (added == Added::Step && i + 1 == walked.size()) {
+                for (const auto& later : list) {
+                    if (std::find(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(i + 1), later) ==
+                        walked.begin() + static_cast<std::ptrdiff_t>(i + 1)) {
+                        walked.push_back(later);
+                    }
+                }
+            }
         }
         return true;
     }
@@ -88,30 +108,26 @@ private:
         return held;
     }
 
-    enum class Visit { Next, Stop, Destroyed };
-
-    template <class List, class Entry, class F>
-    Visit visit(const List& list, const Entry& entry, std::size_t index, F& call) {
-        if (!inList(list, entry, index) || entryDestroyed(entry)) return Visit::Next;
-        bool goOn = true;
-        if constexpr (std::is_same_v<decltype(call(entry)), bool>) {
-            goOn = call(entry);
+    /// Calls with the entry, or the object it points to; false when the call asked to end the walk.
+    template <class E, class F>
+    static bool callWith(const E& slot, F& call) {
+        if constexpr (std::is_invocable_v<F&, const E&>) {
+            const E held = slot;
+            return goesOn(call, held);
         } else {
-            call(entry);
+            if (!slot) return true;
+            return goesOn(call, *slot);
         }
-        if constexpr (requires(const T& object) { object.isDestroyed(); }) {
-            if (destroyed()) return Visit::Destroyed;
-        }
-        return goOn ? Visit::Next : Visit::Stop;
     }
 
-    /// Whether the entry is still in the list, looked for first where it was.
-    template <class List, class Entry>
-    static bool inList(const List& list, const Entry& entry, std::size_t index) {
-        if constexpr (requires { list[index]; }) {
-            if (index < list.size() && list[index] == entry) return true;
+    template <class F, class Argument>
+    static bool goesOn(F& call, Argument&& argument) {
+        if constexpr (std::is_same_v<decltype(call(argument)), bool>) {
+            return call(argument);
+        } else {
+            call(argument);
+            return true;
         }
-        return std::find(list.begin(), list.end(), entry) != list.end();
     }
 
     template <class Entry>
@@ -122,18 +138,6 @@ private:
             return entry.isDestroyed();
         } else {
             return false;
-        }
-    }
-
-    /// Appends the entries of the list that the walk has not had, in the list's order.
-    template <class List, class Entry>
-    static void appendAdded(const List& list, std::vector<Entry>& walked) {
-        const std::size_t had = walked.size();
-        for (const auto& entry : list) {
-            if (std::find(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(had), entry) ==
-                walked.begin() + static_cast<std::ptrdiff_t>(had)) {
-                walked.push_back(entry);
-            }
         }
     }
 

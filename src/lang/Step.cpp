@@ -1,5 +1,6 @@
 #include "lang/Step.h"
 
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ struct Waiting {
 /// What waits, freed at once should the thread end with steps open; later drops on it then free at once too.
 struct WaitingList {
     std::vector<Waiting> entries;
+    /// The owners kept to the step's end, let go first: what they let go of then waits in `entries` and goes in the
+    /// same end.
+    std::vector<std::shared_ptr<const void>> owners;
     ~WaitingList();
 };
 thread_local WaitingList waiting;        // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): per thread
@@ -31,14 +35,21 @@ void freeWaiting() noexcept {
     if (freeing) return;
     freeing = true;
     // A destructor may let go of more objects (freed at once, outside any step) or open a step that holds some back.
-    std::vector<Waiting> batch;
-    while (!waiting.entries.empty()) {
+    std::vector<std::shared_ptr<const void>> owners;
+    std::vector<Waiting>                     batch;
+    while (!waiting.owners.empty() || !waiting.entries.empty()) {
+        if (!waiting.owners.empty()) {
+            owners.swap(waiting.owners);
+            owners.clear();
+            continue;
+        }
         batch.swap(waiting.entries);
         for (const Waiting& entry : batch) entry.free(entry.object);
         batch.clear();
     }
-    // The list keeps its room, so a frame that lets go of as many as the last one allocates nothing for it.
+    // The lists keep their room, so a frame that lets go of as many as the last one allocates nothing for it.
     if (batch.capacity() > waiting.entries.capacity()) batch.swap(waiting.entries);
+    if (owners.capacity() > waiting.owners.capacity()) owners.swap(waiting.owners);
     freesWaiting = false;
     freeing = false;
 }
@@ -59,6 +70,12 @@ void release(void* object, void (*free)(void*)) noexcept {
         return;
     }
     waiting.entries.push_back({object, free});
+    freesWaiting = true;
+}
+
+void keepOwner(std::shared_ptr<const void> owner) noexcept {
+    if (ended || (openSteps == 0 && !freeing)) return;
+    waiting.owners.push_back(std::move(owner));
     freesWaiting = true;
 }
 

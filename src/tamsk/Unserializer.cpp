@@ -141,8 +141,16 @@ int Unserializer::charAt(int index) const {
 
 void Unserializer::invalidChar() {
     --pos;
-    std::string shown = pos < length ? std::string(1, buf[pos]) : std::string();
-    throw lang::Error("Invalid char " + shown + " at position " + lang::num::formatInt(pos));
+    throw lang::Error("Invalid char " + shownChar(pos) + " at position " + lang::num::formatInt(pos));
+}
+
+std::string Unserializer::shownChar(int index) const {
+    if (index < 0 || index >= length) return "";
+    auto c = static_cast<unsigned char>(buf[index]);
+    // A byte that shows as nothing (a control, a blank) or as part of another character is written as its code.
+    if (c > ' ' && c < 0x7F) return std::string(1, static_cast<char>(c));
+    constexpr const char* HEX = "0123456789ABCDEF";
+    return std::string("\\x") + HEX[c >> 4] + HEX[c & 0xF];
 }
 
 int Unserializer::readDigits() {

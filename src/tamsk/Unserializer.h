@@ -83,6 +83,9 @@ private:
     const lang::Enum& readEnumName();
     lang::Dynamic     unserializeEnum(const lang::Enum& type, const std::string& tag);
     [[noreturn]] void invalidChar();
+    /// The character at the index as a message shows it: itself when it can be seen, else "\x" and its code in
+    /// hex; empty past the end.
+    std::string shownChar(int index) const;
 
     std::string                owned;  // the text when the reader keeps it
     std::string_view           buf;

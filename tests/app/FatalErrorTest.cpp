@@ -3,12 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "keel/EnvironmentError.h"
@@ -24,6 +31,23 @@ namespace {
 
 [[noreturn, gnu::noinline]] void failForWantOfADisplay() {
     throw keel::EnvironmentError("Could not open the window: no display server was found (DISPLAY is not set)");
+}
+
+[[noreturn, gnu::noinline]] void failForWantOfMemory() {
+    throw std::bad_alloc();
+}
+
+[[noreturn, gnu::noinline]] void failForWantOfAThread() {
+    // As std::async and std::thread throw when the system gives no thread.
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+[[noreturn, gnu::noinline]] void failForWantOfPages() {
+    throw std::system_error(ENOMEM, std::system_category());
+}
+
+[[noreturn, gnu::noinline]] void failWithAnotherSystemError() {
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument));
 }
 
 struct Ending {
@@ -54,6 +78,14 @@ Ending endingOf(void (*failure)()) {
         pthread_join(thread, nullptr);
     });
     return {code, folder.read("out"), folder.read("err")};
+}
+
+/// The size of this process's address space, in bytes.
+rlim_t readMappedBytes() {
+    std::ifstream pages("/proc/self/statm");
+    rlim_t        count = 0;
+    pages >> count;
+    return count * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -88,6 +120,70 @@ TEST(FatalFailureOfAProcess, AKnownFailureOfTheEnvironmentIsOneLineOnStandardErr
     EXPECT_NE(ending.code, 0);
     EXPECT_EQ(ending.err, "veltrane: Could not open the window: no display server was found (DISPLAY is not set)\n");
     EXPECT_EQ(ending.out, "");
+}
+
+TEST(FatalFailureOfAProcess, MemoryThatRunsOutIsOneLineOnStandardErrorWithoutTheStack) {
+    const struct {
+        const char* what;
+        void (*failure)();
+        std::string line;
+    } cases[] = {
+        {"an allocation", failForWantOfMemory, "veltrane: Not enough memory to run the game\n"},
+        {"a thread", failForWantOfAThread,
+         "veltrane: Not enough memory to run the game (" +
+             std::make_error_code(std::errc::resource_unavailable_try_again).message() + ")\n"},
+        {"pages", failForWantOfPages,
+         "veltrane: Not enough memory to run the game (" + std::error_code(ENOMEM, std::system_category()).message() +
+             ")\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ending ending = endingOf(c.failure);
+        EXPECT_EQ(ending.code, game::FatalError::ENVIRONMENT_EXIT_CODE);
+        EXPECT_EQ(ending.err, c.line);
+        EXPECT_EQ(ending.out, "");
+    }
+}
+
+TEST(FatalFailureOfAProcess, ACrashUnderAMemoryLimitSaysOnOneLineThatMemoryIsLikelyShort) {
+    // The graphics driver's compiler aborts where an allocation fails, and the driver crashes where it does not look.
+    // The limit lies 64 MiB above what the process has mapped (the sanitizer maps terabytes): only that there is
+    // one matters here, not that memory runs out.
+    const rlim_t limit = (readMappedBytes() >> 20 << 20) + (rlim_t{64} << 20);
+    const struct {
+        const char* what;
+        rlim_t      limit;
+        std::string line;
+    } cases[] = {
+        {"limited", limit,
+         "veltrane: Crashed (Aborted) with the address space limited to " + std::to_string(limit >> 20) +
+             " MiB (ulimit -v): most likely not enough memory to run the game\n"},
+        {"unlimited", RLIM_INFINITY, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder        folder;
+        const std::string err = folder.file("err");
+        int               status = 0;
+        const pid_t       child = fork();
+        if (child == 0) {
+            const rlimit limit{c.limit, c.limit};
+            const int    errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errFd < 0 || dup2(errFd, STDERR_FILENO) < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+            game::FatalError::install();
+            std::abort();
+        }
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "ended by the signal as without the line";
+        EXPECT_EQ(folder.read("err"), c.line);
+    }
+}
+
+TEST(FatalFailureOfAProcess, AnotherSystemErrorIsAFaultOfTheProgram) {
+    const Ending ending = endingOf(failWithAnotherSystemError);
+    EXPECT_EQ(ending.code, 255);
+    EXPECT_EQ(linesOf(ending.out).back(), "Error: " + std::make_error_code(std::errc::invalid_argument).message());
+    EXPECT_EQ(ending.err, "");
 }
 
 }  // namespace

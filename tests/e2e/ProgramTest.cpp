@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,23 +15,29 @@
 
 #include "app/FatalError.h"
 #include "arc/input/keyboard/ArcKey.h"
+#include "dais/net/SharedObject.h"
 #include "game/Reg.h"
 #include "game/helpers/ControlBox.h"
+#include "game/helpers/HighScoreBox.h"
 #include "game/helpers/SaveBox.h"
 #include "game/helpers/SaveSlots.h"
+#include "keel/DisplayErrors.h"
 #include "keel/system/StorageDirectory.h"
 #include "support/PrivateMounts.h"
 #include "support/TempStorage.h"
+#include "support/TodaysSaves.h"
+#include "support/VirtualXServer.h"
 
 namespace {
 
 /// Runs the game's executable with the test's environment, less the variables that `settings` names and plus
 /// those of them that have a value ("NAME=value"; a bare "NAME" only removes it). Its output goes to the file
 /// `output` unless that is empty, its standard error to the file `errors`, or with the output when that is empty.
-/// `beforeStart`, when given, runs in the new process before the program starts there. Returns its exit code, or -1
-/// when a signal ended it.
-int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
-               const std::function<void()>& beforeStart = nullptr) {
+/// `beforeStart`, when given, runs in the new process before the program starts there. The window is hidden unless
+/// `shown`. Returns the new process's ID, or -1 when none could be made.
+pid_t startProgram(const std::vector<std::string>& settings, const std::string& output = "",
+                   const std::string& errors = "", const std::function<void()>& beforeStart = nullptr,
+                   bool shown = false) {
     auto replaced = [&](const std::string& entry) {
         for (const std::string& setting : settings) {
             std::string name = setting.substr(0, setting.find('=')) + "=";
@@ -50,10 +57,9 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
     envp.push_back(nullptr);
     std::string        program = VELTRANE_EXECUTABLE;
     std::string        hidden = "--window-hidden=true";
-    std::vector<char*> argv = {program.data(), hidden.data(), nullptr};
+    std::vector<char*> argv = {program.data(), shown ? nullptr : hidden.data(), nullptr};
 
     const pid_t child = fork();
-    if (child < 0) return -1;
     if (child == 0) {
         if (!output.empty()) {
             int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -67,9 +73,20 @@ int runProgram(const std::vector<std::string>& settings, const std::string& outp
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+/// Waits for a program that startProgram started: its exit code, or -1 when a signal ended it.
+int exitCodeOf(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// As startProgram, and then waits for the program: its exit code, or -1 when a signal ended it.
+int runProgram(const std::vector<std::string>& settings, const std::string& output = "", const std::string& errors = "",
+               const std::function<void()>& beforeStart = nullptr, bool shown = false) {
+    return exitCodeOf(startProgram(settings, output, errors, beforeStart, shown));
 }
 
 /// The settings that hand the keys of `script` to the program at the frames named there (see
@@ -84,13 +101,18 @@ std::vector<std::string> scripted(const std::string& script) {
     };
 }
 
-/// Runs the game headless with its saves in `dataHome` (and its caches below it) and the keys of `script`.
-int runScripted(const std::string& dataHome, const std::string& script) {
+/// The settings that run the game headless with its saves in `dataHome` (and its caches below it) and the keys of
+/// `script`.
+std::vector<std::string> scriptedIn(const std::string& dataHome, const std::string& script) {
     std::vector<std::string> settings = scripted(script);
     settings.insert(settings.end(), {"XDG_DATA_HOME=" + dataHome,
                                      "XDG_CACHE_HOME=" + dataHome + "/cache",  // the linked programs it keeps
                                      "SDL_VIDEODRIVER=offscreen"});
-    return runProgram(settings);
+    return settings;
+}
+
+int runScripted(const std::string& dataHome, const std::string& script) {
+    return runProgram(scriptedIn(dataHome, script));
 }
 
 /// A display number no X server listens on here, by file or by abstract name.
@@ -153,6 +175,48 @@ TEST(TheProgram, QuitGameEndsItWithCodeZeroAndWhatItSavedOnDisk) {
     game::Reg::staticInit();
 }
 
+TEST(TheProgram, QuittingLeavesWhatAnotherGameOnTheSameSavesStoredWhileItSatOnItsTitle) {
+    TempStorage       data;  // the child's data home; this process is the other game, on the folder below it
+    const std::string folder = "Corbelle Games/veltrane/";
+    const char* const files[] = {"game.sol", "controls.sol", "arc.sol"};
+    for (const char* file : files) data.write(folder + file, savedByTodaysGame(file));
+    int onTitle[2] = {-1, -1}, goOn[2] = {-1, -1};
+    ASSERT_EQ(pipe(onTitle), 0);
+    ASSERT_EQ(pipe(goOn), 0);
+    // On its title menu (it takes input from about frame 320 on) the program says so and waits for this game's
+    // record; then it quits: up from "Start Game" wraps to "Quit Game".
+    const std::string script = "400:tell:" + std::to_string(onTitle[1]) + " 401:wait:" + std::to_string(goOn[0]) + " " +
+                               press(420, "Up") + press(460, "C") + "1200:end";
+    const pid_t program = startProgram(scriptedIn(data.dir, script), "", "", [&] {
+        close(onTitle[0]);
+        close(goOn[1]);
+    });
+    close(onTitle[1]);
+    close(goOn[0]);
+    char       byte = 0;
+    const bool waiting = read(onTitle[0], &byte, 1) == 1;
+    close(onTitle[0]);
+    std::string stored;
+    if (waiting) {
+        // This game ends with a record and its initials while the program sits on its title.
+        keel::StorageDirectory::setOverride(data.file(folder));
+        dais::SharedObject::unloadAll();
+        game::Reg::staticInit();
+        EXPECT_TRUE(game::helpers::HighScoreBox::get_instance()->submitScore(30000, "AAA", 5, 4));
+        stored = data.read(folder + "game.sol");
+        EXPECT_NE(stored, savedByTodaysGame("game.sol"));
+        EXPECT_EQ(write(goOn[1], &byte, 1), 1);
+    }
+    close(goOn[1]);
+    EXPECT_EQ(exitCodeOf(program), 0) << "75: the program did not end by itself";
+    ASSERT_TRUE(waiting) << "the program ended before its title menu";
+    EXPECT_EQ(data.read(folder + "game.sol"), stored) << "the record is kept byte for byte";
+    EXPECT_EQ(data.read(folder + "controls.sol"), savedByTodaysGame("controls.sol"));
+    EXPECT_EQ(data.read(folder + "arc.sol"), savedByTodaysGame("arc.sol"));
+    game::Reg::staticInit();
+    dais::SharedObject::unloadAll();
+}
+
 TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
     TempFolder data;
     // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
@@ -172,27 +236,44 @@ TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
 }
 
 TEST(TheProgram, StartsOnAFullDiskUnderItsCacheFolderAndSaysSoOnOneLine) {
-    // A first start, or a cache folder emptied to free room: nothing of the driver's is there yet. Its shader cache
-    // would map an index there and end the process with a bus error at the first shader compile.
-    TempFolder data;
-    std::filesystem::create_directories(data.file("cache"));
-    // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
-    std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
-    settings.insert(settings.end(), {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
-                                     "MESA_GLSL_CACHE_DISABLE", "XDG_DATA_HOME=" + data.dir,
-                                     "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
-    constexpr int cannotMount = 77;
-    const int     code = runProgram(settings, data.file("output"), data.file("errors"), [&] {
-        std::string problem = private_mounts::mountFull(data.file("cache"));
-        if (problem.empty()) return;
-        data.write("skipped", problem);
-        _exit(cannotMount);
-    });
-    if (code == cannotMount) GTEST_SKIP() << "no private file system to fill: " << data.read("skipped");
-    EXPECT_EQ(code, 0) << "75: the program did not end by itself\n" << data.read("errors");
-    EXPECT_EQ(data.read("errors"), "veltrane: gl: less than 64 MiB free for the graphics driver's shader cache in " +
-                                       data.file("cache") + "; it stays off for this run\n");
-    EXPECT_TRUE(data.exists("Corbelle Games/veltrane/game.sol")) << "the saves are on a disk with room";
+    // A first start, or a cache folder emptied to free room: nothing of the driver's is there yet, or its sub-folder
+    // only, a file system of its own or a link to one. The driver's shader cache would map an index there and end
+    // the process with a bus error at the first shader compile.
+    const struct {
+        const char* what;
+        const char* fullAt;    ///< where the full file system is mounted, below the test's folder
+        const char* linked;    ///< a link to it made there, below the test's folder; null: none
+        const char* lookedAt;  ///< the folder the line names, below the test's folder
+    } cases[] = {
+        {"the cache folder full", "cache", nullptr, "cache"},
+        {"the driver's sub-folder a full file system", "cache/mesa_shader_cache", nullptr, "cache/mesa_shader_cache"},
+        {"the driver's sub-folder a link to a full disk", "full", "cache/mesa_shader_cache", "cache/mesa_shader_cache"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        std::filesystem::create_directories(data.file(c.fullAt));
+        std::filesystem::create_directories(data.file("cache"));
+        if (c.linked) std::filesystem::create_directory_symlink(data.file(c.fullAt), data.file(c.linked));
+        // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
+        std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
+        settings.insert(settings.end(), {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                                         "MESA_GLSL_CACHE_DISABLE", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+        constexpr int cannotMount = 77;
+        const int     code = runProgram(settings, data.file("output"), data.file("errors"), [&] {
+            std::string problem = private_mounts::mountFull(data.file(c.fullAt));
+            if (problem.empty()) return;
+            data.write("skipped", problem);
+            _exit(cannotMount);
+        });
+        if (code == cannotMount) GTEST_SKIP() << "no private file system to fill: " << data.read("skipped");
+        EXPECT_EQ(code, 0) << "75: the program did not end by itself\n" << data.read("errors");
+        EXPECT_EQ(data.read("errors"),
+                  "veltrane: gl: less than 64 MiB free for the graphics driver's shader cache in " +
+                      data.file(c.lookedAt) + "; it stays off for this run\n");
+        EXPECT_TRUE(data.exists("Corbelle Games/veltrane/game.sol")) << "the saves are on a disk with room";
+    }
 }
 
 TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedForIt) {
@@ -240,6 +321,133 @@ TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedF
         if (c.opens) {
             EXPECT_GT(data.read("sound.wav").size(), 44u) << "a header and no sound: the device did not play";
         }
+    }
+}
+
+/// The engine's save (the sound settings) as an earlier run left it an hour ago in the data home `data`. A run that
+/// does not change the volume leaves it as it is: a game writes only what it changed.
+std::filesystem::file_time_type seedEngineSave(const TempFolder& data) {
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    auto save = dais::SharedObject::getLocal("arc");
+    save->data.set("mute", lang::Dynamic(false));
+    save->data.set("volume", lang::Dynamic(0.5));
+    save->flush();
+    dais::SharedObject::unloadAll();
+    keel::StorageDirectory::setOverride("");
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol"), earlier);
+    return earlier;
+}
+
+/// The run that began with `seedEngineSave` wrote the game's two saves, and its end, through the exit flush, left the
+/// engine's save whole and as it was, since nothing changed it.
+void expectSavesFlushed(const TempFolder& data, std::filesystem::file_time_type seeded) {
+    for (const char* save : {"game.sol", "controls.sol"}) {
+        EXPECT_TRUE(data.exists(std::string("Corbelle Games/veltrane/") + save)) << save << " was not written";
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(data.file("Corbelle Games/veltrane/arc.sol")), seeded)
+        << "the exit flush wrote a save that this run did not change";
+    keel::StorageDirectory::setOverride(data.dir + "/Corbelle Games/veltrane");
+    dais::SharedObject::unloadAll();
+    EXPECT_EQ(dais::SharedObject::getLocal("arc")->data.get("volume").asFloat(), 0.5);
+    dais::SharedObject::unloadAll();
+    keel::StorageDirectory::setOverride("");
+}
+
+/// The settings of a run on the X server `display` with its saves and caches in `data`.
+std::vector<std::string> onXServer(const std::string& script, const std::string& display, const TempFolder& data) {
+    std::vector<std::string> settings = scripted(script);
+    settings.insert(settings.end(), {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                     "XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"),
+                                     // On X the sanitizer's leak check passes over the message bus's library
+                                     // (keel/System.cpp), and would say so after the program's lines.
+                                     "LSAN_OPTIONS=print_suppressions=0"});
+    return settings;
+}
+
+TEST(TheProgram, EndsThroughItsExitFlushWithCodeZeroOnAHangUpAsOnATerminateOrAnInterrupt) {
+    // A closed terminal hangs up the game it started; the title menu, with the saves read, shows from frame 320 on.
+    for (const char* signal : {"HUP", "TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        TempFolder               data;
+        const auto               seeded = seedEngineSave(data);
+        std::vector<std::string> settings = scripted(std::string("400:signal:") + signal + " 1200:end");
+        settings.insert(settings.end(), {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"),
+                                         "SDL_VIDEODRIVER=offscreen"});
+        EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+            << "-1: the signal ended it; 75: it did not end\n"
+            << data.read("errors");
+        EXPECT_EQ(data.read("errors"), "");
+        expectSavesFlushed(data, seeded);
+    }
+}
+
+TEST(TheProgram, RunsOnWhenNoThreadCanStartAndLeavesTheWorkOfEachToTheFrameThatNeedsIt) {
+    // From the first frame on, as under a memory limit that leaves no room for a thread's stack: the sound device,
+    // the music's lengths and the title's backdrops are each opened, counted and decoded when first needed. Up from
+    // "Start Game" wraps to "Quit Game".
+    TempFolder               data;
+    const auto               seeded = seedEngineSave(data);
+    std::vector<std::string> settings = scripted("1:threads:refuse " + press(420, "Up") + press(460, "C") + "1200:end");
+    settings.insert(settings.end(),
+                    {"XDG_DATA_HOME=" + data.dir, "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), 0)
+        << "75: the program did not end by itself\n"
+        << data.read("output") << data.read("errors");
+    EXPECT_EQ(data.read("output").find("Called from"), std::string::npos) << data.read("output");
+    EXPECT_EQ(data.read("errors"), "");
+    expectSavesFlushed(data, seeded);
+}
+
+TEST(TheProgram, OnAnXServerAGraphicsDriverThatDoesNotLoadEndsTheStartOnOneLineOfItsOwnAfterTheDriversLines) {
+    // As when memory is short for the driver's library: the driver says so, and the X server then refuses the
+    // context that the X library asks for in its stead.
+    VirtualXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    TempFolder               data;
+    std::vector<std::string> settings = onXServer("60:end", server.display, data);
+    settings.push_back("LIBGL_DRIVERS_PATH=" + data.file("no-drivers"));
+    EXPECT_EQ(runProgram(settings, data.file("output"), data.file("errors")), game::FatalError::ENVIRONMENT_EXIT_CODE);
+    const std::string errors = data.read("errors");
+    EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("failed to load driver"), std::string::npos) << "the driver's own lines first\n" << errors;
+    const size_t ours = errors.find("veltrane: ");
+    ASSERT_NE(ours, std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n', ours), errors.size() - 1) << "one line of ours, the last\n" << errors;
+    EXPECT_NE(errors.find("the X server refused a request", ours), std::string::npos) << errors;
+    EXPECT_EQ(data.read("output").find("Called from"), std::string::npos) << data.read("output");
+}
+
+TEST(TheProgram, AWindowGoneFromOutsideEndsTheGameThroughItsExitFlushOnOneLineWithACodeOfItsOwn) {
+    VirtualXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    const struct {
+        const char* what;
+        std::string script;
+        int         code;
+        std::string errors;
+    } cases[] = {
+        // Another client destroys it, as a crashed compositor or a tool that closes windows by force does.
+        {"destroyed", "400:window:destroy", keel::DisplayErrors::WINDOW_DESTROYED_EXIT_CODE,
+         "veltrane: The window was destroyed from outside the game, which ends here\n"},
+        // The server closes the game's connection, as when it ends or kills the game as a client.
+        {"connection lost", "400:display:lose", keel::DisplayErrors::DISPLAY_LOST_EXIT_CODE,
+         "veltrane: The connection to the display server was lost\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        const auto seeded = seedEngineSave(data);
+        // Shown, as a player's window is: the video system waits for the server when it hides a shown window.
+        EXPECT_EQ(runProgram(onXServer(c.script + " 1200:end", server.display, data), data.file("output"),
+                             data.file("errors"), nullptr, true),
+                  c.code)
+            << "75: the program did not end\n"
+            << data.read("errors");
+        EXPECT_EQ(data.read("errors"), c.errors);
+        EXPECT_EQ(data.read("output"), "");
+        expectSavesFlushed(data, seeded);
     }
 }
 

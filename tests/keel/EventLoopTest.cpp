@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "keel/Clock.h"
 #include "keel/KeyMap.h"
 #include "keel/WindowHandler.h"
+#include "lang/Error.h"
 #include "lang/Object.h"
+#include "support/ChildProcess.h"
 
 using namespace keel;
 
@@ -118,6 +121,56 @@ TEST(EventLoop, RunFramesStepsWithoutTheClock) {
     app->runFrames(25);
     EXPECT_EQ(recorder->frameTimes.size(), 25u);
     EXPECT_EQ(guard.clock->now(), 1000u);
+}
+
+TEST(EventLoop, AFailureThrownOutOfAFrameLeavesTheLoopNotRunning) {
+    ClockGuard guard;
+    auto       app = lang::make<Application>();
+    Window*    window = app->createWindow(hiddenWindow(60));
+    struct Failing : Recorder {
+        Application*      app = nullptr;
+        std::vector<bool> running;
+        void              onFrame() override {
+            Recorder::onFrame();
+            running.push_back(app->isRunning());
+            if (frameTimes.size() == 3) throw lang::Error("a frame failed");
+        }
+    };
+    auto failing = std::make_shared<Failing>();
+    failing->app = app.get();
+    window->setHandler(failing);
+    EXPECT_FALSE(app->isRunning());
+    EXPECT_THROW(app->exec(), lang::Error);
+    EXPECT_EQ(failing->running, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(app->isRunning()) << "the failure ended the loop";
+}
+
+TEST(EventLoop, AHangUpQuitsBeforeTheNextFrameAsATerminateDoesUnlessItWasIgnoredAtStart) {
+    // A closed terminal hangs up the game it started; under nohup the hang-up was ignored before the program began.
+    const struct {
+        const char* what;
+        int         signal;
+        bool        ignoredAtStart;
+        int         frames;
+    } cases[] = {
+        {"hang-up", SIGHUP, false, 0},
+        {"terminate", SIGTERM, false, 0},
+        {"interrupt", SIGINT, false, 0},
+        {"hang-up under nohup", SIGHUP, true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // In a copy of the test process, which the signal would end at once.
+        const int frames = exitCodeOfChild([&] {
+            if (c.ignoredAtStart) signal(c.signal, SIG_IGN);
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) _exit(126);
+            auto app = lang::make<Application>();
+            raise(c.signal);
+            app->runFrames(5);
+            _exit(static_cast<int>(app->frameCount()));
+        });
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 TEST(EventLoop, ControllersAreFollowedFromTheFirstFrameOnNotBeforeIt) {

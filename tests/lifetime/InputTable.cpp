@@ -167,7 +167,22 @@ std::vector<CallOutRow> rows() {
     return all;
 }
 
+/// The key manager's step: the keys it steps are the plain inputs it makes itself (`addKey`), whose update only
+/// moves a state along, so no call of its walk runs user code.
+std::vector<lifetime::NotApplicable> lines() {
+    const char* engineOnly =
+        "the key manager steps only the plain inputs it makes itself, whose update runs no user code";
+    std::vector<lifetime::NotApplicable> lines;
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
+        lines.push_back({"ArcKeyManager::update", callee, engineOnly});
+    }
+    return lines;
+}
+
 }  // namespace inputtable
 
+using lifetime::CallOutNotApplicable;
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(Input, CallOutTable, testing::ValuesIn(inputtable::rows()), lifetime::rowName);
+INSTANTIATE_TEST_SUITE_P(Input, CallOutNotApplicable, testing::ValuesIn(inputtable::lines()), lifetime::lineName);

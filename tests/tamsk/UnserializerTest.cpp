@@ -226,6 +226,18 @@ TEST(Unserializer, FailsWithTheFormatsMessages) {
     EXPECT_EQ(failureOf("wy25:arc.util.ArcSaveStatusy7:SUCCESS:0"), "Enum not found arc.util.ArcSaveStatusy7:");
 }
 
+TEST(Unserializer, AnInvalidCharThatCannotBeSeenIsNamedByItsCode) {
+    const std::pair<std::string, const char*> cases[] = {
+        {std::string("oy1:a\0", 6), "Invalid char \\x00 at position 5"},
+        {"ai1\n", "Invalid char \\x0A at position 3"},
+        {"a ", "Invalid char \\x20 at position 1"},
+        {"a\x7F", "Invalid char \\x7F at position 1"},
+        {"a\xC3\xA9", "Invalid char \\xC3 at position 1"},  // the first byte of a character of two
+        {"a~", "Invalid char ~ at position 1"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(failureOf(text), message) << text;
+}
+
 TEST(Unserializer, NullResolverKnowsNoEnum) {
     defineSaveStatus();
     EXPECT_EQ(failureOf("wy22:arc.util.ArcSaveStatusy7:SUCCESS:0", nullptr, true),

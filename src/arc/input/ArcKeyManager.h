@@ -12,8 +12,10 @@
 #include "dais/Lib.h"
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
+#include "lang/CallOut.h"
 #include "lang/Connection.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -55,7 +57,7 @@ public:
     std::shared_ptr<KeyList> justPressed;
     std::shared_ptr<KeyList> justReleased;
     /// Every key input, in key-list order; empty after `destroy`.
-    const std::vector<InputPtr>& keyInputs() const { return _keyListArray; }
+    const std::vector<InputPtr>& keyInputs() const { return _keyListArray.items(); }
 
     // the stage's listeners
     virtual void onKeyUp(dais::KeyboardEvent& event) { applyEvent(event, false); }
@@ -138,9 +140,8 @@ public:
 
     // the input manager's operations
     void update() override {
-        for (size_t i = 0; i < _keyListArray.size(); ++i) {
-            if (_keyListArray[i]) _keyListArray[i]->update();
-        }
+        lang::CallOut guard(*this);
+        guard.each(_keyListArray, [](ArcInput& key) { key.update(); });
     }
     /// Releases every key: keys that were down read just released for one step.
     void reset() override {
@@ -174,7 +175,7 @@ protected:
 private:
     friend struct ArcKeyManagerTestAccess;
 
-    std::vector<InputPtr> _keyListArray;
+    lang::WalkList<InputPtr> _keyListArray;
     /// The same inputs by code.
     std::unordered_map<int, InputPtr> _keyListMap;
 

@@ -40,6 +40,18 @@ bool ArcSave::close(int minFileSize, const Callback& onComplete) {
     return flush(minFileSize, onComplete);
 }
 
+std::optional<bool> ArcSave::flushUnlessReplaced() {
+    if (!isBound()) return false;
+    std::optional<dais::SharedObjectFlushStatus> status = _sharedObject->flushUnlessReplaced();
+    if (!status) return std::nullopt;
+    return *status == dais::SharedObjectFlushStatus::FLUSHED;
+}
+
+std::optional<lang::Dynamic> ArcSave::takeReplacement() {
+    if (!isBound()) return std::nullopt;
+    return _sharedObject->takeReplacement();
+}
+
 bool ArcSave::erase() {
     if (!isBound()) return false;
     _sharedObject->clear();

@@ -37,6 +37,13 @@ public:
     bool flush(int minFileSize = 0, const Callback& onComplete = nullptr);
     /// flush, then unbind whatever the result; unbound: false.
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);
+    /// Writes the record only over the file this save last read or wrote: true when written (or nothing to write),
+    /// false when it failed, none (nothing written) when another process has replaced the file since; then
+    /// takeReplacement reads it. Stays bound. Unbound: false.
+    std::optional<bool> flushUnlessReplaced();
+    /// The record of the file when another process has replaced or removed it since this save last read or wrote
+    /// it, after the fields this run left alone have taken its values in `data`; none otherwise, and unbound.
+    std::optional<lang::Dynamic> takeReplacement();
     /// Deletes the file and empties the record; `data` stays the storage object's record. Unbound: false.
     bool erase();
     /// For a save whose contents the caller cannot use: the file is kept beside under a ".corrupt" name and the

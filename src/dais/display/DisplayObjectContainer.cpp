@@ -1,6 +1,7 @@
 #include "dais/display/DisplayObjectContainer.h"
 
 #include "dais/display/Stage.h"
+#include "lang/CallOut.h"
 #include "lang/Error.h"
 
 namespace dais {
@@ -9,13 +10,14 @@ namespace {
 constexpr const char* OUT_OF_BOUNDS = "The supplied index is out of bounds.";
 constexpr const char* NOT_A_CHILD = "The supplied DisplayObject must be a child of the caller.";
 
-/// Sends a non-bubbling event to an object and everything below it, parents first.
+/// Sends a non-bubbling event to an object and everything below it, parents first. The listeners may change any
+/// list below: a child taken out before its turn gets no event, and one added meanwhile got its own when it came.
 void broadcast(DisplayObject& object, const char* type) {
     Event event(type);
     object.dispatchEvent(event);
     if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-        auto children = container->children();  // listeners may change the list
-        for (const auto& child : children) broadcast(*child, type);
+        lang::CallOut guard(*container, lang::neverDestroyed);
+        guard.each(container->childList(), [type](DisplayObject& child) { broadcast(child, type); });
     }
 }
 
@@ -68,7 +70,9 @@ DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChild(con
 DisplayObjectContainer::DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     if (index < 0 || index >= get_numChildren()) throw lang::Error(OUT_OF_BOUNDS);
     DisplayObjectPtr child = children_[index];
-    Event            removed(Event::REMOVED, true);
+    // The listeners may let go of this container too: the step keeps it to the end of the removal.
+    lang::CallOut guard(*this, lang::neverDestroyed);
+    Event         removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
     if (get_stage() != nullptr) broadcast(*child, Event::REMOVED_FROM_STAGE);
     index = getChildIndex(child);  // the listeners may have moved it already

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dais/display/DisplayObject.h"
+#include "lang/WalkList.h"
 
 namespace dais {
 
@@ -37,7 +38,9 @@ public:
     bool contains(const DisplayObject* object) const;
     bool contains(const DisplayObjectPtr& object) const { return contains(object.get()); }
 
-    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+    const std::vector<DisplayObjectPtr>& children() const { return children_.items(); }
+    /// The children as the list the guarded walks run over (`lang::CallOut::each`).
+    const lang::WalkList<DisplayObjectPtr>& childList() const { return children_; }
 
     /// Whether pointer events may target this object, and its children (see `PointerTargeting`).
     bool mouseEnabled = true;
@@ -47,7 +50,7 @@ private:
     void attach(const DisplayObjectPtr& child, int index);
     void detach(int index);
 
-    std::vector<DisplayObjectPtr> children_;
+    lang::WalkList<DisplayObjectPtr> children_;
 };
 
 }  // namespace dais

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "dais/display/DisplayObject.h"
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/Stage.h"
 #include "dais/events/MouseEvent.h"
+#include "lang/CallOut.h"
 
 namespace dais {
 namespace {
@@ -137,9 +139,13 @@ PointerTargeting::Hit PointerTargeting::search(DisplayObject& object, const Matr
     auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
     bool  content = false;
     if (container) {
-        const auto& children = container->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            DisplayObject& child = **it;
+        // Top first, so a walk down the slots: a contentBounds may change the list, so each slot is read afresh, and
+        // the guard's step keeps a child taken out meanwhile valid to the search's end.
+        lang::CallOut guard(*container, lang::neverDestroyed);
+        const auto&   children = container->childList();
+        for (std::size_t slot = children.size(); slot-- > 0;) {
+            if (slot >= children.size()) continue;
+            DisplayObject& child = *children[slot];
             Matrix         childToStage = child.getLocalMatrix();
             childToStage.concat(toStage);
             Hit hit = search(child, childToStage, stagePoint);

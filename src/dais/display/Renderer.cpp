@@ -14,6 +14,7 @@
 #include "dais/display/Stage.h"
 #include "dais/filters/BlurFilter.h"
 #include "dais/filters/ShaderFilter.h"
+#include "lang/CallOut.h"
 
 namespace dais {
 namespace {
@@ -211,8 +212,11 @@ void Renderer::render(Stage& stage) {
     KEEL_GL(glClear(GL_COLOR_BUFFER_BIT));
     stencilCleared_ = false;
     RenderState root;
-    auto        children = stage.children();
-    for (const auto& child : children) renderObject(*child, root);
+    // The frame's drawing is one step: an object that a renderContent lets go of (its own, a sibling, a whole
+    // branch) stays valid to the frame's end, so each walk hands its child on by reference, without a count of its
+    // own, and each container's walk costs its guard's one hold of the container, nothing per child.
+    lang::CallOut guard(stage, lang::neverDestroyed);
+    guard.each(stage.childList(), [this, &root](DisplayObject& child) { renderObject(child, root); });
     // Nothing of this frame stays bound, so the driver can free what is deleted before the next one.
     for (GLuint a : enabledArrays_) KEEL_GL(glDisableVertexAttribArray(a));
     enabledArrays_.clear();
@@ -245,10 +249,13 @@ void Renderer::renderObject(DisplayObject& object, const RenderState& parent) {
     auto scroll = object.get_scrollRect();
     if (scroll) pushClip(*scroll, state.matrix);
     object.renderContent(*this, state);
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-        for (const auto& child : container->children()) renderObject(*child, state);
-    }
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) renderChildren(*container, state);
     if (scroll) popClip();
+}
+
+void Renderer::renderChildren(DisplayObjectContainer& container, const RenderState& state) {
+    lang::CallOut guard(container, lang::neverDestroyed);
+    guard.each(container.childList(), [this, &state](DisplayObject& child) { renderObject(child, state); });
 }
 
 void Renderer::renderLayered(DisplayObject& object, RenderState state) {
@@ -258,9 +265,7 @@ void Renderer::renderLayered(DisplayObject& object, RenderState state) {
     if (scroll) pushClip(*scroll, state.matrix);
     Layer* layer = beginLayer();
     object.renderContent(*this, state);
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-        for (const auto& child : container->children()) renderObject(*child, state);
-    }
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) renderChildren(*container, state);
     endLayer();
     auto filters = object.get_filters();
     // A shader filter at the end of the list draws straight onto the picture below (unless the blend mode

@@ -15,6 +15,7 @@ namespace dais {
 class BitmapData;
 class BitmapFilter;
 class DisplayObject;
+class DisplayObjectContainer;
 class GraphicsShader;
 class Graphics;
 struct GraphicsBatch;
@@ -62,6 +63,8 @@ private:
 
     void renderObject(DisplayObject& object, const RenderState& parent);
     void renderLayered(DisplayObject& object, RenderState state);
+    /// Draws the children in order, each under the state of the container.
+    void renderChildren(DisplayObjectContainer& container, const RenderState& state);
     // off-screen layers
     Layer* beginLayer();
     Layer* acquireLayer();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lang/Dynamic.h"
 #include "lang/Error.h"
@@ -20,8 +22,8 @@ public:
 enum class SharedObjectFlushStatus { FLUSHED = 0, PENDING = 1 };
 
 /// A named record of values kept for the whole run and stored in one ".sol" file per name in the application
-/// storage directory, as save-data text. One object per (local path, name) for the process; its file is read once,
-/// when the object is made.
+/// storage directory, as save-data text. One object per (local path, name) for the process; its file is read when
+/// the object is made, and again only when another process has replaced it (takeReplacement, flush).
 class SharedObject : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "dais.net.SharedObject";
@@ -36,7 +38,8 @@ public:
     /// system does not let us open or read (permissions, an I/O error) is left as it is: the record starts empty for
     /// this run and flush never writes over the file. The first call while an application runs makes its exit flush
     /// every object. Throws SharedObjectError ("Error #2134: Cannot create SharedObject.") for an empty name, a name
-    /// holding one of ` ~%&\;:"',<>?#`, or a local path that would leave the storage directory.
+    /// holding one of ` ~%&\;:"',<>?#`, or a local path that would leave the storage directory. Temporary files of
+    /// earlier writes beside the file are removed when no live writer can still rename them.
     static std::shared_ptr<SharedObject> getLocal(const std::string&                name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
     /// Flushes every object, in the order they were made; a record the writer refuses is reported and skipped.
@@ -48,12 +51,26 @@ public:
     /// The record; fields are read and written by name. Always a record.
     lang::Dynamic data;
 
-    /// Writes the record when it has fields (an empty record writes nothing and reports FLUSHED). The file is
+    /// Writes the record when this run has changed it since this object last read or wrote its file: an empty record,
+    /// or one left as it was, writes nothing and reports FLUSHED, so a game that changed nothing never writes over a
+    /// save that another game stored meanwhile. When another process has replaced the file since, the record takes
+    /// that file in first (takeReplacement), so only the fields this run changed go over the other's. The file is
     /// replaced atomically through a new temporary file, and only by text that reads back as a record within
     /// MAX_FILE_BYTES: a failure (PENDING, with the reason on one line of the log) leaves the previous file whole, as
     /// does a file this object must not write over (PENDING). A value too large or too deep to read back is such a
     /// failure, found while it is written; any other value the writer refuses (a function) throws.
     SharedObjectFlushStatus flush();
+    /// As flush, but only over the file this object last read or wrote: none, and nothing written, when another
+    /// process has replaced it since. The caller then reads it with takeReplacement, merges what it must and tries
+    /// again. The check and the replacement run while no other game's flush of a save in the same folder can.
+    std::optional<SharedObjectFlushStatus> flushUnlessReplaced();
+    /// When another process has replaced or removed the file since this object last read or wrote it: reads it again
+    /// and returns its record, after bringing it into `data`: each field this run has not changed takes the file's
+    /// value, or goes where the file has it no more, and each field this run changed keeps this run's. The file read
+    /// is the one later changes are counted from. A file that is gone gives an empty record; so does one that does
+    /// not read as a save, which brings nothing in and is left for the next write to replace. None, and nothing
+    /// read, while the file is still the one this object knows.
+    std::optional<lang::Dynamic> takeReplacement();
     /// The record becomes a new empty record and the file is deleted; a failure to delete is ignored.
     void clear();
     /// For a file whose contents the caller cannot use: the file is kept beside under a ".corrupt" name, as an
@@ -67,14 +84,33 @@ public:
     /// nothing is read or written.
     std::string filePath() const;
 
+    ~SharedObject() override;
+
 private:
-    SharedObject() = default;
+    struct Known;
+
+    SharedObject();
 
     void load();
+    /// The record the file at `path` holds now; an empty one for a missing, empty or unusable file (set aside, as
+    /// getLocal says). Remembers the file read as the one this object knows.
+    lang::Dynamic readFile(const std::string& path);
+    /// Each field of a record and a print of its value (none for one no save holds), in the record's order.
+    using FieldPrints = std::vector<std::pair<std::string, std::optional<size_t>>>;
+    /// Brings the record of a replacement into `data`: the fields this run changed keep this run's values.
+    void bringIn(const lang::Dynamic& theirs);
+    /// Remembers the fields as the known file holds them.
+    void rememberFields(FieldPrints fields);
+    bool mayWrite() const;
+    /// Writes the record unless it is the known file's (FLUSHED) or the file is no longer the one this object
+    /// knows (none).
+    std::optional<SharedObjectFlushStatus> writeIfChanged();
 
     std::string _name;
     std::string _localPath;
     bool        _keepsUnusableFile = false;  ///< an unusable file that could not be set aside stays untouched
+    /// The file as this object last read or wrote it, and what each field of the record held there.
+    std::unique_ptr<Known> _known;
 };
 
 }  // namespace dais

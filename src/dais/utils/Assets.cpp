@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 #include "dais/display/BitmapData.h"
 #include "dais/media/Sound.h"
@@ -174,7 +175,14 @@ void Assets::decodeAhead(const std::vector<std::string>& ids) {
         if (!size || !restorable(*size)) continue;
         std::lock_guard<std::mutex> hold(decodedAhead().lock);
         auto&                       picture = decodedAhead().pictures[bytes->data()];
-        if (!picture.valid()) picture = std::async(std::launch::async, decodePixels, *bytes);
+        if (picture.valid()) continue;
+        try {
+            picture = std::async(std::launch::async, decodePixels, *bytes);
+        } catch (const std::system_error&) {
+            // No thread to be had (a memory or process limit): the first use decodes it, as for any other picture.
+            decodedAhead().pictures.erase(bytes->data());
+            return;
+        }
     }
 }
 

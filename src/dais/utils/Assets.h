@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
     /// Starts decoding, each on a thread of its own, the built-in pictures of these ids that are decoded when first
     /// drawn (the large ones), so that the screen that draws them first does not wait for their decode. The pixels
-    /// are taken by the first decode of each picture; other ids are skipped.
+    /// are taken by the first decode of each picture; other ids are skipped. Where no thread can start (a memory or
+    /// process limit), the pictures left are decoded when first drawn, as without this call.
     static void decodeAhead(const std::vector<std::string>& ids);
     /// Starts counting, on a thread of its own, the length of every built-in MUSIC asset of the libraries that
     /// `getSound` streams, so that starting one later does not decode it whole while a frame waits.

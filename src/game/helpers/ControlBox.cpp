@@ -157,6 +157,11 @@ void ControlBox::saveControls() {
     saves->setSaveSlot(SaveSlots::controls);
     saves->addSaveObject(SAVE_KEY, actionMapToDynamic());
     saves->save();
+    // Another game's bindings stay stored when this run left its own as they were read: this game then plays with
+    // those, so that a later save does not take them for a change of its own.
+    lang::Dynamic stored = saves->getSaveObject(SAVE_KEY);
+    if (stored == actionMapToDynamic()) return;
+    if (std::optional<ActionMap> map = actionMapFromDynamic(stored)) actionMap = std::move(*map);
 }
 
 void ControlBox::addToManager(const Action& action) {

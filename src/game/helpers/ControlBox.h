@@ -75,6 +75,8 @@ public:
     /// Reads the map from the slot "controls". A map that is missing or unusable gives the defaults, which are
     /// written to the slot.
     void loadControls();
+    /// Stores the map. Where another game stored its bindings since this one last read or wrote them and this run
+    /// has not changed its own, the other's stay and become this box's map.
     void saveControls();
     /// Adds the action to the manager's first set (made as "default" when there is none).
     void addToManager(const Action& action);

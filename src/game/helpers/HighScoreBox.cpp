@@ -37,10 +37,8 @@ lang::Dynamic HighScoreBox::loadList(bool reload) {
         _list = list;
         return list;
     }
-    list = ScoreTable::defaultList();
-    store(list);
-    _list = list;
-    return list;
+    store(ScoreTable::defaultList());
+    return _list;
 }
 
 lang::Dynamic HighScoreBox::get_highScoreArray() {
@@ -76,6 +74,8 @@ void HighScoreBox::store(const lang::Dynamic& list) {
     _saveBox->setSaveSlot(SaveSlots::game);
     _saveBox->addSaveObject(KEY, list);
     _saveBox->save();
+    // Joined with the list of another game that stored its own meanwhile.
+    _list = _saveBox->getSaveObject(KEY);
 }
 
 }  // namespace game::helpers

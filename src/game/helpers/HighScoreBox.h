@@ -16,7 +16,8 @@ class SaveBox;
 ///
 /// The list is read from the slot once and then kept in memory: only this box changes it, so the queries made
 /// during play never read the slot again, and the slot is written only when a record is entered (or, on a first
-/// start, when the default list is made).
+/// start, when the default list is made). A list another game on the same saves stored meanwhile is joined with
+/// this one's when this one stores it (see SaveBox), and the joined list is the one kept.
 class HighScoreBox : public lang::Object {
 public:
     static constexpr const char*         CLASS_NAME = "helpers.HighScoreBox";
@@ -48,7 +49,8 @@ private:
     static inline std::shared_ptr<HighScoreBox> _instance;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     lang::Dynamic currentList();
-    void          store(const lang::Dynamic& list);
+    /// Saves the list; the list kept becomes the one stored.
+    void store(const lang::Dynamic& list);
 
     lang::Dynamic            _list;  ///< the list kept in memory; null until first read
     std::shared_ptr<SaveBox> _saveBox;

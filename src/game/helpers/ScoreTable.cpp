@@ -24,6 +24,15 @@ bool isUsable(const lang::Dynamic& record) {
            record.get("name").kind() == lang::Dynamic::Kind::String;
 }
 
+/// The same record: equal in every field a record has. Fields are compared as values, never walked into, so what a
+/// stranger's file put there cannot make the comparison run without end.
+bool isSameRecord(const lang::Dynamic& a, const lang::Dynamic& b) {
+    for (const char* field : {"score", "combo", "name", "date", "stage"}) {
+        if (!a.get(field).same(b.get(field))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 lang::Dynamic ScoreTable::makeRecord(int score, const std::string& name, int stage, int combo) {
@@ -77,6 +86,30 @@ bool ScoreTable::repair(lang::Dynamic& list) {
     }
     list = best;
     return true;
+}
+
+lang::Dynamic ScoreTable::merge(lang::Dynamic stored, const lang::Dynamic& ours) {
+    if (stored.kind() != lang::Dynamic::Kind::Array || !repair(stored)) return ours;
+    if (ours.kind() != lang::Dynamic::Kind::Array) return stored;
+    lang::DynamicArray& records = stored.array();
+    // Each stored record stands for one of ours at most, so the default records of both lists count once.
+    std::vector<bool> matched(records.size(), false);
+    for (const lang::Dynamic& record : ours.array()) {
+        if (!isUsable(record)) continue;
+        size_t same = 0;
+        while (same < records.size() && (matched[same] || !isSameRecord(records[same], record))) ++same;
+        if (same < records.size()) {
+            matched[same] = true;
+            continue;
+        }
+        const double score = scoreOf(record);
+        auto         place = std::find_if(records.begin(), records.end(),
+                                          [score](const lang::Dynamic& kept) { return scoreOf(kept) < score; });
+        matched.insert(matched.begin() + (place - records.begin()), true);
+        records.insert(place, record);
+    }
+    records.erase(records.begin() + LENGTH, records.end());
+    return stored;
 }
 
 }  // namespace game::helpers

@@ -26,6 +26,11 @@ public:
     /// negative scores) and the ten best are kept, best first, equal scores in their stored order. `list` becomes
     /// a new array; false (and `list` unchanged but for dropped records) when no record was usable.
     static bool repair(lang::Dynamic& list);
+    /// The list of two games that stored theirs in one slot: the stored list, repaired as `repair` does, with each
+    /// record of `ours` it lacks entered as a submission is (after the records of the same score), the ten best
+    /// kept. A record of both lists counts once, and so does each empty place they share. `ours` when the stored
+    /// list has no usable record.
+    static lang::Dynamic merge(lang::Dynamic stored, const lang::Dynamic& ours);
 };
 
 }  // namespace game::helpers

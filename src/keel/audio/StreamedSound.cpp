@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "keel/audio/OggFile.h"
@@ -72,6 +73,7 @@ std::shared_ptr<const StreamedSound> StreamedSound::open(std::string_view       
 
 void StreamedSound::measureAhead(const std::vector<std::string_view>& sounds) {
     std::vector<std::pair<std::string_view, std::promise<std::optional<SoundLayout>>>> work;
+    std::vector<std::pair<const char*, size_t>>                                        keys;
     MeasuredAhead&                                                                     ahead = measuredAhead();
     std::lock_guard<std::mutex>                                                        hold(ahead.lock);
     for (std::string_view bytes : sounds) {
@@ -80,11 +82,17 @@ void StreamedSound::measureAhead(const std::vector<std::string_view>& sounds) {
         std::promise<std::optional<SoundLayout>> count;
         ahead.counts.emplace(key, count.get_future().share());
         work.emplace_back(bytes, std::move(count));
+        keys.push_back(key);
     }
     if (work.empty()) return;
-    ahead.workers.push_back(std::async(std::launch::async, [work = std::move(work)]() mutable {
-        for (auto& [bytes, count] : work) count.set_value(SoundDecoder::measureOgg(bytes));
-    }));
+    try {
+        ahead.workers.push_back(std::async(std::launch::async, [work = std::move(work)]() mutable {
+            for (auto& [bytes, count] : work) count.set_value(SoundDecoder::measureOgg(bytes));
+        }));
+    } catch (const std::system_error&) {
+        // No thread to be had (a memory or process limit): each sound is counted when it is opened.
+        for (const auto& key : keys) ahead.counts.erase(key);
+    }
 }
 
 }  // namespace keel

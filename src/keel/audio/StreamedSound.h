@@ -24,7 +24,8 @@ public:
     static std::shared_ptr<const StreamedSound> open(std::string_view bytes, std::shared_ptr<const std::string> owner);
     /// Counts the lengths of `sounds`, bytes that live as long as the program, one after another on a thread of its
     /// own: an `open` of them without an owner then takes the count (waiting for it if need be) instead of decoding
-    /// a whole track while a frame waits. Sounds already given are skipped.
+    /// a whole track while a frame waits. Sounds already given are skipped. Where no thread can start, `open` counts
+    /// them itself.
     static void measureAhead(const std::vector<std::string_view>& sounds);
 
     int                                       channels() const { return channels_; }

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "keel/DisplayErrors.h"
 #include "keel/Log.h"
 #include "keel/gl/GL.h"
 
@@ -36,6 +37,8 @@ int reportErrors(const char* text, const char* file, int line) {
     // A lost context reports errors forever; the bound keeps one call from spinning.
     for (GLenum error = glGetError(); error != GL_NO_ERROR && found < 16; error = glGetError()) {
         ++found;
+        // Drawing on a window that another program destroyed fails until the program has ended: nothing to tell.
+        if (DisplayErrors::windowDestroyed()) continue;
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", error);
         log("gl",

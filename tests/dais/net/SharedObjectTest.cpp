@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/SteppedChild.h"
 #include "support/TempStorage.h"
 #include "tamsk/Serializer.h"
 #include "tamsk/Unserializer.h"
@@ -474,4 +476,137 @@ TEST(SharedObject, SavesOfTodaysGameReadAsBeforeAndAreWrittenBackByteForByte) {
         EXPECT_EQ(SharedObject::getLocal(name)->flush(), SharedObjectFlushStatus::FLUSHED) << name;
         EXPECT_EQ(storage.read(file), savedBefore(file)) << name;
     }
+}
+
+namespace {
+
+/// A child process's step: an exit code from a check, 0 when it holds.
+int check(bool holds, int code) {
+    return holds ? 0 : code;
+}
+
+/// The engine's save as a game starts with it: read once and kept for the run.
+std::function<int()> startWith(const std::string& name) {
+    return [name] { return check(!SharedObject::getLocal(name)->data.stringMap().empty(), 20); };
+}
+
+/// What the application's exit does with every save.
+int quit() {
+    SharedObject::flushAll();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SharedObject, AGameThatChangedNothingLeavesWhatAnotherGameStoredMeanwhile) {
+    TempStorage storage;
+    storage.write("arc.sol", savedBefore("arc.sol"));
+    // Both start on the same saves; the first turns the volume down and stores it while the second sits on its
+    // title; the second then quits, and its exit flush must not bring back the volume it read.
+    SteppedChild first({startWith("arc"), [] {
+                            SharedObject::getLocal("arc")->data.set("volume", 0.25);
+                            return check(SharedObject::getLocal("arc")->flush() == SharedObjectFlushStatus::FLUSHED,
+                                         21);
+                        }});
+    SteppedChild second({startWith("arc"), quit});
+    ASSERT_EQ(first.next(), 0);
+    ASSERT_EQ(second.next(), 0);
+    ASSERT_EQ(first.next(), 0);
+    const std::string stored = storage.read("arc.sol");
+    ASSERT_NE(stored, savedBefore("arc.sol"));
+    EXPECT_EQ(second.next(), 0);
+    EXPECT_EQ(storage.read("arc.sol"), stored);
+}
+
+TEST(SharedObject, WhatOneGameChangedGoesOverAnotherGamesNewerFileAndTheRestOfThatFileStays) {
+    TempStorage storage;
+    storage.write("arc.sol", savedBefore("arc.sol"));
+    // The first stores a lower volume; the second, which read the file before that, then mutes the sound.
+    auto set = [](const char* field, lang::Dynamic value) {
+        return [field, value] {
+            SharedObject::getLocal("arc")->data.set(field, value);
+            return check(SharedObject::getLocal("arc")->flush() == SharedObjectFlushStatus::FLUSHED, 21);
+        };
+    };
+    SteppedChild first({startWith("arc"), set("volume", 0.25)});
+    SteppedChild second({startWith("arc"), set("mute", true), quit});
+    for (SteppedChild* step : {&first, &second, &first, &second, &second}) ASSERT_EQ(step->next(), 0);
+
+    lang::Dynamic expected = tamsk::Unserializer::run(savedBefore("arc.sol"));
+    expected.set("volume", 0.25);
+    expected.set("mute", true);
+    EXPECT_EQ(storage.read("arc.sol"), tamsk::Serializer::run(expected));
+}
+
+TEST(SharedObject, AWriteThatMustNotGoOverAReplacementWaitsForTheCallerToTakeItIn) {
+    TempStorage storage;
+    storage.write("slot.sol", "oy1:ai1g");
+    // Two objects on one file, as two processes hold them: forgetting the first makes the next read the file anew.
+    auto ours = SharedObject::getLocal("slot");
+    SharedObject::unloadAll();
+    auto theirs = SharedObject::getLocal("slot");
+    EXPECT_FALSE(ours->takeReplacement()) << "nobody has written the file since it was read";
+    theirs->data.set("b", 2);
+    ASSERT_EQ(theirs->flush(), SharedObjectFlushStatus::FLUSHED);
+
+    ours->data.set("a", 3);
+    EXPECT_FALSE(ours->flushUnlessReplaced()) << "the file is no longer the one it read";
+    EXPECT_EQ(storage.read("slot.sol"), "oy1:ai1y1:bi2g");
+    std::optional<lang::Dynamic> taken = ours->takeReplacement();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, lang::Dynamic::makeRecord({{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(ours->data, lang::Dynamic::makeRecord({{"a", 3}, {"b", 2}})) << "its own change stays, theirs comes in";
+    EXPECT_EQ(ours->flushUnlessReplaced(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("slot.sol"), "oy1:ai3y1:bi2g");
+
+    // A field this run removed stays removed; one the other game removed goes.
+    theirs->takeReplacement();
+    theirs->data.stringMap().remove("b");
+    ASSERT_EQ(theirs->flush(), SharedObjectFlushStatus::FLUSHED);
+    ours->data.stringMap().remove("a");
+    ours->data.set("c", 4);
+    ASSERT_EQ(ours->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(storage.read("slot.sol"), "oy1:ci4g");
+}
+
+TEST(SharedObject, ALoadRemovesOnlyTheTemporaryFilesThatNoLiveWriterCanStillRename) {
+    TempStorage  storage;
+    SteppedChild writer({[] { return 0; }});  // a live process, between its write and its rename
+    pid_t        ended = SteppedChild({}).pid();
+    ASSERT_GT(writer.pid(), 0);
+    ASSERT_GT(ended, 0);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    const auto tmp = [](pid_t pid, const char* random) { return "slot.sol.tmp-" + std::to_string(pid) + "-" + random; };
+    const struct {
+        std::string name;
+        bool        old;
+        bool        kept;
+    } cases[] = {
+        {tmp(writer.pid(), "00000000000000a1"), false, true},
+        {tmp(writer.pid(), "00000000000000a2"), true, false},  // older than any write: its writer ended long ago
+        {tmp(ended, "00000000000000b1"), false, false},
+        {tmp(getpid(), "00000000000000c1"), false, false},  // this process is not writing while it loads
+        {"slot.sol.tmp", false, false},                     // no writer's name
+        {"slot.sol.tmp-x-00000000000000d1", false, false},
+    };
+    for (const auto& c : cases) {
+        storage.write(c.name, "oy1:ai2g");
+        if (c.old) std::filesystem::last_write_time(storage.file(c.name), old);
+    }
+    storage.write("slot.sol", "oy1:ai1g");
+    auto object = SharedObject::getLocal("slot");
+    for (const auto& c : cases) EXPECT_EQ(storage.exists(c.name), c.kept) << c.name;
+    // The live writer's rename still succeeds, and its save is the one the next start reads.
+    EXPECT_EQ(std::rename(storage.file(cases[0].name).c_str(), storage.file("slot.sol").c_str()), 0);
+    SharedObject::unloadAll();
+    EXPECT_EQ(SharedObject::getLocal("slot")->data.get("a"), lang::Dynamic(2));
+}
+
+TEST(SharedObject, TheLineOfADamagedSaveNamesTheCharacterItStoppedAt) {
+    TempStorage storage;
+    storage.write("game.sol", std::string("oy1:s\0y1:ag", 11));
+    testing::internal::CaptureStderr();
+    SharedObject::getLocal("game");
+    std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("(Invalid char \\x00 at position 5)"), std::string::npos) << logged;
 }
