@@ -304,10 +304,10 @@ std::vector<CallOutRow> completionRows() {
              std::weak_ptr<arc::CompletionList> watched = list;
              std::function<void()>              atRefresh;
              int                                closes = 0;
-             list->selectionChanged = [&](const std::optional<std::string>&) {
+             list->selectionChanged = lang::detached([&](const std::optional<std::string>&) {
                  if (auto run = std::exchange(atRefresh, nullptr)) run();
-             };
-             list->closed = [&] { ++closes; };
+             });
+             list->closed = lang::detached([&] { ++closes; });
              list->show(0, candidates());
              list->set_filter(std::string("a"));
              atRefresh = [] { throw lang::Error("the console's listener failed"); };
