@@ -9,6 +9,7 @@
 #include "keel/input/GameInputDevices.h"
 #include "lang/CallOut.h"
 #include "lang/Error.h"
+#include "lang/Restore.h"
 #include "lang/Step.h"
 
 namespace keel {
@@ -99,7 +100,8 @@ void Application::runFrames(int count) {
 }
 
 int Application::exec() {
-    running_ = true;
+    // Given back however the loop ends: a failure thrown out of a frame leaves the application not running.
+    lang::Restore running(running_, true);
     quitRequested_ = false;
     exitCode_ = 0;
     Clock& clock = Clock::current();
@@ -118,7 +120,6 @@ int Application::exec() {
         due += interval;
         if (due < now) due = now + interval;
     }
-    running_ = false;
     return exitCode_;
 }
 

@@ -38,6 +38,7 @@ public:
     void pumpEvents();
     /// Ends `exec` after the current frame with `exitCode`.
     void quit(int exitCode = 0);
+    /// True while `exec` runs its loop, and false again however the loop ends.
     bool isRunning() const { return running_; }
     /// Frames run since the application was made.
     uint64_t frameCount() const { return frames_; }

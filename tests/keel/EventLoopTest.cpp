@@ -9,6 +9,7 @@
 #include "keel/Clock.h"
 #include "keel/KeyMap.h"
 #include "keel/WindowHandler.h"
+#include "lang/Error.h"
 #include "lang/Object.h"
 
 using namespace keel;
@@ -118,6 +119,28 @@ TEST(EventLoop, RunFramesStepsWithoutTheClock) {
     app->runFrames(25);
     EXPECT_EQ(recorder->frameTimes.size(), 25u);
     EXPECT_EQ(guard.clock->now(), 1000u);
+}
+
+TEST(EventLoop, AFailureThrownOutOfAFrameLeavesTheLoopNotRunning) {
+    ClockGuard guard;
+    auto       app = lang::make<Application>();
+    Window*    window = app->createWindow(hiddenWindow(60));
+    struct Failing : Recorder {
+        Application*      app = nullptr;
+        std::vector<bool> running;
+        void              onFrame() override {
+            Recorder::onFrame();
+            running.push_back(app->isRunning());
+            if (frameTimes.size() == 3) throw lang::Error("a frame failed");
+        }
+    };
+    auto failing = std::make_shared<Failing>();
+    failing->app = app.get();
+    window->setHandler(failing);
+    EXPECT_FALSE(app->isRunning());
+    EXPECT_THROW(app->exec(), lang::Error);
+    EXPECT_EQ(failing->running, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(app->isRunning()) << "the failure ended the loop";
 }
 
 TEST(EventLoop, ControllersAreFollowedFromTheFirstFrameOnNotBeforeIt) {

@@ -22,20 +22,7 @@ using lifetime::CallOutTable;
 
 namespace {
 
-/// The kit's fixture, opened and closed by a row instead of by a test of its own.
-class MouseRig : public mousekit::MouseKit {
-public:
-    void TestBody() override {}
-    void open() { SetUp(); }
-    void close() { TearDown(); }
-    using MouseKit::click;
-    using MouseKit::frames;
-    using MouseKit::move;
-    using MouseKit::plugin;
-    using MouseKit::release;
-    using MouseKit::sprite;
-    using MouseKit::window;
-};
+using mousekit::MouseRig;
 
 /// Counts its updates: the rest of the step after the sprite's own.
 class MouseTicker : public arc::ArcBasic {

@@ -17,6 +17,7 @@
 #include "dais/text/TextField.h"
 #include "dais/utils/Assets.h"
 #include "lang/Num.h"
+#include "lang/Restore.h"
 #include "lang/Strings.h"
 
 namespace arc {
@@ -222,7 +223,10 @@ dais::TextFormat ArcText::dtfCopy() const {
 void ArcText::regenGraphic() {
     // Measuring inside a rebuild (the sprite's own setters read the size) must not start another one.
     if (!textField || !_regen || _regenerating) return;
-    _regenerating = true;
+    // Given back however the rebuild ends: a setter that a subclass overrides may throw, and the text must rebuild
+    // at the next measure all the same.
+    lang::Restore regenerating(_regenerating, true);
+
     const std::shared_ptr<ArcGraphic>& graphic = get_graphic();
     double                             oldWidth = graphic ? graphic->width : 0;
     double                             oldHeight = graphic ? graphic->height : VERTICAL_GUTTER;
@@ -244,7 +248,6 @@ void ArcText::regenGraphic() {
     }
     _regen = false;
     resetFrame();
-    _regenerating = false;
 }
 
 void ArcText::regenSize(double width, double height) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "TextFixture.h"
 #include "arc/math/ArcPoint.h"
 #include "arc/text/ArcTextAlign.h"
 #include "dais/text/TextField.h"
+#include "lang/Error.h"
 
 namespace arc::test {
 namespace {
@@ -225,6 +227,27 @@ TEST_F(ArcTextTest, DestroyLetsTheBitmapLeaveTheCacheAndReturnsTheShadowOffset) 
     EXPECT_EQ(t->shadowOffset, nullptr);
     EXPECT_TRUE(offset->isInPool());
     EXPECT_EQ(ArcG::bitmap->get(*key), nullptr);
+    t->destroy();
+}
+
+/// A text whose height setter, which its rebuild calls, throws once when armed, as a subclass's override may.
+class FailingText : public ArcText {
+public:
+    bool   failNextHeight = false;
+    double set_height(double value) override {
+        if (std::exchange(failNextHeight, false)) throw lang::Error("the height was refused");
+        return ArcText::set_height(value);
+    }
+};
+
+TEST_F(ArcTextTest, ARebuildThatThrowsLeavesTheNextMeasureToRebuild) {
+    auto         t = lang::make<FailingText>(0, 0, 0, std::string("A"));
+    const double small = t->get_height();
+    t->set_size(16);
+    t->failNextHeight = true;
+    EXPECT_THROW(t->get_height(), lang::Error);
+    EXPECT_GT(t->get_height(), small) << "the next measure rebuilt the bitmap at the new size";
+    EXPECT_FALSE(t->isMarked());
     t->destroy();
 }
 

@@ -1,6 +1,7 @@
 #include "arc/addons/mouse/ArcMouseControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "arc/ArcCamera.h"
 #include "arc/ArcG.h"
@@ -77,16 +78,18 @@ void ArcMouseControl::addToStack(ArcExtendedSprite* candidate) {
 
 void ArcMouseControl::clear() {
     _clickCoords = ArcDestroyUtil::put(_clickCoords);
+    // The press and the drag end before their handlers run: a clear from inside them (the plugin's destroy from a
+    // release or stop-drag callback) finds neither to end again.
+    std::shared_ptr<ArcExtendedSprite> clicked = std::exchange(_clickTarget, {}).lock();
+    std::shared_ptr<ArcExtendedSprite> dragged = std::exchange(dragTarget, {}).lock();
     _hasClickTarget = false;
-    if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
-    _clickTarget.reset();
     isDragging = false;
+    if (clicked) callOn(clicked, &ArcExtendedSprite::mouseReleasedHandler);
     // The release handler above has already stopped the target's drag; stopping it again would call back and
     // snap twice.
-    if (auto target = dragTarget.lock(); target && target->isDragged) callOn(target, &ArcExtendedSprite::stopDrag);
+    if (dragged && dragged->isDragged) callOn(dragged, &ArcExtendedSprite::stopDrag);
     _speedX = 0;
     _speedY = 0;
-    dragTarget.reset();
     mouseZone = nullptr;
     linkToDeadZone = false;
 }
@@ -141,11 +144,13 @@ void ArcMouseControl::assignClickedSprite() {
 }
 
 void ArcMouseControl::releaseMouse() {
-    if (auto target = _clickTarget.lock()) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
+    // The press ends before its release handler runs, as in `clear`: a clear from inside the handler releases
+    // nothing a second time, and a drag that the handler's callbacks start stays.
+    std::shared_ptr<ArcExtendedSprite> target = std::exchange(_clickTarget, {}).lock();
     _hasClickTarget = false;
-    _clickTarget.reset();
     isDragging = false;
     dragTarget.reset();
+    if (target) callOn(target, &ArcExtendedSprite::mouseReleasedHandler);
 }
 
 }  // namespace arc

@@ -62,7 +62,8 @@ public:
 
     /// Offers a candidate for the current press (inside `mouseZone` when one is set).
     static void addToStack(ArcExtendedSprite* candidate);
-    /// Ends press and drag, through the target's release handler, and forgets the zone and the speed.
+    /// Ends press and drag, through the target's release handler, and forgets the zone and the speed. Both are
+    /// forgotten before the handlers run, so a clear from inside them (the plugin's destroy) ends neither again.
     static void clear();
     /// Forgets a sprite as target and as candidate without calling it (for a sprite being destroyed).
     static void forget(ArcExtendedSprite* sprite);
@@ -71,6 +72,7 @@ public:
     /// `sortOrder` when a ranks below b, its negation when above, 0 when equal.
     int  sortHandler(const Candidate& a, const Candidate& b) const;
     void assignClickedSprite();
+    /// Ends press and drag, forgotten before the target's release handler runs, as `clear` does.
     void releaseMouse();
 
 private:

@@ -1,5 +1,7 @@
 #include "arc/addons/transition/TransitionEffect.h"
 
+#include <utility>
+
 #include "arc/addons/transition/TransitionData.h"
 #include "arc/tweens/ArcTimer.h"
 #include "lang/CallOut.h"
@@ -34,12 +36,12 @@ void TransitionEffect::delayThenFinish() {
 
 void TransitionEffect::onFinish(ArcTimer*) {
     finished = true;
-    if (!finishCallback) return;
+    // Taken out before the call: a finish that sets the next one and starts the effect again keeps it.
+    lang::Callback<void()> finish = std::exchange(finishCallback, nullptr);
+    if (!finish) return;
     // The callback may destroy or drop this effect (its state leaves, and the transition with it).
     lang::CallOut guard(*this);
-    finishCallback();
-    if (guard.destroyed()) return;
-    finishCallback = nullptr;
+    finish();
 }
 
 void TransitionEffect::onDestroy() {

@@ -30,12 +30,12 @@ public:
     virtual void setStatus(int status);
     /// Finishes after `_finalDelayTime` on the global timer manager; called once per start by the effect.
     void delayThenFinish();
-    /// Marks the effect finished and calls the finish callback once.
+    /// Marks the effect finished and calls the finish callback once, clearing it first: one that the call sets stays.
     void onFinish(ArcTimer* timer);
     /// Safe to run twice: the substate destroys its effect as a member and directly.
     void onDestroy() override;
 
-    /// Called once when the effect has finished, then cleared.
+    /// Called once when the effect has finished, and cleared as it is called; a finish may set the next one.
     lang::Callback<void()> finishCallback;
     bool                   finished = false;
 

@@ -2,6 +2,7 @@
 
 #include "lang/CallOut.h"
 #include "lang/OwnerLink.h"
+#include "lang/Restore.h"
 
 namespace arc {
 
@@ -42,7 +43,8 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
     if (_state && owner) {
         age = 0;
         state->enter(owner.get(), *this);
-        if (guard.destroyed()) return state;
+        // An enter that changed the state again has set the class of the state it handed over to.
+        if (guard.destroyed() || _state != state) return state;
     }
     stateClass = newClass;
     return state;
@@ -50,11 +52,11 @@ std::shared_ptr<ArcFSMState> ArcFSM::set_state(std::shared_ptr<ArcFSMState> stat
 
 void ArcFSM::exitState(lang::Object* owner) {
     if (!owner || !_state || _exiting) return;
-    _exiting = true;
+    // Given back however the exit ends: one that throws must not leave the machine refusing every later change.
+    lang::Restore exiting(_exiting, true);
     // Held for its call, as in `set_owner`.
     auto leaving = _state;
     leaving->exit(owner);
-    _exiting = false;
 }
 
 ArcPool<ArcFSMState>* ArcFSM::poolFor(const lang::Class& type) {

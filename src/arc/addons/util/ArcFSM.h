@@ -33,7 +33,8 @@ public:
     /// about it); one that is not throws lang::Error.
     lang::Object*                       set_owner(lang::Object* owner);
     const std::shared_ptr<ArcFSMState>& get_state() const { return _state; }
-    /// A state of the current class changes nothing; otherwise exit, switch, enter. Returns its argument.
+    /// A state of the current class changes nothing; otherwise exit, switch, enter. Returns its argument. While the new
+    /// state enters, `stateClass` still names the old class; an enter that changes the state again keeps that change.
     /// The state's class must be registered (Class::of), as every class named in a table is.
     std::shared_ptr<ArcFSMState> set_state(std::shared_ptr<ArcFSMState> state);
 
@@ -59,7 +60,8 @@ public:
 
 private:
     ArcPool<ArcFSMState>* poolFor(const lang::Class& stateClass);
-    /// The current state's exit on `owner`, run once: a set_state, set_owner or destroy from inside it exits nothing.
+    /// The current state's exit on `owner`, run once: a set_state, set_owner or destroy from inside it exits nothing,
+    /// and after an exit that threw the next change exits again.
     void exitState(lang::Object* owner);
 
     std::weak_ptr<lang::Object>                                  _owner;

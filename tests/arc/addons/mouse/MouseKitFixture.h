@@ -64,4 +64,32 @@ protected:
     std::shared_ptr<arc::ArcMouseControl> plugin;
 };
 
+/// The kit's fixture, opened and closed by a call-out row instead of by a test of its own; one still open when the
+/// row ends (a failed assertion returns early) closes as it goes.
+class MouseRig : public MouseKit {
+public:
+    ~MouseRig() override {
+        if (open_) close();
+    }
+    void TestBody() override {}
+    void open() {
+        SetUp();
+        open_ = true;
+    }
+    void close() {
+        open_ = false;
+        TearDown();
+    }
+    using MouseKit::click;
+    using MouseKit::frames;
+    using MouseKit::move;
+    using MouseKit::plugin;
+    using MouseKit::release;
+    using MouseKit::sprite;
+    using MouseKit::window;
+
+private:
+    bool open_ = false;
+};
+
 }  // namespace mousekit

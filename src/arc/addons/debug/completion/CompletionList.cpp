@@ -10,6 +10,7 @@
 #include "dais/events/KeyboardEvent.h"
 #include "lang/CallOut.h"
 #include "lang/PropertyTable.h"
+#include "lang/Restore.h"
 
 namespace arc {
 namespace {
@@ -77,9 +78,11 @@ void CompletionList::close() {
     lang::CallOut guard(*this, lang::neverDestroyed);
     set_visible(false);
     if (closing_) return;
-    closing_ = true;
-    set_filter(std::nullopt);
-    closing_ = false;
+    {
+        // Given back however the filter's callbacks end: one that throws must not leave every later close undone.
+        lang::Restore closing(closing_, true);
+        set_filter(std::nullopt);
+    }
     closed.callIfSet();
 }
 
