@@ -1,7 +1,8 @@
 """The one list of the places the rule allows, each with its reason (scripts/checks/callouts.allowed).
 
 A line is `kind file name reason`: the kind of finding (held, callable, lambda, unguarded), the file and the name
-the check gives it (`Class::member`, or the function for a lambda or a call-out), then why it is sound. `machinery
+the check gives it (`Class::member`, or the function for a lambda or a call-out; `Class::*` for every member of a
+class, such as a table of a system library's entry points), then why it is sound. `machinery
 file * reason` allows every finding of a file of the callback machinery itself. Blank lines and lines starting with
 # are comments. An entry that allows nothing is a fault of its own: what it named has gone or changed."""
 import pathlib
@@ -26,7 +27,13 @@ class Entry:
             return False
         if self.kind == "machinery":
             return True
-        return self.kind == finding.kind and self.name == finding.name
+        return self.kind == finding.kind and self.names(finding.name)
+
+    def names(self, name):
+        """True when the entry names a member: `Class::*` names every member of a class."""
+        if self.name.endswith("::*"):
+            return name.startswith(self.name[:-1])
+        return self.name == name
 
     def __str__(self):
         return f"{self.kind} {self.file} {self.name}: {self.reason}"
@@ -60,9 +67,18 @@ def apply(entries, findings):
     return faults, used
 
 
-def excused(entries):
+class Excused:
     """The stored callables and raw holds allowed as no user code: calling them is no call out."""
-    return {entry.name for entry in entries if entry.kind in ("callable", "held")}
+
+    def __init__(self, entries):
+        self.entries = [entry for entry in entries if entry.kind in ("callable", "held")]
+
+    def __contains__(self, name):
+        return name is not None and any(entry.names(name) for entry in self.entries)
+
+
+def excused(entries):
+    return Excused(entries)
 
 
 def machinery(entries, file):

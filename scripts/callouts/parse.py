@@ -100,7 +100,7 @@ def wanted(relative):
 
 
 def read_table(root, unit, index, scratch, facts):
-    name = scratch / "table.cpp"
+    name = scratch / f"table-{os.getpid()}.cpp"
     started = time.monotonic()
     translation_unit = parse(index, name, unit.flags, unit.text())
     parsed = time.monotonic()
@@ -110,8 +110,19 @@ def read_table(root, unit, index, scratch, facts):
     table = Table(translation_unit, lambda name: os.path.realpath(name) in tables)
     rows, unread = table.read()
     facts.callees = table.callees
-    facts.rows = {suite: [(member, callee, os.path.relpath(file, root), line) for member, callee, file, line in found]
+    facts.rows = {suite: [(member, callee, os.path.relpath(file, root), line, tuple(run_of(root, run) for run in runs))
+                          for member, callee, file, line, runs in found]
                   for suite, found in rows.items()}
+    # The code of the table's rows, whose calls tell what a row runs.
+    Walker(root, translation_unit, lambda path: path.startswith("tests" + os.sep), facts, calls_only=True).walk()
     facts.unread = sorted({(os.path.relpath(file, root), line, what) for file, line, what in unread})
     facts.times = f"parsed in {parsed - started:.1f} s, read in {time.monotonic() - parsed:.1f} s"
     return facts
+
+
+def run_of(root, run):
+    """A row's code as the walker names it: ("lambda", id) or ("function", key)."""
+    if run.lambda_ is not None:
+        file, line, column = run.lambda_
+        return ("lambda", f"{os.path.relpath(file, root)}:{line}:{column}")
+    return ("function", run.function)

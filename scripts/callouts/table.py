@@ -9,13 +9,12 @@ import re
 
 import clang.cindex as ci
 
-from .walker import K, pattern, place, qualified, record_of
+from .walker import K, pattern, place, qualified, record_of, through, unwrap
 
 SUITES = {"CallOutTable": "lifetime::CallOutRow", "CallOutNotApplicable": "lifetime::NotApplicable"}
 CALLEE = "lifetime::Callee"
 GENERATOR = re.compile(r"ParamGenerator<(\w+)::ParamType>")
 FUNCTIONS = {K.FUNCTION_DECL, K.CXX_METHOD, K.FUNCTION_TEMPLATE}
-WRAPPERS = {K.UNEXPOSED_EXPR, K.PAREN_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR, K.CXX_STATIC_CAST_EXPR}
 UNKNOWN = object()
 ARRAYS = {ci.TypeKind.CONSTANTARRAY, ci.TypeKind.INCOMPLETEARRAY}
 TEXT = re.compile(r"\bstring\b|\bchar\b")
@@ -32,6 +31,20 @@ class Enum:
 
     def __hash__(self):
         return hash(self.name)
+
+
+class Run:
+    """The code a row runs: a lambda, by where it starts, or a function, by its key."""
+
+    def __init__(self, lambda_=None, function=None):
+        self.lambda_ = lambda_
+        self.function = function
+
+    def __eq__(self, other):
+        return isinstance(other, Run) and (other.lambda_, other.function) == (self.lambda_, self.function)
+
+    def __hash__(self):
+        return hash((self.lambda_, self.function))
 
 
 class Aggregate:
@@ -53,17 +66,6 @@ class Site:
         self.suite = suite
 
 
-def unwrap(cursor):
-    """An expression without the conversions and parentheses around it."""
-    while cursor is not None and cursor.kind in WRAPPERS:
-        children = [child for child in cursor.get_children()
-                    if child.kind not in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF)]
-        if len(children) != 1:
-            break
-        cursor = children[0]
-    return cursor
-
-
 class Table:
     """Reads the rows of one parsed unit whose wanted files hold the table."""
 
@@ -76,6 +78,7 @@ class Table:
         self.calls = {}         # function key: [Site] of its calls from reached functions
         self.unread = []        # (file, line, what) of rows whose values the check cannot follow
         self.callees = []       # the constants of lifetime::Callee
+        self.reading = set()    # the functions whose rows' code is being read
 
     def read(self):
         """{suite: [(member, callee name, file, line)]}, and the rows it could not read; `callees` is then set."""
@@ -97,8 +100,8 @@ class Table:
         for key in sorted(reached):
             for site in self.sites.get(key, []):
                 suite = site.suite
-                for member, callee in self.evaluate(site):
-                    found[suite].append((member, callee, *self.where(site.cursor)))
+                for member, callee, runs in self.evaluate(site):
+                    found[suite].append((member, callee, *self.where(site.cursor), runs))
         return found, self.unread
 
     # --- the functions of the table and what reaches them
@@ -181,19 +184,61 @@ class Table:
     # --- values
 
     def evaluate(self, site):
-        """The (member, callee) pairs a site builds, one per binding it is met in."""
+        """The (member, callee, runs) of a site, one per binding it is met in: `runs` are the code a row runs (its
+        lambda or function, as `Run` values; none that the check can read is UNKNOWN)."""
         items = list(site.cursor.get_children())
         pairs = []
         for env in self.contexts(site.function, site.loops, 0):
             members = self.value(items[0], env) if items else [UNKNOWN]
             callees = self.value(items[1], env) if len(items) > 1 else [UNKNOWN]
+            runs = ()
+            if len(items) > 2 and site.suite == "CallOutTable":
+                # What the row runs: its code, and the code of the case it is made from (a loop's entry, a
+                # parameter), which its code may call.
+                found = [run for run in self.value(items[2], env) if isinstance(run, Run)]
+                for bound in env.values():
+                    found.extend(self.runs_in(bound, 0))
+                runs = tuple(dict.fromkeys(found))
             for member, callee in itertools.product(members, callees):
                 if not isinstance(member, str) or not isinstance(callee, Enum):
                     self.unread.append((*self.where(site.cursor),
                                         "a row whose member or callee the check cannot follow to a constant"))
                     continue
-                pairs.append((member, callee.name))
+                pairs.append((member, callee.name, runs))
         return pairs
+
+    def runs_of(self, cursor):
+        """The code of rows taken from a list of rows (`rows[0].run`, or the list handed to a function): that of each
+        row that the function holding the list builds, or the table function the list is made by."""
+        names = [child for child in cursor.walk_preorder() if child.kind == K.DECL_REF_EXPR]
+        variable = names[0].referenced if names else None
+        if variable is None:
+            return [UNKNOWN]
+        keys = [variable.semantic_parent.get_usr()] if variable.semantic_parent is not None else []
+        initial = unwrap(initial_of(variable)) if variable.kind == K.VAR_DECL else None
+        if initial is not None and initial.kind == K.CALL_EXPR and initial.referenced is not None:
+            keys.append(pattern(initial.referenced).get_usr())
+        found = []
+        for key in keys:
+            if key not in self.sites or key in self.reading:
+                continue
+            self.reading.add(key)
+            for site in self.sites[key]:
+                items = list(site.cursor.get_children())
+                if site.suite == "CallOutTable" and len(items) > 2:
+                    for env in self.contexts(site.function, site.loops, 0):
+                        found.extend(run for run in self.value(items[2], env) if isinstance(run, Run))
+            self.reading.discard(key)
+        return list(dict.fromkeys(found)) or [UNKNOWN]
+
+    def runs_in(self, value, depth):
+        """The code a value of the table holds: a lambda or function, or those of a braced list's items."""
+        if isinstance(value, Run):
+            return [value]
+        if isinstance(value, Aggregate) and depth < 3:
+            return [run for item in value.items for one in self.value(item, value.env)
+                    for run in self.runs_in(one, depth + 1)]
+        return []
 
     def contexts(self, key, loops, depth):
         """The bindings of a function's parameters and of the loops around a site."""
@@ -302,7 +347,12 @@ class Table:
             return [next(cursor.get_tokens()).spelling == "true"]
         if kind == K.INIT_LIST_EXPR:
             return [Aggregate(list(cursor.get_children()), env)]
+        if kind == K.LAMBDA_EXPR:
+            return [Run(lambda_=lambda_start(cursor))]
         if kind == K.DECL_REF_EXPR:
+            referenced = cursor.referenced
+            if referenced is not None and referenced.kind in FUNCTIONS:
+                return [Run(function=pattern(referenced).get_usr())]
             return self.named(cursor.referenced, env)
         if kind == K.CONDITIONAL_OPERATOR:
             condition, yes, no = list(cursor.get_children())
@@ -317,8 +367,23 @@ class Table:
             # A conversion (a string made from a literal) or a copy: the value of what it is made from.
             if referenced is not None and referenced.kind == K.CONSTRUCTOR and arguments:
                 return self.value(arguments[0], env)
+            # A table function that makes a row's code: the lambdas it returns.
+            if referenced is not None and pattern(referenced).get_usr() in self.definitions:
+                made = [Run(lambda_=lambda_start(through(statement)))
+                        for statement in returns(self.definitions[pattern(referenced).get_usr()])
+                        if through(statement) is not None and through(statement).kind == K.LAMBDA_EXPR]
+                if made:
+                    # It may run the rows it is handed.
+                    for argument in cursor.get_arguments():
+                        if "CallOutRow" in argument.type.spelling:
+                            made.extend(run for run in self.runs_of(argument) if isinstance(run, Run))
+                    return made
             return [UNKNOWN]
         if kind == K.MEMBER_REF_EXPR:
+            referenced = cursor.referenced
+            if referenced is not None and referenced.spelling == "run" and qualified(referenced.semantic_parent) \
+                    == "lifetime::CallOutRow":
+                return self.runs_of(cursor)
             return self.field(cursor, env)
         return [UNKNOWN]
 
@@ -358,6 +423,11 @@ class Table:
     def where(cursor):
         location = cursor.location
         return (os.path.realpath(location.file.name) if location.file else "", location.line)
+
+
+def lambda_start(cursor):
+    start = cursor.extent.start
+    return (os.path.realpath(start.file.name), start.line, start.column)
 
 
 def initial_of(variable):

@@ -1,5 +1,5 @@
 """The units the check parses: the sources of src/ in as many large units as there are cores to parse them (a unit
-parses every header it includes once for all its sources), and the call-out table's sources as one more unit."""
+parses every header it includes once for all its sources), and the call-out table's sources in a few more."""
 import json
 import os
 import pathlib
@@ -9,6 +9,7 @@ import subprocess
 # The tree is compiled by another compiler: its warning options need not all be known here. Every error is
 # reported, so that a source is never read in part without the check knowing.
 EXTRA = ["-Wno-unknown-warning-option", "-ferror-limit=0"]
+TABLE_UNITS = 3
 
 
 class Unit:
@@ -77,7 +78,17 @@ def units(root, commands, count):
     if tables:
         if table_flags is None:
             raise SystemExit("callouts: no compile command of the call-out table in " + str(commands))
-        found.append(Unit("tests/lifetime", table_flags + EXTRA, tables, table=True))
+        # A table file's rows are all in its own unit: the largest files apart, so that the table's units parse
+        # beside the tree's rather than after them.
+        parts = [[] for _ in range(min(TABLE_UNITS, len(tables)))]
+        sizes = [0] * len(parts)
+        for table in sorted(tables, key=lambda path: -path.stat().st_size):
+            smallest = sizes.index(min(sizes))
+            parts[smallest].append(table)
+            sizes[smallest] += table.stat().st_size
+        for index, part in enumerate(parts):
+            found.append(Unit(f"tests/lifetime ({index + 1}/{len(parts)})", table_flags + EXTRA, sorted(part),
+                              table=True))
     return found
 
 

@@ -745,12 +745,12 @@ ArcSprite* ArcSprite::loadRotatedGraphic(const ArcGraphicSource& graphic, int ro
         int side = brush->get_height();
         int cells = side > 0 ? brush->get_width() / side : 0;
         if (frame >= cells) frame = lang::num::mod(frame, cells);
-        cacheKey += ":" + std::to_string(frame);
+        cacheKey.append(":").append(std::to_string(frame));
         auto cell = lang::make<dais::BitmapData>(side, side, true, 0u);
         cell->copyPixels(*brush, dais::Rectangle(side * frame, 0, side, side), dais::Point());
         brush = cell;
     }
-    cacheKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+    cacheKey.append(":").append(std::to_string(rotations)).append(autoBuffer ? ":true" : ":false");
     std::shared_ptr<ArcGraphic> sheet = ArcG::bitmap->get(cacheKey);
     if (!sheet) {
         sheet = ArcGraphic::fromBitmapData(
@@ -778,9 +778,9 @@ ArcSprite* ArcSprite::loadRotatedFrame(const std::shared_ptr<ArcFrame>& frame, i
         key += ":" + *frame->name;
     } else {
         ArcRect* region = frame->get_frame();
-        key += ":" + ArcStringUtil::getDebugString(
-                         {LabelValuePair::weak("x", region->x), LabelValuePair::weak("y", region->y),
-                          LabelValuePair::weak("w", region->width), LabelValuePair::weak("h", region->height)});
+        key.append(":").append(ArcStringUtil::getDebugString(
+            {LabelValuePair::weak("x", region->x), LabelValuePair::weak("y", region->y),
+             LabelValuePair::weak("w", region->width), LabelValuePair::weak("h", region->height)}));
     }
     std::shared_ptr<ArcGraphic> source = ArcG::bitmap->get(key);
     if (!source) source = ArcGraphic::fromBitmapData(frame->paint(), false, key);

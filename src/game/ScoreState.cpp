@@ -50,7 +50,7 @@ int intOf(const lang::Dynamic& value) {
 /// Six places filled with zeros after the sign, as numbers are padded: a stored negative score reads as one.
 std::string scoreText(int score) {
     std::string digits = std::to_string(score < 0 ? -static_cast<int64_t>(score) : score);
-    return score < 0 ? "-" + padLeft(digits, 5, '0') : padLeft(digits, 6, '0');
+    return score < 0 ? '-' + padLeft(digits, 5, '0') : padLeft(digits, 6, '0');
 }
 
 /// What the initials field takes, once it has forced the case.

@@ -70,7 +70,7 @@ std::string driversWithout(const char* left) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (std::strcmp(driver, left) == 0) continue;
-        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+        drivers.append(drivers.empty() ? "" : ",").append(driver);
     }
     return drivers;
 }

@@ -372,7 +372,7 @@ std::string Dynamic::toString() const {
         case Kind::Array:
         case Kind::List: {
             std::string text = "[";
-            for (size_t i = 0; i < array().size(); ++i) text += (i ? "," : "") + array()[i].toString();
+            for (size_t i = 0; i < array().size(); ++i) text.append(i ? "," : "").append(array()[i].toString());
             return text + "]";
         }
         case Kind::StringMap:
@@ -395,7 +395,7 @@ std::string Dynamic::toString() const {
             std::string text = shortName(value.type->name()) + "." + value.type->constructors()[value.index];
             if (!value.arguments) return text;
             for (size_t i = 0; i < value.arguments->size(); ++i) {
-                text += (i ? "," : "(") + (*value.arguments)[i].toString();
+                text.append(i ? "," : "(").append((*value.arguments)[i].toString());
             }
             return text + ")";
         }

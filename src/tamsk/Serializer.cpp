@@ -44,6 +44,15 @@ void appendEncoded(std::string& out, const std::string& text) {
     }
 }
 
+/// An integer as the format writes it: "z" for zero, else "i" and its digits.
+void appendInt(std::string& out, int number) {
+    if (number == 0) {
+        out += 'z';
+    } else {
+        out.append("i").append(lang::num::formatInt(number));
+    }
+}
+
 bool isReferenceKind(Kind kind) {
     switch (kind) {
         case Kind::Array:
@@ -115,11 +124,9 @@ void Serializer::serialize(const Dynamic& value) {
         case Kind::Null:
             buf += 'n';
             return;
-        case Kind::Int: {
-            int number = value.asInt();
-            buf += number == 0 ? "z" : "i" + lang::num::formatInt(number);
+        case Kind::Int:
+            appendInt(buf, value.asInt());
             return;
-        }
         case Kind::Float:
             serializeNumber(value.asFloat());
             return;
@@ -206,8 +213,7 @@ void Serializer::serializeNumbered(const Dynamic& value) {
 void Serializer::serializeNumber(double value) {
     // Whole numbers from -1 to 255 (negative zero included) are written as integers.
     if (value == std::floor(value) && value >= -1 && value <= 255) {
-        int number = static_cast<int>(value);
-        buf += number == 0 ? "z" : "i" + lang::num::formatInt(number);
+        appendInt(buf, static_cast<int>(value));
     } else if (std::isnan(value)) {
         buf += 'k';
     } else if (std::isinf(value)) {

@@ -53,9 +53,25 @@ LANG = {
             template <class T, class F> static Callback of(const T* object, F f) {
                 return Callback(Delegate<R(A...)>::of(object, std::move(f)));
             }
+            template <class T, class M> static Callback bind(T* object, M method) {
+                return Callback([object, method](A... args) { return (object->*method)(args...); });
+            }
             R operator()(A... args) const { return function_(args...); }
         private:
             Delegate<R(A...)> function_;
+        };
+        }  // namespace lang
+        """,
+    "src/lang/Dynamic.h": """
+        #pragma once
+        #include <memory>
+        #include <vector>
+        namespace lang {
+        class Dynamic {
+        public:
+            Dynamic call(const std::vector<Dynamic>& arguments) const;
+        private:
+            std::shared_ptr<const void> value_;
         };
         }  // namespace lang
         """,
@@ -228,6 +244,238 @@ PLANTS = [
               "src/arc/Walker.cpp:13: Walker::later: a lambda capturing `this` (arc::Walker) becomes a lang::Callback",
               "src/arc/Walker.cpp:14: Walker::later: a lambda capturing `this` (arc::Walker) becomes a lang::Delegate",
               "src/arc/Walker.cpp:16: Walker::later: a lambda capturing `first` (arc::ArcSprite*) becomes a"]),
+    # The fields of the tree's class templates, of their instances and template bases, of classes declared in a
+    # function, and the other kinds of callable.
+    ("src/arc/Templates.h", """
+        #pragma once
+        #include <functional>
+        #include <memory>
+        #include <vector>
+        #include "arc/Sprite.h"
+        #include "lang/Dynamic.h"
+        namespace arc {
+        template <class T> struct Box {
+            std::function<void(T&)> onEach;
+            T*                      raw = nullptr;
+        };
+        template <class T> class Filtered {
+        public:
+            bool hasNext() { return _filter(_member); }
+        private:
+            lang::Callback<bool(const std::shared_ptr<T>&)> _filter;
+            std::shared_ptr<T>                               _member;
+        };
+        template <class T> struct Owned { T* owner = nullptr; };
+        struct OwnedSprite : Owned<ArcSprite> {};
+        struct SpriteList : std::vector<ArcSprite*> {};
+        struct Kinds {
+            void (*hook)(int) = nullptr;
+            void (ArcSprite::*step)() = nullptr;
+            std::reference_wrapper<ArcSprite> referred;
+            lang::Dynamic                     handler;
+            void fire();
+        };
+        }  // namespace arc
+        """, ["src/arc/Templates.h:9: Box::onEach: stores a callable (std::function)",
+              "src/arc/Templates.h:10: Box::raw: holds a raw pointer or reference to arc::ArcSprite",
+              "src/arc/Templates.h:14: Filtered::hasNext: calls the stored callable `_filter` with no lang::CallOut",
+              "src/arc/Templates.h:19: Owned::owner: holds a raw pointer or reference to arc::ArcSprite",
+              "src/arc/Templates.h:21: SpriteList::(base): holds a raw pointer or reference to arc::ArcSprite",
+              "Kinds::hook: stores a callable (function pointer)",
+              "Kinds::step: stores a callable (member function pointer)",
+              "Kinds::referred: holds a raw pointer or reference to arc::ArcSprite"]),
+    ("src/arc/Templates.cpp", """
+        #include "arc/Templates.h"
+        namespace arc {
+        void Kinds::fire() {
+            hook(1);
+            handler.call({});
+        }
+        void keep() {
+            Box<ArcSprite> box;
+            struct Local {
+                ArcSprite*            raw;
+                std::function<void()> later;
+            };
+            Local local{};
+            (void)local;
+            (void)box;
+        }
+        }  // namespace arc
+        """, ["src/arc/Templates.cpp:4: Kinds::fire: calls the stored callable `hook` with no lang::CallOut guard",
+              "src/arc/Templates.cpp:5: Kinds::fire: calls the stored callable `handler` with no lang::CallOut guard",
+              "src/arc/Templates.cpp:10: arc::keep::Local::raw: holds a raw pointer or reference to arc::ArcSprite",
+              "src/arc/Templates.cpp:11: arc::keep::Local::later: stores a callable (std::function)"]),
+    # Values that reach a call through an iterator, an index helper, a getter, an algorithm, a helper that steps
+    # one member, a member function pointer and std::invoke.
+    ("src/arc/Flows.h", """
+        #pragma once
+        #include <algorithm>
+        #include <functional>
+        #include <memory>
+        #include "arc/Sprite.h"
+        #include "lang/CallOut.h"
+        namespace arc {
+        class Flows : public lang::Object {
+        public:
+            void iterate();
+            void indexed();
+            void got();
+            void algorithm();
+            void typed();
+            void helped();
+            void pointed(void (ArcSprite::*step)());
+            void invoked();
+            void guardedHelp();
+            void visit(const lang::Callback<void()>& function);
+            template <class F> void eachMember(const F& call) {
+                lang::CallOut guard(*this);
+                for (const auto& member : members_) call(member);
+            }
+            const std::vector<std::shared_ptr<ArcSprite>>& members() const { return members_; }
+            std::shared_ptr<ArcSprite> memberAt(int index) const { return members_[index]; }
+            lang::Callback<void()> done;
+        private:
+            void stepOne(const std::shared_ptr<ArcSprite>& member) { member->update(); }
+            std::vector<std::shared_ptr<ArcSprite>> members_;
+        };
+        }  // namespace arc
+        """, []),
+    ("src/arc/Flows.cpp", """
+        #include "arc/Flows.h"
+        namespace arc {
+        void Flows::iterate() {
+            for (auto it = members_.begin(); it != members_.end(); ++it) (*it)->update();
+        }
+        void Flows::indexed() {
+            memberAt(0)->update();
+        }
+        void Flows::got() {
+            for (const auto& member : members()) member->update();
+        }
+        void Flows::algorithm() {
+            std::for_each(members_.begin(), members_.end(), [](const auto& member) { member->update(); });
+        }
+        void Flows::typed() {
+            std::for_each(members_.begin(), members_.end(), [](const std::shared_ptr<ArcSprite>& m) { m->update(); });
+        }
+        void Flows::helped() {
+            for (const auto& member : members_) stepOne(member);
+        }
+        void Flows::pointed(void (ArcSprite::*step)()) {
+            for (const auto& member : members_) ((*member).*step)();
+        }
+        void Flows::invoked() {
+            std::invoke(done);
+            std::invoke(&ArcSprite::update, *members_.front());
+        }
+        void Flows::guardedHelp() {
+            lang::CallOut guard(*this);
+            for (const auto& member : members_) stepOne(member);
+            memberAt(0)->update();
+        }
+        void Flows::visit(const lang::Callback<void()>& function) {
+            eachMember([&](const auto&) { function(); });
+        }
+        }  // namespace arc
+        """, ["src/arc/Flows.cpp:4: Flows::iterate: calls `update` of the entries of `(*it)`",
+              "src/arc/Flows.cpp:7: Flows::indexed: calls `update` of the entries of `memberAt(0)`",
+              "src/arc/Flows.cpp:10: Flows::got: calls `update` of the entries of `member`",
+              "src/arc/Flows.cpp:13: Flows::algorithm: calls `update` of the entries of `member`",
+              "src/arc/Flows.cpp:16: Flows::typed: calls `update` of the entries of `m`",
+              "src/arc/Flows.cpp:19: Flows::helped: calls `update` of the entries of `member` (through "
+              "`Flows::stepOne`)",
+              "src/arc/Flows.cpp:22: Flows::pointed: calls a method through a member pointer of the entries of",
+              "src/arc/Flows.cpp:25: Flows::invoked: calls the stored callable `done`",
+              "src/arc/Flows.cpp:26: Flows::invoked: calls `update` of the entries of `*members_.front()`"]),
+    # Lambdas that become callbacks away from where they are written, a std::bind, a captured container of raw
+    # pointers, a `Callback::of` naming one object of two; helpers counted as guarded though a callback calls them.
+    ("src/arc/Lambdas.h", """
+        #pragma once
+        #include <functional>
+        #include <memory>
+        #include "arc/Sprite.h"
+        #include "lang/CallOut.h"
+        namespace arc {
+        class Lambdas : public lang::Object {
+        public:
+            void local();
+            void function();
+            void helped();
+            void bound();
+            void container();
+            void named();
+            void guarded();
+            void atOnce();
+            lang::Callback<void()> done;
+        private:
+            void step() {}
+            void later(std::function<void()> call) { timer_->start(0.5, call); }
+            void walkAll();
+            void pointedWalk();
+            std::shared_ptr<ArcTimer>               timer_;
+            std::vector<std::shared_ptr<ArcSprite>> members_;
+        };
+        }  // namespace arc
+        """, []),
+    ("src/arc/Lambdas.cpp", """
+        #include "arc/Lambdas.h"
+        namespace arc {
+        void Lambdas::local() {
+            auto call = [this] { step(); };
+            timer_->start(0.5, call);
+        }
+        void Lambdas::function() {
+            std::function<void()> call = [this] { step(); };
+            done = call;
+        }
+        void Lambdas::helped() {
+            later([this] { step(); });
+        }
+        void Lambdas::bound() {
+            done = std::bind(&Lambdas::step, this);
+        }
+        void Lambdas::container() {
+            std::vector<ArcSprite*> sprites;
+            done = [sprites] { sprites.front()->update(); };
+        }
+        void Lambdas::named() {
+            ArcSprite* first = nullptr;
+            done = lang::Callback<void()>::of(this, [this, first] { step(); first->update(); });
+        }
+        void Lambdas::guarded() {
+            lang::CallOut guard(*this);
+            walkAll();
+            auto again = [this] { walkAll(); };
+            timer_->start(0.5, lang::Callback<void()>::of(this, again));
+            pointedWalk();
+            timer_->start(0.5, lang::Callback<void()>::bind(this, &Lambdas::pointedWalk));
+        }
+        void Lambdas::walkAll() {
+            for (const auto& member : members_) member->update();
+        }
+        void Lambdas::pointedWalk() {
+            for (const auto& member : members_) member->update();
+        }
+        void Lambdas::atOnce() {
+            auto call = [this] { step(); };
+            call();
+            std::for_each(members_.begin(), members_.end(), [this](const auto&) { step(); });
+        }
+        }  // namespace arc
+        """, ["src/arc/Lambdas.cpp:4: Lambdas::local: a lambda capturing `this` (arc::Lambdas) becomes a "
+              "lang::Callback at src/arc/Lambdas.cpp:5",
+              "src/arc/Lambdas.cpp:8: Lambdas::function: a lambda capturing `this` (arc::Lambdas) becomes a "
+              "lang::Callback at src/arc/Lambdas.cpp:9",
+              "src/arc/Lambdas.cpp:12: Lambdas::helped: a lambda capturing `this` (arc::Lambdas) becomes a "
+              "lang::Callback through `Lambdas::later`",
+              "src/arc/Lambdas.cpp:15: Lambdas::bound: a std::bind of `this` (arc::Lambdas) becomes a lang::Callback",
+              "src/arc/Lambdas.cpp:19: Lambdas::container: a lambda capturing `sprites` (arc::ArcSprite*) becomes a "
+              "lang::Callback",
+              "src/arc/Lambdas.cpp:23: Lambdas::named: a lambda capturing `first` (arc::ArcSprite*) becomes a "
+              "lang::Callback by `of` naming only `this`",
+              "src/arc/Lambdas.cpp:34: Lambdas::walkAll: calls `update` of the entries of `member`",
+              "src/arc/Lambdas.cpp:37: Lambdas::pointedWalk: calls `update` of the entries of `member`"]),
 ]
 
 # What the check lets pass: a back-reference the allowed list names, smart pointers, a pooled value, callbacks,
@@ -248,7 +496,12 @@ SOUND = ("src/arc/Sound.h", """
     }  // namespace arc
     """)
 QUIET = ["Sound::shared_", "Sound::weak_", "Sound::members_", "Sound::point_", "Walker.cpp:19:", "Walker.cpp:21:",
-         "Walker.cpp:25:", "Walker.cpp:26:", "Walker.cpp:30:", "Walker::done: holds", "Walker::each: stores"]
+         "Walker.cpp:25:", "Walker.cpp:26:", "Walker.cpp:30:", "Walker::done: holds", "Walker::each: stores",
+         # A helper stepping one member, an index helper under a guard; a lambda called at once or by an algorithm;
+         # a lambda named by `of` that captures nothing else; a guarded walk's helper called only under the guard.
+         "Flows::guardedHelp: calls `", "Flows::visit:", "Flows::eachMember: calls `", "Flows.cpp:29:",
+         "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:", "Lambdas.cpp:28:", "Lambdas::guarded: calls `",
+         "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member"]
 
 ALLOWED = """
     # kind file name reason
@@ -259,8 +512,11 @@ ALLOWED = """
     """
 
 # The table: Walker::done faces every callee but one, which a line excuses; Walker::guarded (a guarded walk) faces
-# only one, in a loop; Walker::each is named in a comment only; a row and a line name members that do not call out.
+# only one, in a loop; Walker::each is named in a comment only, and in a row that runs nothing; a row and a line name
+# members that do not call out. A row runs a lambda or a function, handed to the helper that builds it.
 TABLE = ("tests/lifetime/WalkerTable.cpp", """
+    #include <memory>
+    #include "arc/Walker.h"
     #include "lifetime/CallOutTable.h"
     using lifetime::CallOutNotApplicable;
     using lifetime::CallOutTable;
@@ -269,14 +525,22 @@ TABLE = ("tests/lifetime/WalkerTable.cpp", """
     using lifetime::CallOutRow;
     using lifetime::NotApplicable;
     // "Walker::each" has no row yet.
-    CallOutRow walkerRow(const char* member, Callee callee) { return {member, callee, [] {}}; }
+    CallOutRow walkerRow(const char* member, Callee callee, std::function<void()> run) { return {member, callee, run}; }
+    void runGuarded() {
+        auto walker = std::make_shared<arc::Walker>();
+        walker->guarded();
+    }
     std::vector<CallOutRow> walkerRows() {
         std::vector<CallOutRow> rows;
         for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
-            rows.push_back(walkerRow("Walker::done", callee));
+            rows.push_back(walkerRow("Walker::done", callee, [] {
+                auto walker = std::make_shared<arc::Walker>();
+                walker->guarded();
+            }));
         }
-        rows.push_back({"Walker::guarded", Callee::DropsItsObject, [] {}});
+        rows.push_back(walkerRow("Walker::guarded", Callee::DropsItsObject, runGuarded));
         rows.push_back({"Walker::gone", Callee::DropsItsObject, [] {}});
+        rows.push_back({"Walker::each", Callee::EndsItsCaller, [] {}});
         return rows;
     }
     std::vector<NotApplicable> walkerLines() {
@@ -291,12 +555,13 @@ TABLE_FAULTS = [
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against DestroysItsObject",
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against ObjectDroppedBefore",
     "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against EndsItsCaller",
-    "tests/lifetime/WalkerTable.cpp:16: Walker::gone: a row (DropsItsObject) of a member that does not call out",
+    "tests/lifetime/WalkerTable.cpp:25: Walker::gone: a row (DropsItsObject) of a member that does not call out",
+    "tests/lifetime/WalkerTable.cpp:26: Walker::each: the row of EndsItsCaller runs no code that reaches a call out",
     "Walker::later: a NotApplicable line (EndsItsCaller) of a member that does not call out",
     "scripts/checks/callouts.allowed:3: Gone::pointer: allows nothing",
 ]
 TABLE_QUIET = ["Walker::done: calls out", "Walker::guarded: calls out, and no row of tests/lifetime/ runs it against "
-               "DropsItsObject", "Walker::each: a row"]
+               "DropsItsObject", "Walker::each: a row", "Walker::done: the row", "Walker::guarded: the row"]
 
 
 def write(root, path, text):

@@ -172,27 +172,44 @@ TEST(TheProgram, QuitGameOnTheTitleMenuFreesEverythingBeforeTheProcessEnds) {
 }
 
 TEST(TheProgram, StartsOnAFullDiskUnderItsCacheFolderAndSaysSoOnOneLine) {
-    // A first start, or a cache folder emptied to free room: nothing of the driver's is there yet. Its shader cache
-    // would map an index there and end the process with a bus error at the first shader compile.
-    TempFolder data;
-    std::filesystem::create_directories(data.file("cache"));
-    // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
-    std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
-    settings.insert(settings.end(), {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
-                                     "MESA_GLSL_CACHE_DISABLE", "XDG_DATA_HOME=" + data.dir,
-                                     "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
-    constexpr int cannotMount = 77;
-    const int     code = runProgram(settings, data.file("output"), data.file("errors"), [&] {
-        std::string problem = private_mounts::mountFull(data.file("cache"));
-        if (problem.empty()) return;
-        data.write("skipped", problem);
-        _exit(cannotMount);
-    });
-    if (code == cannotMount) GTEST_SKIP() << "no private file system to fill: " << data.read("skipped");
-    EXPECT_EQ(code, 0) << "75: the program did not end by itself\n" << data.read("errors");
-    EXPECT_EQ(data.read("errors"), "veltrane: gl: less than 64 MiB free for the graphics driver's shader cache in " +
-                                       data.file("cache") + "; it stays off for this run\n");
-    EXPECT_TRUE(data.exists("Corbelle Games/veltrane/game.sol")) << "the saves are on a disk with room";
+    // A first start, or a cache folder emptied to free room: nothing of the driver's is there yet, or its sub-folder
+    // only, a file system of its own or a link to one. The driver's shader cache would map an index there and end
+    // the process with a bus error at the first shader compile.
+    const struct {
+        const char* what;
+        const char* fullAt;    ///< where the full file system is mounted, below the test's folder
+        const char* linked;    ///< a link to it made there, below the test's folder; null: none
+        const char* lookedAt;  ///< the folder the line names, below the test's folder
+    } cases[] = {
+        {"the cache folder full", "cache", nullptr, "cache"},
+        {"the driver's sub-folder a full file system", "cache/mesa_shader_cache", nullptr, "cache/mesa_shader_cache"},
+        {"the driver's sub-folder a link to a full disk", "full", "cache/mesa_shader_cache", "cache/mesa_shader_cache"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        std::filesystem::create_directories(data.file(c.fullAt));
+        std::filesystem::create_directories(data.file("cache"));
+        if (c.linked) std::filesystem::create_directory_symlink(data.file(c.fullAt), data.file(c.linked));
+        // Up from "Start Game" wraps to "Quit Game"; the title menu takes input from about frame 320 on.
+        std::vector<std::string> settings = scripted(press(420, "Up") + press(460, "C") + "1200:end");
+        settings.insert(settings.end(), {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                                         "MESA_GLSL_CACHE_DISABLE", "XDG_DATA_HOME=" + data.dir,
+                                         "XDG_CACHE_HOME=" + data.file("cache"), "SDL_VIDEODRIVER=offscreen"});
+        constexpr int cannotMount = 77;
+        const int     code = runProgram(settings, data.file("output"), data.file("errors"), [&] {
+            std::string problem = private_mounts::mountFull(data.file(c.fullAt));
+            if (problem.empty()) return;
+            data.write("skipped", problem);
+            _exit(cannotMount);
+        });
+        if (code == cannotMount) GTEST_SKIP() << "no private file system to fill: " << data.read("skipped");
+        EXPECT_EQ(code, 0) << "75: the program did not end by itself\n" << data.read("errors");
+        EXPECT_EQ(data.read("errors"),
+                  "veltrane: gl: less than 64 MiB free for the graphics driver's shader cache in " +
+                      data.file(c.lookedAt) + "; it stays off for this run\n");
+        EXPECT_TRUE(data.exists("Corbelle Games/veltrane/game.sol")) << "the saves are on a disk with room";
+    }
 }
 
 TEST(TheProgram, WhatTheSoundLibrariesSayReachesThePlayerOnlyWhenThePlayerAskedForIt) {

@@ -115,8 +115,9 @@ def oggenc(buf, quality="0"):
 def generate(out):
     for name, buf in effects().items():
         out.data("assets/sounds/%s.wav" % name, synth.wav_bytes(buf))
+    # The volume overlay's beep at the level the game plays its menu blip (0.4 at the bank's volume of 0.2).
     beep = []
-    tone(beep, 0, 0.08, 880, duty=0.5, vol=0.4)
+    tone(beep, 0, 0.08, 880, duty=0.5, vol=0.08)
     out.data("arc/sounds/beep.ogg", oggenc(beep))
     jingle = []
     notes(jingle, [("C5", 0.1), ("E5", 0.1), ("G5", 0.1), ("C6", 0.5)], vol=0.35, duty=0.25)

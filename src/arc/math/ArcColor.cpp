@@ -186,7 +186,7 @@ std::string ArcColor::toHexString(ArcColor c, bool alpha, bool prefix) {
 }
 
 std::string ArcColor::toWebString(ArcColor c) {
-    return "#" + toHexString(c, false, false);
+    return '#' + toHexString(c, false, false);
 }
 
 std::string ArcColor::getColorInfo(ArcColor c) {

@@ -104,6 +104,8 @@ void ArcSound::startSound(double startTime) {
     _time = startTime;
     _paused = false;
     ++_starts;
+    // The volumes as they are now: a sound without a channel misses the steps that follow mute and volume changes.
+    updateTransform();
     _channel = _sound->play(_time, 0, _transform);
     if (_channel) {
         listenTo(_channel);

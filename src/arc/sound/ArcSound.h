@@ -99,7 +99,8 @@ public:
     void reset();
     /// Stops the playback (and rewinds with `resetPosition`); `destroySound` resets the whole sound instead.
     void cleanup(bool destroySound, bool resetPosition = true);
-    /// Starts the platform playback at `startTime`; without a channel the sound becomes free.
+    /// Starts the platform playback at `startTime`, at the volume that mute, global, group and own volume give now
+    /// (heard so from its first sample); without a channel the sound becomes free.
     void startSound(double startTime);
     /// The end of a playback: the "soundComplete" listener, also run by `update` at the end time.
     void stopped(dais::Event& event);

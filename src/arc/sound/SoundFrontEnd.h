@@ -95,7 +95,8 @@ public:
 
     // volume and mute
     double get_volume() const { return _volume; }
-    /// Stores the value bounded to 0..1 and returns it; the sounds take it up at their next step.
+    /// Stores the value bounded to 0..1 and returns it; a playing sound takes it up at its next step, one started
+    /// later plays at it from its first sample (so does mute).
     double set_volume(double value);
     /// Unmutes, adds `amount` to the volume and shows the overlay.
     void changeVolume(double amount);

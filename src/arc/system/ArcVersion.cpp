@@ -10,7 +10,7 @@ void ArcVersion::construct(int major, int minor, int patch) {
 
 std::string ArcVersion::toString() const {
     std::string text = "Ostrel " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-    if (!sha.empty()) text += "@" + sha.substr(0, 7);
+    if (!sha.empty()) text.append("@").append(sha, 0, 7);
     return text;
 }
 

@@ -137,7 +137,7 @@ std::string ArcStringUtil::formatMoney(double amount, bool showDecimal, bool eng
     double      whole = std::floor(absolute);
     std::string text, separator;
     while (whole > 0) {
-        if (!text.empty() && separator.empty()) separator = englishStyle ? "," : ".";
+        if (!text.empty() && separator.empty()) separator = englishStyle ? ',' : '.';
         double      group = whole - 1000 * std::floor(whole / 1000);
         double      rest = std::floor(whole / 1000);
         std::string zeros;

@@ -72,7 +72,7 @@ std::string fileName(std::string name) {
     std::string result;
     size_t      start = 0;
     for (size_t slash = name.find('/'); slash != std::string::npos && slash <= last; slash = name.find('/', start)) {
-        result += "#" + name.substr(start, slash - start) + "/";
+        result.append("#").append(name, start, slash - start).append("/");
         start = slash + 1;
     }
     return result + name.substr(last + 1);
@@ -166,7 +166,7 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 /// overwrite what may still be recovered. Says what happened; false when it stays where it was.
 bool setAside(const std::string& path, const std::string& problem) {
     for (int n = 1; n < 1000; ++n) {
-        std::string target = path + ".corrupt" + (n > 1 ? "-" + std::to_string(n) : "");
+        std::string target = path + ".corrupt" + (n > 1 ? '-' + std::to_string(n) : "");
         // Never replaces an earlier file set aside, even one that appears meanwhile.
         if (renameWithoutReplacing(path, target)) {
             keel::log("saves", "save file " + path + " cannot be used (" + shown(problem) + "); kept as " + target);

@@ -33,9 +33,19 @@ Opening& sharedOpening() {
     return *opening;
 }
 
+/// The device that stands in for the program's, as a test installs it.
+std::weak_ptr<AudioDevice>& installedDevice() {
+    // A weak hold: the test that installs a device keeps it.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+    static std::weak_ptr<AudioDevice> installed;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+    return installed;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::shared() {
+    if (auto installed = installedDevice().lock()) return installed;
     Opening& opening = sharedOpening();
     if (!opening.valid()) opening = std::async(std::launch::deferred, [] { return open(Output::Automatic); });
     return opening.get();
@@ -54,6 +64,10 @@ void AudioDevice::closeShared() {
     if (opening.valid()) opening.get()->close();
 }
 
+void AudioDevice::installShared(const std::shared_ptr<AudioDevice>& device) {
+    installedDevice() = device;
+}
+
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
     return lang::make<AudioDevice>(output);
 }
@@ -64,6 +78,7 @@ void AudioDevice::construct(Output output) {
         output = noOutputWanted ? Output::Silent : Output::OpenAL;
     }
     if (output == Output::OpenAL) openOpenAL();
+    if (output == Output::Loopback) openLoopback();
 }
 
 void AudioDevice::openOpenAL() {
@@ -76,20 +91,55 @@ void AudioDevice::openOpenAL() {
         log("audio", std::string(error.what()) + "; sound stays silent");
         return;
     }
-    device_ = openAL().alcOpenDevice(nullptr);
-    if (!device_) {
+    ALCdevice* device = openAL().alcOpenDevice(nullptr);
+    if (!device) {
         log("audio", "no sound device; sound stays silent");
         return;
     }
-    context_ = openAL().alcCreateContext(device_, nullptr);
+    takeDevice(device, nullptr);
+}
+
+void AudioDevice::openLoopback() {
+    SoundLibraryLogs::silenceAudioLibrary();
+    ALCdevice* device = nullptr;
+    try {
+        device = openALLoopback().alcLoopbackOpenDeviceSOFT(nullptr);
+    } catch (const lang::Error& error) {
+        log("audio", std::string(error.what()) + "; sound stays silent");
+        return;
+    }
+    if (!device ||
+        !openALLoopback().alcIsRenderFormatSupportedSOFT(device, LOOPBACK_RATE, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        log("audio", "no loopback device for stereo floats; sound stays silent");
+        if (device) openAL().alcCloseDevice(device);
+        return;
+    }
+    // Levels as mixed: the limiter would bend loud ones.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 LOOPBACK_RATE,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    takeDevice(device, attributes);
+    loopback_ = context_ != nullptr;
+}
+
+void AudioDevice::takeDevice(ALCdevice_struct* device, const int* attributes) {
+    context_ = openAL().alcCreateContext(device, attributes);
     if (!context_ || !openAL().alcMakeContextCurrent(context_)) {
         log("audio", "the sound device gives no context; sound stays silent");
         if (context_) openAL().alcDestroyContext(context_);
-        openAL().alcCloseDevice(device_);
+        openAL().alcCloseDevice(device);
         context_ = nullptr;
-        device_ = nullptr;
         return;
     }
+    device_ = device;
     const ALCchar* deviceName = openAL().alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = deviceName ? deviceName : "OpenAL";
 }
@@ -108,6 +158,7 @@ void AudioDevice::close() {
     context_ = nullptr;
     device_ = nullptr;
     name_ = "silent";
+    loopback_ = false;
 }
 
 std::string AudioDevice::name() const {
@@ -144,6 +195,13 @@ std::shared_ptr<AudioVoice> AudioDevice::play(const std::shared_ptr<AudioBuffer>
     std::shared_ptr<AudioVoice> voice(new AudioVoice(self<AudioDevice>(), buffer, startMs, loops, volume, pan));
     if (!voice->start()) return nullptr;
     return voice;
+}
+
+std::vector<float> AudioDevice::render(int frames) {
+    if (!loopback_ || frames <= 0 || !makeCurrent()) return {};
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    openALLoopback().alcRenderSamplesSOFT(device_, samples.data(), frames);
+    return samples;
 }
 
 int AudioDevice::busyVoices() const {

@@ -18,13 +18,17 @@ class StreamedSound;
 
 /// The sound output: OpenAL's default device, or a silent device when there is none (or the environment asks
 /// for no output, as the tests do). The silent device plays by the installed `Clock`: positions advance and
-/// playbacks end exactly as they would be heard, so a test steps sound time with a `ManualClock`.
+/// playbacks end exactly as they would be heard, so a test steps sound time with a `ManualClock`. A loopback
+/// device mixes like OpenAL's, but only when `render` asks, into memory: so a test hears the very samples that a
+/// sound card would get, and sound time moves only with them.
 class AudioDevice : public lang::Object {
 public:
     static constexpr const char* CLASS_NAME = "keel.AudioDevice";
-    enum class Output { Automatic, OpenAL, Silent };
+    enum class Output { Automatic, OpenAL, Silent, Loopback };
     /// Voices that may play at once; `play` gives none beyond that.
     static constexpr int MAX_VOICES = 32;
+    /// Frames per second of a loopback device's output, the rate of the game's sounds.
+    static constexpr int LOOPBACK_RATE = 22050;
 
     /// The program's device, opened with `Automatic` on first use (or by `openSharedSoon`, which it waits for).
     static std::shared_ptr<AudioDevice> shared();
@@ -34,6 +38,10 @@ public:
     /// Closes the program's device, if it was ever opened (waiting for an opening under way), at the program's end
     /// once what played on it has gone. Main thread.
     static void closeShared();
+    /// Makes `shared()` give `device` instead of the program's own (null: the program's again), as
+    /// `Clock::install` does for time; held weakly, so the caller keeps it. Sound data uploaded before plays on the
+    /// device it was uploaded to. Main thread.
+    static void installShared(const std::shared_ptr<AudioDevice>& device);
     /// A device of its own. `Automatic` is silent when ALSOFT_DRIVERS is "null" or SDL_AUDIODRIVER is "dummy",
     /// else OpenAL's; OpenAL falls back to silent when no device opens.
     static std::shared_ptr<AudioDevice> open(Output output = Output::Automatic);
@@ -50,6 +58,9 @@ public:
                                      double volume = 1, double pan = 0);
     /// Voices neither stopped nor finished.
     int busyVoices() const;
+    /// On a loopback device: mixes the next `frames` frames of output at LOOPBACK_RATE and returns them as
+    /// interleaved stereo samples (left, right) from -1 to 1. Empty on any other device.
+    std::vector<float> render(int frames);
     /// Stops every voice and lets the output go: the device is silent from then on, and buffers and voices made on
     /// it before play silently. Safe to call twice.
     void close();
@@ -62,12 +73,17 @@ private:
     friend class AudioBuffer;
     friend class AudioVoice;
     void openOpenAL();
+    void openLoopback();
+    /// Takes a device just opened: gives it its context (attributes as OpenAL reads them, or null), or closes it
+    /// again and leaves this device silent, saying why.
+    void takeDevice(ALCdevice_struct* device, const int* attributes);
     /// Makes this device's context OpenAL's current one; false on the silent device.
     bool makeCurrent() const;
 
     ALCdevice_struct*        device_ = nullptr;
     ALCcontext_struct*       context_ = nullptr;
     std::string              name_ = "silent";
+    bool                     loopback_ = false;
     std::vector<AudioVoice*> voices_;
 };
 

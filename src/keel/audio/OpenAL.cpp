@@ -1,6 +1,9 @@
 #include "keel/audio/OpenAL.h"
 
+#include <string>
+
 #include "keel/system/SharedLibrary.h"
+#include "lang/Error.h"
 
 namespace keel {
 namespace {
@@ -27,9 +30,24 @@ OpenAL loaded() {
     library.load(functions.alcCreateContext, "alcCreateContext");
     library.load(functions.alcDestroyContext, "alcDestroyContext");
     library.load(functions.alcGetCurrentContext, "alcGetCurrentContext");
+    library.load(functions.alcGetProcAddress, "alcGetProcAddress");
     library.load(functions.alcGetString, "alcGetString");
     library.load(functions.alcMakeContextCurrent, "alcMakeContextCurrent");
     library.load(functions.alcOpenDevice, "alcOpenDevice");
+    return functions;
+}
+
+template <class Function>
+void lookUp(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(openAL().alcGetProcAddress(nullptr, name));
+    if (!function) throw lang::Error(std::string("The audio library has no ") + name);
+}
+
+OpenALLoopback loadedLoopback() {
+    OpenALLoopback functions;
+    lookUp(functions.alcLoopbackOpenDeviceSOFT, "alcLoopbackOpenDeviceSOFT");
+    lookUp(functions.alcIsRenderFormatSupportedSOFT, "alcIsRenderFormatSupportedSOFT");
+    lookUp(functions.alcRenderSamplesSOFT, "alcRenderSamplesSOFT");
     return functions;
 }
 
@@ -37,6 +55,11 @@ OpenAL loaded() {
 
 const OpenAL& openAL() {
     static const OpenAL functions = loaded();
+    return functions;
+}
+
+const OpenALLoopback& openALLoopback() {
+    static const OpenALLoopback functions = loadedLoopback();
     return functions;
 }
 

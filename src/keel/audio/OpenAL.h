@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 namespace keel {
 
@@ -28,12 +29,23 @@ struct OpenAL {
     decltype(&::alcCreateContext)       alcCreateContext = nullptr;
     decltype(&::alcDestroyContext)      alcDestroyContext = nullptr;
     decltype(&::alcGetCurrentContext)   alcGetCurrentContext = nullptr;
+    decltype(&::alcGetProcAddress)      alcGetProcAddress = nullptr;
     decltype(&::alcGetString)           alcGetString = nullptr;
     decltype(&::alcMakeContextCurrent)  alcMakeContextCurrent = nullptr;
     decltype(&::alcOpenDevice)          alcOpenDevice = nullptr;
 };
 
+/// The loopback extension's functions: a device that mixes only when asked, into memory, instead of to a sound
+/// card. Looked up on the first call through the library itself, as extensions are.
+struct OpenALLoopback {
+    LPALCLOOPBACKOPENDEVICESOFT      alcLoopbackOpenDeviceSOFT = nullptr;
+    LPALCISRENDERFORMATSUPPORTEDSOFT alcIsRenderFormatSupportedSOFT = nullptr;
+    LPALCRENDERSAMPLESSOFT           alcRenderSamplesSOFT = nullptr;
+};
+
 /// The functions, loaded on the first call; throws lang::Error when the library or one of them is missing.
 const OpenAL& openAL();
+/// The loopback functions, looked up on the first call; throws lang::Error when the library lacks them.
+const OpenALLoopback& openALLoopback();
 
 }  // namespace keel

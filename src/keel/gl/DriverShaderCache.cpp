@@ -27,6 +27,16 @@ std::filesystem::path nearestExisting(const std::string& folder) {
     return path.empty() ? "." : path;
 }
 
+/// Where the driver writes: its sub-folder once made, which may be a file system of its own or a link to one, else
+/// the folder it would make it in; empty when there is no folder.
+std::string driversFolder() {
+    const std::string where = DriverShaderCache::folder();
+    if (where.empty()) return where;
+    const std::string own = where + "/" + DriverShaderCache::SUBFOLDER;
+    std::error_code   error;
+    return std::filesystem::exists(own, error) ? own : where;
+}
+
 }  // namespace
 
 std::string DriverShaderCache::folder() {
@@ -38,7 +48,7 @@ std::string DriverShaderCache::folder() {
 
 bool DriverShaderCache::keepOffAFullDisk() {
     if (driverVariable(DISABLE_VARIABLE, "MESA_GLSL_CACHE_DISABLE")) return false;
-    const std::string where = folder();
+    const std::string where = driversFolder();
     struct statvfs    room {};
     if (where.empty() || ::statvfs(nearestExisting(where).c_str(), &room) != 0) return false;
     // The room any writer may use: what is kept for the superuser alone does not count.

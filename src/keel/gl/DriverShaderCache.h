@@ -20,13 +20,18 @@ public:
     /// run compiles, with a wide margin.
     static constexpr uint64_t LEAST_ROOM = uint64_t(64) << 20;
 
+    /// The sub-folder of folder() that the driver keeps its files and maps its index in.
+    static constexpr const char* SUBFOLDER = "mesa_shader_cache";
+
     /// The folder the driver keeps its cache in, or makes it below: the one its own variable names, else
     /// $XDG_CACHE_HOME, else .cache in the account's home as the system records it; empty when there is none.
     static std::string folder();
-    /// Turns the cache off for this process when the file system of folder() (or of its nearest existing parent,
-    /// where the driver would make it) has less than LEAST_ROOM free, and says so on one line of the log. Nothing
-    /// changes when it has room, when its room cannot be read, or when the user has set DISABLE_VARIABLE. Call
-    /// before the driver starts, which may be when the first window is made. True when it turned the cache off.
+    /// Turns the cache off for this process when the file system the driver would map its index on has less than
+    /// LEAST_ROOM free, and says so on one line of the log naming the folder it measured. That is the file system of
+    /// SUBFOLDER where it exists, after links (it may be a file system of its own, or a link to one), else that of
+    /// folder() or of its nearest existing parent, where the driver would make it. Nothing changes when it has room,
+    /// when its room cannot be read, or when the user has set DISABLE_VARIABLE. Call before the driver starts, which
+    /// may be when the first window is made. True when it turned the cache off.
     static bool keepOffAFullDisk();
 };
 

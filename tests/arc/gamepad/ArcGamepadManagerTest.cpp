@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 #include "dais/ui/GameInput.h"
 #include "dais/ui/GameInputDevice.h"
 #include "keel/Application.h"
+#include "keel/input/GameInputDevices.h"
 #include "support/VirtualGamepad.h"
 
 using namespace arc;
@@ -34,10 +39,19 @@ TEST(GamepadModelFromName, OrderedSubstringTestsOnTheNormalisedName) {
         {"WIRELESS CONTROLLER", ArcGamepadModel::PS4},  // the whole name once lower-cased
         {"Sony Computer Entertainment Wireless Controller", ArcGamepadModel::PS4},
         {"Sony Interactive Entertainment DualSense Wireless Controller", ArcGamepadModel::PS4},
+        {"Sony Interactive Entertainment DUALSHOCK®4 USB Wireless Adaptor", ArcGamepadModel::PS4},
         {"8BitDo Ultimate Wireless Controller", ArcGamepadModel::UNKNOWN},  // only contains the PS4 pad's name
         {"Wireless Controller Adapter", ArcGamepadModel::UNKNOWN},
         {"Xbox 360 Wireless Controller", ArcGamepadModel::XINPUT},
+        {"Xbox Wireless Controller", ArcGamepadModel::UNKNOWN},
+        {"X360 Wireless Controller", ArcGamepadModel::UNKNOWN},
         {"Sony PS4 pad", ArcGamepadModel::PS4},
+        // The PlayStation 5 pads, by the kernel's names over Bluetooth and a cable and the platform's own.
+        {"DualSense Wireless Controller", ArcGamepadModel::PS4},
+        {"DualSense Edge Wireless Controller", ArcGamepadModel::PS4},
+        {"Sony Interactive Entertainment DualSense Edge Wireless Controller", ArcGamepadModel::PS4},
+        {"PS5 Controller", ArcGamepadModel::PS4},
+        {"DUALSENSE WIRELESS CONTROLLER", ArcGamepadModel::PS4},
         {"Nintendo RVL-CNT-01-TR", ArcGamepadModel::WII_REMOTE},
         {"Nintendo RVL-CNT-01", ArcGamepadModel::WII_REMOTE},
         {"Mayflash WiiMote PC Adapter", ArcGamepadModel::MAYFLASH_WII_REMOTE},
@@ -55,6 +69,55 @@ TEST(GamepadModelFromName, OrderedSubstringTestsOnTheNormalisedName) {
     for (const Case& c : cases) {
         EXPECT_EQ(ArcGamepadManager::getModelFromDeviceName(c.name), c.model) << c.name.value_or("(none)");
     }
+}
+
+/// A pad that the platform's controller database names, with the maker and product ids its entry was made for.
+struct DatabasePad {
+    std::string name;
+    uint16_t    vendor = 0;
+    uint16_t    product = 0;
+};
+
+/// The entries of the platform's controller database whose key carries the maker and product ids (the usual form:
+/// bus, name check, vendor, 0, product, 0, version, driver, each two bytes in little-endian order).
+std::vector<DatabasePad> databasePads() {
+    keel::GameInputDevices::init();
+    std::vector<DatabasePad> pads;
+    for (int i = 0; i < SDL_GameControllerNumMappings(); ++i) {
+        char* text = SDL_GameControllerMappingForIndex(i);
+        if (!text) continue;
+        const std::string entry(text);
+        SDL_free(text);
+        const size_t comma = entry.find(',');
+        if (comma != 32) continue;
+        auto word = [&](int at) { return static_cast<uint16_t>(std::stoi(entry.substr(at * 4, 4), nullptr, 16)); };
+        auto swapped = [](uint16_t w) { return static_cast<uint16_t>((w >> 8) | (w << 8)); };
+        if (word(3) != 0 || word(5) != 0) continue;
+        pads.push_back(
+            {entry.substr(comma + 1, entry.find(',', comma + 1) - comma - 1), swapped(word(2)), swapped(word(4))});
+    }
+    return pads;
+}
+
+TEST(GamepadModelFromName, EveryPlayStation4And5PadOfThePlatformsDatabaseIsAPS4PadAndNoXboxPadIs) {
+    constexpr uint16_t sony = 0x054c;
+    constexpr uint16_t microsoft = 0x045e;
+    // The two PS4 pads, the PS4 pad's wireless adaptor, the PS5 pad and its Edge.
+    const std::vector<uint16_t> playStation = {0x05c4, 0x09cc, 0x0ba0, 0x0ce6, 0x0df2};
+    std::vector<uint16_t>       seen;
+    for (const DatabasePad& pad : databasePads()) {
+        const ArcGamepadModel model = ArcGamepadManager::getModelFromDeviceName(pad.name);
+        if (pad.vendor == sony && std::count(playStation.begin(), playStation.end(), pad.product)) {
+            EXPECT_EQ(toString(model), "PS4") << pad.name;
+            seen.push_back(pad.product);
+        }
+        if (pad.vendor == microsoft) {
+            EXPECT_NE(toString(model), "PS4") << pad.name;
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, playStation) << "the database has an entry for each";
 }
 
 /// Virtual pads and a manager; `before` devices were connected before the test (none on a test machine).

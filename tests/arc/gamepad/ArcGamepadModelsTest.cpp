@@ -134,21 +134,29 @@ TEST_F(GamepadModels, TheDPadAndTheStartButtonReachTheirLogicalInputsOnEveryMode
     }
 }
 
-/// A pad's product name as the platform's controller database gives it, the model it is taken for and the controls
-/// that then read what the player moves. Pads with two sticks, shoulders and triggers must be read with all of them.
+/// A pad's product name as the system's driver or the platform's controller database gives it, the model it is
+/// taken for and the controls that then read what the player moves. Pads with two sticks, shoulders and triggers must
+/// be read with all of them, and a PlayStation pad with its PS button and touch pad too.
 struct RealPad {
     const char*     name;
     ArcGamepadModel model;
     /// The right stick, a shoulder button and a trigger reach their logical inputs.
     bool sticksShouldersTriggers;
-    /// The mapping reads a touch pad (the PS4 pad's).
-    bool touchPad;
+    /// The mapping reads a touch pad and the PS button (the PS4 pad's).
+    bool playStation;
 };
 
 const RealPad REAL_PADS[] = {
     {"Wireless Controller", ArcGamepadModel::PS4, true, true},
     {"PS4 Controller", ArcGamepadModel::PS4, true, true},
     {"Sony Interactive Entertainment Wireless Controller", ArcGamepadModel::PS4, true, true},
+    // The PlayStation 5 pad and its Edge: over Bluetooth, from the platform's database and its own driver, and over
+    // a cable with the maker before it.
+    {"DualSense Wireless Controller", ArcGamepadModel::PS4, true, true},
+    {"Sony Interactive Entertainment DualSense Wireless Controller", ArcGamepadModel::PS4, true, true},
+    {"DualSense Edge Wireless Controller", ArcGamepadModel::PS4, true, true},
+    {"Sony Interactive Entertainment DualSense Edge Wireless Controller", ArcGamepadModel::PS4, true, true},
+    {"PS5 Controller", ArcGamepadModel::PS4, true, true},
     // Another maker's pad of the Xbox layout whose name only contains the PS4 pad's.
     {"8BitDo Ultimate Wireless Controller", ArcGamepadModel::UNKNOWN, true, false},
     {"Xbox 360 Controller", ArcGamepadModel::XINPUT, true, false},
@@ -172,10 +180,11 @@ TEST_F(GamepadModels, RealPadNamesGiveTheirModelAndEveryControlThePadHas) {
         auto gamepad = manager->lastActive;
         ASSERT_TRUE(gamepad) << real.name;
         EXPECT_EQ(toString(gamepad->detectedModel), toString(real.model)) << real.name;
-        EXPECT_EQ(gamepad->mapping->supportsPointer, real.touchPad) << real.name;
+        EXPECT_EQ(gamepad->mapping->supportsPointer, real.playStation) << real.name;
 
         pad->setButton(SDL_CONTROLLER_BUTTON_A, true);
         pad->setButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+        pad->setButton(SDL_CONTROLLER_BUTTON_GUIDE, true);
         pad->setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0);
         pad->setAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.8);
         step();
@@ -185,6 +194,9 @@ TEST_F(GamepadModels, RealPadNamesGiveTheirModelAndEveryControlThePadHas) {
             << real.name;
         EXPECT_NEAR(gamepad->analog->value->get_RIGHT_STICK_X(), real.sticksShouldersTriggers ? 0.8 : 0.0, 1e-3)
             << real.name;
+        if (real.playStation) {
+            EXPECT_TRUE(gamepad->justPressed->get_GUIDE()) << real.name << ": the PS button";
+        }
         pad.reset();
         app->pumpEvents();
     }

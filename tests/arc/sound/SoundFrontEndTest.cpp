@@ -11,6 +11,7 @@
 #include "dais/display/Stage.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/utils/Assets.h"
+#include "support/LoopbackOutput.h"
 
 using arc::ArcG;
 using arc::ArcKey;
@@ -173,6 +174,51 @@ TEST_F(SoundFrontEndTest, VolumeStepsAddUpInDoublePrecision) {
     EXPECT_EQ(front->get_volume(), 0.9999999999999999);
     front->changeVolume(0.1);
     EXPECT_EQ(front->get_volume(), 1);
+}
+
+/// The front end with what it plays heard: a loopback device stands in for the sound card.
+class HeardSoundTest : public SoundFrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(output.open()) << "the audio library opens no loopback device";
+        SoundFrontEndTest::SetUp();
+    }
+
+    LoopbackOutput output;
+};
+
+TEST_F(HeardSoundTest, AnEffectStartedAfterAMuteOrAVolumeKeyIsHeardAtTheNewLevelFromItsFirstSample) {
+    struct Case {
+        const char*      name;
+        bool             muted;
+        double           volume;
+        std::vector<int> keys;
+        double           after;
+    };
+    // A short effect, as a menu's blip: it has ended before the key, and plays again after it.
+    auto blip = flatSound(40);
+    front->load(blip)->play();
+    const double level = output.heard(10);
+    ASSERT_GT(level, 0.1) << "a centred sound at half scale";
+    output.heard(50);
+    for (const Case& c : {Case{"mute", false, 1, {ArcKey::ZERO}, 0}, Case{"unmute", true, 1, {ArcKey::ZERO}, 1},
+                          Case{"down", false, 0.9, {ArcKey::MINUS}, 0.8}, Case{"up", false, 0.5, {ArcKey::PLUS}, 0.6},
+                          Case{"up from mute", true, 0.5, {ArcKey::PLUS}, 0.6}}) {
+        SCOPED_TRACE(c.name);
+        front->muted = c.muted;
+        front->set_volume(c.volume);
+        auto sound = front->load(blip);
+        sound->play(true, 0);
+        EXPECT_NEAR(output.heard(10), level * (c.muted ? 0 : c.volume), level * 0.02) << "before the key";
+        output.heard(50);
+        gameStep();
+        ASSERT_FALSE(sound->get_playing()) << "ended before the key";
+        releaseInOneStep(c.keys);
+        sound->play(true, 0);
+        EXPECT_NEAR(output.heard(10), level * c.after, level * 0.02) << "the first samples after it";
+        output.heard(50);
+        gameStep();
+    }
 }
 
 TEST_F(SoundFrontEndTest, LoadNeedsAnAssetOrAnAddress) {

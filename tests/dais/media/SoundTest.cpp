@@ -92,9 +92,10 @@ TEST_F(SoundTest, TheOggBeepDecodesToAnEightyMillisecondSquareWave) {
     ASSERT_EQ(decoded->pcm.frames(), 1764u);
     const auto& s = decoded->pcm.samples;
     int         crossings = 0;
+    // The tone is at 0.08 of full scale, 2621.
     for (size_t i = 200; i < 1500; ++i) {
-        EXPECT_GT(std::abs(s[i]), 2000) << "lossy, but never near silence inside the tone, at " << i;
-        EXPECT_LT(std::abs(s[i]), 20000) << i;
+        EXPECT_GT(std::abs(s[i]), 400) << "lossy, but never near silence inside the tone, at " << i;
+        EXPECT_LT(std::abs(s[i]), 4000) << i;
         if ((s[i] < 0) != (s[i - 1] < 0)) ++crossings;
     }
     // 880 Hz over 1300 frames at 22050 Hz: about 104 sign changes.

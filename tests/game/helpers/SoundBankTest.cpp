@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "arc/sound/ArcSoundTray.h"
 #include "arc/sound/SoundFixture.h"
+#include "dais/utils/AssetCache.h"
 #include "dais/utils/Assets.h"
 #include "game/Reg.h"
+#include "support/LoopbackOutput.h"
 
 using arc::ArcG;
 using game::Reg;
@@ -149,4 +152,43 @@ TEST_F(SoundBankTest, MusicPauseAndResumeNeedMusic) {
     EXPECT_TRUE(ArcG::sound->music->get_paused());
     bank->resumeMusic();
     EXPECT_TRUE(ArcG::sound->music->get_playing());
+}
+
+/// The bank with what it plays heard: a loopback device stands in for the sound card, and the effects it names
+/// are decoded anew onto it.
+class HeardBankTest : public SoundBankTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(output.open()) << "the audio library opens no loopback device";
+        forgetDecoded();
+        SoundBankTest::SetUp();
+    }
+    void TearDown() override {
+        SoundBankTest::TearDown();
+        forgetDecoded();
+    }
+    /// Sound data of the program's device would not play on the loopback one, nor this one's after it.
+    static void forgetDecoded() {
+        for (const char* id : {BLIP, BEEP}) dais::Assets::cache.removeSound(id);
+    }
+
+    static constexpr const char* BLIP = "assets/sounds/blip.wav";
+    static constexpr const char* BEEP = "arc/sounds/beep.ogg";
+    LoopbackOutput               output;
+};
+
+TEST_F(HeardBankTest, TheVolumeOverlaysBeepIsHeardAtTheLevelOfAMenuBlip) {
+    bank->loadSounds();
+    bank->playSound("blip");
+    // The steady part of each: past the attack, before the blip fades out from 15 ms on.
+    output.heard(5);
+    const double blip = output.heard(10);
+    output.heard(100);
+    ASSERT_GT(blip, 0.01);
+    ASSERT_TRUE(dais::Assets::exists(BEEP));
+    lang::make<arc::ArcSoundTray>()->show();
+    output.heard(5);
+    const double beep = output.heard(10);
+    EXPECT_GT(beep, blip * 0.8);
+    EXPECT_LT(beep, blip * 1.25);
 }

@@ -7,6 +7,7 @@
 #include "keel/audio/AudioBuffer.h"
 #include "keel/audio/AudioDevice.h"
 #include "keel/audio/AudioVoice.h"
+#include "support/LoopbackOutput.h"
 
 using namespace keel;
 
@@ -147,6 +148,56 @@ TEST(OpenALDevice, PlaysAndStopsABuffer) {
     voice->stop();
     EXPECT_FALSE(voice->busy());
     EXPECT_EQ(device->busyVoices(), 0);
+}
+
+class LoopbackDevice : public testing::Test {
+protected:
+    void   SetUp() override { ASSERT_TRUE(output.open()) << "the audio library opens no loopback device"; }
+    double heard(int ms) { return output.heard(ms); }
+
+    LoopbackOutput                     output;
+    const std::shared_ptr<AudioDevice> device = output.device;
+    /// A second at the device's own rate, so no resampling smooths the first frames.
+    std::shared_ptr<AudioBuffer> second =
+        device->upload(PcmData{1, AudioDevice::LOOPBACK_RATE, std::vector<int16_t>(AudioDevice::LOOPBACK_RATE, 16384)});
+};
+
+TEST_F(LoopbackDevice, MixesAVoiceAtItsVolumeFromItsFirstFrame) {
+    auto         full = device->play(second);
+    const double level = heard(10);
+    full->stop();
+    ASSERT_GT(level, 0.1) << "a centred source at half scale";
+    for (double volume : {0.5, 0.2, 0.0}) {
+        auto voice = device->play(second, 0, 0, volume);
+        EXPECT_NEAR(heard(10), level * volume, level * 0.01) << volume;
+    }
+}
+
+TEST_F(LoopbackDevice, AVolumeChangeIsHeardFromTheNextFramesAndSoundTimeMovesWithThem) {
+    auto         voice = device->play(second);
+    const double level = heard(100);
+    EXPECT_NEAR(voice->position(), 100, 1);
+    voice->setVolumePan(0.25, 0);
+    heard(10);  // the library glides to a new gain over a few milliseconds
+    EXPECT_NEAR(heard(10), level * 0.25, level * 0.01);
+    voice->stop();
+    EXPECT_EQ(heard(10), 0) << "nothing plays";
+}
+
+TEST(LoopbackDeviceChoice, OnlyALoopbackDeviceRendersAndTheInstalledOneStandsInForTheProgramsOwn) {
+    auto program = AudioDevice::shared();
+    EXPECT_TRUE(program->render(64).empty());
+    auto loopback = AudioDevice::open(AudioDevice::Output::Loopback);
+    ASSERT_FALSE(loopback->silent());
+    EXPECT_EQ(loopback->render(64).size(), 128u);
+    AudioDevice::installShared(loopback);
+    EXPECT_EQ(AudioDevice::shared(), loopback);
+    AudioDevice::installShared(nullptr);
+    EXPECT_EQ(AudioDevice::shared(), program);
+    AudioDevice::installShared(AudioDevice::open(AudioDevice::Output::Loopback));
+    EXPECT_EQ(AudioDevice::shared(), program) << "held weakly: gone with its last owner";
+    loopback->close();
+    EXPECT_TRUE(loopback->render(64).empty()) << "once closed";
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ bool ArcFramesCollection::samePoint(const ArcPoint* first, const ArcPoint* secon
 
 std::string ArcFramesCollection::toString() const {
     std::string list = "[";
-    for (size_t i = 0; i < frames.size(); ++i) list += (i ? "," : "") + frames[i]->toString();
+    for (size_t i = 0; i < frames.size(); ++i) list.append(i ? "," : "").append(frames[i]->toString());
     return ArcDebugText::of({{"frames", list + "]"}, {"type", type ? type->toString() : "null"}});
 }
 

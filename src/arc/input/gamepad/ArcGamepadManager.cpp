@@ -32,15 +32,19 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-/// A PlayStation pad names itself a "wireless controller" and nothing more, or with its maker before it as the
-/// system's driver shows it. Other makers' pads call themselves wireless controllers too, within longer names,
-/// so only these whole names are PlayStation pads by that phrase.
-bool isPlayStationWirelessController(const std::string& text) {
+/// The names Sony's pads have as the system's drivers show them, with their maker before them over a cable and
+/// without it over Bluetooth. Other makers' pads call themselves wireless controllers too, within longer names, so
+/// only these whole names are PlayStation pads by that phrase.
+bool isPlayStationPadName(const std::string& text) {
     static const char* const names[] = {
         "wireless controller",
         "sony computer entertainment wireless controller",
         "sony interactive entertainment wireless controller",
+        "sony interactive entertainment dualshock®4 usb wireless adaptor",
+        "dualsense wireless controller",
         "sony interactive entertainment dualsense wireless controller",
+        "dualsense edge wireless controller",
+        "sony interactive entertainment dualsense edge wireless controller",
     };
     return std::any_of(std::begin(names), std::end(names), [&](const char* name) { return text == name; });
 }
@@ -184,8 +188,9 @@ ArcGamepadModel ArcGamepadManager::getModelFromDeviceName(const std::optional<st
     if (!name) return ArcGamepadModel::UNKNOWN;
     std::string text = normalisedName(*name);
     if (contains(text, "ouya")) return ArcGamepadModel::OUYA;
-    if (isPlayStationWirelessController(text)) return ArcGamepadModel::PS4;
-    if (contains(text, "ps4")) return ArcGamepadModel::PS4;
+    if (isPlayStationPadName(text)) return ArcGamepadModel::PS4;
+    // The platform's own driver names the PlayStation 5 pad "PS5 Controller"; its table is the PS4 pad's.
+    if (contains(text, "ps4") || contains(text, "ps5")) return ArcGamepadModel::PS4;
     if (contains(text, "logitech")) return ArcGamepadModel::LOGITECH;
     if (contains(text, "xbox") && contains(text, "360")) return ArcGamepadModel::XINPUT;
     if (contains(text, "xinput")) return ArcGamepadModel::XINPUT;

@@ -80,8 +80,9 @@ public:
     /// this manager ends the removal there, one that makes its owner drop it lets the removal finish.
     void removeByID(int gamepadID);
     /// The model from the name's ordered substring tests (lower case, "-" and "_" removed); UNKNOWN for none. A PS4
-    /// pad by "wireless controller" only when that is the whole name or a PlayStation pad's name with its maker (a
-    /// longer name is another maker's pad, an Xbox pad's among them), and the Wii U Pro Controller is no Wii remote.
+    /// pad by "wireless controller" only when the whole name is a Sony pad's, with or without its maker (a longer
+    /// name is another maker's pad, an Xbox pad's among them); the PlayStation 5 pads ("DualSense", "PS5") are read
+    /// as PS4 pads, and the Wii U Pro Controller is no Wii remote.
     static ArcGamepadModel getModelFromDeviceName(const std::optional<std::string>& name);
 
     // queries

@@ -9,7 +9,7 @@ namespace arc {
 LogFrontEnd::TraceFunction LogFrontEnd::trace = [](const lang::Dynamic& value, const PosInfos* infos) {
     std::string text = value.toString();
     if (infos && infos->customParams) {
-        for (const auto& param : *infos->customParams) text += "," + param.toString();
+        for (const auto& param : *infos->customParams) text.append(",").append(param.toString());
     }
     if (infos && !infos->fileName.empty()) {
         std::printf("%s:%d: %s\n", infos->fileName.c_str(), infos->lineNumber, text.c_str());
