@@ -453,7 +453,8 @@ struct ToolWalk {
             *slot = tool;
         }
     }
-    /// The overlay's update and then its draw: a frame of the game, or both called through its address.
+    /// The overlay's update and then its draw: a frame of the game, or both called through its address, as the
+    /// engine's signals call them.
     void step(Turn turn) {
         if (turn == Turn::Frame) {
             run.frames(1);
@@ -461,7 +462,7 @@ struct ToolWalk {
         }
         arc::Interaction* raw = run.overlay.get();
         raw->update();
-        if (auto held = overlayGone.lock()) held->postDraw();
+        if (!overlayGone.expired()) raw->postDraw();
     }
     static std::pair<int, int> steps(const ToolCalls& calls) { return {calls.updates, calls.draws}; }
 };
