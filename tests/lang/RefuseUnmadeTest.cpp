@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "lang/WalkList.h"
 
 namespace refuseUnmadeTest {
 
-struct Thing : lang::Object {
-    std::string name;
-};
+struct Thing : lang::Object {};
 
 /// An interface that engine objects implement beside lang::Object, as input managers do.
 struct Role {
@@ -27,19 +24,7 @@ struct Value : Role {};
 using Ptr = std::shared_ptr<Thing>;
 using List = lang::WalkList<Ptr>;
 
-Ptr made(const std::string& name) {
-    auto thing = lang::make<Thing>();
-    thing->name = name;
-    return thing;
-}
-
-std::string names(const List& list) {
-    std::string all;
-    for (const Ptr& thing : list) all += thing ? thing->name : "-";
-    return all;
-}
-
-/// One way of adding to a list: `add` puts `entry` into a list holding "ab".
+/// One way of adding to a list: `add` puts `entry` into a list of two entries.
 struct Adding {
     const char*                            way;
     std::function<void(List&, const Ptr&)> add;
@@ -55,44 +40,43 @@ std::vector<Adding> addings() {
         {"resize", [](List& l, const Ptr& e) { l.resize(4, e); }},
         {"assign",
          [](List& l, const Ptr& e) {
-             l.assign({made("x"), e});
+             l.assign({lang::make<Thing>(), e});
          }},
         {"the list built from a vector",
          [](List& l, const Ptr& e) {
-             l = List(std::vector<Ptr>{made("x"), e});
+             l = List(std::vector<Ptr>{lang::make<Thing>(), e});
          }},
         {"the list built from a range",
          [](List& l, const Ptr& e) {
-             const std::vector<Ptr> entries{made("x"), e};
+             const std::vector<Ptr> entries{lang::make<Thing>(), e};
              l = List(entries.begin(), entries.end());
          }},
         {"the list built from braces",
          [](List& l, const Ptr& e) {
-             l = List{made("x"), e};
+             l = List{lang::make<Thing>(), e};
          }},
     };
 }
 
 TEST(RefuseUnmade, EveryWayOfAddingRefusesAnEngineObjectThatMakeDidNotMakeAndLeavesTheListAsItWas) {
     for (const Adding& adding : addings()) {
-        List list{made("a"), made("b")};
-        auto unmade = std::make_shared<Thing>();
-        unmade->name = "u";
+        const std::vector<Ptr> before{lang::make<Thing>(), lang::make<Thing>()};
+        List                   list(before);
         try {
-            adding.add(list, unmade);
+            adding.add(list, std::make_shared<Thing>());
             ADD_FAILURE() << adding.way << ": taken";
         } catch (const lang::Error& error) {
             EXPECT_STREQ(error.what(), "An object that lang::make did not make is added to a lang::WalkList")
                 << adding.way;
         }
-        EXPECT_EQ(names(list), "ab") << adding.way;
+        EXPECT_EQ(list.items(), before) << adding.way;
     }
 }
 
 TEST(RefuseUnmade, EveryWayOfAddingTakesWhatMakeMadeAndAnEmptyEntry) {
     for (const Adding& adding : addings()) {
-        for (const Ptr& entry : {made("m"), Ptr()}) {
-            List list{made("a"), made("b")};
+        for (const Ptr& entry : {lang::make<Thing>(), Ptr()}) {
+            List list{lang::make<Thing>(), lang::make<Thing>()};
             EXPECT_NO_THROW(adding.add(list, entry)) << adding.way;
             EXPECT_NE(std::find(list.begin(), list.end(), entry), list.end()) << adding.way;
         }
