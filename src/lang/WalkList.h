@@ -92,12 +92,12 @@ public:
         for (Walk* walk = other.walks_; walk; walk = walk->outer_) walk->cleared();
     }
     WalkList& operator=(const WalkList& other) {
-        if (this != &other) assign(other.items_);
+        if (this != &other) replace(other.items_);
         return *this;
     }
     WalkList& operator=(WalkList&& other) noexcept {
         if (this != &other) {
-            assign(std::move(other.items_));
+            replace(std::move(other.items_));
             other.items_.clear();
             for (Walk* walk = other.walks_; walk; walk = walk->outer_) walk->cleared();
         }
@@ -232,8 +232,7 @@ public:
     /// Replaces every entry, as `clear` and then appending each.
     void assign(std::vector<E> entries) {
         refuseUnmadeIn(entries);
-        clear();
-        items_ = std::move(entries);
+        replace(std::move(entries));
     }
     /// The same entries in another order (a sort): a running walk goes on at its slot, as an index walk does.
     void reorder(std::vector<E> entries) {
@@ -398,6 +397,11 @@ private:
     /// Every entry the list takes passes `lang::refuseUnmade`.
     static void refuseUnmadeIn(const std::vector<E>& entries) {
         for (const E& entry : entries) refuseUnmade(entry);
+    }
+    /// `assign` of entries another list took already.
+    void replace(std::vector<E> entries) noexcept {
+        clear();
+        items_ = std::move(entries);
     }
 
     /// Inside a step, the shared entries of the slots from `from` to `to`, about to go, keep their owners to its end.
