@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/RefuseUnmade.h"
 #include "lang/Step.h"
 
 namespace lang {
@@ -60,6 +61,7 @@ inline constexpr bool isSharedOwner<std::shared_ptr<T>> = true;
 /// their number. So a walk is linear in the list however the calls change it: an entry taken out before its turn
 /// is skipped, a splice or a swap-remove never makes it skip or repeat one, entries added meanwhile wait or are
 /// stepped (`Added`), and `clear` ends it. Reading is a vector's (const); every change goes through the calls below.
+/// Every call that adds entries refuses an engine object that `lang::make` did not make (`lang::refuseUnmade`).
 ///
 /// A shared entry that the list lets go of while a step is open (`lang::Step`) keeps its owner to the end of the
 /// outermost step, so an object the engine lets go of inside a step goes on being itself (`self()`, its weak links,
@@ -78,22 +80,24 @@ public:
     using iterator = const_iterator;
 
     WalkList() = default;
-    WalkList(std::initializer_list<E> entries) : items_(entries) {}
-    explicit WalkList(std::vector<E> entries) : items_(std::move(entries)) {}
+    WalkList(std::initializer_list<E> entries) : items_(entries) { refuseUnmadeIn(items_); }
+    explicit WalkList(std::vector<E> entries) : items_(std::move(entries)) { refuseUnmadeIn(items_); }
     template <class It>
-    WalkList(It first, It last) : items_(first, last) {}
+    WalkList(It first, It last) : items_(first, last) {
+        refuseUnmadeIn(items_);
+    }
     WalkList(const WalkList& other) : items_(other.items_) {}
     WalkList(WalkList&& other) noexcept : items_(std::move(other.items_)) {
         other.items_.clear();
         for (Walk* walk = other.walks_; walk; walk = walk->outer_) walk->cleared();
     }
     WalkList& operator=(const WalkList& other) {
-        if (this != &other) assign(other.items_);
+        if (this != &other) replace(other.items_);
         return *this;
     }
     WalkList& operator=(WalkList&& other) noexcept {
         if (this != &other) {
-            assign(std::move(other.items_));
+            replace(std::move(other.items_));
             other.items_.clear();
             for (Walk* walk = other.walks_; walk; walk = walk->outer_) walk->cleared();
         }
@@ -120,15 +124,24 @@ public:
 
     // changes; an appended entry needs no cursor moved: it lies past every walk's place
     void reserve(size_type count) { items_.reserve(count); }
-    void push_back(const E& entry) { items_.push_back(entry); }
-    void push_back(E&& entry) { items_.push_back(std::move(entry)); }
+    void push_back(const E& entry) {
+        refuseUnmade(entry);
+        items_.push_back(entry);
+    }
+    void push_back(E&& entry) {
+        refuseUnmade(entry);
+        items_.push_back(std::move(entry));
+    }
     template <class... A>
     const E& emplace_back(A&&... args) {
-        return items_.emplace_back(std::forward<A>(args)...);
+        E entry(std::forward<A>(args)...);
+        refuseUnmade(entry);
+        return items_.emplace_back(std::move(entry));
     }
     /// Before `position`; the later entries move up one slot.
     const_iterator insert(const_iterator position, E entry) {
         const size_type at = index(position);
+        refuseUnmade(entry);
         items_.insert(items_.begin() + static_cast<difference_type>(at), std::move(entry));
         for (Walk* walk = walks_; walk; walk = walk->outer_) walk->inserted(at);
         return begin() + static_cast<difference_type>(at);
@@ -183,12 +196,14 @@ public:
         if (count < items_.size()) {
             erase(begin() + static_cast<difference_type>(count), end());
         } else {
+            refuseUnmade(entry);
             items_.resize(count, entry);
         }
     }
     /// Puts `entry` into slot `index` in place of what it held, which counts as taken out; the new one counts as
     /// added there.
     void set(size_type index, E entry) {
+        refuseUnmade(entry);
         keep(index, index + 1);
         items_[index] = std::move(entry);
         for (Walk* walk = walks_; walk; walk = walk->outer_) walk->replaced(index);
@@ -216,8 +231,8 @@ public:
     }
     /// Replaces every entry, as `clear` and then appending each.
     void assign(std::vector<E> entries) {
-        clear();
-        items_ = std::move(entries);
+        refuseUnmadeIn(entries);
+        replace(std::move(entries));
     }
     /// The same entries in another order (a sort): a running walk goes on at its slot, as an index walk does.
     void reorder(std::vector<E> entries) {
@@ -379,6 +394,15 @@ public:
 
 private:
     size_type index(const_iterator position) const { return static_cast<size_type>(position - items_.begin()); }
+    /// Every entry the list takes passes `lang::refuseUnmade`.
+    static void refuseUnmadeIn(const std::vector<E>& entries) {
+        for (const E& entry : entries) refuseUnmade(entry);
+    }
+    /// `assign` of entries another list took already.
+    void replace(std::vector<E> entries) noexcept {
+        clear();
+        items_ = std::move(entries);
+    }
 
     /// Inside a step, the shared entries of the slots from `from` to `to`, about to go, keep their owners to its end.
     void keep(size_type from, size_type to) {

@@ -1,12 +1,17 @@
-// The call-out table of the gamepads: a pad's departure told to the manager's listeners, through the platform's
-// removal of its device or the manager's own removal of its gamepad, with a second pad staying on.
+// The call-out table of the input managers: a pad's departure told to the gamepad manager's listeners, through the
+// platform's removal of its device or the manager's own removal of its gamepad, with a second pad staying on; and the
+// input front end's walks over its managers, outside a frame.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcBasic.h"
 #include "arc/gamepad/GamepadFixture.h"
+#include "arc/input/IArcInputManager.h"
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
+#include "arc/system/frontEnds/InputFrontEnd.h"
 #include "lang/Connection.h"
 #include "lifetime/CallOutTable.h"
 #include "support/VirtualGamepad.h"
@@ -160,10 +165,130 @@ std::vector<CallOutRow> departureRows(const char* member, Leaving how) {
     };
 }
 
+// --- the front end's walks
+
+/// A manager of the front end: each call of a walk counts in its journal, in `afterGone` once it is destroyed, and
+/// the first runs `onCall`, after which the manager reads itself.
+class Walked : public lang::Object, public arc::IArcInputManager {
+public:
+    lifetime::Journal*           journal = nullptr;
+    bool                         isVictim = false;
+    std::function<void(Walked&)> onCall;
+
+    void reset() override { call(); }
+    void update() override { call(); }
+    void onFocus() override { call(); }
+    void onFocusLost() override { call(); }
+
+private:
+    void call() {
+        if (isDestroyed()) ++journal->afterGone;
+        if (auto act = std::exchange(onCall, nullptr)) act(*this);
+        ++(isVictim ? journal->calls : journal->others);
+    }
+    void onDestroy() override {}
+};
+
+/// The four walks of the front end.
+using FrontEndWalk = void (arc::InputFrontEnd::*)();
+constexpr FrontEndWalk FRONT_END_WALKS[] = {&arc::InputFrontEnd::update, &arc::InputFrontEnd::reset,
+                                            &arc::InputFrontEnd::onFocus, &arc::InputFrontEnd::onFocusLost};
+
+/// A front end that only the row holds, listing `first`, `victim` and `last`, which nothing else holds:
+/// `journal.calls` counts the victim's calls, `journal.others` those of the other two.
+struct Managers {
+    lifetime::Journal                   journal;
+    std::shared_ptr<arc::InputFrontEnd> inputs = lang::make<arc::InputFrontEnd>();
+    std::weak_ptr<arc::InputFrontEnd>   inputsGone = inputs;
+    std::weak_ptr<Walked>               first, victim, last;
+
+    Managers() {
+        for (std::weak_ptr<Walked>* slot : {&first, &victim, &last}) {
+            auto manager = lang::make<Walked>();
+            manager->journal = &journal;
+            manager->isVictim = slot == &victim;
+            inputs->list.push_back(manager);
+            *slot = manager;
+        }
+    }
+    /// The walk through the front end's address, as the loop calls it, outside a frame: a call may let the front
+    /// end go.
+    void walk(FrontEndWalk step) {
+        arc::InputFrontEnd* raw = inputs.get();
+        (raw->*step)();
+    }
+};
+
+/// One case of a callee for each of the four walks: the first call of `at` runs `act`; then the walk made `calls`
+/// calls of the victim and `others` of the other managers, and `check` holds. With `again`, a second walk follows,
+/// in which the victim is not called.
+void walkCase(std::weak_ptr<Walked> Managers::*at, void (*act)(Managers&), int calls, int others, bool again,
+              void (*check)(Managers&) = nullptr) {
+    for (FrontEndWalk step : FRONT_END_WALKS) {
+        Managers m;
+        (m.*at).lock()->onCall = [&m, act](Walked&) { act(m); };
+        m.walk(step);
+        EXPECT_EQ(m.journal.calls, calls);
+        EXPECT_EQ(m.journal.others, others) << "the other managers had their call";
+        EXPECT_EQ(m.journal.afterGone, 0) << "no manager was called once destroyed";
+        if (check) check(m);
+        if (!again) continue;
+        m.walk(step);
+        EXPECT_EQ(m.journal.calls, calls) << "the victim is called no more";
+        EXPECT_EQ(m.journal.others, others + 2);
+        EXPECT_EQ(m.journal.afterGone, 0);
+    }
+}
+
+void victimGone(Managers& m) {
+    EXPECT_TRUE(m.victim.expired()) << "freed once the walk was over";
+}
+
+std::vector<CallOutRow> frontEndRows() {
+    constexpr const char* member = "InputFrontEnd::forEachManager";
+    return {
+        {member, Callee::DestroysItsObject,
+         [] {
+             walkCase(
+                 &Managers::victim, [](Managers& m) { m.victim.lock()->destroy(); }, 1, 2, true);
+         }},
+        {member, Callee::DropsItsObject,
+         [] {
+             // Taken out of the list, its only owner: the manager after it is still called.
+             walkCase(
+                 &Managers::victim, [](Managers& m) { m.inputs->list.erase(m.inputs->list.begin() + 1); }, 1, 2, true,
+                 victimGone);
+         }},
+        {member, Callee::EndsItsCaller,
+         [] {
+             // Destroyed, the front end ends its walk at once; its destroy destroyed every manager.
+             walkCase(
+                 &Managers::victim, [](Managers& m) { m.inputs->destroy(); }, 1, 1, false);
+             // Let go by its only owner, it finishes its walk and goes after it, with its managers.
+             walkCase(
+                 &Managers::victim, [](Managers& m) { m.inputs = nullptr; }, 1, 2, false,
+                 [](Managers& m) {
+                     EXPECT_TRUE(m.inputsGone.expired());
+                     EXPECT_TRUE(m.first.expired() && m.victim.expired() && m.last.expired());
+                 });
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [] {
+             // The first manager's call takes itself and the victim out of the list before the victim's turn.
+             walkCase(
+                 &Managers::first,
+                 [](Managers& m) { m.inputs->list.erase(m.inputs->list.begin(), m.inputs->list.begin() + 2); }, 0, 2,
+                 false, victimGone);
+         }},
+    };
+}
+
 std::vector<CallOutRow> rows() {
     auto all = departureRows("ArcGamepadManager::removeGamepad", Leaving::Device);
     auto byID = departureRows("ArcGamepadManager::removeByID", Leaving::ById);
+    auto walks = frontEndRows();
     all.insert(all.end(), byID.begin(), byID.end());
+    all.insert(all.end(), walks.begin(), walks.end());
     return all;
 }
 

@@ -1,5 +1,9 @@
 // The call-out table of the optional kits' walks: the debugger's button and completion list as the stage drives
-// them, and the level reader's hand-overs, each facing the four callees with the rest of its step around it.
+// them, the interaction overlay's walks over its tools and the selection in the running game (in a frame, and called
+// outside one), and the level reader's hand-overs, each facing the four callees with the rest of its step around it.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,12 +14,20 @@
 #include <pugixml.hpp>
 
 #include "arc/ArcBasic.h"
+#include "arc/ArcSprite.h"
+#include "arc/ArcState.h"
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/DebuggerGraphics.h"
 #include "arc/addons/debug/completion/CompletionList.h"
 #include "arc/addons/debug/completion/CompletionListEntry.h"
 #include "arc/addons/debug/completion/CompletionListScrollBar.h"
+#include "arc/addons/debug/interaction/Interaction.h"
+#include "arc/addons/debug/interaction/OverlayScene.h"
+#include "arc/addons/debug/interaction/tools/Eraser.h"
+#include "arc/addons/debug/interaction/tools/Mover.h"
+#include "arc/addons/debug/interaction/tools/Tool.h"
 #include "arc/addons/editors/ogmo/ArcOgmoLoader.h"
+#include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcRect.h"
 #include "arc/system/EmbeddedText.h"
 #include "arc/util/IArcDestroyable.h"
@@ -363,6 +375,453 @@ CallOutRow readerRow(const char* member, Layer layer, Callee callee) {
             }};
 }
 
+// --- the interaction overlay
+
+/// The debugger tests' running game with the interaction overlay, opened and closed by a row. A row may let its
+/// `overlay` go: the fixture's end then has nothing of it to destroy.
+class OverlayRun : public debugtest::OverlayScene {
+public:
+    OverlayRun() { SetUp(); }
+    ~OverlayRun() override { TearDown(); }
+    void TestBody() override {}
+    using OverlayScene::chooseTool;
+    using OverlayScene::drag;
+    using OverlayScene::frames;
+    using OverlayScene::key;
+    using OverlayScene::overlay;
+    using OverlayScene::state;
+
+    /// Takes the overlay out of the debugger's root and lets it go: nothing else holds it.
+    void dropOverlay() {
+        root->removeChild(overlay);
+        overlay = nullptr;
+    }
+};
+
+/// Where a row runs the overlay's walks: in frames of the game, or called outside any frame.
+enum class Turn { Frame, Direct };
+constexpr Turn TURNS[] = {Turn::Frame, Turn::Direct};
+
+/// What a probe tool was called for, kept by the row, so it can be read once the tool is gone.
+struct ToolCalls {
+    int updates = 0;
+    int draws = 0;
+    int activations = 0;
+    int deactivations = 0;
+};
+
+/// A tool that counts its updates, draws, activations and deactivations in `counts`; the first of each runs its hook,
+/// after which it reads itself. A call once it was destroyed counts in `afterGone`.
+class ProbeTool : public arc::Tool {
+public:
+    using Hook = std::function<void(ProbeTool&)>;
+    Journal*   journal = nullptr;
+    ToolCalls* counts = nullptr;
+    Hook       onUpdate;
+    Hook       onDraw;
+    Hook       onActivate;
+    Hook       onDeactivate;
+
+    void update() override { stepped(onUpdate, counts->updates); }
+    void draw() override { stepped(onDraw, counts->draws); }
+    void activate() override { stepped(onActivate, counts->activations); }
+    void deactivate() override { stepped(onDeactivate, counts->deactivations); }
+
+private:
+    void stepped(Hook& hook, int& count) {
+        if (isDestroyed()) ++journal->afterGone;
+        if (auto act = std::exchange(hook, nullptr)) act(*this);
+        ++count;
+    }
+};
+
+/// The overlay with three probe tools after its own, `first`, `victim` and `last`, which only the overlay holds.
+struct ToolWalk {
+    OverlayRun                      run;
+    Journal                         journal;
+    std::weak_ptr<ProbeTool>        first, victim, last;
+    ToolCalls                       firstCalls, victimCalls, lastCalls;
+    std::weak_ptr<arc::Interaction> overlayGone = run.overlay;
+
+    ToolWalk() {
+        const std::pair<std::weak_ptr<ProbeTool>*, ToolCalls*> tools[] = {
+            {&first, &firstCalls}, {&victim, &victimCalls}, {&last, &lastCalls}};
+        for (auto [slot, counts] : tools) {
+            auto tool = lang::make<ProbeTool>();
+            tool->journal = &journal;
+            tool->counts = counts;
+            run.overlay->addTool(tool);
+            *slot = tool;
+        }
+    }
+    /// The overlay's update and then its draw: a frame of the game, or both called through its address, as the
+    /// engine's signals call them.
+    void step(Turn turn) {
+        if (turn == Turn::Frame) {
+            run.frames(1);
+            return;
+        }
+        arc::Interaction* raw = run.overlay.get();
+        raw->update();
+        if (!overlayGone.expired()) raw->postDraw();
+    }
+    static std::pair<int, int> steps(const ToolCalls& calls) { return {calls.updates, calls.draws}; }
+};
+
+using ToolHook = ProbeTool::Hook ProbeTool::*;
+
+/// Two steps of the overlay, in each turn; the first update (or draw, by `hook`) of `at` runs `act`. `victim` and
+/// `last` are the updates and draws of the victim and of the last tool after the two.
+void toolCase(ToolHook hook, std::weak_ptr<ProbeTool> ToolWalk::*at, void (*act)(ToolWalk&), std::pair<int, int> victim,
+              std::pair<int, int> last) {
+    for (Turn turn : TURNS) {
+        ToolWalk w;
+        (*(w.*at).lock()).*hook = [&w, act](ProbeTool&) { act(w); };
+        w.step(turn);
+        w.step(turn);
+        EXPECT_EQ(ToolWalk::steps(w.victimCalls), victim) << "frame " << (turn == Turn::Frame);
+        EXPECT_EQ(ToolWalk::steps(w.lastCalls), last) << "the last tool's steps, frame " << (turn == Turn::Frame);
+        EXPECT_EQ(w.journal.afterGone, 0) << "no tool was updated or drawn once destroyed";
+    }
+}
+
+/// The victim's step (by `hook`) lets the overlay go: the walk goes on to the last tool, and the overlay goes with
+/// its tools once the step is over.
+void toolDropsOverlay(ToolHook hook) {
+    for (Turn turn : TURNS) {
+        ToolWalk w;
+        (*w.victim.lock()).*hook = [&w](ProbeTool&) { w.run.dropOverlay(); };
+        w.step(turn);
+        EXPECT_EQ(hook == &ProbeTool::onUpdate ? w.lastCalls.updates : w.lastCalls.draws, 1)
+            << "the last tool had its step";
+        w.run.frames(1);
+        EXPECT_TRUE(w.overlayGone.expired());
+        EXPECT_TRUE(w.victim.expired() && w.last.expired()) << "its tools went with it";
+        EXPECT_EQ(w.journal.afterGone, 0);
+    }
+}
+
+/// The four callees of a walk over the tools, its step being the tools' update or draw. A tool destroyed in its
+/// update is not drawn after it.
+std::vector<CallOutRow> toolRows(const char* member, ToolHook hook) {
+    const bool updating = hook == &ProbeTool::onUpdate;
+    return {
+        {member, Callee::DestroysItsObject,
+         [hook, updating] {
+             toolCase(hook, &ToolWalk::victim, [](ToolWalk& w) { w.victim.lock()->destroy(); }, {1, updating ? 0 : 1},
+                      {2, 2});
+         }},
+        {member, Callee::EndsItsCaller,
+         [hook, updating] {
+             // Destroyed, the overlay ends the walk at once, and destroys its tools.
+             toolCase(hook, &ToolWalk::victim, [](ToolWalk& w) { w.run.overlay->destroy(); }, {1, updating ? 0 : 1},
+                      {updating ? 0 : 1, 0});
+             toolDropsOverlay(hook);
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [hook, updating] {
+             // The first tool's step destroys the victim before its turn.
+             toolCase(hook, &ToolWalk::first, [](ToolWalk& w) { w.victim.lock()->destroy(); }, {updating ? 0 : 1, 0},
+                      {2, 2});
+         }},
+    };
+}
+
+/// The choice of the victim as the active tool, outside a frame, `first` being active; the victim's activation (or,
+/// with `leaving`, the first tool's deactivation) runs `act`. Then the victim was activated `activations` times, and
+/// the next choice, of the last tool, deactivates it only when it lives.
+void chooseCase(bool leaving, void (*act)(ToolWalk&), int activations) {
+    ToolWalk w;
+    w.run.overlay->setActiveTool(w.first.lock());
+    ProbeTool& hooked = leaving ? *w.first.lock() : *w.victim.lock();
+    (leaving ? hooked.onDeactivate : hooked.onActivate) = [&w, act](ProbeTool&) { act(w); };
+    arc::Interaction* raw = w.run.overlay.get();
+    raw->setActiveTool(w.victim.lock());
+    EXPECT_EQ(w.victimCalls.activations, activations);
+    EXPECT_EQ(w.journal.afterGone, 0) << "no tool was called once destroyed";
+    auto overlay = w.overlayGone.lock();
+    if (!overlay || overlay->isDestroyed()) return;
+    const bool destroyed = w.victim.lock()->isDestroyed();
+    EXPECT_EQ(overlay->activeTool == w.victim.lock(), !destroyed) << "a destroyed tool is not the active one";
+    overlay->setActiveTool(w.last.lock());
+    EXPECT_EQ(w.lastCalls.activations, 1);
+    EXPECT_EQ(w.victimCalls.deactivations, destroyed ? 0 : 1);
+    EXPECT_EQ(w.journal.afterGone, 0);
+}
+
+std::vector<CallOutRow> chooseRows() {
+    constexpr const char* member = "Interaction::setActiveTool";
+    return {
+        {member, Callee::DestroysItsObject,
+         [] {
+             chooseCase(
+                 false, [](ToolWalk& w) { w.victim.lock()->destroy(); }, 1);
+         }},
+        {member, Callee::EndsItsCaller,
+         [] {
+             chooseCase(
+                 false, [](ToolWalk& w) { w.run.overlay->destroy(); }, 1);
+             // Let go, the overlay finishes the choice and goes after it.
+             chooseCase(
+                 false, [](ToolWalk& w) { w.run.dropOverlay(); }, 1);
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [] {
+             // The first tool's deactivation destroys the victim before its activation.
+             chooseCase(
+                 true, [](ToolWalk& w) { w.victim.lock()->destroy(); }, 0);
+         }},
+    };
+}
+
+/// A sprite of the selection that counts its moves and kills in `journal` (`calls` for the victim, `others` for the
+/// rest); its first move runs `onMove`, its first kill `onKill`, after which it reads itself. A move or kill once it
+/// was destroyed counts in `afterGone`. It is not active, so nothing but the tools moves it.
+class Piece : public arc::ArcSprite {
+public:
+    using Hook = std::function<void(Piece&)>;
+    Journal* journal = nullptr;
+    bool     isVictim = false;
+    int      kills = 0;
+    Hook     onMove;
+    Hook     onKill;
+
+    double set_x(double value) override {
+        const double x = arc::ArcSprite::set_x(value);
+        called(onMove);
+        return x;
+    }
+    double set_y(double value) override {
+        const double y = arc::ArcSprite::set_y(value);
+        called(onMove);
+        return y;
+    }
+    void kill() override {
+        called(onKill);
+        ++kills;
+        arc::ArcSprite::kill();
+    }
+
+private:
+    void called(Hook& hook) {
+        if (!journal) return;
+        if (isDestroyed()) ++journal->afterGone;
+        if (auto act = std::exchange(hook, nullptr)) act(*this);
+        ++(isVictim ? journal->calls : journal->others);
+    }
+};
+
+/// The overlay with `first`, `victim` and `last` selected, in that order, at (100, 100) in the state (their owner):
+/// its slots are `first`, `nested` (a group that holds the victim too), `victim`, `last`.
+struct Selected {
+    OverlayRun                      run;
+    Journal                         journal;
+    std::weak_ptr<Piece>            first, victim, last;
+    std::shared_ptr<arc::ArcGroup>  nested = lang::make<arc::ArcGroup>();
+    std::weak_ptr<arc::Interaction> overlayGone = run.overlay;
+
+    Selected() {
+        for (std::weak_ptr<Piece>* slot : {&first, &victim, &last}) {
+            auto piece = lang::make<Piece>(100, 100);
+            piece->set_active(false);
+            piece->journal = &journal;
+            piece->isVictim = slot == &victim;
+            if (slot == &victim) run.state().add(nested);
+            run.state().add(piece);
+            run.overlay->selectedItems->add(piece);
+            *slot = piece;
+        }
+        nested->add(victim.lock());
+    }
+    /// Takes the piece out of the selection and of the groups of the state, splicing it out: nothing else holds it.
+    void dropPiece(const std::weak_ptr<Piece>& piece) {
+        auto held = piece.lock();
+        if (auto overlay = overlayGone.lock()) overlay->selectedItems->remove(held, true);
+        run.state().remove(held, true);
+        nested->remove(held, true);
+    }
+    static double xOf(const std::weak_ptr<Piece>& piece) {
+        auto held = piece.lock();
+        return held ? held->get_x() : 0;
+    }
+    static bool listed(const arc::ArcGroupBase& group, const std::shared_ptr<Piece>& piece) {
+        return group.members && std::find(group.members->begin(), group.members->end(), piece) != group.members->end();
+    }
+
+    /// A drag of the mover: through the tool in frames (20 window pixels, 10 in the world, in two moves), or one
+    /// call of it outside any, with the pointer moved on to the right.
+    void drag(Turn turn) {
+        if (turn == Turn::Frame) {
+            run.chooseTool(1);
+            run.drag(400, 300, 420, 300);
+            return;
+        }
+        arc::Mover* mover = run.overlay->getTool<arc::Mover>().get();
+        run.overlay->arcPointer.set(1000, run.overlay->arcPointer.get_y());
+        mover->doDragging();
+    }
+    /// The eraser, with `remove` (Shift held) also taking the selection out of the state's groups: Delete in frames,
+    /// or the eraser chosen by hand, which acts at once, outside any frame.
+    void erase(Turn turn, bool remove) {
+        if (remove) {
+            run.key(true, SDLK_LSHIFT);
+            run.frames(1);
+        }
+        if (turn == Turn::Frame) {
+            run.key(true, SDLK_DELETE);
+            run.frames(1);
+            run.key(false, SDLK_DELETE);
+            run.frames(2);
+        } else {
+            run.overlay->setActiveTool(run.overlay->getTool<arc::Eraser>());
+        }
+        if (remove) run.key(false, SDLK_LSHIFT);
+    }
+};
+
+using PieceHook = Piece::Hook Piece::*;
+
+/// A drag whose victim's (or, by `at`, first's) first move runs `act`; then the victim was moved `victimMoves` times
+/// (x then y, in each walk), and the last piece was moved as far as the first, or not at all.
+void dragCase(std::weak_ptr<Piece> Selected::*at, void (*act)(Selected&), int victimMoves, bool lastMoved) {
+    for (Turn turn : TURNS) {
+        Selected s;
+        (*(s.*at).lock()).onMove = [&s, act](Piece&) { act(s); };
+        s.drag(turn);
+        EXPECT_EQ(s.journal.afterGone, 0) << "no piece was moved once destroyed";
+        EXPECT_EQ(s.journal.calls, victimMoves) << "the victim's moves, frame " << (turn == Turn::Frame);
+        if (lastMoved) {
+            EXPECT_GT(Selected::xOf(s.last), 100) << "the last piece was moved";
+            EXPECT_EQ(Selected::xOf(s.last), Selected::xOf(s.first)) << "as far as the first";
+        } else {
+            EXPECT_EQ(Selected::xOf(s.last), 100) << "the walk ended before the last piece";
+        }
+    }
+}
+
+/// An erasure whose victim's (or, by `at`, first's) first kill runs `act`; then the victim was killed once or not,
+/// and the last piece was killed, or the walk ended before it. The selected pieces outlive the overlay.
+void eraseCase(std::weak_ptr<Piece> Selected::*at, void (*act)(Selected&), bool victimKilled, bool lastKilled) {
+    for (Turn turn : TURNS) {
+        Selected s;
+        (*(s.*at).lock()).onKill = [&s, act](Piece&) { act(s); };
+        s.erase(turn, false);
+        EXPECT_EQ(s.journal.afterGone, 0) << "no piece was killed once destroyed";
+        EXPECT_EQ(s.journal.calls, victimKilled ? 1 : 0) << "the victim's kills, frame " << (turn == Turn::Frame);
+        EXPECT_EQ(s.last.lock()->kills, lastKilled ? 1 : 0) << "the last piece's kills";
+        EXPECT_FALSE(s.last.lock()->isDestroyed()) << "the overlay destroys no piece of the game";
+        if (auto overlay = s.overlayGone.lock(); overlay && !overlay->isDestroyed()) {
+            EXPECT_EQ(overlay->selectedItems->countLiving(), -1) << "the selection is emptied";
+        }
+    }
+}
+
+/// An erasure with removal of the victim alone, whose removal from `nested` is told to a listener of an object of
+/// its own that runs `act`; the victim is taken out of the state's slot after `nested`, or not when `act` ended the
+/// walk.
+void removeCase(void (*act)(Selected&, std::shared_ptr<arc::ArcBasic>&), bool takenOutOfState) {
+    for (Turn turn : TURNS) {
+        Selected                       s;
+        std::shared_ptr<arc::ArcBasic> ear = lang::make<arc::ArcBasic>();
+        std::weak_ptr<arc::ArcBasic>   earGone = ear;
+        int                            told = 0;
+        s.run.overlay->selectedItems->remove(s.first.lock());
+        s.run.overlay->selectedItems->remove(s.last.lock());
+        const lang::Connection heard = s.nested->get_memberRemoved()->connect(
+            arc::ArcGroupBase::MemberSignal::Listener::of(ear.get(), [&s, &ear, &told, act](const auto&) {
+                ++told;
+                act(s, ear);
+            }));
+        const auto victim = s.victim.lock();
+        s.erase(turn, true);
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(Selected::listed(*s.nested, victim)) << "taken out of the nested group";
+        EXPECT_EQ(Selected::listed(s.run.state(), victim), !takenOutOfState)
+            << "the walk of the state's slots went on to the victim's, frame " << (turn == Turn::Frame);
+        EXPECT_EQ(earGone.expired(), !ear) << "a listener's object let go is freed";
+    }
+}
+
+std::vector<CallOutRow> overlayRows() {
+    std::vector<CallOutRow> all = toolRows("Interaction::update", &ProbeTool::onUpdate);
+    auto                    drawn = toolRows("Interaction::postDraw", &ProbeTool::onDraw);
+    auto                    chosen = chooseRows();
+    all.insert(all.end(), drawn.begin(), drawn.end());
+    all.insert(all.end(), chosen.begin(), chosen.end());
+    std::vector<CallOutRow> selection = {
+        // the mover: a move in x and one in y of each piece, in each of its walks
+        {"Mover::doDragging", Callee::DestroysItsObject,
+         [] {
+             dragCase(
+                 &Selected::victim, [](Selected& s) { s.victim.lock()->destroy(); }, 1, true);
+         }},
+        {"Mover::doDragging", Callee::DropsItsObject,
+         [] {
+             // Spliced out of the selection, its move in y ends its turn, and the piece after it is still moved.
+             dragCase(
+                 &Selected::victim, [](Selected& s) { s.dropPiece(s.victim); }, 2, true);
+         }},
+        {"Mover::doDragging", Callee::EndsItsCaller,
+         [] {
+             dragCase(
+                 &Selected::victim, [](Selected& s) { s.run.overlay->destroy(); }, 1, false);
+             dragCase(
+                 &Selected::victim, [](Selected& s) { s.run.dropOverlay(); }, 2, true);
+         }},
+        {"Mover::doDragging", Callee::ObjectDroppedBefore,
+         [] {
+             dragCase(
+                 &Selected::first, [](Selected& s) { s.victim.lock()->destroy(); }, 0, true);
+         }},
+        // the eraser: a kill of each piece
+        {"Eraser::findAndDelete", Callee::DestroysItsObject,
+         [] {
+             eraseCase(
+                 &Selected::victim, [](Selected& s) { s.victim.lock()->destroy(); }, true, true);
+         }},
+        {"Eraser::findAndDelete", Callee::DropsItsObject,
+         [] {
+             eraseCase(
+                 &Selected::victim, [](Selected& s) { s.dropPiece(s.victim); }, true, true);
+         }},
+        {"Eraser::findAndDelete", Callee::EndsItsCaller,
+         [] {
+             eraseCase(
+                 &Selected::victim, [](Selected& s) { s.run.overlay->destroy(); }, true, false);
+             eraseCase(
+                 &Selected::victim, [](Selected& s) { s.run.dropOverlay(); }, true, true);
+         }},
+        {"Eraser::findAndDelete", Callee::ObjectDroppedBefore,
+         [] {
+             // The first piece's kill destroys the victim before its turn.
+             eraseCase(
+                 &Selected::first, [](Selected& s) { s.victim.lock()->destroy(); }, false, true);
+         }},
+        // the eraser's removal: a walk over the slots of each group of the state, told to the groups' listeners
+        {"Eraser::removeFromMemory", Callee::DestroysItsObject,
+         [] { removeCase([](Selected&, std::shared_ptr<arc::ArcBasic>& ear) { ear->destroy(); }, true); }},
+        {"Eraser::removeFromMemory", Callee::DropsItsObject,
+         [] { removeCase([](Selected&, std::shared_ptr<arc::ArcBasic>& ear) { ear = nullptr; }, true); }},
+        {"Eraser::removeFromMemory", Callee::EndsItsCaller,
+         [] { removeCase([](Selected& s, std::shared_ptr<arc::ArcBasic>&) { s.run.overlay->destroy(); }, false); }},
+        {"Eraser::removeFromMemory", Callee::ObjectDroppedBefore,
+         [] {
+             // The listener takes the first piece, which the walk of the state's slots has passed, out of the state:
+             // the walk skips no slot after it.
+             removeCase([](Selected& s, std::shared_ptr<arc::ArcBasic>&) { s.dropPiece(s.first); }, true);
+         }},
+    };
+    all.insert(all.end(), selection.begin(), selection.end());
+    return all;
+}
+
+std::vector<lifetime::NotApplicable> lines() {
+    const char* reason = "The overlay alone holds its tools, and lets them go only when it is destroyed.";
+    return {{"Interaction::update", Callee::DropsItsObject, reason},
+            {"Interaction::postDraw", Callee::DropsItsObject, reason},
+            {"Interaction::setActiveTool", Callee::DropsItsObject, reason}};
+}
+
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
     for (Callee callee :
@@ -403,6 +862,8 @@ std::vector<CallOutRow> rows() {
         all.push_back(readerRow("ArcOgmoLoader::loadEntities", Layer::Entities, callee));
         all.push_back(readerRow("ArcOgmoLoader::loadRectangles", Layer::Rectangles, callee));
     }
+    auto overlay = overlayRows();
+    all.insert(all.end(), overlay.begin(), overlay.end());
     return all;
 }
 
@@ -410,3 +871,5 @@ std::vector<CallOutRow> rows() {
 
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(Kits, CallOutTable, testing::ValuesIn(kitstable::rows()), lifetime::rowName);
+using lifetime::CallOutNotApplicable;
+INSTANTIATE_TEST_SUITE_P(Kits, CallOutNotApplicable, testing::ValuesIn(kitstable::lines()), lifetime::lineName);

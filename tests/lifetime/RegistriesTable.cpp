@@ -1,9 +1,12 @@
 // The registries held before the callback type existed: their rows keep them so.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcBasic.h"
 #include "arc/math/ArcCallbackPoint.h"
+#include "arc/util/ArcDestroyUtil.h"
 #include "arc/util/ArcSignal.h"
 #include "dais/display/Sprite.h"
 #include "dais/events/Event.h"
@@ -163,6 +166,45 @@ void registryPointBoth(Callee callee) {
     EXPECT_EQ(point->get_x() + point->get_y(), 7) << "the point still takes its value";
 }
 
+/// An owner that alone holds its point, which reports x (and with it y and both axes) to a method of the owner; the
+/// first report runs `onReport`. The owner's destroy destroys the point and lets it go, as an owner of one does.
+class PointOwner : public arc::ArcBasic {
+public:
+    std::shared_ptr<arc::ArcCallbackPoint> point;
+    std::function<void(PointOwner&)>       onReport;
+    int*                                   reports = nullptr;
+
+    void report(arc::ArcPoint*) {
+        ++*reports;
+        if (auto act = std::exchange(onReport, nullptr)) act(*this);
+    }
+    void onDestroy() override {
+        point = arc::ArcDestroyUtil::destroy(point);
+        arc::ArcBasic::onDestroy();
+    }
+};
+
+/// A set of both axes, outside a frame, through the point's address, whose x report runs `act` with the row's hold
+/// of the owner: the set finishes on the point, the reports reach the owner while it lives and is not destroyed
+/// (`reports` of them in all), and the point goes once the set is over when `act` let it go.
+void registryOwnedPoint(void (*act)(std::shared_ptr<PointOwner>&), int reports) {
+    int  told = 0;
+    auto owner = lang::make<PointOwner>();
+    owner->reports = &told;
+    owner->point =
+        lang::make<arc::ArcCallbackPoint>(arc::ArcCallbackPoint::Callback::bind(owner.get(), &PointOwner::report));
+    owner->onReport = [&owner, act](PointOwner&) { act(owner); };
+    const std::weak_ptr<arc::ArcCallbackPoint> seen = owner->point;
+    arc::ArcCallbackPoint*                     raw = owner->point.get();
+    raw->set(1, 2);
+    EXPECT_EQ(told, reports);
+    if (auto point = seen.lock()) {
+        EXPECT_EQ(point->get_x() + point->get_y(), 3) << "the point took both values";
+    } else {
+        EXPECT_TRUE(!owner || !owner->point) << "the point went once the set was over";
+    }
+}
+
 std::vector<CallOutRow> registryRows() {
     std::vector<CallOutRow> rows;
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
@@ -170,9 +212,19 @@ std::vector<CallOutRow> registryRows() {
         rows.push_back({"EventDispatcher::Entry::listener", callee, [callee] { registryDispatcher(callee); }});
         rows.push_back({"DisplayObject::dispatchThrough", callee, [callee] { registryDisplayList(callee); }});
     }
+    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::DestroysItsObject, [] {
+                        registryPoint(&arc::ArcPoint::set_x, Callee::DestroysItsObject);
+                        // The owner's destroy lets its point go in the middle of the point's set.
+                        registryOwnedPoint([](std::shared_ptr<PointOwner>& owner) { owner->destroy(); }, 1);
+                    }});
+    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::DropsItsObject, [] {
+                        registryPoint(&arc::ArcPoint::set_x, Callee::DropsItsObject);
+                        // The owner lets itself go, and its point with it, in the middle of the point's set.
+                        registryOwnedPoint([](std::shared_ptr<PointOwner>& owner) { owner = nullptr; }, 1);
+                    }});
+    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::ObjectDroppedBefore,
+                    [] { registryPoint(&arc::ArcPoint::set_x, Callee::ObjectDroppedBefore); }});
     for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
-        rows.push_back(
-            {"ArcCallbackPoint::_setXCallback", callee, [callee] { registryPoint(&arc::ArcPoint::set_x, callee); }});
         rows.push_back(
             {"ArcCallbackPoint::_setYCallback", callee, [callee] { registryPoint(&arc::ArcPoint::set_y, callee); }});
     }
@@ -187,8 +239,11 @@ std::vector<CallOutRow> registryRows() {
         {"ArcSignalHandler::listener", Callee::EndsItsCaller, [] { registrySignal(Callee::EndsItsCaller); }});
     rows.push_back(
         {"EventDispatcher::Entry::listener", Callee::EndsItsCaller, [] { registryDispatcher(Callee::EndsItsCaller); }});
-    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::EndsItsCaller,
-                    [] { registryPointDropped([](arc::ArcCallbackPoint& point) { point.set_x(3); }, false); }});
+    rows.push_back({"ArcCallbackPoint::_setXCallback", Callee::EndsItsCaller, [] {
+                        registryPointDropped([](arc::ArcCallbackPoint& point) { point.set_x(3); }, false);
+                        // The owner lets its point go in the middle of the point's set, and lives on to hear the rest.
+                        registryOwnedPoint([](std::shared_ptr<PointOwner>& owner) { owner->point = nullptr; }, 3);
+                    }});
     rows.push_back({"ArcCallbackPoint::_setYCallback", Callee::EndsItsCaller,
                     [] { registryPointDropped([](arc::ArcCallbackPoint& point) { point.set_y(3); }, false); }});
     rows.push_back({"ArcCallbackPoint::_setXYCallback", Callee::EndsItsCaller,

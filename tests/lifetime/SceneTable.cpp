@@ -690,8 +690,9 @@ std::vector<CallOutRow> groupRows() {
              }));
              int   visited = 0;
              while (walk.next()) ++visited;
-             EXPECT_EQ(asked, 3) << "the walk keeps the slots it started with";
-             EXPECT_EQ(visited, 3);
+             // The walk keeps the slots it started with, whose members the group's destroy destroyed.
+             EXPECT_EQ(asked, 1) << "a destroyed member is not handed to the filter";
+             EXPECT_EQ(visited, 0) << "nor out of the walk, even the one the filter let through";
          }},
         {"ArcTypedGroupIterator::_filter", Callee::DropsItsObject,
          [] {
@@ -709,17 +710,18 @@ std::vector<CallOutRow> groupRows() {
          }},
         {"ArcTypedGroupIterator::_filter", Callee::DestroysItsObject,
          [] {
-             Crowd c;
-             int   visited = 0;
-             auto  walk = c.group->iterator(lang::detached([&](const std::shared_ptr<Actor>& actor) {
-                 if (actor == c.victim.lock()) {
+             // The filter destroys the victim, and refuses it or lets it through: either way it is not handed out.
+             for (bool through : {false, true}) {
+                 Crowd               c;
+                 std::vector<Actor*> visited;
+                 auto                walk = c.group->iterator(lang::detached([&](const std::shared_ptr<Actor>& actor) {
+                     if (actor != c.victim.lock()) return true;
                      actor->destroy();
-                     return false;
-                 }
-                 return true;
-             }));
-             while (walk.next()) ++visited;
-             EXPECT_EQ(visited, 2);
+                     return through;
+                 });
+                 while (auto actor = walk.next()) visited.push_back(actor.get());
+                 EXPECT_EQ(visited, (std::vector<Actor*>{c.group->at(0).get(), c.last.lock().get()})) << through;
+             }
          }},
         {"ArcTypedGroupIterator::_filter", Callee::ObjectDroppedBefore,
          [] {

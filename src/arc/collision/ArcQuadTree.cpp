@@ -130,7 +130,10 @@ struct ArcQuadTree::Query {
     unsigned long staleMarks = 0;
 
     /// The objects and groups given or filed, whose groups' slot lists the query keeps once it calls out; filled
-    /// while filing, which calls nothing.
+    /// while filing, which calls nothing. These holds are not the guarded walk's (`lang::CallOut::each`): the query
+    /// calls out for the pairs its sieve finds, in the order of no list, and reads its objects through its entries,
+    /// not through a list it walks. What the walk's list does for its entries, keeping to the step's end what it lets
+    /// go of meanwhile, each group's pass does here for its slots; the step keeps the rest.
     std::vector<ArcBasic*>          given;
     std::vector<ArcGroupBase::Pass> holds;
     bool                            holding = false;

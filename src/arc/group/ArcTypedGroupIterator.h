@@ -2,32 +2,37 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "arc/ArcBasic.h"
+#include "arc/group/ArcGroupBase.h"
 #include "lang/Callback.h"
 
 namespace arc {
 
 /// Walks a group's slot array as it was when the iterator was made: members appended later are not visited,
-/// empty slots and members refused by the filter are skipped, reads past a shortened end give null. It holds the slot
-/// array, so a filter may destroy or drop the group, or take members out of it, without moving the walk; a member the
-/// filter lets through is handed out by the next `next`, also when the filter took it out of the group.
+/// empty slots, destroyed members and members refused by the filter are skipped, reads past a shortened end give
+/// null. It holds the slot array, so a filter may destroy or drop the group, or take members out of it, without
+/// moving the walk; a member the filter lets through is handed out by the next `next`, also when the filter took it
+/// out of the group, unless it is destroyed by then: a destroyed member takes no further part, whoever destroyed it.
 template <class T>
 class ArcTypedGroupIterator {
 public:
     using Filter = lang::Callback<bool(const std::shared_ptr<T>&)>;
+    /// The group's slot list, as the group holds it.
+    using Slots = decltype(ArcGroupBase::members);
 
-    ArcTypedGroupIterator(std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> groupMembers, Filter filter)
+    ArcTypedGroupIterator(Slots groupMembers, Filter filter)
         : _groupMembers(std::move(groupMembers)),
           _filter(std::move(filter)),
           _length(_groupMembers ? static_cast<int>(_groupMembers->size()) : 0) {}
 
     /// Whether a member passes before the end; the filter is asked once per member.
     bool hasNext() {
+        if (_passed && _passed->isDestroyed()) _passed = nullptr;
         while (!_passed && _cursor < _length) {
             std::shared_ptr<T> member = entry(_cursor++);
-            if (member && (!_filter || _filter(member))) _passed = std::move(member);
+            if (!member || member->isDestroyed() || (_filter && !_filter(member))) continue;
+            if (!member->isDestroyed()) _passed = std::move(member);
         }
         return _passed != nullptr;
     }
@@ -41,8 +46,8 @@ private:
         return std::static_pointer_cast<T>((*_groupMembers)[index]);
     }
 
-    std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> _groupMembers;
-    Filter                                                  _filter;
+    Slots  _groupMembers;
+    Filter _filter;
     /// The member that passed the filter and that `next` hands out.
     std::shared_ptr<T> _passed;
     int                _cursor = 0;

@@ -1,5 +1,7 @@
 #include "arc/math/ArcCallbackPoint.h"
 
+#include "lang/Step.h"
+
 namespace arc {
 
 void ArcCallbackPoint::construct(Callback setXCallback, Callback setYCallback, Callback setXYCallback) {
@@ -26,6 +28,9 @@ double ArcCallbackPoint::set_y(double value) {
 }
 
 ArcPoint* ArcCallbackPoint::set(double x, double y) {
+    // The x callback may let the point's owner go, and with it the point, before the y setter and the both-axes
+    // callback run: the step keeps both to the set's end. A callback whose object has gone does nothing.
+    lang::Step step;
     ArcPoint::set(x, y);
     if (_setXYCallback) _setXYCallback(this);
     return this;

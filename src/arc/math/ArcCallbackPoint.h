@@ -8,7 +8,9 @@
 namespace arc {
 
 /// A point that reports its changes: `set_x` calls the x callback, `set_y` the y callback, and `set` both of them
-/// and then the both-axes callback. Never pooled: `put` does nothing. Create it with make<ArcCallbackPoint>(...).
+/// and then the both-axes callback; a callback that lets the point's owner go, and with it the point, ends no
+/// setter: the point takes both values of a `set`, and the callbacks whose object has gone do nothing. Never pooled:
+/// `put` does nothing. Create it with make<ArcCallbackPoint>(...).
 /// Unlike a plain point it is held by a shared_ptr that by-name access shares, so a tween that resolved "scale" to
 /// it keeps it alive after its group let go of it.
 class ArcCallbackPoint : public ArcPoint, public std::enable_shared_from_this<ArcCallbackPoint> {

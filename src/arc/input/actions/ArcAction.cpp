@@ -44,7 +44,7 @@ bool ArcAction::check() {
     lang::CallOut guard(*this);
     // Last added first; every input is updated, also after a match, because some keep their own press state. An
     // input may take others out of the list, so the walk is of a copy, checked against the list as it is: none is
-    // read twice, and none taken out is read.
+    // read twice, and none taken out is read. Not the guarded walk, which goes from the first entry to the last.
     const InputList walked = inputs ? *inputs : InputList();
     for (auto entry = walked.rbegin(); entry != walked.rend(); ++entry) {
         const std::shared_ptr<ArcActionInput>& input = *entry;

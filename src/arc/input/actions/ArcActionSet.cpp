@@ -6,7 +6,6 @@
 #include "arc/input/actions/ArcActionInput.h"
 #include "arc/input/actions/ArcActionInputAnalogSteam.h"
 #include "arc/input/actions/ArcActionInputDigitalSteam.h"
-#include "arc/util/ArcArrayUtil.h"
 #include "arc/util/ArcDestroyUtil.h"
 
 namespace arc {
@@ -37,6 +36,15 @@ bool removeFrom(std::optional<List>& list, const std::shared_ptr<typename List::
     list->erase(found);
     if (destroy) action->destroy();
     return true;
+}
+
+/// Drops the list, then destroys what it held, in its order.
+template <class List>
+void destroyAll(std::optional<List>& list) {
+    if (!list) return;
+    const List actions = std::move(*list);
+    list.reset();
+    for (const auto& action : actions) ArcDestroyUtil::destroy(action);
 }
 
 Json actionRecord(const ArcAction& action) {
@@ -100,23 +108,15 @@ void ArcActionSet::update() {
 }
 
 template <class List>
-bool ArcActionSet::updateEach(const std::optional<List>& list, const lang::CallOut<ArcActionSet>& guard) {
+bool ArcActionSet::updateEach(const std::optional<List>& list, lang::CallOut<ArcActionSet>& guard) {
+    // A callback that empties the list as a whole, or replaces it, ends its walk.
     if (!list) return true;
-    // A callback may empty the set's list as a whole, so the walk is of a copy, checked against the list as it is.
-    const List actions = *list;
-    for (const auto& action : actions) {
-        if (!list || !ArcArrayUtil::contains(*list, action)) continue;
-        action->update();
-        if (guard.destroyed()) return false;
-    }
-    return true;
+    return guard.each(*list, [](ArcAction& action) { action.update(); });
 }
 
 void ArcActionSet::onDestroy() {
-    if (digitalActions) ArcDestroyUtil::destroyArray(&*digitalActions);
-    digitalActions.reset();
-    if (analogActions) ArcDestroyUtil::destroyArray(&*analogActions);
-    analogActions.reset();
+    destroyAll(digitalActions);
+    destroyAll(analogActions);
 }
 
 std::string ArcActionSet::toJson() const {

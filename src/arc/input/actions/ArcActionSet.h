@@ -13,6 +13,7 @@
 #include "arc/util/IArcDestroyable.h"
 #include "lang/CallOut.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -22,8 +23,8 @@ namespace arc {
 class ArcActionSet : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionSet";
-    using DigitalList = std::vector<std::shared_ptr<ArcActionDigital>>;
-    using AnalogList = std::vector<std::shared_ptr<ArcActionAnalog>>;
+    using DigitalList = lang::WalkList<std::shared_ptr<ArcActionDigital>>;
+    using AnalogList = lang::WalkList<std::shared_ptr<ArcActionAnalog>>;
 
     ArcActionSet() = default;
 
@@ -68,7 +69,7 @@ public:
 private:
     /// False once a callback ended the set.
     template <class List>
-    bool updateEach(const std::optional<List>& list, const lang::CallOut<ArcActionSet>& guard);
+    bool updateEach(const std::optional<List>& list, lang::CallOut<ArcActionSet>& guard);
 };
 
 }  // namespace arc

@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "arc/util/ArcStringUtil.h"
+#include "lang/CallOut.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -28,29 +30,37 @@ void InputFrontEnd::addManager(const std::shared_ptr<IArcInputManager>& manager)
 
 bool InputFrontEnd::replaceManager(const std::shared_ptr<IArcInputManager>& oldManager,
                                    const std::shared_ptr<IArcInputManager>& newManager) {
-    for (auto& entry : list) {
-        if (entry == oldManager) {
-            entry = newManager;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == oldManager) {
+            list.set(i, newManager);
             return true;
         }
     }
     return false;
 }
 
+void InputFrontEnd::forEachManager(void (IArcInputManager::*step)()) {
+    // A manager's call (an action's callback, say) may take managers out of the list, put others in, destroy this
+    // front end or drop it.
+    lang::CallOut guard(*this);
+    guard.each(
+        list, [step](IArcInputManager& manager) { (manager.*step)(); }, lang::Added::Step);
+}
+
 void InputFrontEnd::reset() {
-    for (size_t i = 0; i < list.size(); ++i) list[i]->reset();
+    forEachManager(&IArcInputManager::reset);
 }
 
 void InputFrontEnd::update() {
-    for (size_t i = 0; i < list.size(); ++i) list[i]->update();
+    forEachManager(&IArcInputManager::update);
 }
 
 void InputFrontEnd::onFocus() {
-    for (size_t i = 0; i < list.size(); ++i) list[i]->onFocus();
+    forEachManager(&IArcInputManager::onFocus);
 }
 
 void InputFrontEnd::onFocusLost() {
-    for (size_t i = 0; i < list.size(); ++i) list[i]->onFocusLost();
+    forEachManager(&IArcInputManager::onFocusLost);
 }
 
 void InputFrontEnd::onStateSwitch() {
@@ -58,8 +68,12 @@ void InputFrontEnd::onStateSwitch() {
 }
 
 void InputFrontEnd::onDestroy() {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]) list[i]->destroy();
+    // The walk of the guarded loops, which would stop at once here, since this front end is destroyed already: a
+    // manager's destroy may change the list like any call.
+    lang::Step                                              step;
+    lang::WalkList<std::shared_ptr<IArcInputManager>>::Walk walk(list, lang::Added::Wait);
+    while (const auto* slot = walk.next()) {
+        if (const std::shared_ptr<IArcInputManager> manager = *slot) manager->destroy();
     }
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "arc/input/IArcInputManager.h"
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
 /// The input managers (keyboard, mouse, gamepads, the game's actions), in registration order, which is the order
-/// of every per-manager loop.
+/// of every per-manager loop. Each loop is one guarded walk of `list`: a manager taken out before its turn is
+/// passed over, one destroyed is skipped, the others each get their call however the calls change the list (a
+/// manager registered or put in place meanwhile gets its turn in the same loop), and a call that destroys the front
+/// end ends the loop.
 class InputFrontEnd : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.system.frontEnds.InputFrontEnd";
@@ -39,13 +41,15 @@ public:
     /// Destroys every manager; the list keeps them.
     void onDestroy() override;
 
-    std::vector<std::shared_ptr<IArcInputManager>> list;
-    bool                                           resetOnStateSwitch = true;
+    lang::WalkList<std::shared_ptr<IArcInputManager>> list;
+    bool                                              resetOnStateSwitch = true;
 
 private:
     void addManager(const std::shared_ptr<IArcInputManager>& manager);
     bool replaceManager(const std::shared_ptr<IArcInputManager>& oldManager,
                         const std::shared_ptr<IArcInputManager>& newManager);
+    /// Calls `step` of every manager in list order, each held for its call; stops once the front end is destroyed.
+    void forEachManager(void (IArcInputManager::*step)());
 };
 
 }  // namespace arc

@@ -86,7 +86,11 @@ void Interaction::onDestroy() {
         if (tool) tool->destroy();
     }
     _tools.clear();
-    if (selectedItems) selectedItems->destroy();
+    if (selectedItems) {
+        // The selection holds the game's objects, which are not the overlay's to destroy.
+        selectedItems->clear();
+        selectedItems->destroy();
+    }
     selectedItems = nullptr;
     _keysDown.clear();
     _keysUp.clear();
@@ -104,20 +108,17 @@ void Interaction::toggleVisible() {
 
 void Interaction::update() {
     if (!isActive()) return;
+    // A tool may destroy the overlay from its update, which empties the list, or make its owner drop it.
+    lang::CallOut guard(*this);
     updateCustomCursors();
-    forEachTool(&Tool::update);
+    if (!forEachTool(&Tool::update, guard)) return;
     pointerJustPressed = false;
     pointerJustReleased = false;
     _turn++;
 }
 
-void Interaction::forEachTool(void (Tool::*step)()) {
-    // A tool may destroy the overlay from its step, which empties the list and may drop the overlay and the tool.
-    auto self = shared_from_this();
-    for (size_t i = 0; i < _tools.size(); ++i) {
-        auto tool = _tools[i];
-        ((*tool).*step)();
-    }
+bool Interaction::forEachTool(void (Tool::*step)(), lang::CallOut<Interaction>& guard) {
+    return guard.each(_tools, [step](Tool& tool) { (tool.*step)(); });
 }
 
 void Interaction::addTool(const std::shared_ptr<Tool>& tool) {
@@ -141,17 +142,25 @@ std::shared_ptr<Tool> Interaction::getTool(const lang::Class& type) const {
 }
 
 void Interaction::setActiveTool(const std::shared_ptr<Tool>& chosen) {
-    auto tool = chosen;
-    if (activeTool) {
-        activeTool->deactivate();
-        if (activeTool->button) activeTool->button->set_toggled(true);
+    // A tool's deactivate or activate may destroy the overlay or make its owner drop it; a destroyed tool takes no
+    // further part.
+    lang::CallOut guard(*this);
+    auto          tool = chosen;
+    if (const auto leaving = activeTool; leaving && !leaving->isDestroyed()) {
+        leaving->deactivate();
+        if (guard.destroyed()) return;
+        if (leaving->button) leaving->button->set_toggled(true);
     }
-    if (tool == activeTool) tool = nullptr;
+    if (tool == activeTool || (tool && tool->isDestroyed())) tool = nullptr;
     activeTool = tool;
     if (tool) {
         setToolsCursorVisibility(true);
         if (tool->button) tool->button->set_toggled(false);
         tool->activate();
+        if (guard.destroyed()) return;
+        if (tool->isDestroyed() && activeTool == tool) activeTool = nullptr;
+    }
+    if (activeTool) {
         updateCustomCursors();
     } else {
         setSystemCursorVisibility(true);
@@ -252,8 +261,9 @@ void Interaction::drawItemsSelection() {
 
 void Interaction::postDraw() {
     if (!isActive()) return;
-    forEachTool(&Tool::draw);
-    // A tool may have destroyed the overlay from its draw.
+    // A tool may destroy the overlay from its draw, or make its owner drop it.
+    lang::CallOut guard(*this);
+    if (!forEachTool(&Tool::draw, guard)) return;
     if (shouldDrawItemsSelection && selectedItems) drawItemsSelection();
 }
 

@@ -8,8 +8,10 @@
 #include "arc/addons/debug/Window.h"
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/math/ArcPoint.h"
+#include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Connection.h"
+#include "lang/WalkList.h"
 
 namespace dais {
 class BitmapData;
@@ -101,27 +103,28 @@ public:
     bool     pointerPressed = false;
     bool     shouldDrawItemsSelection = true;
 
-    const std::shared_ptr<dais::Sprite>&      get_customCursor() const { return _customCursor; }
-    const std::vector<std::shared_ptr<Tool>>& get_tools() const { return _tools; }
-    bool                                      isOverDebugger() const { return _debuggerInteraction; }
+    const std::shared_ptr<dais::Sprite>&         get_customCursor() const { return _customCursor; }
+    const lang::WalkList<std::shared_ptr<Tool>>& get_tools() const { return _tools; }
+    bool                                         isOverDebugger() const { return _debuggerInteraction; }
 
 private:
     void listen();
-    /// Runs the step on every tool in order, each held for its call; stops once the overlay is destroyed.
-    void forEachTool(void (Tool::*step)());
+    /// Runs the step on every tool in order, each held for its call: a tool destroyed before its turn is passed
+    /// over. False, at once, when a step destroyed the overlay.
+    bool forEachTool(void (Tool::*step)(), lang::CallOut<Interaction>& guard);
 
     /// The debugger's window container, as a rule the overlay's own parent, which owns the overlay.
-    std::weak_ptr<dais::Sprite>        _container;
-    std::shared_ptr<dais::Sprite>      _customCursor;
-    std::vector<std::shared_ptr<Tool>> _tools;
-    int                                _turn = 2;
-    std::map<int, bool>                _keysDown;
-    std::map<int, int>                 _keysUp;
-    bool                               _wasMouseVisible = false;
-    bool                               _wasUsingSystemCursor = false;
-    bool                               _debuggerInteraction = false;
-    std::shared_ptr<ArcPointer>        _arcPointer;
-    std::weak_ptr<dais::Stage>         _stage;
+    std::weak_ptr<dais::Sprite>           _container;
+    std::shared_ptr<dais::Sprite>         _customCursor;
+    lang::WalkList<std::shared_ptr<Tool>> _tools;
+    int                                   _turn = 2;
+    std::map<int, bool>                   _keysDown;
+    std::map<int, int>                    _keysUp;
+    bool                                  _wasMouseVisible = false;
+    bool                                  _wasUsingSystemCursor = false;
+    bool                                  _debuggerInteraction = false;
+    std::shared_ptr<ArcPointer>           _arcPointer;
+    std::weak_ptr<dais::Stage>            _stage;
     /// The stage's, the container's and the engine's signals: an overlay dropped without `destroy` is never called.
     lang::Connections _connections;
 };

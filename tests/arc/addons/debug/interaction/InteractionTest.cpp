@@ -169,4 +169,16 @@ TEST_F(OverlayScene, PickingSkipsHiddenDeadAndNonSpriteMembersAndPutsTheTopmostF
     EXPECT_EQ(items, (std::vector<std::shared_ptr<ArcBasic>>{inSpriteGroup, top, inGroup, bottom}));
 }
 
+TEST_F(OverlayScene, DestroyingTheOverlayDestroysNoSelectedObjectOfTheGame) {
+    addSpritesAAndB();
+    overlay->selectedItems->add(a);
+    overlay->selectedItems->add(b);
+    overlay->destroy();
+    EXPECT_FALSE(a->isDestroyed());
+    EXPECT_FALSE(b->isDestroyed());
+    EXPECT_TRUE(a->get_exists()) << "nor kills it";
+    frames(1);
+    EXPECT_EQ(state().members->at(0), a) << "it stays in the game";
+}
+
 }  // namespace

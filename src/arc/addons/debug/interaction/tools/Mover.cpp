@@ -4,6 +4,7 @@
 #include "arc/addons/debug/DebuggerGraphics.h"
 #include "arc/addons/debug/interaction/Interaction.h"
 #include "arc/addons/debug/interaction/tools/Pointer.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -49,12 +50,19 @@ void Mover::doDragging() {
     const auto   overlay = brain();
     const double dx = overlay->arcPointer.get_x() - _lastCursorPosition.get_x();
     const double dy = overlay->arcPointer.get_y() - _lastCursorPosition.get_y();
-    for (const auto& member : *overlay->selectedItems->members) {
+    // A setter may take objects out of the selection, destroy them, or destroy the overlay, which lets go of the
+    // selection's slots: the walk holds them.
+    const auto selection = overlay->selectedItems;
+    const auto members = selection ? selection->members : nullptr;
+    if (!members) return;
+    lang::CallOut guard(*this);
+    guard.each(*members, [&guard, dx, dy](const std::shared_ptr<ArcBasic>& member) {
         auto* object = dynamic_cast<ArcObject*>(member.get());
-        if (!object) continue;
+        if (!object) return;
         object->set_x(object->get_x() + dx);
-        object->set_y(object->get_y() + dy);
-    }
+        // The x setter may have ended the object or the overlay.
+        if (!guard.destroyed() && !object->isDestroyed()) object->set_y(object->get_y() + dy);
+    });
 }
 
 }  // namespace arc
