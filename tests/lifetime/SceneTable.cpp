@@ -718,7 +718,7 @@ std::vector<CallOutRow> groupRows() {
                      if (actor != c.victim.lock()) return true;
                      actor->destroy();
                      return through;
-                 });
+                 }));
                  while (auto actor = walk.next()) visited.push_back(actor.get());
                  EXPECT_EQ(visited, (std::vector<Actor*>{c.group->at(0).get(), c.last.lock().get()})) << through;
              }
