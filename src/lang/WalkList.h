@@ -117,6 +117,8 @@ public:
     const_iterator        begin() const noexcept { return items_.begin(); }
     const_iterator        end() const noexcept { return items_.end(); }
     const std::vector<E>& items() const noexcept { return items_; }
+    friend bool operator==(const WalkList& first, const WalkList& second) { return first.items_ == second.items_; }
+    friend bool operator==(const WalkList& list, const std::vector<E>& entries) { return list.items_ == entries; }
 
     // changes; an appended entry needs no cursor moved: it lies past every walk's place
     void reserve(size_type count) { items_.reserve(count); }
