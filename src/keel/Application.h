@@ -8,7 +8,6 @@
 #include "keel/Window.h"
 #include "lang/Callback.h"
 #include "lang/Object.h"
-#include "lang/WalkList.h"
 
 namespace keel {
 
@@ -65,13 +64,13 @@ private:
     Application() = default;
     void runFrame();
 
-    std::unique_ptr<Window>                window_;
-    bool                                   running_ = false;
-    bool                                   quitRequested_ = false;
-    int                                    exitCode_ = 0;
-    uint64_t                               frames_ = 0;
-    lang::WalkList<lang::Callback<void()>> exitListeners_;
-    bool                                   exited_ = false;
+    std::unique_ptr<Window>             window_;
+    bool                                running_ = false;
+    bool                                quitRequested_ = false;
+    int                                 exitCode_ = 0;
+    uint64_t                            frames_ = 0;
+    std::vector<lang::Callback<void()>> exitListeners_;
+    bool                                exited_ = false;
 };
 
 }  // namespace keel
