@@ -1,10 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "lang/Error.h"
 #include "lang/Object.h"
@@ -75,45 +73,18 @@ public:
     /// the walk (its own destroy passing on to what it holds) walks to the end.
     ///
     /// `call` gets a copy of the entry, which holds it for the call. A call that takes the object a shared entry
-    /// points to (`T&`) gets it without a count of its own, and an empty entry is passed over: whatever the list lets
-    /// go of during the walk keeps its owner to the end of the guard's step, which the walk runs in.
+    /// points to (`T&`, or `T&` and the entry's slot) gets it without a count of its own, and an empty entry is passed
+    /// over: whatever the list lets go of during the walk keeps its owner to the end of the guard's step, which the
+    /// walk runs in.
     template <class E, class F>
     bool each(const WalkList<E>& list, F&& call, Added added = Added::Wait, Spliced spliced = Spliced::Follow) {
         typename WalkList<E>::Walk walk(list, added, spliced);
         const bool                 destroyedBefore = destroyedNow();
         while (const E* slot = walk.next()) {
             if (entryDestroyed(*slot)) continue;
-            const bool goOn = callWith(*slot, call);
+            const bool goOn = callWith(*slot, walk.slot(), call);
             if (!destroyedBefore && destroyedNow()) return false;
             if (!goOn) return true;
-        }
-        return true;
-    }
-
-    /// The copying walk of a plain container, for the lists not yet a `WalkList`: a walk of the entries as they were
-    /// when it began, each looked for in the list before its call.
-    template <class List, class F>
-    requires(!requires(const List& list) { typename List::Walk; }) bool each(const List& list, F&& call,
-                                                                             Added added = Added::Wait) {
-        using Entry = typename List::value_type;
-        std::vector<Entry> walked(list.begin(), list.end());
-        for (std::size_t i = 0; i < walked.size(); ++i) {
-            const Entry& entry = walked[i];
-            if (std::find(list.begin(), list.end(), entry) != list.end() && !entryDestroyed(entry)) {
-                const bool goOn = goesOn(call, entry);
-                if constexpr (requires(const T& object) { object.isDestroyed(); }) {
-                    if (destroyed()) return false;
-                }
-                if (!goOn) return true;
-            }
-            if (added == Added::Step && i + 1 == walked.size()) {
-                for (const auto& later : list) {
-                    if (std::find(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(i + 1), later) ==
-                        walked.begin() + static_cast<std::ptrdiff_t>(i + 1)) {
-                        walked.push_back(later);
-                    }
-                }
-            }
         }
         return true;
     }
@@ -152,15 +123,20 @@ private:
     /// Calls with the entry, or the object it points to; false when the call asked to end the walk. The object is
     /// held for the call, by the copy or by the list (see `each`).
     template <class E, class F>
-    static bool callWith(const E& slot, F& call) {
+    static bool callWith(const E& entry, std::size_t slot, F& call) {
         if constexpr (std::is_invocable_v<F&, const E&>) {
-            const E         held = slot;
+            const E         held = entry;
             detail::HeldFor mark(objectOf(held));
             return goesOn(call, held);
+        } else if constexpr (std::is_invocable_v<F&, decltype(*entry), std::size_t>) {
+            if (!entry) return true;
+            detail::HeldFor mark(objectOf(entry));
+            auto            withSlot = [&call, slot](auto& object) { return call(object, slot); };
+            return goesOn(withSlot, *entry);
         } else {
-            if (!slot) return true;
-            detail::HeldFor mark(objectOf(slot));
-            return goesOn(call, *slot);
+            if (!entry) return true;
+            detail::HeldFor mark(objectOf(entry));
+            return goesOn(call, *entry);
         }
     }
 

@@ -31,7 +31,7 @@ static_assert(std::is_constructible_v<lang::CallOut<Plain>, Plain&, lang::NeverD
 static_assert(!std::is_constructible_v<lang::CallOut<Caller>, Caller&, lang::NeverDestroyed>,
               "a class with a destroyed state cannot be said never to be destroyed");
 
-using Entries = std::vector<std::shared_ptr<Entry>>;
+using Entries = lang::WalkList<std::shared_ptr<Entry>>;
 
 Entries entries(std::initializer_list<const char*> names) {
     Entries list;
@@ -44,8 +44,7 @@ Entries entries(std::initializer_list<const char*> names) {
 
 void swapRemove(Entries& list, const std::shared_ptr<Entry>& entry) {
     auto found = std::find(list.begin(), list.end(), entry);
-    *found = list.back();
-    list.pop_back();
+    list.swapRemove(static_cast<std::size_t>(found - list.begin()));
 }
 
 TEST(CallOut, ADropEndsNoStepAndTheCallerIsFreedAfterIt) {

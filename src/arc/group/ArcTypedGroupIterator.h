@@ -6,6 +6,7 @@
 
 #include "arc/ArcBasic.h"
 #include "lang/Callback.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -18,7 +19,9 @@ class ArcTypedGroupIterator {
 public:
     using Filter = lang::Callback<bool(const std::shared_ptr<T>&)>;
 
-    ArcTypedGroupIterator(std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> groupMembers, Filter filter)
+    using Slots = lang::WalkList<std::shared_ptr<ArcBasic>>;
+
+    ArcTypedGroupIterator(std::shared_ptr<Slots> groupMembers, Filter filter)
         : _groupMembers(std::move(groupMembers)),
           _filter(std::move(filter)),
           _length(_groupMembers ? static_cast<int>(_groupMembers->size()) : 0) {}
@@ -41,8 +44,8 @@ private:
         return std::static_pointer_cast<T>((*_groupMembers)[index]);
     }
 
-    std::shared_ptr<std::vector<std::shared_ptr<ArcBasic>>> _groupMembers;
-    Filter                                                  _filter;
+    std::shared_ptr<Slots> _groupMembers;
+    Filter                 _filter;
     /// The member that passed the filter and that `next` hands out.
     std::shared_ptr<T> _passed;
     int                _cursor = 0;
