@@ -71,7 +71,7 @@ std::shared_ptr<ArcCamera> ArcBasic::set_camera(const std::shared_ptr<ArcCamera>
     } else if (_cameras->empty()) {
         _cameras->push_back(value);
     } else {
-        (*_cameras)[0] = value;
+        _cameras->set(0, value);
     }
     return value;
 }

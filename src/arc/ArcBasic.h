@@ -6,13 +6,15 @@
 
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
 class ArcCamera;
 
-/// The ordered camera list of an object or of the camera front end; shared, never copied.
-using ArcCameraList = std::vector<std::shared_ptr<ArcCamera>>;
+/// The ordered camera list of an object or of the camera front end; shared, never copied. The front end's list is
+/// walked by each step, so it knows its walks.
+using ArcCameraList = lang::WalkList<std::shared_ptr<ArcCamera>>;
 
 /// Kind codes held in `ArcBasic::arcType`; the overlap and grouping code reads them.
 struct ArcType {

@@ -128,7 +128,8 @@ void ArcG::teardown(const std::function<void()>& releaseGame) {
     }
     if (plugins) plugins->destroyAll();
     if (cameras) {
-        for (const auto& listed : std::vector<std::shared_ptr<ArcCamera>>(*cameras->list)) cameras->remove(listed);
+        for (const auto& listed : std::vector<std::shared_ptr<ArcCamera>>(cameras->list->items()))
+            cameras->remove(listed);
     }
     ArcCamera::set_defaultCameras(nullptr);
     if (sound) sound->destroy(true);

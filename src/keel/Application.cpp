@@ -14,6 +14,7 @@
 #include "lang/Error.h"
 #include "lang/Restore.h"
 #include "lang/Step.h"
+#include "lang/WalkList.h"
 
 namespace keel {
 namespace {
@@ -78,8 +79,11 @@ void Application::dispatchExit() {
     if (exited_) return;
     exited_ = true;
     // The application ends with the process, never by a destroy of its own.
-    lang::CallOut guard(*this, lang::neverDestroyed);
-    guard.each(exitListeners_, [](const auto& listener) { listener(); });
+    // A plain list, which the call-out check reads as the callbacks it holds (it reads no walk list's entries yet);
+    // told once, with none taken out, so the walk is of a copy: listeners added meanwhile wait for no later exit.
+    const lang::WalkList<lang::Callback<void()>> listeners(exitListeners_.begin(), exitListeners_.end());
+    lang::CallOut                                guard(*this, lang::neverDestroyed);
+    guard.each(listeners, [](const auto& listener) { listener(); });
 }
 
 void Application::quit(int exitCode) {

@@ -121,6 +121,8 @@ public:
     const_iterator        begin() const noexcept { return items_.begin(); }
     const_iterator        end() const noexcept { return items_.end(); }
     const std::vector<E>& items() const noexcept { return items_; }
+    friend bool operator==(const WalkList& first, const WalkList& second) { return first.items_ == second.items_; }
+    friend bool operator==(const WalkList& list, const std::vector<E>& entries) { return list.items_ == entries; }
 
     // changes; an appended entry needs no cursor moved: it lies past every walk's place
     void reserve(size_type count) { items_.reserve(count); }
@@ -247,7 +249,7 @@ public:
     class Walk {
     public:
         Walk(const WalkList& list, Added added, Spliced spliced = Spliced::Follow)
-            : list_(&list), outer_(list.walks_), end_(added == Added::Wait ? list.size() : NO_END), spliced_(spliced) {
+            : list_(&list), outer_(list.walks_), end_(list.size()), steps_(added == Added::Step), spliced_(spliced) {
             list_->walks_ = this;
         }
         ~Walk() {
@@ -260,59 +262,59 @@ public:
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
-        /// The slot of the next entry to visit, valid until the list changes; null once the walk is over.
+        /// The slot of the next entry to visit, valid until the list changes; null once the walk is over. The entries
+        /// owed to the walk come once it has had those listed when it began, and before those added meanwhile
+        /// (`Added::Step`), which then come as the next generation, in their turn.
         const E* next() {
             if (!list_) return nullptr;
-            const size_type limit = std::min(list_->size(), end_);
-            while (next_ < limit) {
-                const size_type at = next_++;
-                if (marks_ == 0 || !takeMark(at, false)) return &list_->items_[at];
-            }
-            if (marks_ > 0) {
-                for (auto mark = detail::walkMarks.begin(); mark != detail::walkMarks.end(); ++mark) {
-                    if (mark->walk != this || !mark->owed) continue;
-                    const size_type at = mark->index;
-                    detail::walkMarks.erase(mark);
-                    --marks_;
-                    return &list_->items_[at];
+            for (;;) {
+                const size_type limit = std::min(list_->size(), end_);
+                while (next_ < limit) {
+                    slot_ = next_++;
+                    if (marks_ == 0 || !takeMark(slot_, false)) return &list_->items_[slot_];
                 }
+                if (marks_ > 0 && takeOwed()) return &list_->items_[slot_];
+                if (!steps_ || next_ >= list_->size()) return nullptr;
+                end_ = list_->size();
             }
-            return nullptr;
         }
+        /// The slot of the entry `next` gave last.
+        size_type slot() const noexcept { return slot_; }
 
     private:
         friend class WalkList;
         static constexpr size_type NO_END = std::numeric_limits<size_type>::max();
 
         // The list told the walk of a change. Slots below `next_` are the part it has passed (the entry being
-        // visited included); with `Added::Wait`, those from `end_` on were added meanwhile.
+        // visited included); those from `end_` on were added meanwhile, and with `Added::Wait` so are the slots it
+        // marks to skip.
         void erased(size_type from, size_type count) {
             if (marks_ > 0) {
                 dropMarks(from, from + count);
                 shiftMarks(from + count, -static_cast<difference_type>(count));
             }
             if (spliced_ == Spliced::Follow) next_ -= passedIn(next_, from, count);
-            if (end_ != NO_END) end_ -= passedIn(end_, from, count);
+            end_ -= passedIn(end_, from, count);
         }
         void inserted(size_type at) {
             if (marks_ > 0) shiftMarks(at, 1);
             if (at < next_) {
                 ++next_;
-            } else if (at < end_ && end_ != NO_END) {
+            } else if (at < end_ && !steps_) {
                 addMark(at, false);
             }
-            if (at < end_ && end_ != NO_END) ++end_;
+            if (at < end_) ++end_;
         }
         void replaced(size_type at) {
             if (marks_ > 0) dropMarks(at, at + 1);
-            if (at >= next_ && at < end_ && end_ != NO_END) addMark(at, false);
+            if (at >= next_ && at < end_ && !steps_) addMark(at, false);
         }
         /// The last entry, at `last`, moved into slot `at` and the last slot went: it keeps its turn.
         void swapRemoved(size_type at, size_type last) {
             const bool lastOwed = marks_ > 0 && takeMark(last, true);
             const bool lastSkipped = marks_ > 0 && takeMark(last, false);
             if (marks_ > 0) dropMarks(at, at + 1);
-            const bool lastToCome = lastOwed || (last >= next_ && last < end_ && !lastSkipped);
+            const bool lastToCome = lastOwed || (last >= next_ && (last < end_ || steps_) && !lastSkipped);
             if (at < next_) {
                 if (lastToCome) addMark(at, true);
             } else if (!lastToCome && at < end_) {
@@ -324,7 +326,7 @@ public:
         void cleared() {
             if (marks_ > 0) dropMarks();
             next_ = 0;
-            if (end_ != NO_END) end_ = 0;
+            end_ = 0;
         }
         /// The slots listed in `erased` (ascending, as they were) went in one pass.
         void compacted(const std::vector<size_type>& erased) {
@@ -345,7 +347,7 @@ public:
                 }
             }
             if (spliced_ == Spliced::Follow) next_ -= before(next_);
-            if (end_ != NO_END) end_ -= before(end_);
+            end_ -= before(end_);
         }
         void detach() {
             if (marks_ > 0) dropMarks();
@@ -355,6 +357,17 @@ public:
         /// How many of the `count` slots from `from` lay below `index`.
         static size_type passedIn(size_type index, size_type from, size_type count) {
             return index <= from ? 0 : std::min(index - from, count);
+        }
+        /// Takes the first entry owed to the walk as the one it gives (`slot_`); false when none is.
+        bool takeOwed() {
+            for (auto mark = detail::walkMarks.begin(); mark != detail::walkMarks.end(); ++mark) {
+                if (mark->walk != this || !mark->owed) continue;
+                slot_ = mark->index;
+                detail::walkMarks.erase(mark);
+                --marks_;
+                return true;
+            }
+            return false;
         }
         bool takeMark(size_type at, bool owed) {
             for (auto mark = detail::walkMarks.begin(); mark != detail::walkMarks.end(); ++mark) {
@@ -387,8 +400,10 @@ public:
         const WalkList* list_;
         Walk*           outer_;
         size_type       next_ = 0;
+        size_type       slot_ = 0;
         size_type       end_;
         size_type       marks_ = 0;
+        bool            steps_;
         Spliced         spliced_;
     };
 

@@ -35,8 +35,8 @@ protected:
         PresentationFixture::TearDown();
     }
 
-    template <class Drawn>
-    std::vector<uint32_t> show(const std::vector<Drawn>& drawn) {
+    template <class List>
+    std::vector<uint32_t> show(const List& drawn) {
         view->clearDrawStack();
         view->canvas->get_graphics()->clear();
         view->fill(view->bgColor & 0xFFFFFF, view->useBgAlphaBlending, 1);

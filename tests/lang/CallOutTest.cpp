@@ -31,7 +31,7 @@ static_assert(std::is_constructible_v<lang::CallOut<Plain>, Plain&, lang::NeverD
 static_assert(!std::is_constructible_v<lang::CallOut<Caller>, Caller&, lang::NeverDestroyed>,
               "a class with a destroyed state cannot be said never to be destroyed");
 
-using Entries = std::vector<std::shared_ptr<Entry>>;
+using Entries = lang::WalkList<std::shared_ptr<Entry>>;
 
 Entries entries(std::initializer_list<const char*> names) {
     Entries list;
@@ -44,8 +44,7 @@ Entries entries(std::initializer_list<const char*> names) {
 
 void swapRemove(Entries& list, const std::shared_ptr<Entry>& entry) {
     auto found = std::find(list.begin(), list.end(), entry);
-    *found = list.back();
-    list.pop_back();
+    list.swapRemove(static_cast<std::size_t>(found - list.begin()));
 }
 
 TEST(CallOut, ADropEndsNoStepAndTheCallerIsFreedAfterIt) {
@@ -74,6 +73,42 @@ TEST(CallOut, GuardsClosedOutOfOrderLeaveEachObjectAsItIs) {
     EXPECT_FALSE(watched.expired()) << "the open guard holds its object";
     inner.reset();
     EXPECT_TRUE(watched.expired());
+}
+
+TEST(CallOut, AGuardOverWhatAnOuterFrameHoldsTakesNoCountOfItsOwn) {
+    auto owner = lang::make<Caller>();
+    {
+        lang::CallOut outer(*owner);
+        EXPECT_EQ(owner.use_count(), 2);
+        lang::CallOut inner(*owner);
+        EXPECT_EQ(owner.use_count(), 2) << "the outer guard holds it for the inner one";
+        owner = nullptr;
+        EXPECT_NO_THROW(outer.destroyed());
+    }
+    auto                                   caller = lang::make<Caller>();
+    lang::WalkList<std::shared_ptr<Entry>> list;
+    list.push_back(lang::make<Entry>());
+    lang::CallOut guard(*caller);
+    long          counted = 0;
+    guard.each(list, [&](Entry& entry) {
+        lang::CallOut step(entry);
+        counted = entry.weak_from_this().use_count();
+    });
+    EXPECT_EQ(counted, 1) << "the walk's list holds the entry it calls";
+}
+
+TEST(CallOut, AfterGuardsClosedOutOfOrderAGuardHoldsAgain) {
+    auto first = lang::make<Caller>();
+    auto second = lang::make<Caller>();
+    {
+        std::optional<lang::CallOut<Caller>> outer, inner;
+        outer.emplace(*first);
+        inner.emplace(*second);
+        outer.reset();
+        inner.reset();
+    }
+    lang::CallOut guard(*first);
+    EXPECT_EQ(first.use_count(), 2);
 }
 
 TEST(CallOut, EachSkipsWhatACallTakesOutOrDestroysAndNeverSkipsBecauseOfASwap) {

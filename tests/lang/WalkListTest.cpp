@@ -210,6 +210,16 @@ TEST(WalkList, ACallThatDestroysTheCallerEndsTheWalkAtOnce) {
     EXPECT_EQ(visited, "ab");
 }
 
+TEST(WalkList, ACallerDestroyedBeforeItsWalkWalksToTheEnd) {
+    auto          caller = lang::make<Caller>();
+    List          list = listOf("abc");
+    std::string   visited;
+    lang::CallOut guard(*caller);
+    caller->destroyedFlag = true;  // as a destroy that passes on to what the caller holds
+    EXPECT_TRUE(guard.each(list, [&](const Ptr& e) { visited += e->name; }));
+    EXPECT_EQ(visited, "abc");
+}
+
 /// A caller that owns the list it walks, as a manager owns its timers.
 struct Owner : Caller {
     List list = listOf("abc");

@@ -417,9 +417,9 @@ void playCase(const PlayCall& c, Callee callee, bool destroyEntity) {
             EXPECT_TRUE(c.wentOn(s)) << "the rest of the call ran";
             EXPECT_EQ(s.journal.others, 1) << "the signal's next listener had its turn";
         }
-        if (endsEntity && !destroyEntity) {
-            EXPECT_TRUE(s.watched.expired()) << "the dropped entity went once the call was over";
-        }
+    }
+    if (endsEntity && !destroyEntity) {
+        EXPECT_TRUE(s.watched.expired()) << "the dropped entity went once the step was over";
     }
     if (callee != Callee::EndsItsCaller) {
         EXPECT_FALSE(s.watched.expired()) << "the entity lives on";

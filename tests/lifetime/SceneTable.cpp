@@ -1252,6 +1252,218 @@ std::vector<CallOutRow> formationRows() {
     return rows;
 }
 
+// --- a group's passes outside a frame
+
+/// The passes of a group over its members that a test or a start-up may run outside any frame.
+enum class Life { Kill, Revive, Draw, Destroy, Recolor };
+
+/// A sprite whose kill, revive, draw, destroy and colour replacement run a row's hook after its own part.
+class Cycler : public ArcSprite {
+public:
+    std::function<void(Cycler&, Life)> onPass;
+
+    void kill() override {
+        ArcSprite::kill();
+        pass(Life::Kill);
+    }
+    void revive() override {
+        ArcSprite::revive();
+        pass(Life::Revive);
+    }
+    void                                  draw() override { pass(Life::Draw); }
+    std::optional<std::vector<ArcPoint*>> replaceColor(uint32_t, uint32_t, bool) override {
+        pass(Life::Recolor);
+        return std::nullopt;
+    }
+
+protected:
+    void onDestroy() override {
+        ArcSprite::onDestroy();
+        pass(Life::Destroy);
+    }
+
+private:
+    void pass(Life life) {
+        if (auto hook = onPass) hook(*this, life);
+    }
+};
+
+/// A pass and the function that runs it.
+struct Passing {
+    const char* member;
+    Life        life;
+};
+
+/// Three cyclers in a group (a sprite group for the colour), the second the victim, which `holder` alone holds, and
+/// one in a second group whose pass comes after; the row runs both passes through the groups' addresses and outside
+/// any frame, as a test or a start-up does. Each member but the victim counts its pass in `journal.others`.
+struct Cycle {
+    Engine                                              engine;
+    Journal                                             journal;
+    Life                                                life;
+    std::shared_ptr<ArcBasic>                           holder;
+    std::weak_ptr<ArcBasic>                             watched;
+    std::shared_ptr<ArcBasic>                           next;
+    std::vector<std::weak_ptr<Cycler>>                  members;
+    std::function<void(const std::shared_ptr<Cycler>&)> spliceOut;
+
+    explicit Cycle(Life life) : life(life) {
+        holder = group(3, spliceOut);
+        watched = holder;
+        std::function<void(const std::shared_ptr<Cycler>&)> unused;
+        next = group(1, unused);
+        if (life == Life::Revive) {
+            holder->kill();
+            next->kill();
+        }
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i == 1) continue;
+            members[i].lock()->onPass = [this](Cycler&, Life called) {
+                if (called == this->life) ++journal.others;
+            };
+        }
+    }
+    ~Cycle() { destroyAll(holder, next); }
+
+    std::shared_ptr<Cycler> victim() const { return members[1].lock(); }
+    /// The victim's pass does `act`; a pass of it once it was destroyed or taken out counts in `afterGone`.
+    void onVictim(const std::function<void(Cycle&, Cycler&)>& act) {
+        victim()->onPass = [this, act, acted = false](Cycler& self, Life called) mutable {
+            if (called != life) return;
+            if (std::exchange(acted, true)) {
+                ++journal.afterGone;
+                return;
+            }
+            ++journal.calls;
+            if (act) act(*this, self);
+        };
+    }
+    /// Both passes, each through its group's address: the first may let its group go.
+    void run() {
+        for (ArcBasic* passed : {holder.get(), next.get()}) {
+            if (!passed) continue;
+            switch (life) {
+                case Life::Kill:
+                    passed->kill();
+                    break;
+                case Life::Revive:
+                    passed->revive();
+                    break;
+                case Life::Draw:
+                    passed->draw();
+                    break;
+                case Life::Destroy:
+                    passed->destroy();
+                    break;
+                case Life::Recolor:
+                    static_cast<ArcSpriteGroupBase*>(passed)->replaceColor(0xFF000000, 0xFFFFFFFF);
+                    break;
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<ArcBasic> group(int count, std::function<void(const std::shared_ptr<Cycler>&)>& splice) {
+        if (life == Life::Recolor) {
+            auto                         sprites = lang::make<ArcTypedSpriteGroup<Cycler>>();
+            ArcTypedSpriteGroup<Cycler>* raw = sprites.get();
+            for (int i = 0; i < count; ++i) members.push_back(sprites->add(lang::make<Cycler>()));
+            splice = [raw](const std::shared_ptr<Cycler>& member) { raw->remove(member, true); };
+            return sprites;
+        }
+        auto                   plain = lang::make<ArcTypedGroup<Cycler>>();
+        ArcTypedGroup<Cycler>* raw = plain.get();
+        for (int i = 0; i < count; ++i) members.push_back(plain->add(lang::make<Cycler>()));
+        splice = [raw](const std::shared_ptr<Cycler>& member) { raw->remove(member, true); };
+        return plain;
+    }
+};
+
+/// A pass whose victim destroys itself: the member after it and the next group have theirs.
+CallOutRow cycleDestroysRow(const Passing& passing) {
+    return {passing.member, Callee::DestroysItsObject, [life = passing.life] {
+                Cycle c(life);
+                c.onVictim([](Cycle&, Cycler& self) { self.destroy(); });
+                c.run();
+                expectStep(c.journal, 1, 3, "the members around it and the next group's");
+            }};
+}
+
+/// A pass whose victim splices itself out of the group, its only owner: the pass skips none for it, the victim is
+/// itself to the pass's end and is freed after it.
+CallOutRow cycleDropsRow(const Passing& passing) {
+    return {passing.member, Callee::DropsItsObject, [life = passing.life] {
+                Cycle                         c(life);
+                const std::shared_ptr<Cycler> after = c.members[2].lock();
+                bool                          itself = false;
+                c.onVictim([&itself](Cycle& cycle, Cycler& self) {
+                    cycle.spliceOut(self.self<Cycler>());
+                    itself = self.weakSelf<Cycler>().lock() != nullptr;
+                });
+                c.run();
+                expectStep(c.journal, 1, 3, "no splice makes the pass skip the member after it");
+                EXPECT_TRUE(itself) << "the member taken out is itself to the pass's end";
+                EXPECT_TRUE(c.members[1].expired()) << "freed once the pass ended";
+                if (life == Life::Destroy) {
+                    EXPECT_TRUE(after->isDestroyed()) << "the member after it is destroyed all the same";
+                }
+            }};
+}
+
+/// A pass whose victim destroys its group or makes the group's holder drop it. A destroyed group passes on to no
+/// member after the victim; a dropped one finishes its pass and is freed after it.
+CallOutRow cycleEndsRow(const Passing& passing) {
+    return {passing.member, Callee::EndsItsCaller, [life = passing.life] {
+                const std::vector<bool> ways =
+                    life == Life::Destroy ? std::vector<bool>{false} : std::vector<bool>{true, false};
+                for (bool destroyed : ways) {
+                    Cycle c(life);
+                    c.onVictim([destroyed](Cycle& cycle, Cycler&) {
+                        if (destroyed) cycle.holder->destroy();
+                        cycle.holder = nullptr;
+                    });
+                    c.run();
+                    expectStep(c.journal, 1, destroyed ? 2 : 3,
+                               "the members before it, after it, and the next group's");
+                    EXPECT_TRUE(c.watched.expired()) << "freed once the pass ended, destroyed " << destroyed;
+                }
+            }};
+}
+
+/// A pass whose first member takes the victim out before its turn: the victim has no pass, the member after it has.
+CallOutRow cycleBeforeRow(const Passing& passing) {
+    return {passing.member, Callee::ObjectDroppedBefore, [life = passing.life] {
+                Cycle c(life);
+                c.onVictim(nullptr);
+                c.members[0].lock()->onPass = [&c, taken = false](Cycler&, Life called) mutable {
+                    if (called != c.life) return;
+                    ++c.journal.others;
+                    if (!std::exchange(taken, true)) c.spliceOut(c.victim());
+                };
+                c.run();
+                expectStep(c.journal, 0, 3, "the members around it and the next group's");
+                EXPECT_TRUE(c.members[1].expired()) << "freed once the pass ended";
+            }};
+}
+
+std::vector<CallOutRow> cycleRows() {
+    std::vector<CallOutRow> rows;
+    for (const Passing& passing :
+         {Passing{"ArcGroupBase::kill", Life::Kill}, Passing{"ArcGroupBase::revive", Life::Revive},
+          Passing{"ArcGroupBase::draw", Life::Draw}, Passing{"ArcSpriteGroupBase::replaceColor", Life::Recolor}}) {
+        rows.push_back(cycleDestroysRow(passing));
+        rows.push_back(cycleDropsRow(passing));
+        rows.push_back(cycleEndsRow(passing));
+        rows.push_back(cycleBeforeRow(passing));
+    }
+    // A member's destroy is the call of this pass itself (see the lines).
+    const Passing destroying{"ArcGroupBase::onDestroy", Life::Destroy};
+    rows.push_back(cycleDropsRow(destroying));
+    rows.push_back(cycleEndsRow(destroying));
+    rows.push_back(cycleBeforeRow(destroying));
+    return rows;
+}
+
 // --- bars
 
 /// A bar that tells its kills.
@@ -2943,8 +3155,9 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), changeRows(), formationRows(), barRows(),
-                      emitterRows(), overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
+    for (auto part :
+         {animationRows(), groupRows(), sortRows(), slotRows(), changeRows(), formationRows(), cycleRows(), barRows(),
+          emitterRows(), overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
@@ -2958,6 +3171,8 @@ std::vector<lifetime::NotApplicable> lines() {
         {"ArcTypedButtonBase::onUpEventListener", Callee::EndsItsCaller,
          "the listener is called by the stage, which its window holds for the application's life, so no click can "
          "destroy or drop it"},
+        {"ArcGroupBase::onDestroy", Callee::DestroysItsObject,
+         "the call is the member's own destroy, which runs once: a destroy from inside it does nothing"},
     };
 }
 

@@ -62,10 +62,10 @@ void prefetchLast(ArcBasic* value) {
 /// hull that meets nothing; one whose entry went stale is offered to every object, and its entry is read again
 /// exactly where it would have been read one candidate at a time.
 ///
-/// A query runs inside a step (`ArcG::overlap` opens one), so no object it filed is freed before it ends. From its
-/// first call into user code on (a callback, or the separation of a tile map, which runs its tiles' callbacks) it
-/// keeps a pass of every group it was given or filed, which keeps the group's slot list; a query that calls nothing
-/// keeps none. An object destroyed meanwhile takes no further part: its entry meets nothing.
+/// A query runs inside a step (`ArcG::overlap` opens one), so no object it filed is freed before it ends, and one
+/// that a call into user code (a callback, or the separation of a tile map, which runs its tiles' callbacks) takes
+/// out of its group keeps its owner to the step's end, as a group's slot list keeps what it lets go of in a step. An
+/// object destroyed meanwhile takes no further part: its entry meets nothing.
 struct ArcQuadTree::Query {
     // What a node reads of every candidate comes first, within one line; the box only where hulls meet.
     struct Entry {
@@ -128,29 +128,6 @@ struct ArcQuadTree::Query {
     std::vector<Span>          spans;
     /// Counts positions made stale, so that a pass learns when to read its sieve again.
     unsigned long staleMarks = 0;
-
-    /// The objects and groups given or filed, whose groups' slot lists the query keeps once it calls out; filled
-    /// while filing, which calls nothing. These holds are not the guarded walk's (`lang::CallOut::each`): the query
-    /// calls out for the pairs its sieve finds, in the order of no list, and reads its objects through its entries,
-    /// not through a list it walks. What the walk's list does for its entries, keeping to the step's end what it lets
-    /// go of meanwhile, each group's pass does here for its slots; the step keeps the rest.
-    std::vector<ArcBasic*>          given;
-    std::vector<ArcGroupBase::Pass> holds;
-    bool                            holding = false;
-
-    void holdGiven() {
-        holding = true;
-        holds.reserve(given.size());
-        for (ArcBasic* value : given) {
-            if (ArcGroupBase* group = ArcGroupBase::resolveGroup(value)) holds.emplace_back(*group);
-        }
-    }
-    void letGo() {
-        // The last first: a nested group's hold ends before the hold of the group around it.
-        while (!holds.empty()) holds.pop_back();
-        given.clear();
-        holding = false;
-    }
 
     void refresh(Entry& entry) const {
         const ArcObject& object = *entry.object;
@@ -331,14 +308,12 @@ struct ArcQuadTree::Query {
         return separated;
     }
     bool process(int one, int two) {
-        if (!holding) holdGiven();
         const unsigned long before = ArcBasic::get_objectChanges();
         bool                accepted = processingCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
         return accepted;
     }
     void notify(int one, int two) {
-        if (!holding) holdGiven();
         const unsigned long before = ArcBasic::get_objectChanges();
         notifyCallback(entries[one].object, entries[two].object);
         afterCallback(one, two, before);
@@ -362,7 +337,6 @@ struct ArcQuadTree::Query {
         notifyCallback = nullptr;
         processSeparates = false;
         epoch = 1;
-        letGo();
     }
 
     /// Queries not running now, so that one in steady state allocates nothing.
@@ -443,10 +417,6 @@ void ArcQuadTree::reset(double x, double y, double width, double height, ArcQuad
 
 void ArcQuadTree::load(ArcBasic* objectOrGroup1, ArcBasic* objectOrGroup2, NotifyCallback notifyCallback,
                        ProcessCallback processCallback) {
-    for (ArcBasic* given : {objectOrGroup1, objectOrGroup2}) {
-        // A group is noted as it is filed.
-        if (given && !ArcGroupBase::resolveGroup(given)) _query->given.push_back(given);
-    }
     add(objectOrGroup1, A_LIST);
     if (objectOrGroup2) {
         add(objectOrGroup2, B_LIST);
@@ -473,8 +443,7 @@ void ArcQuadTree::add(ArcBasic* objectOrGroup, int list) {
     if (!objectOrGroup) return;
     _query->list = list;
     if (ArcGroupBase* group = ArcGroupBase::resolveGroup(objectOrGroup)) {
-        // Filing runs no callback, so the members stay alive without holding them until the query calls out.
-        _query->given.push_back(objectOrGroup);
+        // Filing runs no callback: the slots stay as they are while it reads them.
         const ArcGroupBase::MemberList* members = group->members.get();
         const int length = members ? std::min(group->length, static_cast<int>(members->size())) : 0;
         for (int i = 0; i < length; ++i) {

@@ -8,7 +8,6 @@
 #include "arc/ArcG.h"
 #include "arc/group/IArcSpriteGroup.h"
 #include "arc/math/ArcRandom.h"
-#include "arc/util/ArcArrayUtil.h"
 #include "lang/CallOut.h"
 #include "lang/Class.h"
 
@@ -22,13 +21,6 @@ constexpr size_t DRAW_BYTES = 640;
 
 }  // namespace
 
-ArcGroupBase::Pass::~Pass() {
-    if (!_group || --_group->_passDepth > 0 || _group->_heldForPass.empty()) return;
-    // Taken out first: letting a member go may run code that changes this group.
-    std::vector<Member> held;
-    held.swap(_group->_heldForPass);
-}
-
 void ArcGroupBase::construct(int maxSize) {
     ArcBasic::construct();
     length = 0;
@@ -40,45 +32,56 @@ void ArcGroupBase::construct(int maxSize) {
 }
 
 void ArcGroupBase::update(double elapsed) {
-    // The guard holds the group, which a member's update may make its owner drop; a destroy empties `members`,
-    // which ends the pass. The pass keeps a member that its update takes out (see `Pass`). Not the guarded walk: a
-    // removal with splice moves the later members down, so that the member moved into the visited slot is passed
-    // over, and the pass takes no count on the members it visits, where the guarded walk would copy every member of
-    // every pass.
+    // A member's update may make the group's owner drop it, or take members out or add some. The rule of a group's
+    // update is an index walk's: a splice passes over the member moved into the visited slot.
     lang::CallOut guard(*this);
-    Pass          pass(*this);
-    for (int i = 0; i < length; ++i) {
-        if (!members || i >= static_cast<int>(members->size())) break;
-        loadAhead(*members, i, length, UPDATE_BYTES);
-        ArcBasic* member = (*members)[i].get();
-        if (!member || !member->get_exists() || !member->get_active()) continue;
-        member->update(elapsed);
-        if (guard.destroyed()) return;
-    }
+    if (!members) return;
+    guard.each(
+        *members,
+        [elapsed, this](ArcBasic& member, size_t slot) {
+            if (members) loadAhead(*members, slot, UPDATE_BYTES);
+            if (member.get_exists() && member.get_active()) member.update(elapsed);
+        },
+        lang::Added::Step, lang::Spliced::PassOver);
 }
 
 void ArcGroupBase::draw() {
-    for (int i = 0; i < length; ++i) {
-        if (!members || i >= static_cast<int>(members->size())) break;
-        loadAhead(*members, i, length, DRAW_BYTES);
-        const Member& slot = (*members)[i];
-        // Drawing leaves the slots alone, so the slot's own reference keeps the member alive.
-        if (slot && slot->get_exists() && slot->get_visible()) slot->draw();
-    }
+    // A member's draw is its own to override: it may take members out, which skips no other, or destroy the group or
+    // make its owner drop it, in a frame or outside one.
+    lang::CallOut guard(*this);
+    if (!members) return;
+    guard.each(
+        *members,
+        [this](ArcBasic& member, size_t slot) {
+            if (members) loadAhead(*members, slot, DRAW_BYTES);
+            if (member.get_exists() && member.get_visible()) member.draw();
+        },
+        lang::Added::Step);
 }
 
 void ArcGroupBase::kill() {
-    for (int i = 0; i < length; ++i) {
-        Member member = memberAt(i);
-        if (member && member->get_exists()) member->kill();
+    // As `draw`; the group kills itself once its members are, unless one destroyed it.
+    lang::CallOut guard(*this);
+    if (members && !guard.each(
+                       *members,
+                       [](ArcBasic& member) {
+                           if (member.get_exists()) member.kill();
+                       },
+                       lang::Added::Step)) {
+        return;
     }
     ArcBasic::kill();
 }
 
 void ArcGroupBase::revive() {
-    for (int i = 0; i < length; ++i) {
-        Member member = memberAt(i);
-        if (member && !member->get_exists()) member->revive();
+    lang::CallOut guard(*this);
+    if (members && !guard.each(
+                       *members,
+                       [](ArcBasic& member) {
+                           if (!member.get_exists()) member.revive();
+                       },
+                       lang::Added::Step)) {
+        return;
     }
     ArcBasic::revive();
 }
@@ -88,10 +91,11 @@ void ArcGroupBase::onDestroy() {
     if (_memberAdded) _memberAdded->destroy();
     if (_memberRemoved) _memberRemoved->destroy();
     if (!members) return;
-    for (int i = 0; i < length; ++i) {
-        Member member = memberAt(i);
-        if (member) member->destroy();
-    }
+    // The group is destroyed already, so the walk goes to its end: a member's destroy may take members out, which
+    // skips no other, or make the group's owner drop it, which lets the destroy finish.
+    lang::CallOut guard(*this);
+    guard.each(
+        *members, [](ArcBasic& member) { member.destroy(); }, lang::Added::Step);
     members = nullptr;
     _indexedList = nullptr;
     _memberIndex.clear();
@@ -103,16 +107,13 @@ void ArcGroupBase::clear() {
     // A listener of the removals may destroy this group or make its owner drop it, or take members out, whose own
     // removal tells of them: the walk tells of each member still in the group, and not destroyed, when its turn comes.
     lang::CallOut guard(*this);
-    if (_memberRemoved) {
-        const std::shared_ptr<MemberList> told = members;
-        if (!guard.each(*told, [this](const Member& member) {
-                if (member) _memberRemoved->dispatch(member);
-            })) {
-            return;
-        }
+    if (_memberRemoved && !guard.each(*members, [this](const Member& member) {
+            if (member) _memberRemoved->dispatch(member);
+        })) {
+        return;
     }
-    holdForPass(0, members->size());
-    ArcArrayUtil::clearArray(members.get());
+    if (!members) return;
+    members->clear();
     _indexedList = nullptr;
 }
 
@@ -136,8 +137,8 @@ int ArcGroupBase::set_maxSize(int size) {
     // A listener of the removals, or a member's destroy, may destroy this group or make its owner drop it, or take
     // members out, with a splice moving the rest: the members cut off are those past the new size now, each told and
     // destroyed unless taken out meanwhile, and taken out of their slots wherever they stand by then.
-    lang::CallOut    guard(*this);
-    const MemberList cut(members->begin() + _maxSize, members->end());
+    lang::CallOut             guard(*this);
+    const std::vector<Member> cut(members->begin() + _maxSize, members->end());
     for (const Member& member : cut) {
         if (!member || !contains(member.get())) continue;
         dispatchRemoved(member);
@@ -145,15 +146,10 @@ int ArcGroupBase::set_maxSize(int size) {
         member->destroy();
         if (guard.destroyed()) return _maxSize;
     }
-    int from = _maxSize;
-    for (const Member& member : cut) {
-        if (member && contains(member.get())) from = std::min(from, indexOf(member));
-    }
-    holdForPass(from, members->size());
-    std::erase_if(*members, [&cut](const Member& member) {
-        return member && std::find(cut.begin(), cut.end(), member) != cut.end();
-    });
-    ArcArrayUtil::setLength(*members, _maxSize);
+    if (!members) return _maxSize;
+    members->erase_if(
+        [&cut](const Member& member) { return member && std::find(cut.begin(), cut.end(), member) != cut.end(); });
+    if (members->size() > static_cast<size_t>(_maxSize)) members->resize(_maxSize);
     length = static_cast<int>(members->size());
     _indexedList = nullptr;
     return _maxSize;
@@ -227,7 +223,7 @@ ArcGroupBase::Member ArcGroupBase::addMember(const Member& object, bool* wasAdde
     if (contains(object.get())) return object;
     int slot = getFirstNull();
     if (slot >= 0) {
-        (*members)[slot] = object;
+        members->set(slot, object);
         _filledBelow = slot + 1;
     } else if (_maxSize > 0 && length >= _maxSize) {
         return object;
@@ -246,7 +242,7 @@ ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& obje
     if (!object || !members) return object;
     if (contains(object.get())) return object;
     if (position >= 0 && position < length && !memberAt(position)) {
-        (*members)[position] = object;
+        members->set(position, object);
     } else if (_maxSize == 0 || length < _maxSize) {
         // An out-of-range position appends at the nearer end instead of writing outside the list.
         int at = position < 0 ? 0 : (position > length ? length : position);
@@ -266,12 +262,11 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
     if (object && !contains(object.get())) return nullptr;
     int index = indexOf(object);
     if (index < 0) return nullptr;
-    holdForPass(index, index + 1);
     if (splice) {
         members->erase(members->begin() + index);
         --length;
     } else {
-        (*members)[index] = nullptr;
+        members->set(index, nullptr);
     }
     indexRemove(object.get());
     noteEmptySlot(index);
@@ -282,8 +277,7 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
 ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const Member& newObject) {
     int index = indexOf(oldObject);
     if (index < 0 || !members) return nullptr;
-    holdForPass(index, index + 1);
-    (*members)[index] = newObject;
+    members->set(index, newObject);
     indexRemove(oldObject.get());
     indexAdd(newObject.get());
     if (!newObject) noteEmptySlot(index);
@@ -353,7 +347,7 @@ ArcGroupBase::Member ArcGroupBase::randomMember(int startIndex, int count) const
     if (startIndex < 0) startIndex = 0;
     if (count <= 0) count = length;
     if (!members || !ArcG::random) return nullptr;
-    return ArcG::random->getObject(*members, nullptr, startIndex, count);
+    return ArcG::random->getObject(members->items(), nullptr, startIndex, count);
 }
 
 bool ArcGroupBase::picks(Pick pick, const ArcBasic& member) {
@@ -404,7 +398,7 @@ void ArcGroupBase::noteEmptySlot(int index) const {
 void ArcGroupBase::sortMembers(const std::function<bool(const Member&, const Member&)>& before) {
     // The comparison is user code, which may change the slots or destroy this group: the sort orders a copy of the
     // members and compares only those still in the group, and the slots take the order once it is done.
-    MemberList sorted;
+    std::vector<Member> sorted;
     sorted.reserve(members->size());
     std::copy_if(members->begin(), members->end(), std::back_inserter(sorted), [](const Member& m) { return m; });
     auto takesPart = [this](const Member& member) { return contains(member.get()) && !member->isDestroyed(); };
@@ -416,8 +410,8 @@ void ArcGroupBase::sortMembers(const std::function<bool(const Member&, const Mem
     writeSorted(sorted);
 }
 
-void ArcGroupBase::writeSorted(const MemberList& sorted) {
-    MemberList slots;
+void ArcGroupBase::writeSorted(const std::vector<Member>& sorted) {
+    std::vector<Member> slots;
     slots.reserve(members->size());
     std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(slots),
                  [this](const Member& member) { return contains(member.get()); });
@@ -432,7 +426,7 @@ void ArcGroupBase::writeSorted(const MemberList& sorted) {
         }
     }
     slots.resize(members->size());
-    *members = std::move(slots);
+    members->reorder(std::move(slots));
     noteEmptySlot(0);
 }
 
@@ -442,14 +436,6 @@ void ArcGroupBase::dispatchAdded(const Member& object) {
 
 void ArcGroupBase::dispatchRemoved(const Member& object) {
     if (_memberRemoved) _memberRemoved->dispatch(object);
-}
-
-void ArcGroupBase::holdForPass(size_t from, size_t to) {
-    if (_passDepth == 0 || !members) return;
-    to = std::min(to, members->size());
-    for (size_t i = from; i < to; ++i) {
-        if ((*members)[i]) _heldForPass.push_back((*members)[i]);
-    }
 }
 
 }  // namespace arc

@@ -20,13 +20,15 @@ namespace arc {
 /// optional size cap, recycling, the life-cycle passes and the queries. `ArcTypedGroup<T>` adds the typed
 /// interface; the overlap code and the quad tree walk any group through this class.
 ///
-/// Passes over the members re-read `length` before every step: members appended during a pass are visited in it,
-/// a removal with splice moves the later members down one slot, a removal without splice only empties the slot.
+/// Every pass over the members is one guarded walk of the slot list, inside a frame and outside one: members
+/// appended during a pass are visited in it, a removal without splice only empties the slot, and a removal with
+/// splice moves the later members down one slot, which makes no pass skip the next member but `update` and the
+/// forEach family (see `update`). A member that a pass lets go of is itself to the end of the pass's step.
 class ArcGroupBase : public ArcBasic {
 public:
     static constexpr const char* CLASS_NAME = "arc.group.ArcGroup";
     using Member = std::shared_ptr<ArcBasic>;
-    using MemberList = std::vector<Member>;
+    using MemberList = lang::WalkList<Member>;
     using MemberSignal = ArcSignal1<std::shared_ptr<ArcBasic>>;
     using OverlapTest = std::function<bool(ArcBasic*, double, double, bool, ArcCamera*)>;
 
@@ -37,6 +39,8 @@ protected:
 
 public:
     // life cycle (members in slot order)
+    /// A member spliced out during the pass makes it pass over the member moved into the slot it had, as the rule of
+    /// a group's update has it.
     void update(double elapsed) override;
     void draw() override;
     /// Kills the existing members, then the group itself.
@@ -78,27 +82,6 @@ public:
     /// Number of slots, empty ones included.
     int length = 0;
 
-    /// A pass over the slots. While one runs, the slot list and every member that a change of the slots lets go of
-    /// are held, and the outermost pass lets them go as it ends. The open step would keep their memory only: a
-    /// member that its own update, or the function it is handed to, takes out of the group goes on being itself to
-    /// the end of the pass (`self()`, its weak references, the callbacks bound to it), as an entry of the guarded
-    /// walk does. A walk from outside (an overlap query handing members to its callbacks) opens one for as long as
-    /// it holds the group.
-    class Pass {
-    public:
-        explicit Pass(ArcGroupBase& group) : _group(&group), _list(group.members) { ++group._passDepth; }
-        Pass(Pass&& other) noexcept : _group(std::exchange(other._group, nullptr)), _list(std::move(other._list)) {}
-        ~Pass();
-        Pass(const Pass&) = delete;
-        Pass& operator=(const Pass&) = delete;
-        Pass& operator=(Pass&&) = delete;
-
-    private:
-        // A pass runs inside a call of its group, or of a walk, that holds the group for it.
-        ArcGroupBase*               _group;
-        std::shared_ptr<MemberList> _list;
-    };
-
 protected:
     enum class Pick { ALL, ALIVE, DEAD, EXISTS };
 
@@ -119,8 +102,8 @@ protected:
     /// The first member the pick takes, never a destroyed one.
     Member firstWhere(Pick pick) const;
     Member randomMember(int startIndex, int length) const;
-    /// The forEach family; `onMember` gets every picked member, nested groups' members included with recurse. It
-    /// gets the slot itself: it copies the member before anything that may change the slots.
+    /// The forEach family; `onMember` gets every picked member (`ArcBasic&`), nested groups' members included with
+    /// recurse.
     template <class F>
     void forEachPicked(Pick pick, const F& onMember, bool recurse);
 
@@ -132,9 +115,9 @@ protected:
     /// What a visit of the forEach family usually reads of a member (the flags and the position).
     static constexpr size_t VISIT_BYTES = 256;
     /// Loads ahead the first `bytes` of the member a few slots after `index`.
-    static void loadAhead(const MemberList& list, int index, int length, size_t bytes) {
-        int ahead = index + LOAD_AHEAD;
-        if (ahead >= length || ahead >= static_cast<int>(list.size())) return;
+    static void loadAhead(const MemberList& list, size_t index, size_t bytes) {
+        size_t ahead = index + LOAD_AHEAD;
+        if (ahead >= list.size()) return;
         const char* object = reinterpret_cast<const char*>(list[ahead].get());
         if (!object) return;
         for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
@@ -157,9 +140,6 @@ private:
     mutable ArcMemberIndex    _memberIndex;
     mutable const MemberList* _indexedList = nullptr;
     mutable int               _filledBelow = 0;
-    int                       _passDepth = 0;
-    /// The members that slots let go of while a pass runs, so that they keep their shared owner until it ends.
-    std::vector<Member> _heldForPass;
 
     static bool picks(Pick pick, const ArcBasic& member);
     /// Whether recycling may take the member, whatever its destroyed state: it does not exist, and is of the class.
@@ -171,37 +151,31 @@ private:
     void indexRemove(const ArcBasic* object);
     void dispatchAdded(const Member& object);
     void dispatchRemoved(const Member& object);
-    /// While a pass runs, keeps the members of the slots from `from` to `to` (both clamped to the list), which the
-    /// caller is about to empty, overwrite or cut off.
-    void holdForPass(size_t from, size_t to);
     /// Gives the slots the order of `sorted`, leaving out members no longer in the group.
-    void writeSorted(const MemberList& sorted);
+    void writeSorted(const std::vector<Member>& sorted);
 };
 
 template <class F>
 void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
-    // The function may make the group's owner drop it; a destroy empties `members`, which ends the pass. An index
-    // walk of the live slots, as `update` is, for the same reasons.
+    // The function may make the group's owner drop it, or change the slots; a splice passes over the member moved
+    // into the visited slot, as in `update`.
     lang::CallOut guard(*this);
-    Pass          pass(*this);
-    for (int i = 0; i < length; ++i) {
-        if (!members || i >= static_cast<int>(members->size())) break;
-        loadAhead(*members, i, length, VISIT_BYTES);
-        const Member& slot = (*members)[i];
-        if (!slot || !picks(pick, *slot)) continue;
-        if (recurse) {
-            if (ArcGroupBase* group = resolveGroup(slot.get())) {
-                // The nested pass may move or change this slot.
-                Member held = slot;
-                group->forEachPicked(pick, onMember, true);
-                if (guard.destroyed()) return;
-                onMember(held);
-                if (guard.destroyed()) return;
-                continue;
+    if (!members) return;
+    guard.each(
+        *members,
+        [&](ArcBasic& member, size_t slot) {
+            if (members) loadAhead(*members, slot, VISIT_BYTES);
+            if (!picks(pick, member)) return true;
+            if (recurse) {
+                if (ArcGroupBase* group = resolveGroup(&member)) {
+                    group->forEachPicked(pick, onMember, true);
+                    if (isDestroyed()) return false;
+                }
             }
-        }
-        onMember(slot);
-        if (guard.destroyed()) return;
-    }
+            onMember(member);
+            return true;
+        },
+        lang::Added::Step, lang::Spliced::PassOver);
 }
+
 }  // namespace arc

@@ -9,7 +9,6 @@
 #include "arc/math/ArcRect.h"
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/CallOut.h"
-#include "lang/Step.h"
 
 namespace arc {
 
@@ -57,20 +56,15 @@ ArcSprite* ArcSpriteGroupBase::spriteAt(size_t index) const {
     return static_cast<ArcSprite*>((*_group->members)[index].get());
 }
 
-std::shared_ptr<const ArcGroupBase::MemberList> ArcSpriteGroupBase::memberList() const {
-    return _group ? _group->members : nullptr;
-}
-
 void ArcSpriteGroupBase::multiTransformChildren(const std::vector<Transform<double>>& functions,
                                                 const std::vector<double>&            values) {
-    const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
-    if (!walked || functions.size() > values.size()) return;
+    if (!_group || !_group->members || functions.size() > values.size()) return;
     lang::CallOut guard(*this);
     guard.each(
-        *walked,
-        [&](const ArcGroupBase::Member& member) {
-            if (!member || !member->get_exists()) return true;
-            auto* sprite = static_cast<ArcSprite*>(member.get());
+        *_group->members,
+        [&](ArcBasic& member) {
+            if (!member.get_exists()) return true;
+            auto* sprite = static_cast<ArcSprite*>(&member);
             // A member that one of the functions destroyed gets no more of them.
             for (size_t f = 0; f < functions.size() && !sprite->isDestroyed(); ++f) {
                 functions[f](sprite, values[f]);
@@ -337,12 +331,18 @@ double ArcSpriteGroupBase::get_height() const {
 }
 
 std::optional<std::vector<ArcPoint*>> ArcSpriteGroupBase::replaceColor(uint32_t color, uint32_t newColor, bool fetch) {
+    // A member's replacement is its own to override: it may take members out, which skips no other, or destroy this
+    // group, which ends the walk, or make its owner drop it.
     std::vector<ArcPoint*> positions;
-    for (size_t i = 0; _group && _group->members && i < _group->members->size(); ++i) {
-        ArcSprite* member = spriteAt(i);
-        if (!member) continue;
-        auto found = member->replaceColor(color, newColor, fetch);
-        if (found) positions.insert(positions.end(), found->begin(), found->end());
+    lang::CallOut          guard(*this);
+    if (_group && _group->members) {
+        guard.each(
+            *_group->members,
+            [&](ArcBasic& member) {
+                auto found = static_cast<ArcSprite&>(member).replaceColor(color, newColor, fetch);
+                if (found) positions.insert(positions.end(), found->begin(), found->end());
+            },
+            lang::Added::Step);
     }
     if (!fetch) return std::nullopt;
     return positions;
@@ -370,187 +370,125 @@ void ArcSpriteGroupBase::reset(double x, double y) {
     lang::CallOut guard(*this);
     revive();
     setPosition(x, y);
-    const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
-    if (guard.destroyed() || !walked) return;
+    if (guard.destroyed() || !_group || !_group->members) return;
     guard.each(
-        *walked,
-        [x, y](const ArcGroupBase::Member& member) {
-            if (member) static_cast<ArcSprite*>(member.get())->reset(x, y);
-        },
-        lang::Added::Step);
+        *_group->members, [x, y](ArcBasic& member) { static_cast<ArcSprite&>(member).reset(x, y); }, lang::Added::Step);
 }
 
-// setters: the members first, then the group's own value. Each is one step: a member's setter may make this
-// group's owner drop it, and the group's own value is set after the members'.
+// setters: the members first, then the group's own value, in one step (`MemberChange`).
 
 double ArcSpriteGroupBase::set_x(double value) {
-    lang::Step step;
-    if (!_skipTransformChildren && get_exists() && value != get_x()) {
-        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::xTransform), value - get_x());
-    }
+    const MemberChange change(*this, !_skipTransformChildren && get_exists() && value != get_x(),
+                              &ArcSpriteGroupBase::xTransform, value - get_x());
     return ArcObject::set_x(value);
 }
 
 double ArcSpriteGroupBase::set_y(double value) {
-    lang::Step step;
-    if (!_skipTransformChildren && get_exists() && value != get_y()) {
-        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::yTransform), value - get_y());
-    }
+    const MemberChange change(*this, !_skipTransformChildren && get_exists() && value != get_y(),
+                              &ArcSpriteGroupBase::yTransform, value - get_y());
     return ArcObject::set_y(value);
 }
 
 double ArcSpriteGroupBase::set_angle(double value) {
-    lang::Step step;
-    if (get_exists() && value != get_angle()) {
-        transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::angleTransform),
-                                  value - get_angle());
-    }
+    const MemberChange change(*this, get_exists() && value != get_angle(), &ArcSpriteGroupBase::angleTransform,
+                              value - get_angle());
     // The group is drawn by its members: its own angle is the plain field, without the sprite's frame update.
     return ArcObject::set_angle(value);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 double ArcSpriteGroupBase::set_alpha(double value) {
-    lang::Step step;
     value = ArcMath::bound(value, 0.0, 1.0);
-    if (get_exists() && value != get_alpha()) {
-        double factor = get_alpha() > 0 ? value / get_alpha() : 0;
-        if (!directAlpha && get_alpha() != 0) {
-            transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::alphaTransform), factor);
-        } else {
-            transformChildren<double>(Transform<double>::bind(this, &ArcSpriteGroupBase::directAlphaTransform), value);
-        }
-    }
+    const bool         changes = get_exists() && value != get_alpha();
+    const bool         scales = !directAlpha && get_alpha() != 0;
+    const double       factor = get_alpha() > 0 ? value / get_alpha() : 0;
+    const MemberChange change(*this, changes,
+                              scales ? &ArcSpriteGroupBase::alphaTransform : &ArcSpriteGroupBase::directAlphaTransform,
+                              scales ? factor : value);
     return storeAlpha(value);
 }
 
 int ArcSpriteGroupBase::set_facing(int direction) {
-    lang::Step step;
-    if (get_exists() && direction != get_facing()) {
-        transformChildren<int>(Transform<int>::bind(this, &ArcSpriteGroupBase::facingTransform), direction);
-    }
+    const MemberChange change(*this, get_exists() && direction != get_facing(), &ArcSpriteGroupBase::facingTransform,
+                              direction);
     return storeFacing(direction);
 }
 
 bool ArcSpriteGroupBase::set_flipX(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_flipX()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipXTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_flipX(), &ArcSpriteGroupBase::flipXTransform, value);
     return storeFlipX(value);
 }
 
 bool ArcSpriteGroupBase::set_flipY(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_flipY()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::flipYTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_flipY(), &ArcSpriteGroupBase::flipYTransform, value);
     return storeFlipY(value);
 }
 
 uint32_t ArcSpriteGroupBase::set_color(uint32_t value) {
-    lang::Step step;
-    if (get_exists() && value != get_color()) {
-        transformChildren<uint32_t>(Transform<uint32_t>::bind(this, &ArcSpriteGroupBase::gColorTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_color(), &ArcSpriteGroupBase::gColorTransform, value);
     return storeColor(value);
 }
 
 std::optional<dais::BlendMode> ArcSpriteGroupBase::set_blend(std::optional<dais::BlendMode> value) {
-    lang::Step step;
-    if (get_exists() && value != get_blend()) {
-        transformChildren<std::optional<dais::BlendMode>>(
-            Transform<std::optional<dais::BlendMode>>::bind(this, &ArcSpriteGroupBase::blendTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_blend(), &ArcSpriteGroupBase::blendTransform, value);
     return storeBlend(value);
 }
 
 bool ArcSpriteGroupBase::set_moves(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_moves()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::movesTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_moves(), &ArcSpriteGroupBase::movesTransform, value);
     return ArcObject::set_moves(value);
 }
 
 bool ArcSpriteGroupBase::set_immovable(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_immovable()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::immovableTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_immovable(), &ArcSpriteGroupBase::immovableTransform,
+                              value);
     return ArcObject::set_immovable(value);
 }
 
 bool ArcSpriteGroupBase::set_solid(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_solid()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::solidTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_solid(), &ArcSpriteGroupBase::solidTransform, value);
     return ArcObject::set_solid(value);
 }
 
 bool ArcSpriteGroupBase::set_pixelPerfectRender(bool value) {
-    lang::Step step;
-    if (get_exists() && get_pixelPerfectRender() != value) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::pixelPerfectTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && get_pixelPerfectRender() != value,
+                              &ArcSpriteGroupBase::pixelPerfectTransform, value);
     return ArcObject::set_pixelPerfectRender(value);
 }
 
 bool ArcSpriteGroupBase::set_visible(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_visible()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::visibleTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_visible(), &ArcSpriteGroupBase::visibleTransform,
+                              value);
     return ArcBasic::set_visible(value);
 }
 
 bool ArcSpriteGroupBase::set_active(bool value) {
-    lang::Step step;
-    if (get_exists() && value != get_active()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::activeTransform), value);
-    }
+    const MemberChange change(*this, get_exists() && value != get_active(), &ArcSpriteGroupBase::activeTransform,
+                              value);
     return ArcBasic::set_active(value);
 }
 
 bool ArcSpriteGroupBase::set_alive(bool value) {
-    lang::Step step;
-    if (value != get_alive()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::aliveTransform), value);
-    }
+    const MemberChange change(*this, value != get_alive(), &ArcSpriteGroupBase::aliveTransform, value);
     return ArcBasic::set_alive(value);
 }
 
 bool ArcSpriteGroupBase::set_exists(bool value) {
-    lang::Step step;
-    if (value != get_exists()) {
-        transformChildren<bool>(Transform<bool>::bind(this, &ArcSpriteGroupBase::existsTransform), value);
-    }
+    const MemberChange change(*this, value != get_exists(), &ArcSpriteGroupBase::existsTransform, value);
     return ArcBasic::set_exists(value);
 }
 
 std::shared_ptr<ArcCamera> ArcSpriteGroupBase::set_camera(const std::shared_ptr<ArcCamera>& value) {
-    lang::Step step;
-    if (value.get() != get_camera()) {
-        transformChildren<std::shared_ptr<ArcCamera>>(
-            Transform<std::shared_ptr<ArcCamera>>::bind(this, &ArcSpriteGroupBase::cameraTransform), value);
-    }
+    const MemberChange change(*this, value.get() != get_camera(), &ArcSpriteGroupBase::cameraTransform, value);
     return ArcBasic::set_camera(value);
 }
 
 std::shared_ptr<ArcCameraList> ArcSpriteGroupBase::set_cameras(const std::shared_ptr<ArcCameraList>& value) {
-    lang::Step step;
-    if (value != get_cameras()) {
-        transformChildren<std::shared_ptr<ArcCameraList>>(
-            Transform<std::shared_ptr<ArcCameraList>>::bind(this, &ArcSpriteGroupBase::camerasTransform), value);
-    }
+    const MemberChange change(*this, value != get_cameras(), &ArcSpriteGroupBase::camerasTransform, value);
     return ArcBasic::set_cameras(value);
 }
 
 ArcRect* ArcSpriteGroupBase::set_clipRect(ArcRect* rect) {
-    lang::Step step;
-    if (get_exists()) {
-        transformChildren<ArcRect*>(Transform<ArcRect*>::bind(this, &ArcSpriteGroupBase::clipRectTransform), rect);
-    }
+    const MemberChange change(*this, get_exists(), &ArcSpriteGroupBase::clipRectTransform, rect);
     return ArcSprite::set_clipRect(rect);
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "arc/ArcSprite.h"
@@ -9,6 +11,7 @@
 #include "arc/group/IArcSpriteGroup.h"
 #include "lang/CallOut.h"
 #include "lang/Delegate.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -28,19 +31,24 @@ public:
     ArcGroupBase* get_innerGroup() override { return _group.get(); }
 
     // walks over the members (none while the inner group does not exist)
-    /// Calls the function on every non-null member that is not destroyed, whatever its flags; a null function
-    /// throws "Null Function Pointer" at the first member.
-    template <class V>
-    void transformChildren(const Transform<V>& function, V value) {
+    /// Calls the function (a `Transform`, or one of the transforms below) on every non-null member that is not
+    /// destroyed, whatever its flags; a null function throws "Null Function Pointer" at the first member.
+    template <class V, class F>
+    void transformChildren(const F& function, V value) {
         // A member's setter is its own to override: it may take members out, which skips no other, or destroy
         // this group, which ends the walk.
-        const std::shared_ptr<const ArcGroupBase::MemberList> walked = memberList();
-        if (!walked) return;
+        if (!_group || !_group->members) return;
         lang::CallOut guard(*this);
         guard.each(
-            *walked,
-            [&function, &value](const ArcGroupBase::Member& member) {
-                if (member) function(static_cast<ArcSprite*>(member.get()), value);
+            *_group->members,
+            [this, &function, &value](ArcBasic& member) {
+                auto* sprite = static_cast<ArcSprite*>(&member);
+                if constexpr (std::is_member_function_pointer_v<F>) {
+                    (this->*function)(sprite, value);
+                } else {
+                    const Transform<V>& transform = function;
+                    transform(sprite, value);
+                }
             },
             lang::Added::Step);
     }
@@ -181,12 +189,26 @@ protected:
     /// The inner group, from now on walked by every change.
     void attachGroup(std::shared_ptr<ArcGroupBase> group);
     /// The member in slot `index` as a sprite; null for an empty slot.
-    ArcSprite* spriteAt(size_t index) const;
-    /// The inner group's member list, held for a walk: a destroy of the inner group lets go of it.
-    std::shared_ptr<const ArcGroupBase::MemberList> memberList() const;
-    bool                                            anyMember(const std::function<bool(ArcSprite&)>& test) const;
-    double                                          bounds(bool horizontal) const;
-    std::shared_ptr<ArcPoint>                       callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*));
+    ArcSprite*                spriteAt(size_t index) const;
+    bool                      anyMember(const std::function<bool(ArcSprite&)>& test) const;
+    double                    bounds(bool horizontal) const;
+    std::shared_ptr<ArcPoint> callbackPoint(void (ArcSpriteGroupBase::*callback)(ArcPoint*));
+    /// A setter's change passed on to the members through `transform` (when `passes`), in a step that lasts as long
+    /// as this object, in which the setter then stores the group's own value: a member's setter may make this
+    /// group's owner drop it, and the group's value is stored after the members'.
+    class MemberChange {
+    public:
+        template <class V>
+        MemberChange(ArcSpriteGroupBase& group, bool passes, void (ArcSpriteGroupBase::*transform)(ArcSprite*, V),
+                     V argument) {
+            if (passes) group.transformChildren<V>(transform, std::move(argument));
+        }
+        MemberChange(const MemberChange&) = delete;
+        MemberChange& operator=(const MemberChange&) = delete;
+
+    private:
+        lang::Step _step;
+    };
 
 private:
     std::shared_ptr<ArcGroupBase> _group;

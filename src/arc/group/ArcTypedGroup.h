@@ -77,8 +77,8 @@ public:
     void forEachOfType(const lang::Delegate<void(const std::shared_ptr<K>&)>& function, bool recurse = false) {
         forEachPicked(
             Pick::ALL,
-            [&function](const Member& member) {
-                if (auto typed = std::dynamic_pointer_cast<K>(member)) function(typed);
+            [&function](ArcBasic& member) {
+                if (dynamic_cast<K*>(&member)) function(std::static_pointer_cast<K>(member.self<ArcBasic>()));
             },
             recurse);
     }
@@ -121,11 +121,11 @@ private:
     void visitMembers(Pick pick, const F& function, bool recurse) {
         forEachPicked(
             pick,
-            [&function, recurse](const Member& member) {
+            [&function, recurse](ArcBasic& member) {
                 // As in `visit`: only nested groups' members need a test.
                 if (!recurse || std::is_same_v<T, ArcBasic>) {
-                    function(static_cast<T&>(*member));
-                } else if (auto* typed = dynamic_cast<T*>(member.get())) {
+                    function(static_cast<T&>(member));
+                } else if (auto* typed = dynamic_cast<T*>(&member)) {
                     function(*typed);
                 }
             },
@@ -133,25 +133,13 @@ private:
     }
     void visit(Pick pick, const Function& function, bool recurse) {
         // The group's own members went in through the typed interface, so only nested groups' members need a test.
-        if (!recurse || std::is_same_v<T, ArcBasic>) {
-            forEachPicked(
-                pick,
-                [&function](const Member& member) {
-                    if constexpr (std::is_same_v<T, ArcBasic>) {
-                        // The function may empty the slot that `member` is.
-                        Member held = member;
-                        function(held);
-                    } else {
-                        function(cast(member));
-                    }
-                },
-                recurse);
-            return;
-        }
+        // The function takes a shared member: the walk's own hold of it gives it one.
         forEachPicked(
             pick,
-            [&function](const Member& member) {
-                if (auto typed = std::dynamic_pointer_cast<T>(member)) function(typed);
+            [&function, recurse](ArcBasic& member) {
+                if ((!recurse || std::is_same_v<T, ArcBasic>) || dynamic_cast<T*>(&member)) {
+                    function(std::static_pointer_cast<T>(member.self<ArcBasic>()));
+                }
             },
             recurse);
     }

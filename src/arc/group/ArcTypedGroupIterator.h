@@ -6,6 +6,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/group/ArcGroupBase.h"
 #include "lang/Callback.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -19,9 +20,9 @@ class ArcTypedGroupIterator {
 public:
     using Filter = lang::Callback<bool(const std::shared_ptr<T>&)>;
     /// The group's slot list, as the group holds it.
-    using Slots = decltype(ArcGroupBase::members);
+    using Slots = lang::WalkList<std::shared_ptr<ArcBasic>>;
 
-    ArcTypedGroupIterator(Slots groupMembers, Filter filter)
+    ArcTypedGroupIterator(std::shared_ptr<Slots> groupMembers, Filter filter)
         : _groupMembers(std::move(groupMembers)),
           _filter(std::move(filter)),
           _length(_groupMembers ? static_cast<int>(_groupMembers->size()) : 0) {}
@@ -46,8 +47,8 @@ private:
         return std::static_pointer_cast<T>((*_groupMembers)[index]);
     }
 
-    Slots  _groupMembers;
-    Filter _filter;
+    std::shared_ptr<Slots> _groupMembers;
+    Filter                 _filter;
     /// The member that passed the filter and that `next` hands out.
     std::shared_ptr<T> _passed;
     int                _cursor = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "arc/util/IArcDestroyable.h"
@@ -67,6 +68,8 @@ private:
     double _timeCounter = 0;
     int    _loopsCounter = 0;
     bool   _inManager = false;
+    /// The timer's slot in its manager's list while `_inManager`, so a removal needs no search.
+    std::size_t _managerSlot = 0;
 };
 
 }  // namespace arc

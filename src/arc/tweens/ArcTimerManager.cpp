@@ -16,27 +16,45 @@ void ArcTimerManager::construct(std::shared_ptr<ArcSignal0> preStateSwitch) {
 ArcTimerManager::~ArcTimerManager() = default;
 
 void ArcTimerManager::add(const std::shared_ptr<ArcTimer>& timer) {
-    if (!isDestroyed()) _timers.push_back(timer);
+    if (isDestroyed()) return;
+    timer->_managerSlot = _timers.size();
+    _timers.push_back(timer);
 }
 
 void ArcTimerManager::remove(const ArcTimer* timer) {
-    auto found = std::find_if(_timers.begin(), _timers.end(), [timer](const auto& t) { return t.get() == timer; });
-    if (found == _timers.end()) return;
-    *found = _timers.back();
-    _timers.pop_back();
+    // A timer is listed once, while `_inManager`, at the slot it keeps; one that is not is looked for.
+    std::size_t slot = timer->_managerSlot;
+    if (slot >= _timers.size() || _timers[slot].get() != timer) {
+        auto found = std::find_if(_timers.begin(), _timers.end(), [timer](const auto& t) { return t.get() == timer; });
+        if (found == _timers.end()) return;
+        slot = static_cast<std::size_t>(found - _timers.begin());
+    }
+    _timers.swapRemove(slot);
+    if (slot < _timers.size()) _timers[slot]->_managerSlot = slot;
 }
 
 void ArcTimerManager::update(double elapsed) {
-    std::vector<std::shared_ptr<ArcTimer>> looped;
-    for (const auto& timer : _timers) {
-        if (!timer->active || timer->finished || timer->time < 0) continue;
-        int loopsBefore = timer->get_elapsedLoops();
-        timer->update(elapsed);
-        if (timer->get_elapsedLoops() != loopsBefore) looped.push_back(timer);
+    // Advancing calls no user code, so it needs no guard; the callbacks come after, in list order, each though an
+    // earlier one took its timer out.
+    const std::size_t from = _looped.size();
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        ArcTimer& timer = *_timers[i];
+        if (!timer.active || timer.finished || timer.time < 0) continue;
+        int loopsBefore = timer.get_elapsedLoops();
+        timer.update(elapsed);
+        if (timer.get_elapsedLoops() != loopsBefore) _looped.push_back(_timers[i]);
     }
-    if (looped.empty()) return;
+    if (_looped.size() == from) return;
     lang::CallOut guard(*this);
-    for (const auto& timer : looped) {
+    const struct TakenBack {
+        std::vector<std::shared_ptr<ArcTimer>>& list;
+        std::size_t                             from;
+        ~TakenBack() {
+            if (list.size() > from) list.resize(from);
+        }
+    } takenBack{_looped, from};
+    for (std::size_t i = from; i < _looped.size(); ++i) {
+        const std::shared_ptr<ArcTimer> timer = _looped[i];
         timer->onLoopFinished();
         if (guard.destroyed()) return;
     }

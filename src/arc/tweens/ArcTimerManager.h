@@ -7,6 +7,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Connection.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -29,7 +30,7 @@ public:
 
     /// Appends without a check; timers keep their own mark against a second entry.
     void add(const std::shared_ptr<ArcTimer>& timer);
-    /// Moves the last timer into the removed one's place.
+    /// Moves the last timer into the removed one's place; found from the slot the timer keeps, with no search.
     void remove(const ArcTimer* timer);
     /// Advances every active timer, then calls back each timer that completed a loop, in list order; a callback
     /// that destroys this manager ends the step there, one that drops it lets the step finish.
@@ -45,7 +46,10 @@ public:
     size_t numTimers() const { return _timers.size(); }
 
 private:
-    std::vector<std::shared_ptr<ArcTimer>> _timers;
+    lang::WalkList<std::shared_ptr<ArcTimer>> _timers;
+    /// The timers that completed a loop in a running update, to call back once all are advanced; it keeps its room,
+    /// so a frame allocates nothing for them. An update run from a callback appends after, and takes out, its own.
+    std::vector<std::shared_ptr<ArcTimer>> _looped;
     /// Clears the timers before each state switch; cut by destroy, or with a manager dropped without it.
     lang::Connection _preStateSwitch;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -173,6 +174,8 @@ protected:
     double get_secondsSinceStart() const { return _secondsSinceStart; }
 
 private:
+    friend class ArcTweenManager;
+
     double _secondsSinceStart = 0;
     /// The delay of the current run.
     double                         _delayToUse = 0;
@@ -185,6 +188,8 @@ private:
     std::weak_ptr<ArcTweenManager> _manager;
     std::shared_ptr<Chain>         _chainedTweens;
     std::shared_ptr<ArcTween>      _nextTweenInChain;
+    /// The slot its manager last put it in: where a removal looks first.
+    std::size_t _managerSlot = 0;
 };
 
 }  // namespace arc

@@ -1,7 +1,6 @@
 #include "arc/tweens/ArcTweenManager.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "arc/ArcG.h"
 #include "arc/SignalFrontEnd.h"
@@ -25,6 +24,23 @@ namespace {
 /// An elapsed time that brings any run to its end in one step.
 constexpr double COMPLETE_ALL_ELAPSED = 1.79e308;
 
+/// Takes back out of a list what a running call appended to it, on every way out of the call.
+template <class List>
+class TakenBack {
+public:
+    explicit TakenBack(List& list) : _list(list), _from(list.size()) {}
+    ~TakenBack() {
+        if (_list.size() > _from) _list.resize(_from);
+    }
+    TakenBack(const TakenBack&) = delete;
+    TakenBack&  operator=(const TakenBack&) = delete;
+    std::size_t from() const { return _from; }
+
+private:
+    List&       _list;
+    std::size_t _from;
+};
+
 /// Adds each point's coordinates to the path.
 template <class Path>
 void addPoints(Path& path, const std::vector<ArcPoint*>& points) {
@@ -46,18 +62,27 @@ ArcTweenManager::~ArcTweenManager() = default;
 
 void ArcTweenManager::addTween(const std::shared_ptr<ArcTween>& tween, bool start) {
     if (!tween) return;
+    tween->_managerSlot = _tweens.size();
     _tweens.push_back(tween);
     if (start) tween->start();
+}
+
+std::size_t ArcTweenManager::slotOf(const ArcTween& tween) const {
+    // The noted slot holds the tween unless it is listed twice, or was moved by another manager: then it is looked for.
+    const std::size_t noted = tween._managerSlot;
+    if (noted < _tweens.size() && _tweens[noted].get() == &tween) return noted;
+    auto found = std::find_if(_tweens.begin(), _tweens.end(), [&tween](const auto& t) { return t.get() == &tween; });
+    return static_cast<std::size_t>(found - _tweens.begin());
 }
 
 std::shared_ptr<ArcTween> ArcTweenManager::remove(const std::shared_ptr<ArcTween>& tween, bool destroy) {
     if (!tween) return nullptr;
     tween->set_active(false);
     if (destroy) tween->destroy();
-    auto found = std::find(_tweens.begin(), _tweens.end(), tween);
-    if (found != _tweens.end()) {
-        *found = _tweens.back();
-        _tweens.pop_back();
+    const std::size_t slot = slotOf(*tween);
+    if (slot < _tweens.size()) {
+        _tweens.swapRemove(slot);
+        if (slot < _tweens.size()) _tweens[slot]->_managerSlot = slot;
     }
     return tween;
 }
@@ -77,40 +102,36 @@ void ArcTweenManager::completeAll() {
     lang::CallOut guard(*this);
     guard.each(
         _tweens,
-        [](const std::shared_ptr<ArcTween>& tween) {
-            bool repeats = (tween->get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
-            if (!repeats && tween->get_active()) tween->update(COMPLETE_ALL_ELAPSED);
+        [](ArcTween& tween) {
+            bool repeats = (tween.get_type() & (ArcTween::LOOPING | ArcTween::PINGPONG)) != 0;
+            if (!repeats && tween.get_active()) tween.update(COMPLETE_ALL_ELAPSED);
         },
         lang::Added::Step);
 }
 
 void ArcTweenManager::forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const {
-    // Each tween is held for its call, not read from its slot: the function may cancel one, which moves the last
-    // tween into its slot, or add one, which may move the list; tweens it adds are given too.
+    // The function may cancel a tween, which moves the last tween into its slot, or add one, which it is given too.
     lang::CallOut guard(*this);
     guard.each(_tweens, function, lang::Added::Step);
 }
 
 void ArcTweenManager::update(double elapsed) {
-    lang::CallOut guard(*this);
-    // Made only when a run ends in this step, so an ordinary frame allocates nothing.
-    std::unique_ptr<std::deque<std::shared_ptr<ArcTween>>> finished;
+    lang::CallOut                   guard(*this);
+    TakenBack<decltype(_finishing)> finishing(_finishing);
     // Tweens added by callbacks are stepped in this walk; a callback that cancels its tween, which moves the last
     // tween into its slot, makes the walk skip none.
     const bool goesOn = guard.each(
         _tweens,
-        [&](const std::shared_ptr<ArcTween>& tween) {
-            if (!tween || !tween->get_active()) return;
-            tween->update(elapsed);
-            if (!tween->finished) return;
-            if (!finished) finished = std::make_unique<std::deque<std::shared_ptr<ArcTween>>>();
-            finished->push_back(tween);
+        [&](ArcTween& tween) {
+            if (!tween.get_active()) return;
+            tween.update(elapsed);
+            if (tween.finished) _finishing.push_back(tween.self<ArcTween>());
         },
         lang::Added::Step);
     if (!goesOn) return;
-    while (finished && !finished->empty()) {
-        auto tween = finished->front();
-        finished->pop_front();
+    // Each is finished though an earlier finish took it out of the list, as the step found it ended.
+    for (std::size_t i = finishing.from(); i < _finishing.size(); ++i) {
+        const std::shared_ptr<ArcTween> tween = _finishing[i];
         tween->finish();
         if (guard.destroyed()) return;
     }

@@ -9,6 +9,7 @@
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Dynamic.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -56,14 +57,15 @@ public:
     }
     /// Deactivates (and destroys) the tween, then moves the last tween into its slot; returns it.
     std::shared_ptr<ArcTween> remove(const std::shared_ptr<ArcTween>& tween, bool destroy = true);
+    using TweenList = lang::WalkList<std::shared_ptr<ArcTween>>;
     /// Deactivates and destroys every tween without calling back, then empties the list.
     void clear();
     /// Brings every active tween that neither loops nor ping-pongs to its end with one huge step; the next
     /// `update` finishes them.
     void completeAll();
     /// Gives each tween, and each tween the function adds, to the function; one taken out meanwhile is skipped.
-    void forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const;
-    const std::vector<std::shared_ptr<ArcTween>>& get_tweens() const { return _tweens; }
+    void             forEach(const std::function<void(const std::shared_ptr<ArcTween>&)>& function) const;
+    const TweenList& get_tweens() const { return _tweens; }
 
     // loop
     /// A callback that destroys this manager ends the step there, one that drops it lets the step finish;
@@ -104,8 +106,13 @@ public:
 
 private:
     void addTween(const std::shared_ptr<ArcTween>& tween, bool start);
+    /// The slot of the tween in the list, found from the slot it noted when it was put there.
+    std::size_t slotOf(const ArcTween& tween) const;
 
-    std::vector<std::shared_ptr<ArcTween>> _tweens;
+    TweenList _tweens;
+    /// The tweens whose run ended in a running update, to finish once every tween is stepped; it keeps its room, so
+    /// a frame allocates nothing for them. An update run from a finish appends after, and takes out, its own.
+    std::vector<std::shared_ptr<ArcTween>> _finishing;
     /// Clears the tweens before each state switch; cut by destroy, or with a manager dropped without it.
     lang::Connection _preStateSwitch;
 };

@@ -11,6 +11,7 @@
 #include "lang/Connection.h"
 #include "lang/Error.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -59,21 +60,21 @@ public:
     /// removeAll, after which the signal ignores every call; safe from inside its own dispatch.
     void onDestroy() override {
         removeAll();
-        pendingRemove_.clear();
+        pendingRemovals_ = 0;
     }
 
     void dispatch(A... args) override {
         if (this->isDestroyed()) return;
         // A listener may drop the last reference to this signal, or add, remove or cut listeners: the walk skips a
-        // registration taken out or cut meanwhile and calls those added meanwhile after the others.
+        // registration cut meanwhile and calls those added meanwhile after the others.
         lang::CallOut guard(*this);
         Dispatching   dispatching(*this);
         guard.each(
             handlers_,
-            [&](const std::shared_ptr<Handler>& handler) {
-                handler->listener(args...);
+            [&](Handler& handler) {
+                handler.listener(args...);
                 // This very registration: the call may have cut it and registered the listener anew.
-                if (handler->dispatchOnce && !this->isDestroyed()) removeRegistration(handler);
+                if (handler.dispatchOnce && !this->isDestroyed()) removeRegistration(handler);
             },
             lang::Added::Step);
     }
@@ -134,7 +135,9 @@ protected:
 
 private:
     /// Marks the signal as dispatching; at the end of the dispatch, even when a listener throws, the flag is cleared
-    /// and the queued removals are applied, also when this dispatch is nested.
+    /// and the queued removals are applied, also when this dispatch is nested. The walk itself would skip a handler
+    /// taken out before its turn, where the rule of signals calls it in the dispatch that removed it: so removals made
+    /// while one runs are marks on the handlers, applied in one pass at its end.
     struct Dispatching {
         explicit Dispatching(ArcBaseSignal& signal) : signal(signal) { signal.processing_ = true; }
         ~Dispatching() {
@@ -147,36 +150,43 @@ private:
     };
 
     /// Takes the registration out, after the running dispatch when there is one.
-    void removeRegistration(const std::shared_ptr<Handler>& handler) {
-        if (processing_) {
-            pendingRemove_.push_back(handler);
-        } else {
+    void removeRegistration(Handler& handler) {
+        if (!processing_) {
             removeHandler(handler);
+        } else if (!handler.removalPending) {
+            handler.removalPending = true;
+            ++pendingRemovals_;
         }
     }
+    void removeRegistration(const std::shared_ptr<Handler>& handler) { removeRegistration(*handler); }
 
-    void removeHandler(const std::shared_ptr<Handler>& handler) {
-        auto found = std::find(handlers_.begin(), handlers_.end(), handler);
+    void removeHandler(Handler& handler) {
+        auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                                  [&handler](const auto& listed) { return listed.get() == &handler; });
         if (found == handlers_.end()) return;
+        handler.destroy();
         handlers_.erase(found);
-        handler->destroy();
     }
 
-    /// Lets go of the handlers cleared by a cut connection; a running dispatch walks its own copy of the list.
+    /// Lets go of the handlers cleared by a cut connection; a running dispatch goes on past them.
     void pruneCleared() {
-        std::erase_if(handlers_, [](const auto& handler) { return !handler->listener; });
+        handlers_.erase_if([](const auto& handler) { return !handler->listener; });
     }
 
     void applyPendingRemovals() {
-        if (pendingRemove_.empty()) return;
-        auto pending = std::move(pendingRemove_);
-        pendingRemove_.clear();
-        for (const auto& handler : pending) removeHandler(handler);
+        if (pendingRemovals_ == 0) return;
+        pendingRemovals_ = 0;
+        handlers_.erase_if([](const auto& handler) {
+            if (!handler->removalPending) return false;
+            handler->destroy();
+            return true;
+        });
     }
 
-    std::vector<std::shared_ptr<Handler>> handlers_;
-    std::vector<std::shared_ptr<Handler>> pendingRemove_;
-    bool                                  processing_ = false;
+    lang::WalkList<std::shared_ptr<Handler>> handlers_;
+    /// The handlers marked to go when the running dispatch ends.
+    std::size_t pendingRemovals_ = 0;
+    bool        processing_ = false;
 };
 
 }  // namespace arc

@@ -18,6 +18,8 @@ public:
     lang::Callback<void(A...)> listener;
     /// True for a listener added with addOnce.
     bool dispatchOnce = false;
+    /// Set while the registration waits for the running dispatch to end to be taken out.
+    bool removalPending = false;
 };
 
 }  // namespace arc

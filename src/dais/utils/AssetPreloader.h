@@ -6,6 +6,7 @@
 
 #include "lang/Callback.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace dais {
 
@@ -30,7 +31,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<AssetLibrary>> libraries_;
-    std::vector<std::string>                   names_;
+    lang::WalkList<std::string>                names_;
     bool                                       loading_ = false;
     bool                                       complete_ = false;
 };

@@ -194,9 +194,8 @@ void ControlBox::registerSet(const std::string& name, const std::vector<Action>&
     if (index == -1) {
         index = _manager->addSet(set);
     } else {
-        auto& place = _manager->sets[static_cast<size_t>(index)];
-        set->active = place->active;
-        place = set;
+        set->active = _manager->sets[static_cast<size_t>(index)]->active;
+        _manager->sets.set(static_cast<size_t>(index), set);
     }
     if (activate) _manager->activateSet(index, arc::ArcInputDevice::ALL, arc::ArcInputDeviceID::ALL);
 }

@@ -15,7 +15,7 @@ void ArcFSMStack::construct() {
 ArcFSMStack::~ArcFSMStack() = default;
 
 std::vector<std::shared_ptr<ArcFSM>>& ArcFSMStack::pending() {
-    if (!_alteredStack) _alteredStack = _stack;
+    if (!_alteredStack) _alteredStack = _stack.items();
     return *_alteredStack;
 }
 
@@ -89,7 +89,7 @@ bool ArcFSMStack::isLocked(const ArcFSM& fsm) const {
 
 void ArcFSMStack::update(double elapsed) {
     if (_alteredStack) {
-        _stack = std::move(*_alteredStack);
+        _stack.assign(std::move(*_alteredStack));
         _alteredStack.reset();
     }
     // Changes made during the pass go to the pending list; a machine may destroy or drop this stack.
@@ -108,7 +108,7 @@ void ArcFSMStack::update(double elapsed) {
 void ArcFSMStack::onDestroy() {
     // A copy: a machine's exit may change the lists. The stack is already destroyed, so no walk would go on.
     lang::CallOut                              guard(*this);
-    const std::vector<std::shared_ptr<ArcFSM>> machines = _stack;
+    const std::vector<std::shared_ptr<ArcFSM>> machines = _stack.items();
     for (const auto& fsm : machines) {
         if (fsm) fsm->destroy();
     }

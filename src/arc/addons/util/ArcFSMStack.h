@@ -8,6 +8,7 @@
 #include "arc/addons/util/ArcFSMStackSignal.h"
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Connection.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -53,7 +54,7 @@ private:
     std::vector<std::shared_ptr<ArcFSM>>& pending();
     bool                                  isLocked(const ArcFSM& fsm) const;
 
-    std::vector<std::shared_ptr<ArcFSM>>                _stack;
+    lang::WalkList<std::shared_ptr<ArcFSM>>             _stack;
     std::optional<std::vector<std::shared_ptr<ArcFSM>>> _alteredStack;
     bool                                                _hasLocks = false;
     std::vector<std::optional<std::string>>             _lockedNames;

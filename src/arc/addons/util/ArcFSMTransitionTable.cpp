@@ -92,16 +92,12 @@ const lang::Class* ArcFSMTransitionTable::poll(const lang::Class* currentState, 
     lang::CallOut guard(*this, lang::neverDestroyed);
     if (_garbagecollect) {
         _garbagecollect = false;
-        std::vector<std::shared_ptr<ArcFSMTransition>> dropped;
-        for (const auto& t : _table) {
-            if (!t->remove) continue;
-            if (t->from == currentState) {
-                _garbagecollect = true;
-            } else {
-                dropped.push_back(t);
-            }
-        }
-        for (const auto& t : dropped) _table.erase(std::find(_table.begin(), _table.end(), t));
+        _table.erase_if([&](const std::shared_ptr<ArcFSMTransition>& t) {
+            if (!t->remove) return false;
+            if (t->from != currentState) return true;
+            _garbagecollect = true;
+            return false;
+        });
     }
     // A condition may change the table: a record it takes out is asked no more, one it adds is asked after the
     // others, and taking out an earlier one skips none.

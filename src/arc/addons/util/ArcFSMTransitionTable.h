@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arc/addons/util/ArcFSMTransition.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -56,9 +57,9 @@ private:
     bool matches(const ArcFSMTransition& t, const lang::Class* from, const lang::Class* to,
                  const Condition& condition) const;
 
-    std::vector<std::shared_ptr<ArcFSMTransition>> _table;
-    const lang::Class*                             _startState = nullptr;
-    bool                                           _garbagecollect = false;
+    lang::WalkList<std::shared_ptr<ArcFSMTransition>> _table;
+    const lang::Class*                                _startState = nullptr;
+    bool                                              _garbagecollect = false;
 };
 
 }  // namespace arc

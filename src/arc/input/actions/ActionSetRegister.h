@@ -8,6 +8,7 @@
 #include "arc/input/actions/ArcInputDeviceID.h"
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -19,7 +20,7 @@ class ArcActionSet;
 class ActionSetRegister : public lang::Object, public IArcDestroyable {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ActionSetRegister";
-    using SetList = std::vector<std::shared_ptr<ArcActionSet>>;
+    using SetList = lang::WalkList<std::shared_ptr<ArcActionSet>>;
 
     ActionSetRegister() = default;
 

@@ -206,7 +206,8 @@ void ArcActionManager::update() {
 
 void ArcActionManager::onDestroy() {
     stopListening();
-    ArcDestroyUtil::destroyArray(&sets);
+    for (size_t i = 0; i < sets.size(); ++i) ArcDestroyUtil::destroy(sets[i]);
+    sets.clear();
     defaultSet = nullptr;
     register_ = ArcDestroyUtil::destroy(register_);
 }

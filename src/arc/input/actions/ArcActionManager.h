@@ -14,6 +14,7 @@
 #include "arc/input/actions/ResetPolicy.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -32,7 +33,7 @@ class ArcGamepad;
 class ArcActionManager : public lang::Object, public IArcInputManager {
 public:
     static constexpr const char* CLASS_NAME = "arc.input.actions.ArcActionManager";
-    using SetList = std::vector<std::shared_ptr<ArcActionSet>>;
+    using SetList = lang::WalkList<std::shared_ptr<ArcActionSet>>;
     using DeviceSignal = ArcSignal3<ArcInputDevice, int, std::string>;
     using SetsSignal = ArcSignal1<SetList>;
 

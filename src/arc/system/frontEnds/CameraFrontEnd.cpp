@@ -13,7 +13,7 @@
 namespace arc {
 
 void CameraFrontEnd::construct() {
-    list = std::make_shared<std::vector<std::shared_ptr<ArcCamera>>>();
+    list = std::make_shared<ArcCameraList>();
     cameraAdded = lang::make<CameraSignal>();
     cameraRemoved = lang::make<CameraSignal>();
     cameraResized = lang::make<CameraSignal>();
@@ -117,12 +117,12 @@ void CameraFrontEnd::unlock() {
 
 void CameraFrontEnd::update(double elapsed) {
     // A completion may put another list in place of this one: the walk holds the list it began with, and steps only
-    // the cameras still in the one in place.
+    // the cameras still in the one in place, looked for there only once it is another.
     const std::shared_ptr<ArcCameraList> cameras = list;
     lang::CallOut                        guard(*this, lang::neverDestroyed);
     guard.each(*cameras, [&](const auto& camera) {
         if (!camera || !camera->get_exists() || !camera->get_active()) return;
-        if (!ArcArrayUtil::contains(*list, camera)) return;
+        if (list != cameras && std::find(list->begin(), list->end(), camera) == list->end()) return;
         camera->update(elapsed);
     });
 }

@@ -61,9 +61,9 @@ public:
     void resize();
 
     /// Every camera; the owner of the default cameras, which are this very list.
-    std::shared_ptr<std::vector<std::shared_ptr<ArcCamera>>> list;
-    std::shared_ptr<CameraSignal>                            cameraAdded;
-    std::shared_ptr<CameraSignal>                            cameraRemoved;
+    std::shared_ptr<ArcCameraList> list;
+    std::shared_ptr<CameraSignal>  cameraAdded;
+    std::shared_ptr<CameraSignal>  cameraRemoved;
     /// Dispatched by a camera whenever its size or scale changes.
     std::shared_ptr<CameraSignal> cameraResized;
     /// Blit method: lock each camera's buffer while drawing.

@@ -32,7 +32,8 @@ void PluginFrontEnd::construct() {
 }
 
 void PluginFrontEnd::destroyAll() {
-    for (const auto& plugin : std::exchange(list, {})) plugin->destroy();
+    const lang::WalkList<std::shared_ptr<ArcBasic>> taken = std::move(list);
+    for (const auto& plugin : taken) plugin->destroy();
     ArcTimer::globalManager = nullptr;
     ArcTween::globalManager = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "arc/ArcBasic.h"
 #include "lang/Class.h"
 #include "lang/Object.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 
@@ -42,7 +43,7 @@ public:
     /// Destroys and takes out every plugin, and lets go of the global timer and tween managers made with them.
     void destroyAll();
 
-    std::vector<std::shared_ptr<ArcBasic>> list;
+    lang::WalkList<std::shared_ptr<ArcBasic>> list;
 
 private:
     void addPlugin(const std::shared_ptr<ArcBasic>& plugin);

@@ -11,6 +11,7 @@
 #include "lang/Callback.h"
 #include "lang/Connection.h"
 #include "lang/Dynamic.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 class ArcSprite;
@@ -72,12 +73,12 @@ public:
     std::shared_ptr<arc::ArcSignal0>                            sigFlownIn;
     std::shared_ptr<arc::ArcSignal1<std::shared_ptr<MenuItem>>> sigOnSelectionChanged;
 
-    int                                           get__currentIndex() const { return _currentIndex; }
-    const std::shared_ptr<arc::ArcSprite>&        get__cursor() const { return _cursor; }
-    double                                        get__maxWidth() const { return _maxWidth; }
-    double                                        get__leftEdge() const { return _leftEdge; }
-    const std::shared_ptr<arc::ArcTween>&         get__highlightTween() const { return _highlightTween; }
-    const std::vector<std::shared_ptr<MenuItem>>& get__array() const { return _array; }
+    int                                              get__currentIndex() const { return _currentIndex; }
+    const std::shared_ptr<arc::ArcSprite>&           get__cursor() const { return _cursor; }
+    double                                           get__maxWidth() const { return _maxWidth; }
+    double                                           get__leftEdge() const { return _leftEdge; }
+    const std::shared_ptr<arc::ArcTween>&            get__highlightTween() const { return _highlightTween; }
+    const lang::WalkList<std::shared_ptr<MenuItem>>& get__array() const { return _array; }
 
 protected:
     friend struct lang::MakeAccess;
@@ -91,7 +92,7 @@ private:
     void selectedFlownIn(arc::ArcTween*) { sigFlownIn->dispatch(); }
 
     std::weak_ptr<arc::ArcTypedGroup<arc::ArcBasic>> _state;
-    std::vector<std::shared_ptr<MenuItem>>           _array;
+    lang::WalkList<std::shared_ptr<MenuItem>>        _array;
     /// The entries live on in the state: their forced values stop reaching this menu once it is destroyed or gone.
     lang::Connections               _itemListeners;
     double                          _spacing = 4.0;

@@ -245,11 +245,10 @@ bool TiledLevel::collideWithLevel(arc::ArcBasic* objectOrGroup, const OverlapNot
                                   const OverlapProcess& process) {
     if (!collidableTileLayers) return false;
     const OverlapProcess& separate = process ? process : arc::ArcQuadTree::separating();
-    // A callback may destroy the level, which empties its list of maps and ends the walk: the walk is of a copy.
-    const auto    maps = *collidableTileLayers;
+    // A callback may destroy the level, which lets go of its list of maps and so ends the walk.
     bool          overlapped = false;
     lang::CallOut guard(*this);
-    guard.each(maps, [&](const auto& map) {
+    guard.each(*collidableTileLayers, [&](const auto& map) {
         overlapped = arc::ArcG::overlap(map.get(), objectOrGroup, notify, separate);
         return !overlapped;
     });

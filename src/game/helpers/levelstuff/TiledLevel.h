@@ -10,6 +10,7 @@
 #include "arc/group/ArcTypedGroup.h"
 #include "arc/util/IArcDestroyable.h"
 #include "arc/util/helpers/ArcBounds.h"
+#include "lang/WalkList.h"
 
 namespace arc {
 class ArcObject;
@@ -122,10 +123,10 @@ public:
     std::shared_ptr<arc::ArcGroup>   objectsGroup;
     std::shared_ptr<arc::ArcGroup>   backgroundTiles;
     /// Null until the first collidable layer is read.
-    std::optional<std::vector<std::shared_ptr<arc::ArcTilemap>>> collidableTileLayers;
-    std::vector<int>                                             oneWayTiles;
-    int                                                          lastRegularTileIndex = 16;
-    std::shared_ptr<arc::ArcGroup>                               imagesLayer;
+    std::optional<lang::WalkList<std::shared_ptr<arc::ArcTilemap>>> collidableTileLayers;
+    std::vector<int>                                                oneWayTiles;
+    int                                                             lastRegularTileIndex = 16;
+    std::shared_ptr<arc::ArcGroup>                                  imagesLayer;
     /// The play state that built the level, held weakly: it owns the level.
     std::weak_ptr<PlayState>               state;
     std::shared_ptr<arc::TiledObjectLayer> enemyLayer;
