@@ -250,7 +250,16 @@ public:
     public:
         Walk(const WalkList& list, Added added, Spliced spliced = Spliced::Follow)
             : list_(&list), outer_(list.walks_), end_(list.size()), steps_(added == Added::Step), spliced_(spliced) {
+// The list keeps the walk's address only while the walk lives: its destructor takes it out again, which GCC 12's
+// dangling-pointer analysis does not follow when the walk is a local.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
             list_->walks_ = this;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         }
         ~Walk() {
             if (marks_ > 0) dropMarks();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "arc/ArcBasic.h"
 #include "arc/util/ArcAxes.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Callback.h"
