@@ -180,28 +180,49 @@ class Flow:
                 todo.append((key, found[1], converted, named))
 
     def lambda_findings(self):
-        """The lambdas (and std::binds) that capture `this`, or a raw pointer to an object that may be dropped,
-        that they do not name, and become callbacks."""
+        """The lambdas (and std::binds) that capture `this`, or a pointer, reference, shared_ptr or value that reaches
+        an object that may be dropped, that they do not name, and become callbacks; and those handed to
+        lang::detached that hold any such object, since detached names none."""
         findings = []
         for identity, (converted, named, (file, line), through) in sorted(self.converted.items()):
             lambda_ = self.facts.lambdas.get(identity)
             if lambda_ is None or not lambda_["file"] or not lambda_["file"].startswith("src/"):
                 continue
             held = [(what, key, name) for what, key, name in lambda_["captures"]
-                    if key in self.dropped and not (named and (name == named or (what == "this" and named == "this")))]
+                    if key in self.dropped and not (named and (name == named or (what in ("this", "this-field")
+                                                                                 and named == "this")))]
+            # What a capture holds through its fields tells only of a capture that holds no such object itself.
+            direct = {name for what, _, name in held if not what.endswith("field")}
+            held = [(what, key, name) for what, key, name in held if not (what.endswith("field") and name in direct)]
             if not held:
                 continue
-            names = ", ".join(f"`this` ({class_name(self.facts.classes, key)})" if what == "this"
-                              else f"`{name}` ({class_name(self.facts.classes, key)}*)" for what, key, name in held)
             what = "a std::bind of" if lambda_["what"] == "std::bind" else "a lambda capturing"
-            text = f"{what} {names} becomes a {converted}"
+            if converted == walker.DETACHED:
+                text = f"{what} {self.captured(held)} is handed to lang::detached, which is for a callable that " \
+                       f"holds no engine object"
+            else:
+                text = f"{what} {self.captured(held)} becomes a {converted}"
             if through:
                 text += f" through `{through}` ({file}:{line})"
             elif (file, line) != (lambda_["file"], lambda_["line"]):
                 text += f" at {file}:{line}"
-            text += f" by `of` naming only `{named}`" if named else " without naming its object (Callback::of)"
+            if converted != walker.DETACHED:
+                text += f" by `of` naming only `{named}`" if named else " without naming its object (Callback::of)"
             findings.append(Finding("lambda", lambda_["file"], lambda_["line"], lambda_["function"], text))
         return findings
+
+    def captured(self, held):
+        """The captures that hold an object, as a message names them: a few classes each."""
+        shapes = {"this": "{}", "this-field": "holding {}", "raw": "{}*", "shared": "std::shared_ptr to {}",
+                  "value": "{}", "field": "holding {}"}
+        texts, count = {}, {}
+        for what, key, name in sorted(held, key=lambda item: item[0].endswith("field")):
+            label = "`this`" if what.startswith("this") else f"`{name}`"
+            count[label] = count.get(label, 0) + 1
+            if count[label] <= 3:
+                texts.setdefault(label, []).append(shapes[what].format(class_name(self.facts.classes, key)))
+        return ", ".join(f"{label} ({', '.join(texts[label])}{', ...' if count[label] > 3 else ''})"
+                         for label in texts)
 
     # --- call outs
 

@@ -60,6 +60,8 @@ ALGORITHMS = {"for_each", "for_each_n", "any_of", "all_of", "none_of", "find_if"
 INVOKING = {"std::invoke", "std::invoke_r", "std::apply"}
 BINDING = {"std::bind", "std::bind_front", "std::bind_back"}
 NAMING = {"of", "bind"}
+# The one way to make a callable that names no object a callback: what it captures must hold no engine object.
+DETACHED = "lang::detached"
 # A property's accessors (get_x, set_x: the house's one write path of a property) set or read it; they are not calls
 # into user code that the rule is about, whatever a subclass overrides them with.
 ACCESSORS = ("get_", "set_")
@@ -575,6 +577,67 @@ def held(type_, project, note, depth=0):
         return
     for argument in arguments:
         yield from held(argument, project, note, depth + 1)
+
+
+_reaching = {}
+
+
+def reaching(type_, project):
+    """What a captured value of this type reaches, as (how, class key, class name): "raw" for a class it points or
+    refers to raw, "shared" for one a std::shared_ptr (or unique_ptr) holds, "value" for one it is, and "field" for
+    one that the fields of a class of the tree it holds reach in turn, at any depth of containers, optionals, pairs
+    and arrays. A std::weak_ptr reaches nothing, and nor do a callback, a delegate and a lang::Dynamic, which are the
+    values a callable may hold."""
+    canonical = type_.get_canonical()
+    if canonical.kind in (T.LVALUEREFERENCE, T.RVALUEREFERENCE):
+        # A variable that is a reference: the lambda holds a copy of what it refers to, or refers to it too.
+        canonical = canonical.get_pointee().get_canonical()
+    spelling = canonical.spelling
+    if spelling not in _reaching:
+        found = set()
+        _reach(canonical, project, "value", 0, found, set())
+        # What the value is or points to first, then what it reaches through fields.
+        _reaching[spelling] = sorted(found, key=lambda item: (item[0] == "field", item))
+    return _reaching[spelling]
+
+
+def _reach(canonical, project, how, depth, found, visited):
+    if depth > 10:
+        return
+    kind = canonical.kind
+    if kind in POINTERS:
+        pointee = canonical.get_pointee().get_canonical()
+        if pointee.kind not in FUNCTION_TYPES:
+            _reach(pointee, project, "raw" if how == "value" else how, depth + 1, found, visited)
+        return
+    if kind in ARRAYS:
+        _reach(canonical.element_type.get_canonical(), project, how, depth + 1, found, visited)
+        return
+    record = record_of(canonical)
+    if record is None:
+        return
+    template = pattern(record)
+    name = qualified(template)
+    if name in ("std::weak_ptr", CALLBACK, DELEGATE, DYNAMIC):
+        return
+    arguments = [canonical.get_template_argument_type(index)
+                 for index in range(max(canonical.get_num_template_arguments(), 0))]
+    arguments = [argument.get_canonical() for argument in arguments if argument.kind != T.INVALID]
+    if not project(template):
+        if name in SMART_POINTERS:
+            how = "shared" if how == "value" else how
+        elif name == "std::reference_wrapper":
+            how = "raw" if how == "value" else how
+        for argument in arguments:
+            _reach(argument, project, how, depth + 1, found, visited)
+        return
+    key = key_of(record)
+    found.add((how, key, qualified(record)))
+    if spelling_of(canonical) in visited or depth > 6:
+        return
+    visited.add(spelling_of(canonical))
+    for field in canonical.get_fields():
+        _reach(field.type.get_canonical(), project, "field", depth + 1, found, visited)
 
 
 def lambda_id(walker, cursor):
@@ -1098,9 +1161,8 @@ class Body:
                 if record is not None:
                     captures.append(("this", key_of(record), "this"))
                 continue
-            for found in held(argument.type, self.walker.project, lambda *_: None):
-                if found[0] == "raw":
-                    captures.append(("pointer", found[1], describe(argument)))
+            for how, key, _ in reaching(argument.type, self.walker.project):
+                captures.append((how, key, describe(argument)))
         self.walker.facts.lambdas.setdefault(identity, {
             "file": self.definition["file"], "line": cursor.location.line, "function": self.definition["name"],
             "captures": sorted(set(captures)), "calls": set(), "what": "std::bind"})
@@ -1197,6 +1259,10 @@ class Body:
         captures = list(frame["captures"])
         if captures_this and self.definition["record"]:
             captures.append(("this", self.definition["record"], "this"))
+            # What the object's fields reach: a callable that names no object may hold none of it either.
+            for _, key, _ in reaching(self.function.semantic_parent.type, self.walker.project):
+                if key != self.definition["record"]:
+                    captures.append(("this-field", key, "this"))
         parameters = [child.type for child in cursor.get_children() if child.kind == K.PARM_DECL]
         self.walker.facts.lambdas.setdefault(identity, {
             "file": self.definition["file"], "line": cursor.location.line, "function": self.definition["name"],
@@ -1215,13 +1281,16 @@ class Body:
 
     def conversion(self, own=""):
         """What the value being entered becomes (a callback type's name, or None), and the object it is named with
-        (`Callback::of`, `Delegate::of`, `bind`: "this" or the name of a variable; None when unnamed). A
+        (`Callback::of`, `Delegate::of`, `bind`: "this" or the name of a variable; None when unnamed; handed to
+        lang::detached, it becomes that, which names none). A
         std::function counts only when it is stored (in a field, or a variable of static storage): as a parameter
         it is a function applied at once, unless the function it is handed to stores it, which the check follows."""
         for index in range(len(self.path) - 1, -1, -1):
             cursor = self.path[index]
             if cursor.kind == K.CALL_EXPR:
                 referenced = cursor.referenced
+                if referenced is not None and referenced.kind in FUNCTIONS and qualified(referenced) == DETACHED:
+                    return DETACHED, None
                 owner = referenced.semantic_parent if referenced is not None else None
                 owner_name = qualified(pattern(owner)) if owner is not None and owner.kind in RECORDS else ""
                 if owner_name == own and referenced is not None and referenced.kind == K.CONSTRUCTOR:
@@ -1276,9 +1345,8 @@ class Body:
         """A variable the capture list names: captured raw when it is, or holds, a raw pointer or reference."""
         if variable is None:
             return
-        for found in held(type_, self.walker.project, lambda *_: None):
-            if found[0] == "raw":
-                frame["captures"].append(("pointer", found[1], variable.spelling))
+        for how, key, _ in reaching(type_, self.walker.project):
+            frame["captures"].append((how, key, variable.spelling))
 
     def captured(self, cursor):
         """A local or parameter declared outside a lambda and named inside it: captured by default."""
@@ -1289,14 +1357,14 @@ class Body:
             return
         if raw_record(referenced.type) is None and referenced.type.get_canonical().kind != T.RECORD:
             return
-        found = [item for item in held(referenced.type, self.walker.project, lambda *_: None) if item[0] == "raw"]
+        found = reaching(referenced.type, self.walker.project)
         if not found:
             return
         where = place(referenced)
         for frame in self.lambdas:
             if where[0] == frame["file"] and where[1] < frame["start"]:
-                for item in found:
-                    frame["captures"].append(("pointer", item[1], referenced.spelling))
+                for how, key, _ in found:
+                    frame["captures"].append((how, key, referenced.spelling))
 
 
 def place(cursor):

@@ -29,11 +29,14 @@ LANG = {
         #include <functional>
         #include "lang/Object.h"
         namespace lang {
+        template <class F> struct Detached { F callable; };
+        template <class F> Detached<F> detached(F callable) { return {std::move(callable)}; }
         template <class S> class Delegate;
         template <class R, class... A> class Delegate<R(A...)> {
         public:
             Delegate() = default;
             template <class F> Delegate(F f) : function_(std::move(f)) {}
+            template <class F> Delegate(Detached<F> detached) : function_(std::move(detached.callable)) {}
             template <class T, class F> static Delegate of(const T*, F f) { return Delegate(std::move(f)); }
             R operator()(A... args) const { return function_(args...); }
         private:
@@ -476,6 +479,173 @@ PLANTS = [
               "lang::Callback by `of` naming only `this`",
               "src/arc/Lambdas.cpp:34: Lambdas::walkAll: calls `update` of the entries of `member`",
               "src/arc/Lambdas.cpp:37: Lambdas::pointedWalk: calls `update` of the entries of `member`"]),
+    # A lambda handed to lang::detached holds no engine object: not `this` of one or of a class holding one, nor a
+    # raw pointer, reference or shared_ptr to one, a list of them or a value holding one; where it is written or
+    # later (a local lambda, a std::function, a helper). Values, strings and weak_ptrs it may hold.
+    ("src/arc/Detaching.h", """
+        #pragma once
+        #include <functional>
+        #include <memory>
+        #include <string>
+        #include "arc/Sprite.h"
+        namespace arc {
+        struct Pack { std::shared_ptr<ArcSprite> sprite; int count = 0; };
+        class Detaching : public lang::Object {
+        public:
+            void self();
+            void raw();
+            void referenced(ArcSprite& sprite);
+            void shared();
+            void listed();
+            void packed();
+            void local();
+            void function();
+            void helped();
+            void values();
+            lang::Callback<void()> done;
+        private:
+            void step() {}
+            void later(std::function<void()> call) { done = lang::detached(call); }
+            std::shared_ptr<ArcSprite>              sprite_;
+            std::vector<std::shared_ptr<ArcSprite>> members_;
+        };
+        class Holding {
+        public:
+            void later();
+            lang::Callback<void()> done;
+        private:
+            std::shared_ptr<ArcSprite> sprite_;
+            int                        count_ = 0;
+        };
+        class Counting {
+        public:
+            void later();
+            lang::Callback<void()> done;
+        private:
+            int count_ = 0;
+        };
+        }  // namespace arc
+        """, []),
+    ("src/arc/Detaching.cpp", """
+        #include "arc/Detaching.h"
+        namespace arc {
+        void Detaching::self() {
+            done = lang::detached([this] { step(); });
+        }
+        void Detaching::raw() {
+            ArcSprite* first = sprite_.get();
+            done = lang::detached([first] { first->update(); });
+        }
+        void Detaching::referenced(ArcSprite& sprite) {
+            done = lang::detached([&sprite] { sprite.update(); });
+        }
+        void Detaching::shared() {
+            done = lang::detached([sprite = sprite_] { sprite->update(); });
+        }
+        void Detaching::listed() {
+            auto members = members_;
+            done = lang::detached([members] { members.front()->update(); });
+        }
+        void Detaching::packed() {
+            Pack pack{sprite_};
+            done = lang::detached([pack] { pack.sprite->update(); });
+        }
+        void Detaching::local() {
+            auto call = [this] { step(); };
+            done = lang::detached(call);
+        }
+        void Detaching::function() {
+            std::function<void()> call = [this] { step(); };
+            done = lang::detached(call);
+        }
+        void Detaching::helped() {
+            later([this] { step(); });
+        }
+        void Detaching::values() {
+            int                      count = 2;
+            std::string              name = "a";
+            std::weak_ptr<ArcSprite> weak = sprite_;
+            done = lang::detached([count, name, weak] {
+                if (auto sprite = weak.lock()) sprite->update();
+            });
+        }
+        void Holding::later() {
+            done = lang::detached([this] { ++count_; });
+        }
+        void Counting::later() {
+            done = lang::detached([this] { ++count_; });
+        }
+        }  // namespace arc
+        """, ["src/arc/Detaching.cpp:4: Detaching::self: a lambda capturing `this` (arc::Detaching) is handed to "
+              "lang::detached, which is for a callable that holds no engine object",
+              "src/arc/Detaching.cpp:8: Detaching::raw: a lambda capturing `first` (arc::ArcSprite*) is handed to "
+              "lang::detached",
+              "src/arc/Detaching.cpp:11: Detaching::referenced: a lambda capturing `sprite` (arc::ArcSprite) is "
+              "handed to lang::detached",
+              "src/arc/Detaching.cpp:14: Detaching::shared: a lambda capturing `sprite` (std::shared_ptr to "
+              "arc::ArcSprite) is handed to lang::detached",
+              "src/arc/Detaching.cpp:18: Detaching::listed: a lambda capturing `members` (std::shared_ptr to "
+              "arc::ArcSprite) is handed to lang::detached",
+              "src/arc/Detaching.cpp:22: Detaching::packed: a lambda capturing `pack` (holding arc::ArcSprite) is "
+              "handed to lang::detached",
+              "src/arc/Detaching.cpp:25: Detaching::local: a lambda capturing `this` (arc::Detaching) is handed to "
+              "lang::detached, which is for a callable that holds no engine object at src/arc/Detaching.cpp:26",
+              "src/arc/Detaching.cpp:29: Detaching::function: a lambda capturing `this` (arc::Detaching) is handed "
+              "to lang::detached, which is for a callable that holds no engine object at src/arc/Detaching.cpp:30",
+              "src/arc/Detaching.cpp:33: Detaching::helped: a lambda capturing `this` (arc::Detaching) is handed to "
+              "lang::detached, which is for a callable that holds no engine object through `Detaching::later`",
+              "src/arc/Detaching.cpp:44: Holding::later: a lambda capturing `this` (holding arc::ArcSprite) is handed "
+              "to lang::detached"]),
+    # `of` names one object: a second one beside it, by shared_ptr, by reference or as another `this`, is named.
+    ("src/arc/Naming.h", """
+        #pragma once
+        #include <memory>
+        #include "arc/Sprite.h"
+        namespace arc {
+        class Naming : public lang::Object {
+        public:
+            void shared();
+            void otherThis();
+            void referenced(ArcSprite& sprite);
+            void delegated();
+            void named();
+            lang::Callback<void()> done;
+        private:
+            void step() {}
+            std::shared_ptr<ArcSprite> sprite_;
+            std::shared_ptr<ArcSignal> signal_;
+        };
+        }  // namespace arc
+        """, []),
+    ("src/arc/Naming.cpp", """
+        #include "arc/Naming.h"
+        namespace arc {
+        void Naming::shared() {
+            auto other = sprite_;
+            done = lang::Callback<void()>::of(this, [this, other] { step(); other->update(); });
+        }
+        void Naming::otherThis() {
+            done = lang::Callback<void()>::of(sprite_.get(), [this] { step(); });
+        }
+        void Naming::referenced(ArcSprite& sprite) {
+            done = lang::Callback<void()>::of(this, [this, &sprite] { step(); sprite.update(); });
+        }
+        void Naming::delegated() {
+            signal_->add(lang::Delegate<void()>::of(this, [this, kept = sprite_] { step(); kept->update(); }));
+        }
+        void Naming::named() {
+            ArcSprite* first = sprite_.get();
+            done = lang::Callback<void()>::of(first, [first] { first->update(); });
+        }
+        }  // namespace arc
+        """, ["src/arc/Naming.cpp:5: Naming::shared: a lambda capturing `other` (std::shared_ptr to arc::ArcSprite) "
+              "becomes a lang::Callback by `of` naming only `this`",
+              "src/arc/Naming.cpp:8: Naming::otherThis: a lambda capturing `this` (arc::Naming) becomes a "
+              "lang::Callback by `of` naming only `sprite_.get()`",
+              "src/arc/Naming.cpp:11: Naming::referenced: a lambda capturing `sprite` (arc::ArcSprite) becomes a "
+              "lang::Callback by `of` naming only `this`",
+              "src/arc/Naming.cpp:14: Naming::delegated: a lambda capturing `kept` (std::shared_ptr to "
+              "arc::ArcSprite) becomes a lang::Delegate by `of` naming only `this`"]),
 ]
 
 # What the check lets pass: a back-reference the allowed list names, smart pointers, a pooled value, callbacks,
@@ -501,7 +671,10 @@ QUIET = ["Sound::shared_", "Sound::weak_", "Sound::members_", "Sound::point_", "
          # a lambda named by `of` that captures nothing else; a guarded walk's helper called only under the guard.
          "Flows::guardedHelp: calls `", "Flows::visit:", "Flows::eachMember: calls `", "Flows.cpp:29:",
          "Flows.cpp:30:", "Flows::stepOne:", "Lambdas::atOnce:", "Lambdas.cpp:28:", "Lambdas::guarded: calls `",
-         "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member"]
+         "Lambdas::guarded: a lambda", "Kinds::handler:", "Filtered::_member",
+         # Values, strings and weak_ptrs in a detached callable; `this` of a class holding no engine object; `of`
+         # naming the one object its lambda captures.
+         "Detaching::values:", "Counting::later:", "Naming::named:"]
 
 ALLOWED = """
     # kind file name reason

@@ -1,5 +1,7 @@
 #include "arc/addons/transition/ArcTransitionableState.h"
 
+#include <utility>
+
 #include "arc/ArcG.h"
 #include "arc/addons/transition/ArcTransitionDefaults.h"
 #include "arc/addons/transition/Transition.h"
@@ -115,8 +117,8 @@ std::shared_ptr<Transition> ArcTransitionableState::createTransition(const std::
 
 void ArcTransitionableState::transitionToState(const std::shared_ptr<ArcState>& nextState) {
     _exiting = true;
-    // The exit hook is this state's own, and keeps the next state until it runs.
-    transitionOut(lang::Callback<void()>::of(this, [nextState] { ArcG::switchState(nextState); }));
+    _nextState = nextState;
+    transitionOut(lang::Callback<void()>::of(this, [this] { ArcG::switchState(std::exchange(_nextState, nullptr)); }));
     if (skipNextTransOut) {
         skipNextTransOut = false;
         finishTransOut();
@@ -134,6 +136,7 @@ void ArcTransitionableState::onDestroy() {
     transIn = nullptr;
     transOut = nullptr;
     _onExit = nullptr;
+    _nextState = nullptr;
 }
 
 }  // namespace arc

@@ -69,6 +69,9 @@ protected:
 private:
     bool                   _exiting = false;
     lang::Callback<void()> _onExit;
+    /// The state the out-transition switches to once it ends: this state's to keep until then, and to let go of
+    /// when it is destroyed first.
+    std::shared_ptr<ArcState> _nextState;
 };
 
 }  // namespace arc
