@@ -129,6 +129,8 @@ class Flow:
             function = self.functions.get(key)
             for returned in function["returns"] if function else ():
                 found |= self.resolve(substitute(returned, arguments, target), depth + 1)
+        elif kind == "either":
+            found = set(self.resolve(value[1], depth + 1) | self.resolve(value[2], depth + 1))
         elif kind in ("entry", "iter"):
             wrap = walker.entry if kind == "entry" else walker.iterator
             found = {wrap(inner) for inner in self.resolve(value[1], depth + 1)} - {None}
@@ -384,6 +386,8 @@ def substitute(value, arguments, target):
     if kind in ("entry", "iter"):
         inner = substitute(value[1], arguments, target)
         return (kind, inner) if inner is not None else None
+    if kind == "either":
+        return ("either", substitute(value[1], arguments, target), substitute(value[2], arguments, target))
     if kind == "call":
         return ("call", value[1], tuple(substitute(argument, arguments, target) for argument in value[2]),
                 substitute(value[3], arguments, target))
@@ -468,8 +472,10 @@ class Reach:
         # What a call of a callable reaches: the functions made into callbacks and the lambdas that become them,
         # of its parameter list.
         callbacks = {}
+        widened = self.widened(facts)
         for key in facts.addressed:
-            callbacks.setdefault(facts.signatures.get(key), set()).add(key)
+            for signature in widened(facts.signatures.get(key)):
+                callbacks.setdefault(signature, set()).add(key)
         for identity in converted:
             lambda_ = facts.lambdas.get(identity)
             if lambda_ is not None:
@@ -495,6 +501,12 @@ class Reach:
                     self.targets.setdefault(field, set()).add(key)
             for signature in function["signatures"]:
                 self.calling[key] |= callbacks.get(signature, set())
+            # A template's function that calls a callable its parameters decide (a callable field of a value whose
+            # type they decide, by its name), called as an instance: the callbacks of that instance's parameter list.
+            for callee, signature in function.get("instances", ()):
+                template = facts.functions.get(callee, {})
+                if "*" in template.get("signatures", ()) or set(template.get("names", ())) & fields.keys():
+                    self.calling[key] |= callbacks.get(signature, set())
             self.calling[key] |= facts.handed.get(key, set())
         for base, override in facts.overrides:
             self.calling.setdefault(base, set()).add(override)
@@ -512,6 +524,35 @@ class Reach:
             if function["guarded"]:
                 self.targets.setdefault(function["name"], set()).add(key)
         self.reaching = {}  # member: keys of the functions from which it is reached
+
+    @staticmethod
+    def widened(facts):
+        """The parameter lists a function may be called with as a callback: its own, and for a handler of one event
+        (a reference to a class) those of the event's bases, which a listener bound to the base's dispatch casts
+        down (Delegate::bind of a method that takes a subclass)."""
+        keys = {}
+        for key, (name, *_rest) in facts.classes.items():
+            keys.setdefault(name, set()).add(key)
+        names = {key: entry[0] for key, entry in facts.classes.items()}
+
+        def bases(name):
+            found, todo = set(), list(keys.get(name, ()))
+            while todo:
+                for base in facts.classes.get(todo.pop(), ("", "", 0, []))[3]:
+                    if base in names and names[base] not in found:
+                        found.add(names[base])
+                        todo.extend(keys.get(names[base], ()))
+            return found
+
+        def widen(signature):
+            yield signature
+            if signature and signature.startswith("(") and signature.endswith(" &)") and "," not in signature:
+                const = signature.startswith("(const ")
+                name = signature[len("(const "):-3] if const else signature[1:-3]
+                for base in sorted(bases(name)):
+                    yield f"({'const ' if const else ''}{base} &)"
+
+        return widen
 
     def reached_from(self, member):
         if member not in self.reaching:
@@ -536,8 +577,8 @@ class Reach:
         return self._called_by
 
     def runs(self, member, runs):
-        """True when some code of a row reaches a call out of its member; where the calls cannot be followed that
-        far (a member pointer to a field, set by the row), when it reaches the code of the member's class."""
+        """True when some code of a row reaches a call out of its member: the member's own call (a function that
+        calls what it holds, or the guarded walk itself), not merely some code of the member's class."""
         starts = set()
         for kind, identity in runs:
             if kind == "function":
@@ -545,20 +586,7 @@ class Reach:
             else:
                 lambda_ = self.facts.lambdas.get(identity)
                 starts |= lambda_["calls"] if lambda_ else set()
-        if starts & self.reached_from(member):
-            return True
-        prefix = member.rsplit("::", 1)[0] + "::"
-        seen, todo = set(starts), list(starts)
-        while todo:
-            key = todo.pop()
-            function = self.facts.functions.get(key)
-            if function is not None and function["name"].startswith(prefix):
-                return True
-            for callee in self.calling.get(key, ()):
-                if callee not in seen:
-                    seen.add(callee)
-                    todo.append(callee)
-        return False
+        return bool(starts & self.reached_from(member))
 
 
 def gather(root, commands, times, table_only=False):

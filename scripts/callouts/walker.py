@@ -48,7 +48,8 @@ ITERATOR_METHODS = {"begin", "end", "cbegin", "cend", "rbegin", "rend", "crbegin
 HANDLE_METHODS = {"get", "lock", "value", "operator bool"}
 # Functions of the standard library that hand a value on as it is, or an iterator into what they are given.
 PASSING = {"std::move", "std::forward", "std::ref", "std::cref", "std::as_const", "std::addressof",
-           "std::static_pointer_cast", "std::dynamic_pointer_cast", "std::const_pointer_cast"}
+           "std::static_pointer_cast", "std::dynamic_pointer_cast", "std::const_pointer_cast", "std::exchange",
+           "std::get", "std::get_if"}
 ITERATING = {"std::begin", "std::end", "std::cbegin", "std::cend", "std::rbegin", "std::rend", "std::next",
              "std::prev", "std::find", "std::find_if", "std::find_if_not", "std::ranges::find", "std::ranges::find_if",
              "std::ranges::begin", "std::ranges::end", "std::lower_bound", "std::upper_bound", "std::max_element",
@@ -359,6 +360,7 @@ class Walker:
                 if base is not None:
                     bases.append(key_of(base))
                     self.base(cursor, child, base)
+                self.arguments_of(child)
             elif kind == K.FIELD_DECL or kind == K.VAR_DECL:
                 self.store(child)
             elif kind in RECORDS:
@@ -373,6 +375,16 @@ class Walker:
         self.facts.classes[key] = (qualified(cursor), file, cursor.location.line, bases)
         if virtuals:
             self.facts.methods.setdefault(key, set()).update(virtuals)
+
+    def arguments_of(self, specifier):
+        """The functions a base's template arguments name (a state whose hooks are member pointers of its
+        template): their addresses are taken, and the template's code calls them."""
+        for node in specifier.walk_preorder():
+            referenced = node.referenced if node.kind == K.DECL_REF_EXPR else None
+            if referenced is not None and referenced.kind in FUNCTIONS and self.project(referenced):
+                key = pattern(referenced).get_usr()
+                self.facts.addressed.add(key)
+                self.facts.signatures.setdefault(key, parameter_list(referenced.type))
 
     def base(self, cursor, specifier, base):
         """A base that is an instance of a template: one of the tree's holds what its fields hold with the
@@ -471,7 +483,8 @@ class Walker:
             "calls": [],       # (callee key, guarded, line, argument values, object value, lambdas)
             "returns": [],     # values
             "converts": [],    # (line, value, converted to, named object, lambdas)
-            "signatures": set(),  # the parameter lists of the callables it calls
+            "signatures": set(),  # the parameter lists of the callables it calls ("*": one a parameter decides)
+            "instances": set(),   # (template function key, parameter list) of its calls of a template's instance
             "names": set(),    # the methods it calls on values whose type a template parameter decides
             "flows": [],       # (stored value, value): a callable stored from another value
         }
@@ -569,10 +582,11 @@ def held(type_, project, note, depth=0):
         return
     if name in SMART_POINTERS:
         # What a smart pointer owns is held as a value is, unless it is a class of the tree, whose fields are its
-        # own.
+        # own: but for the callback and the delegate, which are what they hold.
         for argument in arguments:
             pointee = record_of(argument)
-            if pointee is None or not project(pattern(pointee)):
+            if pointee is None or not project(pattern(pointee)) \
+                    or qualified(pattern(pointee)) in (CALLBACK, DELEGATE):
                 yield from held(argument, project, note, depth + 1)
         return
     for argument in arguments:
@@ -686,7 +700,8 @@ class Body:
     def source(self, cursor, depth=0):
         """Where a value comes from: ("field", name, listener) for a field or variable of static storage (with the
         interface it points to raw, if any), ("entry", value), ("iter", value), ("param", index), ("lambda", id),
-        ("this",), ("call", function key, argument values, object value), or None when it is none of these."""
+        ("this",), ("call", function key, argument values, object value), ("either", value, value) for a local that a
+        branch assigned anew, or None when it is none of these."""
         if cursor is None or depth > 20:
             return None
         kind = cursor.kind
@@ -762,6 +777,10 @@ class Body:
         name = referenced.spelling
         if referenced.kind == K.CONSTRUCTOR:
             arguments = list(cursor.get_arguments())
+            if len(arguments) >= 2:
+                # A list made from a range of another (and its allocator) holds that one's entries.
+                first = self.source(arguments[0], depth + 1)
+                return first[1] if first is not None and first[0] == "iter" else None
             return self.source(arguments[0], depth + 1) if len(arguments) == 1 else None
         if referenced.kind == K.CXX_METHOD or referenced.kind == K.CONVERSION_FUNCTION:
             target = self.object_of(cursor, children)
@@ -845,6 +864,18 @@ class Body:
                 self.reference(cursor)
             return False
         children = list(cursor.get_children())
+        if kind in (K.IF_STMT, K.SWITCH_STMT):
+            # A local assigned anew in a branch holds what it was assigned there, and after the branch either that
+            # or what it held before.
+            before = dict(self.origins)
+            self.path.append(cursor)
+            for child in children:
+                self.node(child, guarded)
+            self.path.pop()
+            for where, value in list(self.origins.items()):
+                if where in before and before[where] != value:
+                    self.origins[where] = ("either", before[where], value)
+            return False
         declares = False
         if kind == K.VAR_DECL:
             declares = self.variable(cursor, children)
@@ -1041,7 +1072,8 @@ class Body:
                 if arguments and assigned is not None and assigned.kind == K.DECL_REF_EXPR \
                         and assigned.referenced is not None and assigned.referenced.kind == K.VAR_DECL \
                         and assigned.referenced.semantic_parent.kind in FUNCTIONS:
-                    # A local assigned anew holds what it is assigned from here on.
+                    # A local assigned anew holds what it is assigned from here on (after a branch, either; see
+                    # `node`).
                     found = self.source(arguments[-1])
                     if found is None:
                         self.origins.pop(place(assigned.referenced), None)
@@ -1081,6 +1113,12 @@ class Body:
             if inner is not None and inner.kind == K.LAMBDA_EXPR:
                 self.handed[place(inner)] = callee
         if callee and (self.walker.project(referenced) or self.walker.file_of(referenced)):
+            if pattern(referenced) != referenced:
+                # An instance of a template's function (a signal's dispatch): the callables it calls take what it
+                # takes.
+                signature = parameter_list(referenced.type)
+                if signature is not None and "type-parameter" not in signature:
+                    self.definition["instances"].add((callee, signature))
             target = self.object_of(cursor, children) if referenced.kind == K.CXX_METHOD else None
             values = tuple(self.source(argument) for argument in arguments)
             self.definition["calls"].append((callee, guarded, cursor.location.line, values,
@@ -1132,12 +1170,14 @@ class Body:
             name = first.spelling or (referenced.spelling if referenced is not None else "") or member_name(first)
             if referenced is not None and referenced.kind in (K.FIELD_DECL, K.VAR_DECL):
                 kind = callable_kind(referenced.type) or "dependent"
+                self.definition["signatures"].add("*")
                 self.effect(cursor, "callable", self.source(first), guarded,
                             (kind, describe(first), bool(self.walks)))
             elif name and inner:
                 self.definition["names"].add(name)
                 if name in ("callIfSet", "call"):
                     # A callable's call, whatever its type.
+                    self.definition["signatures"].add("*")
                     self.effect(cursor, "callable", self.source(inner[0]), guarded,
                                 ("dependent", describe(inner[0]), bool(self.walks)))
                 elif not name.startswith(ACCESSORS):
@@ -1147,6 +1187,7 @@ class Body:
         if first.kind == K.DECL_REF_EXPR:
             referenced = first.referenced
             if referenced is not None and referenced.kind in (K.PARM_DECL, K.VAR_DECL):
+                self.definition["signatures"].add("*")
                 self.effect(cursor, "callable", self.source(first), guarded,
                             (callable_kind(referenced.type) or "dependent", describe(first), bool(self.walks)))
 

@@ -271,7 +271,9 @@ const DynamicArray& Dynamic::enumArguments() const {
 
 Dynamic Dynamic::call(const DynamicArray& arguments) const {
     requireKind(kind_ == Kind::Function, "Function");
-    return (*std::get<std::shared_ptr<const DynamicFunction>>(value_))(arguments);
+    // The call may let go of this very value (a script's variable or entry set anew): the function lives on for it.
+    const std::shared_ptr<const DynamicFunction> function = std::get<std::shared_ptr<const DynamicFunction>>(value_);
+    return (*function)(arguments);
 }
 
 Dynamic Dynamic::get(const std::string& name) const {

@@ -59,7 +59,11 @@ LANG = {
             template <class T, class M> static Callback bind(T* object, M method) {
                 return Callback([object, method](A... args) { return (object->*method)(args...); });
             }
+            template <class T, class P> static Callback bind(T* object, R (T::*method)(P&)) {
+                return Callback([object, method](A... args) { return (object->*method)(dynamic_cast<P&>(args)...); });
+            }
             R operator()(A... args) const { return function_(args...); }
+            explicit operator bool() const { return true; }
         private:
             Delegate<R(A...)> function_;
         };
@@ -646,6 +650,142 @@ PLANTS = [
               "lang::Callback by `of` naming only `this`",
               "src/arc/Naming.cpp:14: Naming::delegated: a lambda capturing `kept` (std::shared_ptr to "
               "arc::ArcSprite) becomes a lang::Delegate by `of` naming only `this`"]),
+    # What a function value of a value type holds: a callback behind a shared_ptr, in a variant, called through
+    # std::get; a delegate behind a shared_ptr is a stored callable as any other.
+    ("src/arc/Values.h", """
+        #pragma once
+        #include <memory>
+        #include <variant>
+        #include "lang/Callback.h"
+        namespace arc {
+        class Value {
+        public:
+            void call() const;
+        private:
+            std::variant<std::monostate, int, std::shared_ptr<const lang::Callback<void()>>> value_;
+            std::shared_ptr<lang::Delegate<void()>>                                          delegate_;
+        };
+        }  // namespace arc
+        """, ["src/arc/Values.h:11: Value::delegate_: stores a callable (lang::Delegate) that is not a lang::Callback",
+              "src/arc/Values.h:10: Value::value_: calls out, and no row of tests/lifetime/ runs it against"]),
+    ("src/arc/Values.cpp", """
+        #include "arc/Values.h"
+        namespace arc {
+        void Value::call() const {
+            (*std::get<std::shared_ptr<const lang::Callback<void()>>>(value_))();
+        }
+        }  // namespace arc
+        """, ["src/arc/Values.cpp:4: Value::call: calls the stored callable `(*std::get<std::shared_ptr<constlang::"
+              "Callback<void()>>>("]),
+    # Call outs that a row reaches only as the check follows values: a callback taken out with std::exchange, a list
+    # copied from a range of another, a local assigned anew in a branch, a handler of a subclass of the event a
+    # dispatch hands on, a signal template's dispatch of its instance's parameters, a state whose hooks are its
+    # template's member pointers.
+    ("src/arc/Reached.h", """
+        #pragma once
+        #include <memory>
+        #include <utility>
+        #include <vector>
+        #include "arc/Sprite.h"
+        #include "lang/CallOut.h"
+        namespace arc {
+        class Reached : public lang::Object {
+        public:
+            void fire();
+            void tellAll();
+            void pick();
+            void idle() {}
+            lang::Callback<void()>              onFire;
+            std::vector<lang::Callback<void()>> listeners;
+            lang::Callback<double()>            source;
+        };
+        struct Event { virtual ~Event() = default; };
+        struct KeyEvent : Event {};
+        class Events : public lang::Object {
+        public:
+            void dispatch(Event& event) {
+                lang::CallOut guard(*this);
+                for (const auto& listener : listeners_) listener(event);
+            }
+            std::vector<lang::Callback<void(Event&)>> listeners_;
+        };
+        class Ear : public lang::Object {
+        public:
+            void listen(Events& events) {
+                events.listeners_.push_back(lang::Callback<void(Event&)>::bind(this, &Ear::heard));
+            }
+            void heard(KeyEvent&) {
+                lang::CallOut guard(*this);
+                done();
+            }
+            lang::Callback<void()> done;
+        };
+        template <class... A> class Signal : public lang::Object {
+        public:
+            void dispatch(A... args) {
+                lang::CallOut guard(*this);
+                for (const auto& handler : handlers_) handler.listener(args...);
+            }
+            struct Handler { lang::Callback<void(A...)> listener; };
+            std::vector<Handler> handlers_;
+        };
+        class Remapper : public lang::Object {
+        public:
+            void listen(Signal<int, bool>& signal) {
+                signal.handlers_.push_back({lang::Callback<void(int, bool)>::bind(this, &Remapper::remapped)});
+            }
+            void remapped(int, bool) {
+                lang::CallOut guard(*this);
+                done();
+            }
+            void press() { signal_->dispatch(1, true); }
+            lang::Callback<void()>             done;
+            std::shared_ptr<Signal<int, bool>> signal_;
+        };
+        class Robot;
+        class RobotState {
+        public:
+            virtual ~RobotState() = default;
+            virtual void enter(Robot& robot) = 0;
+        };
+        class Robot : public lang::Object {
+        public:
+            void patrol() {
+                lang::CallOut guard(*this);
+                done();
+            }
+            void step() { state_->enter(*this); }
+            lang::Callback<void()>      done;
+            std::shared_ptr<RobotState> state_;
+        };
+        template <void (Robot::*Enter)()> class HookState : public RobotState {
+        public:
+            void enter(Robot& robot) override { (robot.*Enter)(); }
+        };
+        class Patrol : public HookState<&Robot::patrol> {};
+        }  // namespace arc
+        """, []),
+    ("src/arc/Reached.cpp", """
+        #include "arc/Reached.h"
+        namespace arc {
+        void Reached::fire() {
+            lang::Callback<void()> call = std::exchange(onFire, nullptr);
+            lang::CallOut          guard(*this);
+            call();
+        }
+        void Reached::tellAll() {
+            const std::vector<lang::Callback<void()>> copy(listeners.begin(), listeners.end());
+            lang::CallOut                             guard(*this);
+            for (const auto& listener : copy) listener();
+        }
+        void Reached::pick() {
+            lang::Callback<double()> random = source;
+            if (!random) random = [] { return 0.5; };
+            lang::CallOut guard(*this);
+            random();
+        }
+        }  // namespace arc
+        """, []),
 ]
 
 # What the check lets pass: a back-reference the allowed list names, smart pointers, a pooled value, callbacks,
@@ -724,6 +864,41 @@ TABLE = ("tests/lifetime/WalkerTable.cpp", """
     INSTANTIATE_TEST_SUITE_P(Walker, CallOutTable, testing::ValuesIn(walkerRows()), lifetime::rowName);
     INSTANTIATE_TEST_SUITE_P(Walker, CallOutNotApplicable, testing::ValuesIn(walkerLines()), lifetime::lineName);
     """)
+# Rows whose code reaches their member's call out only as the check follows values, and one that reaches only
+# another function of the member's class, which counts for nothing.
+REACHED = ("tests/lifetime/ReachedTable.cpp", """
+    #include <memory>
+    #include "arc/Reached.h"
+    #include "lifetime/CallOutTable.h"
+    using lifetime::CallOutTable;
+    namespace {
+    using lifetime::Callee;
+    using lifetime::CallOutRow;
+    std::vector<CallOutRow> reachedRows() {
+        return {
+            {"Reached::onFire", Callee::DestroysItsObject, [] { std::make_shared<arc::Reached>()->fire(); }},
+            {"Reached::onFire", Callee::DropsItsObject, [] { std::make_shared<arc::Reached>()->idle(); }},
+            {"Reached::listeners", Callee::DestroysItsObject, [] { std::make_shared<arc::Reached>()->tellAll(); }},
+            {"Reached::source", Callee::DestroysItsObject, [] { std::make_shared<arc::Reached>()->pick(); }},
+            {"Ear::heard", Callee::DestroysItsObject,
+             [] {
+                 arc::KeyEvent key;
+                 auto          events = std::make_shared<arc::Events>();
+                 std::make_shared<arc::Ear>()->listen(*events);
+                 events->dispatch(key);
+             }},
+            {"Remapper::remapped", Callee::DestroysItsObject, [] { std::make_shared<arc::Remapper>()->press(); }},
+            {"Robot::patrol", Callee::DestroysItsObject, [] { std::make_shared<arc::Robot>()->step(); }},
+        };
+    }
+    }  // namespace
+    INSTANTIATE_TEST_SUITE_P(Reached, CallOutTable, testing::ValuesIn(reachedRows()), lifetime::rowName);
+    """)
+REACHED_FAULTS = ["tests/lifetime/ReachedTable.cpp:11: Reached::onFire: the row of DropsItsObject runs no code that "
+                  "reaches a call out of it"]
+REACHED_QUIET = ["Reached::onFire: the row of DestroysItsObject", "Reached::listeners: the row",
+                 "Reached::source: the row", "Ear::heard: the row", "Remapper::remapped: the row",
+                 "Robot::patrol: the row", "Value::value_: a row"]
 TABLE_FAULTS = [
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against DestroysItsObject",
     "Walker::each: calls out, and no row of tests/lifetime/ runs it against ObjectDroppedBefore",
@@ -756,6 +931,7 @@ class CalloutsCheck(unittest.TestCase):
             write(root, path, text)
         write(root, *SOUND)
         write(root, *TABLE)
+        write(root, *REACHED)
         write(root, "scripts/checks/callouts.allowed", ALLOWED)
         flags = ["-std=c++20", f"-I{root / 'src'}"]
         sources = sorted(str(path) for path in (root / "src").rglob("*.cpp"))
@@ -765,10 +941,10 @@ class CalloutsCheck(unittest.TestCase):
         sources.append(str(root / "src/arc/All.cpp"))
         commands = [{"directory": str(root), "file": source, "command": " ".join(["c++", *flags, "-c", source])}
                     for source in sources]
-        table = root / TABLE[0]
         table_flags = ["-std=c++20", f"-I{root / 'tests'}", f"-I{ROOT / 'tests'}", f"-I{root / 'src'}"]
-        commands.append({"directory": str(root), "file": str(table),
-                         "command": " ".join(["c++", *table_flags, "-c", str(table)])})
+        for table in (root / TABLE[0], root / REACHED[0]):
+            commands.append({"directory": str(root), "file": str(table),
+                             "command": " ".join(["c++", *table_flags, "-c", str(table)])})
         (root / "compile_commands.json").write_text(json.dumps(commands))
         run = subprocess.run([str(CHECK), "--root", str(root), "--compile-commands",
                               str(root / "compile_commands.json")], capture_output=True, text=True)
@@ -809,6 +985,10 @@ class CalloutsCheck(unittest.TestCase):
     def test_compares_the_members_with_the_rows_the_table_runs(self):
         self.expect(TABLE_FAULTS)
         self.expect_none(TABLE_QUIET)
+
+    def test_counts_a_row_only_where_its_code_reaches_its_members_call_out(self):
+        self.expect(REACHED_FAULTS)
+        self.expect_none(REACHED_QUIET)
 
 
 if __name__ == "__main__":

@@ -2082,20 +2082,6 @@ std::vector<CallOutRow> menuRows() {
              EXPECT_EQ(screen->journal.calls, 0) << "no entry chosen from a destroyed menu";
              screen->destroy();
          }},
-        {"MenuBox::_pressedCancel", Callee::ObjectDroppedBefore,
-         [] {
-             // Every control bound to a screen that has gone answers no.
-             statesPresentation scene;
-             auto               screen = statesMenu();
-             auto               menu = screen->menu;
-             screen->remove(menu);
-             screen->up = screen->confirm = true;
-             screen->destroy();
-             screen = nullptr;
-             menu->update(1 / 60.0);
-             EXPECT_EQ(menu->get__currentIndex(), 0) << "the gone screen's up was not heard";
-             menu->destroy();
-         }},
         {"MenuBox::update", Callee::DropsItsObject, [] { statesDropTheMenu(&statesMenuScreen::up); }},
     };
 }
@@ -2284,6 +2270,20 @@ void statesControlDropsTheScreen(std::function<void()> statesKeyedMenu::*at, con
 
 /// The title menu's controls, bound to the control box, whose last owners (the screen and the game) let it go
 /// before the menu's step: the keys `codes` are not heard; the menu's own reading of Right steps "Sound".
+/// Every control bound to a screen that has gone answers no: the menu the screen let go of moves nowhere.
+void statesScreenGoneBeforeTheMenu() {
+    statesPresentation scene;
+    auto               screen = statesMenu();
+    auto               menu = screen->menu;
+    screen->remove(menu);
+    screen->up = screen->confirm = true;
+    screen->destroy();
+    screen = nullptr;
+    menu->update(1 / 60.0);
+    EXPECT_EQ(menu->get__currentIndex(), 0) << "the gone screen's up was not heard";
+    menu->destroy();
+}
+
 void statesControlsGoneBeforeTheMenu(const std::vector<int>& codes) {
     statesMenuRun                            run(false, true);
     std::weak_ptr<game::helpers::ControlBox> box = game::helpers::ControlBox::get_instance();
@@ -2338,7 +2338,10 @@ std::vector<CallOutRow> statesKeyedMenuRows() {
              statesControlEndsTheMenu(&statesKeyedMenu::atConfirm, {statesMenuDown, statesJump});
          }},
         {"MenuBox::_pressedConfirm", Callee::ObjectDroppedBefore,
-         [] { statesControlsGoneBeforeTheMenu({statesJump}); }},
+         [] {
+             statesControlsGoneBeforeTheMenu({statesJump});
+             statesScreenGoneBeforeTheMenu();
+         }},
         {"MenuBox::update", Callee::DestroysItsObject,
          [] {
              // "Sound" steps on Right, and its call destroys the menu: the menu asks no further control, the screen
@@ -2411,7 +2414,8 @@ std::vector<lifetime::NotApplicable> statesMenuLines() {
         "the menu holds each entry in its list and its cursor in its field until its destroy, and a new cursor "
         "destroys the old one, so nothing its kill reaches can lose its last owner without a destroy";
     std::vector<lifetime::NotApplicable> lines;
-    for (Callee callee : {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller}) {
+    for (Callee callee :
+         {Callee::DestroysItsObject, Callee::DropsItsObject, Callee::EndsItsCaller, Callee::ObjectDroppedBefore}) {
         lines.push_back({"MenuBox::_pressedCancel", callee, neverCalled});
     }
     for (Callee callee : {Callee::DropsItsObject, Callee::ObjectDroppedBefore}) {
