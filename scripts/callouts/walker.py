@@ -516,6 +516,16 @@ def callable_kind(type_):
     return None
 
 
+def class_of(canonical):
+    """The class of a type, the template it is an instance of (or itself) and that one's qualified name; Nones for a
+    type that is no class."""
+    record = record_of(canonical)
+    if record is None:
+        return None, None, None
+    template = pattern(record)
+    return record, template, qualified(template)
+
+
 def held(type_, project, note, depth=0):
     """What a stored type holds by value, after aliases, at any depth of arrays and of the template arguments of
     containers, optionals, pairs and the like: "callback" for a lang::Callback, ("callable", name) for another
@@ -547,11 +557,9 @@ def held(type_, project, note, depth=0):
     if kind in ARRAYS:
         yield from held(canonical.element_type, project, note, depth + 1)
         return
-    record = record_of(canonical)
+    record, template, name = class_of(canonical)
     if record is None:
         return
-    template = pattern(record)
-    name = qualified(template)
     if name == CALLBACK:
         yield ("callback",)
         return
@@ -627,12 +635,8 @@ def _reach(canonical, project, how, depth, found, visited):
     if kind in ARRAYS:
         _reach(canonical.element_type.get_canonical(), project, how, depth + 1, found, visited)
         return
-    record = record_of(canonical)
-    if record is None:
-        return
-    template = pattern(record)
-    name = qualified(template)
-    if name in ("std::weak_ptr", CALLBACK, DELEGATE, DYNAMIC):
+    record, template, name = class_of(canonical)
+    if record is None or name in ("std::weak_ptr", CALLBACK, DELEGATE, DYNAMIC):
         return
     arguments = [canonical.get_template_argument_type(index)
                  for index in range(max(canonical.get_num_template_arguments(), 0))]
