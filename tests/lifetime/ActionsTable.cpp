@@ -1,5 +1,6 @@
 // The call-out table of an action's evaluation: the inputs it reads in a frame of the real loop, each facing the
 // four callees with the other inputs and actions of the frame around it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,86 @@ void dropInput(Actions& a) {
     a.jump->remove(a.inputs[1].lock());
 }
 
+/// A set whose destroy logs its name and then runs a row's hook; it writes to itself after the hook, so a destroy
+/// that went on in a freed set is a sanitizer report.
+class HookedSet : public arc::ArcActionSet {
+public:
+    std::vector<std::string>*       log = nullptr;
+    std::function<void(HookedSet&)> hook;
+    int                             after = 0;
+
+protected:
+    void onDestroy() override {
+        ArcActionSet::onDestroy();
+        log->push_back(name);
+        if (auto act = std::exchange(hook, nullptr)) act(*this);
+        ++after;
+    }
+};
+
+/// An action manager with three sets, which only it holds, destroyed by its owner outside any frame: whatever a set's
+/// destroy lets go of is freed at once unless a guard holds it.
+struct Sets {
+    std::vector<std::string>               log;
+    std::shared_ptr<arc::ArcActionManager> manager = lang::make<arc::ArcActionManager>();
+    std::weak_ptr<arc::ArcActionManager>   watchedManager = manager;
+    std::vector<std::weak_ptr<HookedSet>>  sets;
+
+    Sets() {
+        for (const char* name : {"menu", "game", "pause"}) {
+            auto set = lang::make<HookedSet>(name);
+            set->log = &log;
+            manager->addSet(set);
+            sets.push_back(set);
+        }
+    }
+    HookedSet& at(std::size_t index) const { return *sets[index].lock(); }
+    bool       allGone() const {
+              return std::all_of(sets.begin(), sets.end(), [](const auto& set) { return set.expired(); });
+    }
+};
+
+std::vector<CallOutRow> managerRows() {
+    return {
+        {"ArcActionManager::onDestroy", Callee::DropsItsObject,
+         [] {
+             // The second set's destroy takes it out of the manager, its only owner, without destroy.
+             Sets s;
+             s.at(1).hook = [&s](HookedSet& self) { s.manager->removeSet(self.self<arc::ArcActionSet>(), false); };
+             s.manager->destroy();
+             EXPECT_EQ(s.log, (std::vector<std::string>{"menu", "game", "pause"})) << "each destroyed once, in turn";
+             EXPECT_TRUE(s.allGone()) << "let go once the destroy ended";
+             EXPECT_TRUE(s.manager->sets.empty());
+         }},
+        {"ArcActionManager::onDestroy", Callee::EndsItsCaller,
+         [] {
+             // The second set's destroy makes the row, the manager's only owner, drop it.
+             Sets s;
+             s.at(1).hook = [&s](HookedSet&) { s.manager = nullptr; };
+             arc::ArcActionManager* manager = s.manager.get();  // the row's only hold is the one the set lets go
+             manager->destroy();
+             EXPECT_EQ(s.log, (std::vector<std::string>{"menu", "game", "pause"}))
+                 << "the dropped manager finishes its destroy";
+             EXPECT_TRUE(s.watchedManager.expired());
+             EXPECT_TRUE(s.allGone());
+         }},
+        {"ArcActionManager::onDestroy", Callee::ObjectDroppedBefore,
+         [] {
+             // The first set's destroy takes the third out of the manager, its only owner, before its turn.
+             Sets s;
+             s.at(0).hook = [&s](HookedSet&) { s.manager->removeSet(s.sets[2].lock(), false); };
+             s.manager->destroy();
+             EXPECT_EQ(s.log, (std::vector<std::string>{"menu", "game"})) << "no longer the manager's to destroy";
+             EXPECT_TRUE(s.allGone());
+         }},
+    };
+}
+
+std::vector<lifetime::NotApplicable> lines() {
+    return {{"ArcActionManager::onDestroy", Callee::DestroysItsObject,
+             "the call is the set's own destroy, which runs once: a destroy from inside it does nothing"}};
+}
+
 std::vector<CallOutRow> rows() {
     return {
         checkRow(Callee::DestroysItsObject, destroyInput, {1, 1, 1}, {2, 1, 2}),
@@ -141,3 +222,6 @@ std::vector<CallOutRow> rows() {
 
 using lifetime::CallOutTable;
 INSTANTIATE_TEST_SUITE_P(Actions, CallOutTable, testing::ValuesIn(actiontable::rows()), lifetime::rowName);
+INSTANTIATE_TEST_SUITE_P(ActionSets, CallOutTable, testing::ValuesIn(actiontable::managerRows()), lifetime::rowName);
+using lifetime::CallOutNotApplicable;
+INSTANTIATE_TEST_SUITE_P(Actions, CallOutNotApplicable, testing::ValuesIn(actiontable::lines()), lifetime::lineName);

@@ -18,6 +18,8 @@
 #include "arc/ArcState.h"
 #include "arc/addons/debug/ArcSystemButton.h"
 #include "arc/addons/debug/DebuggerGraphics.h"
+#include "arc/addons/debug/Tooltip.h"
+#include "arc/addons/debug/TooltipOverlay.h"
 #include "arc/addons/debug/completion/CompletionList.h"
 #include "arc/addons/debug/completion/CompletionListEntry.h"
 #include "arc/addons/debug/completion/CompletionListScrollBar.h"
@@ -35,6 +37,7 @@
 #include "dais/display/Bitmap.h"
 #include "dais/display/Sprite.h"
 #include "dais/display/Stage.h"
+#include "dais/events/Event.h"
 #include "dais/events/EventDispatcher.h"
 #include "dais/events/KeyboardEvent.h"
 #include "dais/events/MouseEvent.h"
@@ -815,6 +818,127 @@ std::vector<CallOutRow> overlayRows() {
     return all;
 }
 
+// --- the debugger's tooltips
+
+/// Hears each tooltip arrive in the container, logging which one, and runs a row's hook at the arrival of one.
+class Arrivals : public lang::Object {
+public:
+    std::vector<const dais::EventDispatcher*> tooltips;
+    std::vector<int>                          log;
+    int                                       at = -1;
+    std::function<void()>                     hook;
+
+    void onAdded(dais::Event& event) {
+        const auto found = std::find(tooltips.begin(), tooltips.end(), event.get_target());
+        if (found == tooltips.end()) return;
+        const int index = static_cast<int>(found - tooltips.begin());
+        log.push_back(index);
+        if (index == at) {
+            if (auto act = std::exchange(hook, nullptr)) act();
+        }
+    }
+};
+
+/// Three tooltips made before the debugger set their container, as its tools make theirs, each with an owner of its
+/// own and held by the row as a tool holds its own; then the container is set, outside any frame, so whatever a
+/// listener of the arrivals lets go of is freed at once unless a guard holds it.
+struct Tooltips {
+    std::shared_ptr<dais::Sprite>                     container;
+    std::weak_ptr<dais::Sprite>                       watchedContainer;
+    std::vector<std::shared_ptr<dais::Sprite>>        owners;
+    std::vector<std::shared_ptr<arc::TooltipOverlay>> held;
+    std::vector<std::weak_ptr<arc::TooltipOverlay>>   tooltips;
+    std::shared_ptr<Arrivals>                         arrivals = lang::make<Arrivals>();
+    lang::Connection                                  heard;
+
+    Tooltips() {
+        dais::EmbeddedFonts::registerAll();
+        arc::Tooltip::init(nullptr);
+        container = lang::make<dais::Sprite>();
+        watchedContainer = container;
+        heard = container->connect(dais::Event::ADDED, dais::listener(arrivals.get(), &Arrivals::onAdded));
+        for (int i = 0; i < 3; ++i) {
+            owners.push_back(lang::make<dais::Sprite>());
+            held.push_back(arc::Tooltip::add(owners.back(), "tip"));
+            tooltips.push_back(held.back());
+            arrivals->tooltips.push_back(held.back().get());
+        }
+    }
+    Tooltips(const Tooltips&) = delete;
+    Tooltips& operator=(const Tooltips&) = delete;
+    ~Tooltips() {
+        for (const auto& owner : owners) {
+            while (arc::Tooltip::remove(owner)) {
+            }
+        }
+        arc::Tooltip::init(nullptr);
+    }
+    /// At the arrival of tooltip `index`, `hook` runs.
+    void when(int index, std::function<void()> hook) const {
+        arrivals->at = index;
+        arrivals->hook = std::move(hook);
+    }
+    bool inContainer(std::size_t index) const {
+        auto tooltip = tooltips[index].lock();
+        return tooltip && container && tooltip->get_parent() == container.get();
+    }
+};
+
+std::vector<CallOutRow> tooltipRows() {
+    const char* member = "Tooltip::init";
+    return {
+        {member, Callee::DestroysItsObject,
+         [] {
+             // The second tooltip's arrival removes it, which destroys it and takes it out of the list.
+             Tooltips t;
+             t.when(1, [&t] { arc::Tooltip::remove(t.owners[1]); });
+             arc::Tooltip::init(t.container);
+             EXPECT_EQ(t.arrivals->log, (std::vector<int>{0, 1, 2})) << "the removal makes the walk skip none";
+             EXPECT_TRUE(t.inContainer(0));
+             EXPECT_FALSE(t.inContainer(1));
+             EXPECT_TRUE(t.inContainer(2));
+             EXPECT_EQ(arc::Tooltip::tooltips().size(), 2U);
+         }},
+        {member, Callee::DropsItsObject,
+         [] {
+             // The second tooltip's arrival makes the container and its tool let it go.
+             Tooltips t;
+             t.when(1, [&t] {
+                 t.container->removeChild(t.tooltips[1].lock());
+                 t.held[1] = nullptr;
+             });
+             arc::Tooltip::init(t.container);
+             EXPECT_EQ(t.arrivals->log, (std::vector<int>{0, 1, 2}));
+             EXPECT_TRUE(t.tooltips[1].expired()) << "freed once the move ended";
+             EXPECT_TRUE(t.inContainer(2));
+         }},
+        {member, Callee::EndsItsCaller,
+         [] {
+             // The second tooltip's arrival takes the debugger away: the tooltips lose their container, whose only
+             // owner lets it go. The third does not move into it.
+             Tooltips t;
+             t.when(1, [&t] {
+                 arc::Tooltip::init(nullptr);
+                 t.container = nullptr;
+             });
+             arc::Tooltip::init(t.container);
+             EXPECT_EQ(t.arrivals->log, (std::vector<int>{0, 1}));
+             EXPECT_TRUE(t.watchedContainer.expired()) << "freed once the move ended";
+             EXPECT_EQ(t.held[2]->get_parent(), nullptr);
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [] {
+             // The first tooltip's arrival makes the third one's tool, its only owner, let it go before its turn.
+             Tooltips t;
+             t.when(0, [&t] { t.held[2] = nullptr; });
+             arc::Tooltip::init(t.container);
+             EXPECT_EQ(t.arrivals->log, (std::vector<int>{0, 1}));
+             EXPECT_TRUE(t.tooltips[2].expired());
+             EXPECT_TRUE(t.inContainer(1));
+         }},
+    };
+}
+
 std::vector<lifetime::NotApplicable> lines() {
     const char* reason = "The overlay alone holds its tools, and lets them go only when it is destroyed.";
     return {{"Interaction::update", Callee::DropsItsObject, reason},
@@ -862,8 +986,7 @@ std::vector<CallOutRow> rows() {
         all.push_back(readerRow("ArcOgmoLoader::loadEntities", Layer::Entities, callee));
         all.push_back(readerRow("ArcOgmoLoader::loadRectangles", Layer::Rectangles, callee));
     }
-    auto overlay = overlayRows();
-    all.insert(all.end(), overlay.begin(), overlay.end());
+    for (auto part : {overlayRows(), tooltipRows()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

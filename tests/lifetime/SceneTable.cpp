@@ -2,6 +2,7 @@
 // buttons and text fields, each facing the four callees with the rest of its step around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1444,6 +1445,187 @@ CallOutRow cycleBeforeRow(const Passing& passing) {
                 expectStep(c.journal, 0, 3, "the members around it and the next group's");
                 EXPECT_TRUE(c.members[1].expired()) << "freed once the pass ended";
             }};
+}
+
+// --- recycling and cloning
+
+/// A sprite whose revive and clone run a row's hook after their own; it writes to itself after the hook, so a call
+/// that went on in a freed sprite is a sanitizer report. Its clone logs its id.
+class Renewed : public ArcSprite {
+public:
+    int                           id = 0;
+    std::vector<int>*             cloned = nullptr;
+    std::function<void(Renewed&)> onRevive;
+    std::function<void(Renewed&)> onClone;
+    int                           after = 0;
+
+    void revive() override {
+        ArcSprite::revive();
+        if (auto act = std::exchange(onRevive, nullptr)) act(*this);
+        ++after;
+    }
+    std::shared_ptr<ArcSprite> clone() override {
+        auto copy = lang::make<Renewed>();
+        copy->id = id;
+        if (cloned) cloned->push_back(id);
+        if (auto act = std::exchange(onClone, nullptr)) act(*this);
+        ++after;
+        return copy;
+    }
+};
+
+/// Destroys the object, or lets go of the row's hold of it, its only owner.
+template <class P>
+void endOrDrop(P& owner, bool destroyed) {
+    if (destroyed) {
+        owner->destroy();
+    } else {
+        owner = nullptr;
+    }
+}
+
+/// A group of three sprites, which only it holds, for a recycle or a clone outside any frame: whatever a revive or
+/// a clone lets go of is freed at once unless a guard holds it. Dead sprites for a recycle.
+template <class Group>
+struct Members {
+    Engine                              engine;
+    std::vector<int>                    cloned;
+    std::shared_ptr<Group>              group = lang::make<Group>();
+    std::weak_ptr<Group>                watchedGroup = group;
+    std::vector<std::weak_ptr<Renewed>> members;
+
+    explicit Members(bool dead) {
+        for (int i = 0; i < 3; ++i) {
+            auto member = group->add(lang::make<Renewed>());
+            member->id = i + 1;
+            member->cloned = &cloned;
+            if (dead) member->kill();
+            members.push_back(member);
+        }
+    }
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+    ~Members() { destroyAll(group); }
+    Renewed& at(std::size_t index) const { return *members[index].lock(); }
+};
+
+struct Recycling : Members<ArcTypedGroup<Renewed>> {
+    Recycling() : Members(true) {}
+};
+
+std::vector<CallOutRow> recycleRows() {
+    const char* member = "ArcGroupBase::recycleMember";
+    return {
+        {member, Callee::DestroysItsObject,
+         [] {
+             // The first dead member's revive destroys it: it is no member to hand out, and the next one is.
+             Recycling r;
+             r.at(0).onRevive = [](Renewed& self) { self.destroy(); };
+             auto recycled = r.group->recycle();
+             ASSERT_TRUE(recycled);
+             EXPECT_EQ(recycled->id, 2) << "the recycle passes over the member its revive destroyed";
+             EXPECT_FALSE(recycled->isDestroyed());
+             EXPECT_TRUE(recycled->get_exists());
+         }},
+        {member, Callee::DropsItsObject,
+         [] {
+             // The revive makes the group, the member's only owner, let it go: the recycle still hands it out.
+             Recycling r;
+             r.at(0).onRevive = [&r](Renewed& self) { r.group->remove(self.self<Renewed>()); };
+             auto recycled = r.group->recycle();
+             ASSERT_TRUE(recycled);
+             EXPECT_EQ(recycled->id, 1);
+             EXPECT_TRUE(recycled->get_exists());
+             EXPECT_EQ(std::count(r.group->members->begin(), r.group->members->end(), recycled), 0);
+         }},
+        {member, Callee::EndsItsCaller,
+         [] {
+             // The revive destroys the group, which destroys its members, or makes the row, its only owner, drop it.
+             for (bool destroyed : {true, false}) {
+                 Recycling r;
+                 r.at(0).onRevive = [&r, destroyed](Renewed&) { endOrDrop(r.group, destroyed); };
+                 ArcTypedGroup<Renewed>* group = r.group.get();  // the row's only hold is the one the revive lets go
+                 auto                    recycled = group->recycle();
+                 if (destroyed) {
+                     EXPECT_FALSE(recycled) << "a destroyed group hands out none of its destroyed members";
+                 } else {
+                     ASSERT_TRUE(recycled);
+                     EXPECT_EQ(recycled->id, 1);
+                     EXPECT_TRUE(r.watchedGroup.expired()) << "freed once the recycle ended";
+                 }
+             }
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [] {
+             // The first dead member was taken out of the group, its only owner, before the recycle.
+             Recycling r;
+             r.group->remove(r.members[0].lock());
+             auto recycled = r.group->recycle();
+             ASSERT_TRUE(recycled);
+             EXPECT_EQ(recycled->id, 2);
+             EXPECT_TRUE(r.members[0].expired());
+         }},
+    };
+}
+
+struct Cloning : Members<ArcTypedSpriteGroup<Renewed>> {
+    Cloning() : Members(false) {}
+    /// The clone of the sprite group, through the row's pointer only.
+    static std::shared_ptr<ArcTypedSpriteGroup<Renewed>> copy(ArcTypedSpriteGroup<Renewed>* from) {
+        return std::static_pointer_cast<ArcTypedSpriteGroup<Renewed>>(from->clone());
+    }
+};
+
+std::vector<CallOutRow> cloneRows() {
+    const char* member = "ArcTypedSpriteGroup::clone";
+    return {
+        {member, Callee::DestroysItsObject,
+         [] {
+             // The second sprite's clone destroys it once its copy is made: the group's clone keeps the copy.
+             Cloning c;
+             c.at(1).onClone = [](Renewed& self) { self.destroy(); };
+             auto copy = c.copy(c.group.get());
+             EXPECT_EQ(c.cloned, (std::vector<int>{1, 2, 3}));
+             EXPECT_EQ(copy->get_length(), 3);
+             destroyAll(copy);
+         }},
+        {member, Callee::DropsItsObject,
+         [] {
+             // The second sprite's clone makes the group, its only owner, splice it out.
+             Cloning c;
+             c.at(1).onClone = [&c](Renewed& self) { c.group->remove(self.self<Renewed>(), true); };
+             auto copy = c.copy(c.group.get());
+             EXPECT_EQ(c.cloned, (std::vector<int>{1, 2, 3})) << "the splice makes the walk skip no sprite";
+             EXPECT_EQ(copy->get_length(), 3);
+             EXPECT_TRUE(c.members[1].expired()) << "freed once the clone ended";
+             destroyAll(copy);
+         }},
+        {member, Callee::EndsItsCaller,
+         [] {
+             // The second sprite's clone destroys the sprite group, or makes the row, its only owner, drop it.
+             for (bool destroyed : {true, false}) {
+                 Cloning c;
+                 c.at(1).onClone = [&c, destroyed](Renewed&) { endOrDrop(c.group, destroyed); };
+                 auto copy = c.copy(c.group.get());
+                 // A destroyed group's clone ends at once; a dropped one finishes it.
+                 EXPECT_EQ(c.cloned, (destroyed ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 3})) << destroyed;
+                 EXPECT_EQ(copy->get_length(), destroyed ? 2 : 3) << destroyed;
+                 EXPECT_TRUE(destroyed || c.watchedGroup.expired()) << "freed once the clone ended";
+                 destroyAll(copy);
+             }
+         }},
+        {member, Callee::ObjectDroppedBefore,
+         [] {
+             // The first sprite's clone splices the third out of the group, its only owner, before its turn.
+             Cloning c;
+             c.at(0).onClone = [&c](Renewed&) { c.group->remove(c.members[2].lock(), true); };
+             auto copy = c.copy(c.group.get());
+             EXPECT_EQ(c.cloned, (std::vector<int>{1, 2}));
+             EXPECT_EQ(copy->get_length(), 2);
+             EXPECT_TRUE(c.members[2].expired());
+             destroyAll(copy);
+         }},
+    };
 }
 
 std::vector<CallOutRow> cycleRows() {
@@ -3155,9 +3337,9 @@ std::vector<CallOutRow> uiRows() {
 
 std::vector<CallOutRow> rows() {
     std::vector<CallOutRow> all;
-    for (auto part :
-         {animationRows(), groupRows(), sortRows(), slotRows(), changeRows(), formationRows(), cycleRows(), barRows(),
-          emitterRows(), overlapRows(), tileRows(), randomRows(), entityRows(), uiRows(), initialsRows()}) {
+    for (auto part : {animationRows(), groupRows(), sortRows(), slotRows(), changeRows(), formationRows(), cycleRows(),
+                      recycleRows(), cloneRows(), barRows(), emitterRows(), overlapRows(), tileRows(), randomRows(),
+                      entityRows(), uiRows(), initialsRows()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -1762,9 +1762,105 @@ std::vector<CallOutRow> platformRows() {
     return rows;
 }
 
+// --- a chain of tweens
+
+/// A chained tween whose start runs a row's hook after its own and counts its starts; it writes to itself after the
+/// hook, so a start that went on in a freed tween is a sanitizer report.
+class Chained : public arc::NumTween {
+public:
+    int                           starts = 0;
+    int                           after = 0;
+    std::function<void(Chained&)> hook;
+
+    ArcTween* start() override {
+        ArcTween* started = NumTween::start();
+        ++starts;
+        if (auto act = std::exchange(hook, nullptr)) act(*this);
+        ++after;
+        return started;
+    }
+};
+
+/// A running tween of a manager with two tweens chained after it. Outside any frame, so whatever a start lets go of
+/// is freed at once unless a guard holds it.
+struct Chain {
+    std::shared_ptr<arc::ArcTweenManager> manager = lang::make<arc::ArcTweenManager>();
+    std::shared_ptr<ArcTween>             first;
+    std::weak_ptr<ArcTween>               watchedFirst;
+    std::vector<std::shared_ptr<Chained>> chained;
+
+    Chain() {
+        first = manager->num(0, 1, 1.0);
+        watchedFirst = first;
+        for (int i = 0; i < 2; ++i) {
+            auto next = lang::make<Chained>(TweenOptions{}, manager);
+            next->tween(0, 1, 1.0);
+            first->then(next);
+            next->starts = 0;  // setting the tween up started it once
+            chained.push_back(next);
+        }
+    }
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+    ~Chain() {
+        if (manager) manager->clear();
+    }
+    Chained& at(std::size_t index) const { return *chained[index]; }
+    int      starts(std::size_t index) const { return chained[index]->starts; }
+    /// The manager's steps until the second chained tween, started at the first one's end, is done: each runs.
+    void runOut() const {
+        for (int step = 0; step < 3; ++step) manager->update(0.75);
+    }
+};
+
+std::vector<CallOutRow> chainRows() {
+    return {
+        {"ArcTween::processTweenChain", Callee::DestroysItsObject,
+         [] {
+             // The second tween's start destroys it: it takes no part, and the chain goes on with the third.
+             Chain c;
+             c.at(0).hook = [](Chained& self) { self.destroy(); };
+             c.first->cancel();
+             EXPECT_EQ(c.starts(0), 1);
+             EXPECT_EQ(c.starts(1), 1) << "the chain goes on with the tween after the destroyed one";
+             c.runOut();
+             EXPECT_TRUE(c.at(1).finished);
+             // One destroyed while it waited is passed over in the same way.
+             Chain waiting;
+             waiting.at(0).destroy();
+             waiting.first->cancel();
+             EXPECT_EQ(waiting.starts(0), 0) << "a destroyed tween does not start";
+             EXPECT_EQ(waiting.starts(1), 1);
+         }},
+        {"ArcTween::processTweenChain", Callee::EndsItsCaller,
+         [] {
+             // The second tween's start destroys the tween before it, or makes its manager and the row drop it.
+             for (bool destroyed : {true, false}) {
+                 Chain c;
+                 c.at(0).hook = [&c, destroyed](Chained&) {
+                     if (destroyed) {
+                         c.first->destroy();
+                     } else {
+                         c.manager->remove(c.first, false);
+                         c.first = nullptr;
+                     }
+                 };
+                 c.first->cancel();
+                 EXPECT_EQ(c.starts(0), 1) << destroyed;
+                 EXPECT_TRUE(c.watchedFirst.expired() || destroyed) << "a dropped tween is freed as its end returns";
+                 c.runOut();
+                 EXPECT_TRUE(c.at(0).finished) << "the started tween runs in its manager, destroyed " << destroyed;
+                 // A destroyed tween lets its chain go with it; a dropped one hands it on first.
+                 EXPECT_EQ(c.starts(1), destroyed ? 0 : 1) << destroyed;
+             }
+         }},
+    };
+}
+
 std::vector<CallOutRow> timingRows() {
     std::vector<CallOutRow> rows;
-    for (auto part : {timerRows, tweenRows, pathRows, pluginRows, soundRows, flickerRows, cameraRows, platformRows}) {
+    for (auto part :
+         {timerRows, tweenRows, chainRows, pathRows, pluginRows, soundRows, flickerRows, cameraRows, platformRows}) {
         auto some = part();
         rows.insert(rows.end(), some.begin(), some.end());
     }
@@ -1784,6 +1880,13 @@ std::vector<lifetime::NotApplicable> timingLines() {
         {"ArcPath::advancePath", Callee::EndsItsCaller,
          "the path calls its completion itself, so ending the caller is ending the path, as the DestroysItsObject and "
          "DropsItsObject rows do"},
+        {"ArcTween::processTweenChain", Callee::DropsItsObject,
+         "the tween being started is held by the tween before it, as its next, and by the hand-over for its start, "
+         "and no user code can let go of either but by destroying that tween, as the EndsItsCaller row does"},
+        {"ArcTween::processTweenChain", Callee::ObjectDroppedBefore,
+         "a chained tween is held by the chain until its turn, which only the tween before it lets go of (its "
+         "cancelChain or its destroy), and then no start is due; the DestroysItsObject row passes over one destroyed "
+         "while it waited"},
         {"ArcSave::onDone", Callee::EndsItsCaller,
          "the save calls its callback itself from its flush and close, so ending the caller is ending the save, as the "
          "DestroysItsObject and DropsItsObject rows do"},

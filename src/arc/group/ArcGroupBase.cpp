@@ -306,7 +306,10 @@ ArcGroupBase::Member ArcGroupBase::firstAvailable(const lang::Class* objectClass
 
 ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory,
                                                  bool force, bool revive) {
-    // A destroyed member gave back what it held: handed out as it is, it would run on the parts it let go.
+    // A destroyed member gave back what it held: handed out as it is, it would run on the parts it let go. A revive
+    // is the member's own to override: it may destroy this group, or make its owner drop it, or destroy the member,
+    // which is then passed over as one that cannot be renewed is.
+    lang::CallOut guard(*this);
     if (_maxSize > 0) {
         if (length < _maxSize) return recycleCreate(objectClass, factory);
         Member member = memberAt(_marker++);
@@ -315,14 +318,16 @@ ArcGroupBase::Member ArcGroupBase::recycleMember(const lang::Class* objectClass,
     }
     for (int i = 0; i < length; ++i) {
         Member member = memberAt(i);
-        if (member && available(*member, objectClass, force) && member->renew()) return reuse(member, revive);
+        if (!member || !available(*member, objectClass, force) || !member->renew()) continue;
+        if (Member reused = reuse(member, revive)) return reused;
+        if (guard.destroyed()) return nullptr;
     }
     return recycleCreate(objectClass, factory);
 }
 
 ArcGroupBase::Member ArcGroupBase::reuse(const Member& member, bool revive) {
     if (revive) member->revive();
-    return member;
+    return member->isDestroyed() ? nullptr : member;
 }
 
 ArcGroupBase::Member ArcGroupBase::recycleCreate(const lang::Class*             objectClass,

@@ -93,11 +93,12 @@ protected:
     Member replaceMember(const Member& oldObject, const Member& newObject);
     /// The first member that does not exist (of the class; of exactly it with force), never a destroyed one.
     Member firstAvailable(const lang::Class* objectClass, bool force) const;
-    /// Hands out a destroyed member only once it is whole again (`ArcBasic::renew`); one that cannot be is passed
-    /// over, and at the turn of a full capped group gives null, as an empty slot does.
-    Member        recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
-                                bool revive);
-    Member        recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
+    /// Hands out a destroyed member only once it is whole again (`ArcBasic::renew`); one that cannot be, or that its
+    /// revive destroys, is passed over, and at the turn of a full capped group gives null, as an empty slot does.
+    Member recycleMember(const lang::Class* objectClass, const std::function<Member()>& factory, bool force,
+                         bool revive);
+    Member recycleCreate(const lang::Class* objectClass, const std::function<Member()>& factory);
+    /// The member, revived when asked; null when its revive destroyed it.
     static Member reuse(const Member& member, bool revive);
     /// The first member the pick takes, never a destroyed one.
     Member firstWhere(Pick pick) const;

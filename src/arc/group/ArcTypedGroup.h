@@ -46,8 +46,9 @@ public:
     }
     /// Capped: new objects until full, then the members in turn, oldest first, whatever their state. Uncapped:
     /// a dead member, else a new object from the factory (preferred) or class; null when there is neither. A
-    /// destroyed member is handed out only once made whole again (`ArcBasic::renew`): else it is passed over, and
-    /// at the turn of a full capped group gives null, as an empty slot does.
+    /// destroyed member is handed out only once made whole again (`ArcBasic::renew`), and one that its revive
+    /// destroys never: else it is passed over, and at the turn of a full capped group gives null, as an empty slot
+    /// does.
     Ptr recycle(const lang::Class* objectClass = nullptr, const Factory& factory = nullptr, bool force = false,
                 bool revive = true) {
         return cast(recycleMember(objectClass, wrap(factory), force, revive));

@@ -99,12 +99,17 @@ public:
     int                                              get_maxSize() const { return group->get_maxSize(); }
     int                                              set_maxSize(int size) { return group->set_maxSize(size); }
 
-    /// A new group at this position with this cap, holding a clone of every member (added, so adjusted).
+    /// A new group at this position with this cap, holding a clone of every member that is not destroyed (added, so
+    /// adjusted).
     std::shared_ptr<ArcSprite> clone() override {
         auto copy = lang::make<ArcTypedSpriteGroup<T>>(get_x(), get_y(), group->get_maxSize());
-        for (size_t i = 0; group->members && i < group->members->size(); ++i) {
-            if (ArcSprite* member = spriteAt(i)) copy->add(std::static_pointer_cast<T>(member->clone()));
-        }
+        if (!group->members) return copy;
+        // A member's clone is its own to override: it may take members out, which skips no other, or make this
+        // group's owner drop it, or destroy this group, which ends the walk with the members cloned so far.
+        lang::CallOut guard(*this);
+        guard.each(*group->members, [&copy](ArcBasic& member) {
+            copy->add(std::static_pointer_cast<T>(static_cast<ArcSprite&>(member).clone()));
+        });
         return copy;
     }
 

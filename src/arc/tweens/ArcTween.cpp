@@ -147,6 +147,7 @@ void ArcTween::finish() {
     int kind = _type & ~BACKWARD;
     if (kind == PERSIST || kind == ONESHOT) {
         onEnd();
+        if (guard.destroyed()) return;
         _secondsSinceStart = _startDelay + duration;
         auto manager = get_manager();
         if (kind == ONESHOT && manager) manager->remove(self<ArcTween>(), true);
@@ -171,8 +172,10 @@ void ArcTween::restart() {
 }
 
 void ArcTween::cancel() {
+    // The end starts the next tween of a chain, whose start may make this tween's owner drop it.
+    const std::shared_ptr<ArcTween> held = self<ArcTween>();
     onEnd();
-    if (auto manager = get_manager()) manager->remove(self<ArcTween>(), true);
+    if (auto manager = get_manager()) manager->remove(held, true);
 }
 
 void ArcTween::cancelChain() {
@@ -224,19 +227,32 @@ std::shared_ptr<ArcTween> ArcTween::addChainedTween(const std::shared_ptr<ArcTwe
 
 void ArcTween::processTweenChain() {
     if (!_chainedTweens || _chainedTweens->empty()) return;
-    auto next = _chainedTweens->front();
-    _chainedTweens->erase(_chainedTweens->begin());
-    _nextTweenInChain = next;
-    doNextTween(next);
+    // A start is the tween's own to override: it may destroy this tween or make its owner drop it, or destroy the
+    // tween it starts. The started tween joins the manager this one had as it ended, whatever its start did to this
+    // one; one destroyed by its start, or while it waited, takes no part, and the chain goes on with the next.
+    lang::CallOut                          guard(*this);
+    const std::shared_ptr<ArcTweenManager> manager = get_manager();
+    while (_chainedTweens && !_chainedTweens->empty()) {
+        const std::shared_ptr<ArcTween> next = _chainedTweens->front();
+        _chainedTweens->erase(_chainedTweens->begin());
+        if (next->isDestroyed()) continue;
+        _nextTweenInChain = next;
+        const bool started = doNextTween(next, manager);
+        // A destroyed tween let go of the rest of its chain.
+        if (guard.destroyed()) return;
+        if (!started) continue;
+        next->setChain(_chainedTweens);
+        break;
+    }
     _chainedTweens = nullptr;
 }
 
-void ArcTween::doNextTween(const std::shared_ptr<ArcTween>& tween) {
-    if (!tween->get_active()) {
-        tween->start();
-        if (auto manager = get_manager()) manager->add(tween);
-    }
-    tween->setChain(_chainedTweens);
+bool ArcTween::doNextTween(const std::shared_ptr<ArcTween>& tween, const std::shared_ptr<ArcTweenManager>& manager) {
+    if (tween->get_active()) return true;
+    tween->start();
+    if (tween->isDestroyed()) return false;
+    if (manager) manager->add(tween);
+    return true;
 }
 
 void ArcTween::setChain(const std::shared_ptr<Chain>& chain) {

@@ -160,10 +160,11 @@ protected:
     using Chain = std::vector<std::shared_ptr<ArcTween>>;
 
     /// The tween becomes inactive and hands its chain on.
-    virtual void              onEnd();
-    void                      setVarsOnEnd();
-    void                      processTweenChain();
-    void                      doNextTween(const std::shared_ptr<ArcTween>& tween);
+    virtual void onEnd();
+    void         setVarsOnEnd();
+    void         processTweenChain();
+    /// Starts the tween unless it runs already and adds it to the manager; false when its start destroyed it.
+    bool doNextTween(const std::shared_ptr<ArcTween>& tween, const std::shared_ptr<ArcTweenManager>& manager);
     std::shared_ptr<ArcTween> addChainedTween(const std::shared_ptr<ArcTween>& tween);
     void                      setChain(const std::shared_ptr<Chain>& chain);
     /// Fills in the default type.

@@ -1,6 +1,7 @@
 #include "arc/addons/debug/Tooltip.h"
 
 #include "arc/addons/debug/TooltipOverlay.h"
+#include "lang/CallOut.h"
 #include "lang/Object.h"
 
 namespace arc {
@@ -16,18 +17,26 @@ bool sameOwner(const std::weak_ptr<dais::Sprite>& held, const std::shared_ptr<da
 void Tooltip::init(const std::shared_ptr<dais::Sprite>& container) {
     _container = container;
     if (!container) return;
-    std::erase_if(_tooltips, [](const auto& tooltip) { return tooltip.expired(); });
-    for (const auto& weak : _tooltips) {
+    // Each arrival is told to the listeners of the tooltip and of the container, which may remove tooltips or add
+    // some, let one go before its turn, or take the container away (with another `init`, or by dropping its owner,
+    // which may be the very one the argument refers to): each tooltip still alive at its turn moves in, until the
+    // container is no longer the tooltips' own.
+    const std::shared_ptr<dais::Sprite> into = container;
+    lang::CallOut                       guard(*into, lang::neverDestroyed);
+    _tooltips.erase_if([](const auto& tooltip) { return tooltip.expired(); });
+    guard.each(_tooltips, [&into](const std::weak_ptr<TooltipOverlay>& weak) {
+        if (_container.lock() != into) return false;
         auto tooltip = weak.lock();
-        if (!tooltip->get_parent()) container->addChild(tooltip);
-    }
+        if (tooltip && !tooltip->isDestroyed() && !tooltip->get_parent()) into->addChild(tooltip);
+        return true;
+    });
 }
 
 std::shared_ptr<TooltipOverlay> Tooltip::add(const std::shared_ptr<dais::Sprite>& owner, const std::string& text) {
     auto tooltip = lang::make<TooltipOverlay>(owner, text);
     // Before `init` there is no container yet: the tooltip waits outside the display list and moves in then.
     if (auto container = _container.lock()) container->addChild(tooltip);
-    std::erase_if(_tooltips, [](const auto& tooltip) { return tooltip.expired(); });
+    _tooltips.erase_if([](const auto& tooltip) { return tooltip.expired(); });
     _tooltips.push_back(tooltip);
     return tooltip;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/WalkList.h"
+
 namespace dais {
 class Sprite;
 }
@@ -26,15 +28,15 @@ public:
     /// Destroys the first tooltip of `owner` and takes it out of its container; false when it has none.
     static bool remove(const std::shared_ptr<dais::Sprite>& owner);
     /// Every tooltip made by `add` and not yet removed, in the order they were made; a freed one reads as expired.
-    static const std::vector<std::weak_ptr<TooltipOverlay>>& tooltips() { return _tooltips; }
+    static const std::vector<std::weak_ptr<TooltipOverlay>>& tooltips() { return _tooltips.items(); }
 
 private:
     friend struct TooltipTestAccess;
 
     // The tooltips of the debugger, which live as long as their owners.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static inline std::vector<std::weak_ptr<TooltipOverlay>> _tooltips;
-    static inline std::weak_ptr<dais::Sprite>                _container;
+    static inline lang::WalkList<std::weak_ptr<TooltipOverlay>> _tooltips;
+    static inline std::weak_ptr<dais::Sprite>                   _container;
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 

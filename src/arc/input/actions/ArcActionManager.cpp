@@ -11,6 +11,7 @@
 #include "arc/input/gamepad/ArcGamepad.h"
 #include "arc/input/gamepad/ArcGamepadManager.h"
 #include "arc/util/ArcDestroyUtil.h"
+#include "lang/CallOut.h"
 
 namespace arc {
 namespace {
@@ -206,7 +207,11 @@ void ArcActionManager::update() {
 
 void ArcActionManager::onDestroy() {
     stopListening();
-    for (size_t i = 0; i < sets.size(); ++i) ArcDestroyUtil::destroy(sets[i]);
+    // The manager is destroyed already, so the walk goes to its end: a set's destroy is its own to override, and may
+    // take sets out, which skips no other, or make the manager's owner drop it, which lets the destroy finish.
+    lang::CallOut guard(*this);
+    guard.each(
+        sets, [](ArcActionSet& set) { set.destroy(); }, lang::Added::Step);
     sets.clear();
     defaultSet = nullptr;
     register_ = ArcDestroyUtil::destroy(register_);
