@@ -179,7 +179,9 @@ void ArcTween::cancel() {
 }
 
 void ArcTween::cancelChain() {
-    if (_nextTweenInChain) _nextTweenInChain->cancelChain();
+    // The next tween's cancel destroys it, whose override may make this tween's owner drop it.
+    const std::shared_ptr<ArcTween> held = self<ArcTween>();
+    if (const std::shared_ptr<ArcTween> next = _nextTweenInChain) next->cancelChain();
     _chainedTweens = nullptr;
     cancel();
 }

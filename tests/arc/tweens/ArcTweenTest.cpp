@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "arc/tweens/TweenFixture.h"
 #include "arc/tweens/misc/NumTween.h"
 #include "lang/Num.h"
@@ -179,6 +183,39 @@ TEST_F(ArcTweenTest, CancelChainOnARunningTweenStartsNothingQueued) {
     a->cancelChain();
     step(0.5, 4);
     EXPECT_EQ(journal, Journal{});
+    EXPECT_TRUE(manager->get_tweens().empty());
+}
+
+/// A tween whose destroy runs a hook of the test's.
+class DestroyHook : public NumTween {
+public:
+    std::function<void()> hook;
+
+    void onDestroy() override {
+        NumTween::onDestroy();
+        if (auto act = std::exchange(hook, nullptr)) act();
+    }
+};
+
+TEST_F(ArcTweenTest, CancelChainReadsNothingOfATweenThatTheNextTweensDestroyLetGo) {
+    // Outside any frame, so a tween whose last owner goes is freed at once unless the cancel holds it.
+    auto a = ArcTween::num(0, 1, 0.5, {.type = ArcTween::PERSIST});
+    auto b = lang::make<DestroyHook>(TweenOptions{.onStart = note("b.start")}, manager);
+    b->tween(0, 1, 1);
+    manager->remove(b, false);
+    std::weak_ptr<ArcTween> watched = a;
+    a->then(b);
+    step(0.5, 2);
+    ASSERT_TRUE(b->get_active());
+    b->hook = [&] {
+        manager->remove(watched.lock(), false);
+        a = nullptr;
+    };
+    ArcTween* const cancelled = a.get();
+    cancelled->cancelChain();
+    EXPECT_TRUE(watched.expired()) << "the dropped tween goes once its cancel returns";
+    step(0.5, 2);
+    EXPECT_EQ(journal, Journal{"b.start"});
     EXPECT_TRUE(manager->get_tweens().empty());
 }
 
