@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,5 +45,44 @@ void BM_MakeAndDropInAFrame(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_MakeAndDropInAFrame, ArcBasic)->Arg(1000);
 BENCHMARK_TEMPLATE(BM_MakeAndDropInAFrame, ArcSprite)->Arg(1000);
+
+/// How an object of the benchmarks below is made: by `lang::make`, or by `std::make_shared` and the same second
+/// phase, which costs the same but for the allocation and the step rule.
+enum class Maker { Make, MakeShared };
+
+template <class T, Maker maker>
+std::shared_ptr<T> madeBy() {
+    if constexpr (maker == Maker::Make) {
+        return lang::make<T>();
+    } else {
+        auto object = std::make_shared<T>();
+        lang::MakeAccess::construct(*object);
+        return object;
+    }
+}
+
+/// N objects kept from frame to frame, one in thirty of them replaced in each frame, so that each lives thirty frames
+/// and is let go inside one: what a game pays for its shots and effects. Time per object made.
+template <class T, Maker maker>
+void BM_MakeKeptPastAFrame(benchmark::State& state) {
+    const auto                      count = static_cast<size_t>(state.range(0));
+    const size_t                    perFrame = count / 30;
+    HeadlessEngine                  engine;
+    std::vector<std::shared_ptr<T>> kept;
+    for (size_t i = 0; i < count; ++i) kept.push_back(madeBy<T, maker>());
+    size_t next = 0;
+    for (auto _ : state) {
+        lang::Step frame;
+        for (size_t i = 0; i < perFrame; ++i) {
+            kept[next] = madeBy<T, maker>();
+            next = (next + 1) % count;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * perFrame));
+}
+BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcBasic, Maker::Make)->Arg(3000);
+BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcBasic, Maker::MakeShared)->Arg(3000);
+BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcSprite, Maker::Make)->Arg(3000);
+BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcSprite, Maker::MakeShared)->Arg(3000);
 
 }  // namespace
