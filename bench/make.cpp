@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "HeadlessEngine.h"
@@ -13,17 +15,27 @@
 
 namespace {
 
+/// The heap blocks the program has allocated (see the allocation functions at the end).
+std::int64_t allocations = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the count
+
+/// Reports the heap blocks allocated per object made since `before` ("allocations").
+void allocationsPerObject(benchmark::State& state, std::int64_t before, std::int64_t made) {
+    state.counters["allocations"] = static_cast<double>(allocations - before) / static_cast<double>(made);
+}
+
 using namespace arc;
 
 /// Making an engine object and letting it go at once, outside any step: what a test or a loader pays.
 template <class T>
 void BM_MakeAndDrop(benchmark::State& state) {
-    HeadlessEngine engine;
+    HeadlessEngine     engine;
+    const std::int64_t before = allocations;
     for (auto _ : state) {
         std::shared_ptr<T> object = lang::make<T>();
         benchmark::DoNotOptimize(object.get());
         object = nullptr;
     }
+    allocationsPerObject(state, before, state.iterations());
 }
 BENCHMARK_TEMPLATE(BM_MakeAndDrop, ArcBasic);
 BENCHMARK_TEMPLATE(BM_MakeAndDrop, ArcSprite);
@@ -70,7 +82,8 @@ void BM_MakeKeptPastAFrame(benchmark::State& state) {
     HeadlessEngine                  engine;
     std::vector<std::shared_ptr<T>> kept;
     for (size_t i = 0; i < count; ++i) kept.push_back(madeBy<T, maker>());
-    size_t next = 0;
+    size_t             next = 0;
+    const std::int64_t before = allocations;
     for (auto _ : state) {
         lang::Step frame;
         for (size_t i = 0; i < perFrame; ++i) {
@@ -78,7 +91,9 @@ void BM_MakeKeptPastAFrame(benchmark::State& state) {
             next = (next + 1) % count;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * perFrame));
+    const auto made = static_cast<int64_t>(state.iterations() * perFrame);
+    allocationsPerObject(state, before, made);
+    state.SetItemsProcessed(made);
 }
 BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcBasic, Maker::Make)->Arg(3000);
 BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcBasic, Maker::MakeShared)->Arg(3000);
@@ -86,3 +101,17 @@ BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcSprite, Maker::Make)->Arg(3000);
 BENCHMARK_TEMPLATE(BM_MakeKeptPastAFrame, ArcSprite, Maker::MakeShared)->Arg(3000);
 
 }  // namespace
+
+// Every allocation of the program counts, the same on both sides of a comparison.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+// Out of line: inlined, the compiler takes its free for a mismatch with the operator new it pairs with.
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}

@@ -1,6 +1,7 @@
 // The engine's walks over its lists, each beside a plain loop over the same objects, at 100 to 16,000 entries: a
-// tween manager's update, short tweens that end and are replaced all the time, a signal's dispatch and a sprite
-// group's setter. Each reports the time per entry ("per_entry"), which a linear walk keeps flat as the list grows.
+// tween manager's update, short tweens that end and are replaced all the time, a timer manager's update, a signal's
+// dispatch (to one listener too) and a sprite group's setter. Each reports the time per entry ("per_entry"), which a
+// linear walk keeps flat as the list grows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
