@@ -62,7 +62,6 @@ protected:
     void construct();
 
 private:
-    friend std::shared_ptr<Application> lang::make<Application>();
     Application() = default;
     void pumpSdlEvents();
     void runFrame();

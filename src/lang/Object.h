@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include "lang/Step.h"
 
@@ -58,14 +61,98 @@ struct MakeAccess {
     static void construct(T& object, A&&... args) {
         object.construct(std::forward<A>(args)...);
     }
+
+    /// The C++ constructor, in the block `make` allocates, or on its own.
+    template <class T, class... A>
+    static void build(T* place, A&&... args) {
+        ::new (static_cast<void*>(place)) T(std::forward<A>(args)...);
+    }
+    template <class T>
+    static T* create() {
+        return new T();
+    }
+};
+
+namespace detail {
+
+/// Room for an object's shared count, in the block that `make` allocates for both.
+inline constexpr std::size_t COUNT_ROOM = 48;
+
+/// What `make` allocates for an object: the object, then its shared count.
+template <class T>
+struct MadeBlock {
+    alignas(T) unsigned char object[sizeof(T)];
+    alignas(std::max_align_t) unsigned char count[COUNT_ROOM];
+};
+
+/// Gives a shared count the room its block keeps for it, and the block back once the count goes: with the last
+/// weak reference, after the object's end (see `MadeDeleter`).
+template <class U>
+struct CountRoom {
+    using value_type = U;
+
+    CountRoom(void* block, void* room) noexcept : block(block), room(room) {}
+    template <class V>
+    CountRoom(const CountRoom<V>& other) noexcept : block(other.block), room(other.room) {}
+
+    U* allocate(std::size_t count) {
+        if (count * sizeof(U) <= COUNT_ROOM && alignof(U) <= alignof(std::max_align_t)) return static_cast<U*>(room);
+        return std::allocator<U>().allocate(count);
+    }
+    void deallocate(U* count, std::size_t size) noexcept {
+        if (count != room) std::allocator<U>().deallocate(count, size);
+        ::operator delete(block);
+    }
+    template <class V>
+    bool operator==(const CountRoom<V>& other) const noexcept {
+        return block == other.block;
+    }
+
+    void* block;
+    void* room;
+};
+
+}  // namespace detail
+
+/// The deleter of every object `lang::make` makes in one block with its count (see `Step`): it ends the object, at
+/// once outside any step, else when the outermost step closes. The block goes with the count, which goes with the
+/// last weak reference: the object's own link to its owner while it lives, so the end holds one more for the
+/// destructor's length, and the block never goes from inside the destructor of the object it holds.
+struct MadeDeleter {
+    template <class T>
+    void operator()(T* object) const noexcept {
+        detail::release(const_cast<void*>(static_cast<const volatile void*>(object)), [](void* ended) {
+            T* const                          dying = static_cast<T*>(ended);
+            const std::weak_ptr<const Object> block = dying->weak_from_this();
+            dying->~T();
+        });
+    }
 };
 
 /// Two-phase construction: the C++ constructor only sets fields; construct(args...) runs the steps that may
 /// call overridden operations. Every shared reference type is created here, so no caller can skip a phase, and every
 /// one is freed by the step rule (see `Step`): one that its last owner lets go inside a step waits for that step's end.
+/// The object and its count share one allocation (a pooled value, which has no shared owner of its own, is made
+/// apart).
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {
-    std::shared_ptr<T> object(new T(), StepDeleter{});
+    std::shared_ptr<T> object;
+    if constexpr (std::is_base_of_v<Object, T>) {
+        static_assert(alignof(T) <= alignof(std::max_align_t), "a made object lives in a block of plain alignment");
+        void* const block = ::operator new(sizeof(detail::MadeBlock<T>));
+        auto* const           made = static_cast<detail::MadeBlock<T>*>(block);
+        T*                    raw = nullptr;
+        try {
+            MakeAccess::build(reinterpret_cast<T*>(made->object));
+            raw = std::launder(reinterpret_cast<T*>(made->object));
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+        object = std::shared_ptr<T>(raw, MadeDeleter{}, detail::CountRoom<T>(block, made->count));
+    } else {
+        object = std::shared_ptr<T>(MakeAccess::create<T>(), StepDeleter{});
+    }
     if constexpr (MakeAccess::constructs<T, A...>) {
         MakeAccess::construct(*object, std::forward<A>(args)...);
     } else {
@@ -77,7 +164,7 @@ std::shared_ptr<T> make(A&&... args) {
 /// True when `lang::make` made the object that `owner` holds: only those keep the step rule.
 template <class T>
 bool madeByMake(const std::shared_ptr<T>& owner) {
-    return std::get_deleter<StepDeleter>(owner) != nullptr;
+    return std::get_deleter<MadeDeleter>(owner) != nullptr || std::get_deleter<StepDeleter>(owner) != nullptr;
 }
 
 }  // namespace lang

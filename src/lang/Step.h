@@ -48,7 +48,8 @@ public:
     static void endAll() noexcept { detail::endSteps(); }
 };
 
-/// The deleter of every object `lang::make` makes (see `Step`).
+/// The deleter of what `lang::make` makes of a class with no shared owner of its own (a pooled value), which it
+/// allocates apart from its count (see `Step`; `MadeDeleter` ends the others).
 struct StepDeleter {
     template <class T>
     void operator()(T* object) const noexcept {

@@ -446,4 +446,18 @@ private:
     mutable Walk* walks_ = nullptr;
 };
 
+/// Loads the first `bytes` of the object `distance` slots after `slot` into the cache: a walk over objects scattered
+/// in memory (cold after a frame's drawing, or shuffled by swap-removes) overlaps their misses with the work on the
+/// objects before them; the less work a visit does, the further ahead it loads. A hint only: it changes nothing.
+template <class T>
+void loadAhead(const WalkList<std::shared_ptr<T>>& list, std::size_t slot, std::size_t bytes,
+               std::size_t distance = 3) {
+    constexpr std::size_t LINE_BYTES = 64;
+    const std::size_t     ahead = slot + distance;
+    if (ahead >= list.size()) return;
+    const char* object = reinterpret_cast<const char*>(list[ahead].get());
+    if (!object) return;
+    for (std::size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
+}
+
 }  // namespace lang

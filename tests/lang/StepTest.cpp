@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,24 @@ TEST(Step, AtTheProcessEndWhatWaitsGoesAndLaterDropsFreeAtOnce) {
     });
     ending.join();
     EXPECT_EQ(ended, 2);
+}
+
+TEST(Step, AWeakReferenceThatOutlivesAMadeObjectKeepsNoObject) {
+    for (bool inAStep : {false, true}) {
+        int                    ended = 0;
+        std::weak_ptr<Counted> outliving;
+        {
+            std::optional<lang::Step> step;
+            if (inAStep) step.emplace();
+            auto object = counted(ended);
+            outliving = object;
+            object = nullptr;
+            EXPECT_TRUE(outliving.expired()) << inAStep;
+        }
+        EXPECT_EQ(ended, 1) << inAStep;
+        EXPECT_EQ(outliving.lock(), nullptr) << inAStep;
+        outliving.reset();  // the block goes with it; the leak check would tell otherwise
+    }
 }
 
 TEST(Step, OnlyMakeGivesTheStepRule) {

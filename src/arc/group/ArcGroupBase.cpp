@@ -39,7 +39,7 @@ void ArcGroupBase::update(double elapsed) {
     guard.each(
         *members,
         [elapsed, this](ArcBasic& member, size_t slot) {
-            if (members) loadAhead(*members, slot, UPDATE_BYTES);
+            if (members) lang::loadAhead(*members, slot, UPDATE_BYTES);
             if (member.get_exists() && member.get_active()) member.update(elapsed);
         },
         lang::Added::Step, lang::Spliced::PassOver);
@@ -53,7 +53,7 @@ void ArcGroupBase::draw() {
     guard.each(
         *members,
         [this](ArcBasic& member, size_t slot) {
-            if (members) loadAhead(*members, slot, DRAW_BYTES);
+            if (members) lang::loadAhead(*members, slot, DRAW_BYTES);
             if (member.get_exists() && member.get_visible()) member.draw();
         },
         lang::Added::Step);

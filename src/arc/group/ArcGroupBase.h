@@ -109,20 +109,10 @@ protected:
     void forEachPicked(Pick pick, const F& onMember, bool recurse);
 
     // Every frame reads the members cold: the renderer evicts the caches between frames. A sprite keeps what the
-    // passes read in the first lines of its object, so loading those lines for the member a few slots ahead overlaps
-    // their misses with the work on the members before it.
-    static constexpr int    LOAD_AHEAD = 3;
-    static constexpr size_t LINE_BYTES = 64;
+    // passes read in the first lines of its object, so the walks load those lines for the member a few slots ahead
+    // (`lang::loadAhead`).
     /// What a visit of the forEach family usually reads of a member (the flags and the position).
     static constexpr size_t VISIT_BYTES = 256;
-    /// Loads ahead the first `bytes` of the member a few slots after `index`.
-    static void loadAhead(const MemberList& list, size_t index, size_t bytes) {
-        size_t ahead = index + LOAD_AHEAD;
-        if (ahead >= list.size()) return;
-        const char* object = reinterpret_cast<const char*>(list[ahead].get());
-        if (!object) return;
-        for (size_t at = 0; at < bytes; at += LINE_BYTES) __builtin_prefetch(object + at);
-    }
 
     /// Orders the members by `before` (a strict order, or the sort stays inside the list all the same) and puts
     /// the empty slots last; see `ArcTypedGroup::sort` for what a comparison may change meanwhile.
@@ -165,7 +155,7 @@ void ArcGroupBase::forEachPicked(Pick pick, const F& onMember, bool recurse) {
     guard.each(
         *members,
         [&](ArcBasic& member, size_t slot) {
-            if (members) loadAhead(*members, slot, VISIT_BYTES);
+            if (members) lang::loadAhead(*members, slot, VISIT_BYTES);
             if (!picks(pick, member)) return true;
             if (recurse) {
                 if (ArcGroupBase* group = resolveGroup(&member)) {

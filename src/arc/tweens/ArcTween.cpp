@@ -7,6 +7,7 @@
 #include "lang/CallOut.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -122,19 +123,29 @@ void ArcTween::update(double elapsed) {
     double delay = currentDelay();
     if (_secondsSinceStart < delay) return;
     scale = atLeastZero(_secondsSinceStart - delay) / duration;
-    lang::CallOut guard(*this);
-    if (ease) scale = ease(scale);
+    // A callback may let the tween go: the step frees nothing before it ends, so the rest of this one reads a live
+    // tween. The guard, which holds the tween for what its callee does with it, opens only around a call: a step
+    // without callbacks, the common one, takes no count.
+    lang::Step step;
+    if (ease) {
+        lang::CallOut guard(*this);
+        scale = ease(scale);
+    }
     if (backward) scale = 1 - scale;
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
-        onStart.callIfSet(this);
-        if (guard.destroyed()) return;
+        if (onStart) {
+            lang::CallOut guard(*this);
+            onStart(this);
+            if (guard.destroyed()) return;
+        }
     }
     if (_secondsSinceStart >= delay + duration) {
         scale = backward ? 0 : 1;
         finished = true;
-    } else {
-        onUpdate.callIfSet(this);
+    } else if (onUpdate) {
+        lang::CallOut guard(*this);
+        onUpdate(this);
     }
 }
 

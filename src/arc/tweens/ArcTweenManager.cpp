@@ -23,6 +23,11 @@ namespace {
 
 /// An elapsed time that brings any run to its end in one step.
 constexpr double COMPLETE_ALL_ELAPSED = 1.79e308;
+/// What a tween's step reads of it: its clock, its callbacks' first words and its kind's fields. Tweens that end
+/// are replaced by new ones in other places, and a removal moves the last tween into the gap, so the list soon walks
+/// the memory out of order: the step loads the tweens ahead.
+constexpr size_t STEP_BYTES = 512;
+constexpr size_t STEP_AHEAD = 6;
 
 /// Takes back out of a list what a running call appended to it, on every way out of the call.
 template <class List>
@@ -122,7 +127,8 @@ void ArcTweenManager::update(double elapsed) {
     // tween into its slot, makes the walk skip none.
     const bool goesOn = guard.each(
         _tweens,
-        [&](ArcTween& tween) {
+        [&](ArcTween& tween, size_t slot) {
+            lang::loadAhead(_tweens, slot, STEP_BYTES, STEP_AHEAD);
             if (!tween.get_active()) return;
             tween.update(elapsed);
             if (tween.finished) _finishing.push_back(tween.self<ArcTween>());

@@ -2,6 +2,7 @@
 
 #include "lang/CallOut.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -16,11 +17,16 @@ std::shared_ptr<NumTween> NumTween::tween(double fromValue, double toValue, doub
 }
 
 void NumTween::update(double elapsed) {
-    lang::CallOut guard(*this);
+    // The base step's callbacks may let the tween go: nothing is freed before this step ends. The guard opens only
+    // around the call of the function, as the base step's do.
+    lang::Step step;
     ArcTween::update(elapsed);
-    if (guard.destroyed()) return;
+    if (isDestroyed()) return;
     value = _start + _range * scale;
-    _tweenFunction.callIfSet(value);
+    if (_tweenFunction) {
+        lang::CallOut guard(*this);
+        _tweenFunction(value);
+    }
 }
 
 void NumTween::onDestroy() {
