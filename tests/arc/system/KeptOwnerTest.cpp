@@ -14,6 +14,7 @@
 #include "arc/addons/util/ArcFSM.h"
 #include "arc/addons/util/ArcFSMState.h"
 #include "arc/animation/ArcAnimationController.h"
+#include "arc/effects/ArcFlicker.h"
 #include "arc/sound/SoundFrontEnd.h"
 #include "arc/system/LoopFixture.h"
 #include "arc/tweens/ArcPath.h"
@@ -42,6 +43,13 @@ public:
     std::shared_ptr<arc::ArcFSM> fsm;
 };
 
+/// Where the whole object lies, whatever base a field holds it by; asked only of one that a field holds, so a field
+/// is told to hold it no more without reaching an object that may have gone.
+template <class T>
+const void* address(const std::shared_ptr<T>& owner) {
+    return dynamic_cast<const void*>(owner.get());
+}
+
 /// The object a field of the engine holds alone, and whether that field still holds it.
 struct Arranged {
     std::shared_ptr<lang::Object> object;
@@ -65,20 +73,18 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
     const std::vector<Case> cases = {
         {"the game's state, switched from",
          [] {
-             auto                         old = ArcG::get_state();
-             std::weak_ptr<arc::ArcState> watched = old;
+             auto old = ArcG::get_state();
              letGoFromItsCallback(old.get(), [] { ArcG::switchState(lang::make<looptest::JournalState>()); });
-             return Arranged{old, [watched] { return ArcG::get_state() == watched.lock(); }};
+             return Arranged{old, [at = address(old)] { return address(ArcG::get_state()) == at; }};
          }},
         {"a state's substate, closed",
          [this] {
              auto sub = lang::make<looptest::JournalSubState>();
              state()->openSubState(sub);
              frame(17);
-             std::weak_ptr<arc::ArcSubState> watched = sub;
-             letGoFromItsCallback(sub.get(), [watched] { watched.lock()->close(); });
-             return Arranged{sub,
-                             [watched] { return watched.lock() && ArcG::get_state()->subState == watched.lock(); }};
+             std::weak_ptr<arc::ArcSubState> closing = sub;
+             letGoFromItsCallback(sub.get(), [closing] { closing.lock()->close(); });
+             return Arranged{sub, [at = address(sub)] { return address(ArcG::get_state()->subState) == at; }};
          }},
         {"a machine's state, switched from",
          [this] {
@@ -90,8 +96,8 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
              std::weak_ptr<arc::ArcFSM> machine = robot->fsm;
              auto                       idle = robot->fsm->get_state();
              letGoFromItsCallback(idle.get(), [machine] { machine.lock()->set_state(lang::make<Next>()); });
-             std::weak_ptr<arc::ArcFSMState> watched = idle;
-             return Arranged{idle, [machine, watched] { return machine.lock()->get_state() == watched.lock(); }};
+             return Arranged{idle,
+                             [machine, at = address(idle)] { return address(machine.lock()->get_state()) == at; }};
          }},
         {"an object's path, taken off",
          [this] {
@@ -101,16 +107,15 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
              sprite->set_path(path);
              std::weak_ptr<arc::ArcSprite> follower = sprite;
              letGoFromItsCallback(path.get(), [follower] { follower.lock()->set_path(nullptr); });
-             std::weak_ptr<arc::ArcPath> watched = path;
-             return Arranged{path, [follower, watched] { return follower.lock()->get_path() == watched.lock(); }};
+             return Arranged{path,
+                             [follower, at = address(path)] { return address(follower.lock()->get_path()) == at; }};
          }},
         {"a camera's target, followed no more",
          [] {
              auto target = lang::make<arc::ArcSprite>();
              ArcG::camera->follow(target);
              letGoFromItsCallback(target.get(), [] { ArcG::camera->follow(nullptr); });
-             std::weak_ptr<arc::ArcSprite> watched = target;
-             return Arranged{target, [watched] { return ArcG::camera->target == watched.lock(); }};
+             return Arranged{target, [at = address(target)] { return address(ArcG::camera->target) == at; }};
          }},
         {"a sprite's playing animation, removed",
          [this] {
@@ -122,9 +127,10 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
              auto                          run = sprite->animation->get_curAnim();
              std::weak_ptr<arc::ArcSprite> owner = sprite;
              letGoFromItsCallback(run.get(), [owner] { owner.lock()->animation->remove("run"); });
-             std::weak_ptr<arc::ArcAnimation> watched = run;
-             return Arranged{run,
-                             [owner, watched] { return owner.lock()->animation->get_curAnim() == watched.lock(); }};
+             return Arranged{run, [owner, at = address(run)] {
+                                 return address(owner.lock()->animation->get_curAnim()) == at ||
+                                        address(owner.lock()->animation->getByName("run")) == at;
+                             }};
          }},
         {"the sound front end's music, destroyed",
          [] {
@@ -133,8 +139,15 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
              music->play();
              ArcG::sound->music = music;
              letGoFromItsCallback(music.get(), [] { ArcG::sound->destroy(true); });
-             std::weak_ptr<arc::ArcSound> watched = music;
-             return Arranged{music, [watched] { return ArcG::sound->music == watched.lock(); }};
+             return Arranged{music, [at = address(music)] { return address(ArcG::sound->music) == at; }};
+         }},
+        {"a flicker's object, let go at the flicker's end",
+         [] {
+             auto sprite = lang::make<arc::ArcSprite>();
+             arc::ArcFlicker::flicker(sprite, 0.001, 0.001, true, true,
+                                      arc::ArcFlicker::Callback::of(sprite.get(), [](arc::ArcFlicker*) {}));
+             const arc::ArcObject* flickering = sprite.get();
+             return Arranged{sprite, [flickering] { return arc::ArcFlicker::isFlickering(flickering); }};
          }},
         {"the stage's focus, moved away",
          [this] {
@@ -142,8 +155,8 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
              std::weak_ptr<dais::Stage> stage = window->stage;
              window->stage->set_focus(focused);
              letGoFromItsCallback(focused.get(), [stage] { stage.lock()->set_focus(nullptr); });
-             std::weak_ptr<dais::Sprite> watched = focused;
-             return Arranged{focused, [stage, watched] { return stage.lock()->get_focus() == watched.lock(); }};
+             return Arranged{focused,
+                             [stage, at = address(focused)] { return address(stage.lock()->get_focus()) == at; }};
          }},
     };
     for (const Case& c : cases) {
@@ -171,7 +184,7 @@ TEST_F(KeptOwner, WhatAFieldOfTheEngineLetsGoOfInAFrameIsWholeToTheFramesEndAndG
         for (int i = 0; i < 4 && !letGo; ++i) frame(17);
         probe.disconnect();
 
-        ASSERT_TRUE(letGo) << "the callback made the engine let go of it";
+        EXPECT_TRUE(letGo) << "the callback made the engine let go of it";
         EXPECT_TRUE(weakHeld) << "its weak links hold to the frame's end";
         EXPECT_TRUE(selfWorked) << "self() works to the frame's end";
         EXPECT_EQ(boundCalls, 1) << "a callback bound to it is called to the frame's end";
