@@ -15,6 +15,7 @@
 #include "dais/geom/Point.h"
 #include "dais/geom/Rectangle.h"
 #include "lang/Callback.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class Bitmap;
@@ -215,7 +216,7 @@ public:
     // scroll and follow state
     /// World position of the view's top-left corner.
     ArcPoint*                           scroll = nullptr;
-    std::shared_ptr<ArcObject>          target;
+    lang::Shared<ArcObject>             target;
     std::optional<ArcCameraFollowStyle> style;
     ArcPoint*                           targetOffset = nullptr;
     /// How far the view runs ahead of a moving sprite target, per axis.

@@ -7,6 +7,7 @@
 
 #include "arc/ArcRenderMethod.h"
 #include "lang/Callback.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class DisplayObject;
@@ -122,8 +123,8 @@ public:
     static bool get_onMobile() { return false; }
 
     // the game and its services
-    static inline std::shared_ptr<ArcGame>   game;
-    static inline std::shared_ptr<ArcCamera> camera;
+    static inline std::shared_ptr<ArcGame> game;
+    static inline lang::Shared<ArcCamera>  camera;
     /// The area searched by overlap and collide; one pooled rectangle for the whole run, overwritten in place.
     static inline ArcRect*                   worldBounds = nullptr;
     static inline std::shared_ptr<ArcRandom> random;

@@ -6,6 +6,7 @@
 
 #include "dais/display/Sprite.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class BitmapFilter;
@@ -91,7 +92,7 @@ private:
 
     bool                                             _gameJustStarted = false;
     const lang::Class*                               _initialState = nullptr;
-    std::shared_ptr<ArcState>                        _state;
+    lang::Shared<ArcState>                           _state;
     int                                              _total = 0;
     int64_t                                          _startTime = 0;
     double                                           _accumulator = 0;
@@ -107,7 +108,7 @@ private:
     const lang::Class*                               _customFocusLostScreen = nullptr;
     bool                                             _skipSplash = false;
     bool                                             _startFullscreen = false;
-    std::shared_ptr<ArcState>                        _requestedState;
+    lang::Shared<ArcState>                           _requestedState;
     bool                                             _resetGame = false;
     /// The stage the game listens to; it may go before the game does.
     std::weak_ptr<dais::Stage> _stage;

@@ -9,6 +9,7 @@
 #include "arc/math/ArcRect.h"
 #include "arc/math/IArcScreenPositioned.h"
 #include "arc/util/ArcAxes.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -192,7 +193,7 @@ protected:
     /// subclass extends it with its own rarely used state (see `makeCold`).
     struct Cold {
         virtual ~Cold() = default;
-        std::shared_ptr<IArcPath> path;
+        lang::Shared<IArcPath> path;
         /// The work rectangle (`workRect`).
         ArcRect* rect = nullptr;
     };

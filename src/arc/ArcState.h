@@ -6,6 +6,8 @@
 #include "arc/ArcBasic.h"
 #include "arc/group/ArcTypedGroup.h"
 
+#include "lang/Shared.h"
+
 namespace arc {
 
 class ArcSubState;
@@ -53,8 +55,8 @@ public:
     /// Draws its members while a substate is open.
     bool persistentDraw = true;
     /// A substate that stops being open is destroyed.
-    bool                         destroySubStates = true;
-    std::shared_ptr<ArcSubState> subState;
+    bool                      destroySubStates = true;
+    lang::Shared<ArcSubState> subState;
 
 protected:
     /// Whether a substate change waits for this state's next change (an open request or a close).
@@ -63,8 +65,8 @@ protected:
     const std::shared_ptr<ArcSubState>& requestedSubState() const { return _requestedSubState; }
 
 private:
-    std::shared_ptr<ArcSubState> _requestedSubState;
-    bool                         _requestSubStateReset = false;
+    lang::Shared<ArcSubState> _requestedSubState;
+    bool                      _requestSubStateReset = false;
 };
 
 }  // namespace arc

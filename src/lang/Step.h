@@ -16,8 +16,8 @@ void freeWaiting() noexcept;
 /// Frees the object at once outside any step, else when the outermost step closes.
 void release(void* object, void (*free)(void*)) noexcept;
 /// Keeps a shared owner that the engine lets go of inside a step until the outermost step closes, so what it owns
-/// goes on being itself to the step's end (`WalkList` gives its removed entries here); let go before the waiting
-/// frees run.
+/// goes on being itself to the step's end (`WalkList` gives its removed entries here, `Shared` the owners it lets
+/// go of); let go before the waiting frees run.
 void keepOwner(std::shared_ptr<const void> owner) noexcept;
 /// Frees the waiting objects whatever steps are open (see `Step::endAll`).
 void endSteps() noexcept;
@@ -29,9 +29,9 @@ void checkEngineThread();
 /// A step of the engine: a frame, a walk over callbacks, any call into user code. While a step is open on a thread,
 /// an object made by `lang::make` whose last owner lets it go is freed when the outermost step closes, not at once:
 /// every pointer held during the step stays valid to its end, as engines free at the end of a frame. Weak references
-/// to it expire at once, unless the owner let go was an entry of a `WalkList` (a group's slot, a manager's list),
-/// which keeps it to the step's end. Steps nest; outside any step an object goes with its last owner, as a plain
-/// shared one does.
+/// to it expire at once, unless the owner let go was an entry of a `WalkList` (a group's slot, a manager's list) or a
+/// `Shared` field (a game's state, a camera's target), which keeps it to the step's end. Steps nest; outside any step
+/// an object goes with its last owner, as a plain shared one does.
 class Step {
 public:
     Step() noexcept { ++detail::openSteps; }

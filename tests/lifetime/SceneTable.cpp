@@ -3024,10 +3024,10 @@ struct ButtonScene {
 /// was called. The gesture works
 /// the first button, then the second, whose same event counts in `journal.others`.
 struct ButtonCase {
-    std::shared_ptr<ArcButtonEvent> ArcTypedButtonBase::*event;
-    Gesture                                              gesture;
-    std::function<void(ButtonScene&)>                    act = nullptr;
-    int                                                  calls = 1;
+    decltype(ArcTypedButtonBase::onUp) ArcTypedButtonBase::*event;
+    Gesture                                                 gesture;
+    std::function<void(ButtonScene&)>                       act = nullptr;
+    int                                                     calls = 1;
     /// The first button is still there, in `status` after the gesture on it.
     bool livesOn = false;
     int  status = ArcTypedButtonBase::PRESSED;

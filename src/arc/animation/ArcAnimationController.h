@@ -11,6 +11,7 @@
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Callback.h"
 #include "lang/Object.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -33,7 +34,7 @@ public:
     /// (animation name or null, position in the animation or the frame index, frame index).
     using Callback = lang::Callback<void(const Name&, int, int)>;
     using FinishCallback = lang::Callback<void(const Name&)>;
-    using AnimationMap = std::unordered_map<std::string, std::shared_ptr<ArcAnimation>>;
+    using AnimationMap = std::unordered_map<std::string, lang::Shared<ArcAnimation>>;
 
 protected:
     friend struct lang::MakeAccess;
@@ -155,10 +156,10 @@ private:
     int _frameIndex = -1;
     // A call that may end the sprite holds this controller and stops once the sprite's end has destroyed it.
     // The sprite owns this controller, and its destroy or destructor destroys it, which clears this.
-    IArcAnimatedSprite*                     _sprite = nullptr;
-    std::shared_ptr<ArcAnimation>           _curAnim;
-    AnimationMap                            _animations;
-    std::shared_ptr<ArcPrerotatedAnimation> _prerotated;
+    IArcAnimatedSprite*                  _sprite = nullptr;
+    lang::Shared<ArcAnimation>           _curAnim;
+    AnimationMap                         _animations;
+    lang::Shared<ArcPrerotatedAnimation> _prerotated;
 };
 
 }  // namespace arc

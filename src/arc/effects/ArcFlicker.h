@@ -5,6 +5,7 @@
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Callback.h"
 #include "lang/Object.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -47,9 +48,9 @@ public:
     /// Clears object, timer and callbacks.
     void onDestroy() override;
 
-    std::shared_ptr<ArcObject> object;
-    bool                       endVisibility = true;
-    std::shared_ptr<ArcTimer>  timer;
+    lang::Shared<ArcObject> object;
+    bool                    endVisibility = true;
+    lang::Shared<ArcTimer>  timer;
     /// Called once when the flicker completes (not when it is stopped).
     Callback completionCallback;
     /// Called after every toggle.

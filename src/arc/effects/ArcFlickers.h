@@ -6,6 +6,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/math/ArcPool.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -52,8 +53,8 @@ private:
     /// Out of the plugin list and destroyed: the run these flickers belong to ends.
     void onGameReset();
 
-    std::unordered_map<const ArcObject*, std::shared_ptr<ArcFlicker>> _bound;
-    ArcPool<ArcFlicker>                                               _spare;
+    std::unordered_map<const ArcObject*, lang::Shared<ArcFlicker>> _bound;
+    ArcPool<ArcFlicker>                                            _spare;
     /// Stop every flicker before a state switch, and end this set at a game reset; cut by destroy, or with a set
     /// dropped without it.
     lang::Connection _preStateSwitch;

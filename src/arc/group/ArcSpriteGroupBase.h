@@ -11,6 +11,7 @@
 #include "arc/group/IArcSpriteGroup.h"
 #include "lang/CallOut.h"
 #include "lang/Delegate.h"
+#include "lang/Shared.h"
 #include "lang/Step.h"
 
 namespace arc {
@@ -211,7 +212,7 @@ protected:
     };
 
 private:
-    std::shared_ptr<ArcGroupBase> _group;
+    lang::Shared<ArcGroupBase> _group;
     /// While true, x and y move only the group (inside `setPosition`).
     bool _skipTransformChildren = false;
     // the callback points behind offset, origin, scale and scrollFactor; owned here

@@ -9,6 +9,7 @@
 #include "arc/tweens/TweenOptions.h"
 #include "lang/Callback.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class Event;
@@ -67,7 +68,7 @@ public:
     /// When set, the playback counts as ended once the position reaches it.
     std::optional<double> endTime = 0.0;
     /// The number tween of the last fade; kept after it ended.
-    std::shared_ptr<ArcTween> fadeTween;
+    lang::Shared<ArcTween> fadeTween;
 
     // loading; each returns this sound
     /// Sound data, a class of sound data, or a SOUND or MUSIC asset id; anything else loads no data. A null asset
@@ -183,7 +184,7 @@ private:
     double                                _time = 0;
     double                                _length = 0;
     double                                _volumeAdjust = 1;
-    std::shared_ptr<ArcObject>            _target;
+    lang::Shared<ArcObject>               _target;
     double                                _radius = 0;
     bool                                  _proximityPan = false;
     bool                                  _alreadyPaused = false;

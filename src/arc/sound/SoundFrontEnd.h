@@ -10,6 +10,7 @@
 #include "arc/sound/ArcSoundAsset.h"
 #include "lang/Callback.h"
 #include "lang/Object.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class Sound;
@@ -36,7 +37,7 @@ protected:
 
 public:
     /// The music slot: made by the first `playMusic`, null again once `destroy` destroyed it.
-    std::shared_ptr<ArcSound> music;
+    lang::Shared<ArcSound> music;
     /// When true every channel volume is 0.
     bool muted = false;
     /// Told the effective global volume (0 while muted) whenever `set_volume` or `toggleMuted` changes it; a

@@ -47,8 +47,8 @@ void ArcTimerManager::update(double elapsed) {
     if (_looped.size() == from) return;
     lang::CallOut guard(*this);
     const struct TakenBack {
-        std::vector<std::shared_ptr<ArcTimer>>& list;
-        std::size_t                             from;
+        std::vector<lang::Shared<ArcTimer>>& list;
+        std::size_t                          from;
         ~TakenBack() {
             if (list.size() > from) list.resize(from);
         }

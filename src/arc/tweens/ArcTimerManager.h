@@ -7,6 +7,7 @@
 #include "arc/ArcBasic.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 #include "lang/WalkList.h"
 
 namespace arc {
@@ -49,7 +50,7 @@ private:
     lang::WalkList<std::shared_ptr<ArcTimer>> _timers;
     /// The timers that completed a loop in a running update, to call back once all are advanced; it keeps its room,
     /// so a frame allocates nothing for them. An update run from a callback appends after, and takes out, its own.
-    std::vector<std::shared_ptr<ArcTimer>> _looped;
+    std::vector<lang::Shared<ArcTimer>> _looped;
     /// Clears the timers before each state switch; cut by destroy, or with a manager dropped without it.
     lang::Connection _preStateSwitch;
 };

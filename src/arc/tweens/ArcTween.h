@@ -9,6 +9,7 @@
 #include "arc/util/IArcDestroyable.h"
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -157,7 +158,7 @@ public:
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
 protected:
-    using Chain = std::vector<std::shared_ptr<ArcTween>>;
+    using Chain = std::vector<lang::Shared<ArcTween>>;
 
     /// The tween becomes inactive and hands its chain on.
     virtual void onEnd();
@@ -188,7 +189,7 @@ private:
     bool                           _waitingForRestart = false;
     std::weak_ptr<ArcTweenManager> _manager;
     std::shared_ptr<Chain>         _chainedTweens;
-    std::shared_ptr<ArcTween>      _nextTweenInChain;
+    lang::Shared<ArcTween>         _nextTweenInChain;
     /// The slot its manager last put it in: where a removal looks first.
     std::size_t _managerSlot = 0;
 };

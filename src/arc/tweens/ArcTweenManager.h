@@ -9,6 +9,7 @@
 #include "arc/tweens/TweenOptions.h"
 #include "arc/util/ArcSignal.h"
 #include "lang/Dynamic.h"
+#include "lang/Shared.h"
 #include "lang/WalkList.h"
 
 namespace arc {
@@ -112,7 +113,7 @@ private:
     TweenList _tweens;
     /// The tweens whose run ended in a running update, to finish once every tween is stepped; it keeps its room, so
     /// a frame allocates nothing for them. An update run from a finish appends after, and takes out, its own.
-    std::vector<std::shared_ptr<ArcTween>> _finishing;
+    std::vector<lang::Shared<ArcTween>> _finishing;
     /// Clears the tweens before each state switch; cut by destroy, or with a manager dropped without it.
     lang::Connection _preStateSwitch;
 };

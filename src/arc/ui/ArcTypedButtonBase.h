@@ -9,6 +9,7 @@
 #include "arc/input/IArcInput.h"
 #include "lang/Callback.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class Event;
@@ -120,10 +121,10 @@ public:
     /// Screen pixels the pointer may move from where its button went down before the press no longer counts.
     double maxInputMovement = std::numeric_limits<double>::infinity();
 
-    std::shared_ptr<ArcButtonEvent> onUp;
-    std::shared_ptr<ArcButtonEvent> onDown;
-    std::shared_ptr<ArcButtonEvent> onOver;
-    std::shared_ptr<ArcButtonEvent> onOut;
+    lang::Shared<ArcButtonEvent> onUp;
+    lang::Shared<ArcButtonEvent> onDown;
+    lang::Shared<ArcButtonEvent> onOver;
+    lang::Shared<ArcButtonEvent> onOut;
 
     /// The button's own press state; null once destroyed.
     std::shared_ptr<ArcInput> input;

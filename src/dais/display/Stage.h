@@ -9,6 +9,8 @@
 #include "dais/display/PointerTargeting.h"
 #include "keel/WindowHandler.h"
 
+#include "lang/Shared.h"
+
 namespace keel {
 class Window;
 }
@@ -87,19 +89,19 @@ protected:
 private:
     void makeRoot();
 
-    keel::Window*                  window_ = nullptr;  ///< The window that shows the stage outlives it
-    int                            width_ = 0;
-    int                            height_ = 0;
-    double                         frameRate_ = 60;
-    uint32_t                       color_ = 0;
-    std::shared_ptr<DisplayObject> focus_;
-    std::shared_ptr<Sprite>        root_;
-    std::unique_ptr<Renderer>      renderer_;
-    double                         mouseX_ = 0;
-    double                         mouseY_ = 0;
-    bool                           buttonDown_ = false;
-    bool                           textInput_ = false;
-    PointerTargeting               pointerTargeting_{*this};
+    keel::Window*               window_ = nullptr;  ///< The window that shows the stage outlives it
+    int                         width_ = 0;
+    int                         height_ = 0;
+    double                      frameRate_ = 60;
+    uint32_t                    color_ = 0;
+    lang::Shared<DisplayObject> focus_;
+    std::shared_ptr<Sprite>     root_;
+    std::unique_ptr<Renderer>   renderer_;
+    double                      mouseX_ = 0;
+    double                      mouseY_ = 0;
+    bool                        buttonDown_ = false;
+    bool                        textInput_ = false;
+    PointerTargeting            pointerTargeting_{*this};
 };
 
 }  // namespace dais

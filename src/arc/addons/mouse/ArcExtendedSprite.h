@@ -4,6 +4,7 @@
 
 #include "arc/ArcSprite.h"
 #include "lang/Callback.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -83,30 +84,30 @@ public:
     static const lang::PropertyTable& properties();
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }
 
-    int                             priorityID = 0;
-    bool                            isPressed = false;
-    bool                            clickable = false;
-    bool                            throwable = false;
-    ArcRect*                        boundsRect = nullptr;
-    std::shared_ptr<ArcSprite>      boundsSprite;
-    bool                            hasGravity = false;
-    int                             gravityX = 0;
-    int                             gravityY = 0;
-    double                          frictionX = 0;
-    double                          frictionY = 0;
-    double                          toleranceX = 0;
-    double                          toleranceY = 0;
-    bool                            isDragged = false;
-    bool                            draggable = false;
-    bool                            springOnPressed = true;
-    int                             springOffsetX = 0;
-    int                             springOffsetY = 0;
-    MouseCallback                   mousePressedCallback;
-    MouseCallback                   mouseReleasedCallback;
-    std::shared_ptr<ArcMouseSpring> mouseSpring;
-    MouseCallback                   mouseStartDragCallback;
-    MouseCallback                   mouseStopDragCallback;
-    bool                            hasMouseSpring = false;
+    int                          priorityID = 0;
+    bool                         isPressed = false;
+    bool                         clickable = false;
+    bool                         throwable = false;
+    ArcRect*                     boundsRect = nullptr;
+    std::shared_ptr<ArcSprite>   boundsSprite;
+    bool                         hasGravity = false;
+    int                          gravityX = 0;
+    int                          gravityY = 0;
+    double                       frictionX = 0;
+    double                       frictionY = 0;
+    double                       toleranceX = 0;
+    double                       toleranceY = 0;
+    bool                         isDragged = false;
+    bool                         draggable = false;
+    bool                         springOnPressed = true;
+    int                          springOffsetX = 0;
+    int                          springOffsetY = 0;
+    MouseCallback                mousePressedCallback;
+    MouseCallback                mouseReleasedCallback;
+    lang::Shared<ArcMouseSpring> mouseSpring;
+    MouseCallback                mouseStartDragCallback;
+    MouseCallback                mouseStopDragCallback;
+    bool                         hasMouseSpring = false;
 
 private:
     bool _snapOnDrag = false;

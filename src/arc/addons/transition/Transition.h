@@ -4,6 +4,7 @@
 
 #include "arc/ArcSubState.h"
 #include "lang/Callback.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -37,7 +38,7 @@ public:
 private:
     friend struct TransitionTestAccess;
 
-    std::shared_ptr<TransitionEffect> _effect;
+    lang::Shared<TransitionEffect> _effect;
 };
 
 }  // namespace arc

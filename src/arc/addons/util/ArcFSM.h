@@ -9,6 +9,7 @@
 #include "arc/addons/util/ArcFSMTransitionTable.h"
 #include "arc/math/ArcPool.h"
 #include "lang/Class.h"
+#include "lang/Shared.h"
 
 namespace arc {
 
@@ -56,7 +57,7 @@ public:
     /// The stack the machine was pushed on, held weakly: the stack owns its machines.
     std::weak_ptr<ArcFSMStack> stack;
     /// Null once destroyed.
-    std::shared_ptr<ArcFSMTransitionTable> transitions;
+    lang::Shared<ArcFSMTransitionTable> transitions;
 
 private:
     ArcPool<ArcFSMState>* poolFor(const lang::Class& stateClass);
@@ -65,7 +66,7 @@ private:
     void exitState(lang::Object* owner);
 
     std::weak_ptr<lang::Object>                                  _owner;
-    std::shared_ptr<ArcFSMState>                                 _state;
+    lang::Shared<ArcFSMState>                                    _state;
     std::map<std::string, std::unique_ptr<ArcPool<ArcFSMState>>> _pools;
     /// True while a state's exit runs.
     bool _exiting = false;

@@ -10,6 +10,7 @@
 #include "arc/util/ArcSignal.h"
 #include "lang/Connection.h"
 #include "lang/Object.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class GameInput;
@@ -44,9 +45,9 @@ public:
     ~ArcGamepadManager() override;
 
     /// The first gamepad made while none was; cleared when it goes, and not chosen again.
-    std::shared_ptr<ArcGamepad> firstActive;
+    lang::Shared<ArcGamepad> firstActive;
     /// The gamepad made or reused last; cleared when it goes.
-    std::shared_ptr<ArcGamepad> lastActive;
+    lang::Shared<ArcGamepad> lastActive;
     /// When set, every gamepad of this manager uses it instead of its own dead zone.
     std::optional<double> globalDeadZone;
     /// After every add, also of a gamepad reused for a new device.

@@ -4,6 +4,8 @@
 
 #include "arc/tweens/ArcTween.h"
 
+#include "lang/Shared.h"
+
 namespace arc {
 
 class ArcSprite;
@@ -30,8 +32,8 @@ public:
     void                        onDestroy() override;
 
     /// Degrees.
-    double                     angle = 0;
-    std::shared_ptr<ArcSprite> sprite;
+    double                  angle = 0;
+    lang::Shared<ArcSprite> sprite;
 
     static const lang::PropertyTable& properties();
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }

@@ -5,6 +5,8 @@
 
 #include "arc/tweens/ArcTween.h"
 
+#include "lang/Shared.h"
+
 namespace arc {
 
 class ArcSprite;
@@ -31,10 +33,10 @@ public:
     void                        onDestroy() override;
 
     /// 0xAARRGGBB.
-    uint32_t                   color = 0;
-    uint32_t                   startColor = 0;
-    uint32_t                   endColor = 0;
-    std::shared_ptr<ArcSprite> sprite;
+    uint32_t                color = 0;
+    uint32_t                startColor = 0;
+    uint32_t                endColor = 0;
+    lang::Shared<ArcSprite> sprite;
 
     static const lang::PropertyTable& properties();
     const lang::PropertyTable*        propertyTable() const override { return &properties(); }

@@ -4,6 +4,8 @@
 
 #include "arc/tweens/ArcTween.h"
 
+#include "lang/Shared.h"
+
 namespace arc {
 
 class ArcObject;
@@ -44,8 +46,8 @@ protected:
     void postUpdate();
 
 private:
-    std::shared_ptr<ArcObject> _object;
-    bool                       _wasObjectImmovable = false;
+    lang::Shared<ArcObject> _object;
+    bool                    _wasObjectImmovable = false;
 };
 
 }  // namespace arc

@@ -11,6 +11,7 @@
 #include "lang/CallOut.h"
 #include "lang/Class.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 #include "lang/WalkList.h"
 
 namespace dais {
@@ -93,7 +94,7 @@ public:
     void handleMouseInDebugger(dais::Event& event);
     void handleDebuggerVisibilityChanged();
 
-    std::shared_ptr<Tool> activeTool;
+    lang::Shared<Tool> activeTool;
     /// The selected game objects; the overlay never destroys them, it only empties the group.
     std::shared_ptr<ArcTypedGroup<ArcObject>> selectedItems;
     /// The pointer's world position (plus half the active cursor's size), read by the tools.

@@ -8,6 +8,7 @@
 #include "arc/math/ArcPoint.h"
 #include "arc/math/ArcRect.h"
 #include "lang/Connection.h"
+#include "lang/Shared.h"
 
 namespace dais {
 class Graphics;
@@ -82,7 +83,7 @@ private:
     std::shared_ptr<TooltipOverlay> _tooltip;
     std::array<ArcPoint, 4>         _markers{ArcPoint{ArcPoint::InPlace{}, 0, 0}, ArcPoint{ArcPoint::InPlace{}, 0, 0},
                                      ArcPoint{ArcPoint::InPlace{}, 0, 0}, ArcPoint{ArcPoint::InPlace{}, 0, 0}};
-    std::shared_ptr<ArcSprite>      _target;
+    lang::Shared<ArcSprite>         _target;
     ArcRect                         _targetArea{ArcRect::InPlace{}};
     ArcPoint                        _mouseCursor{ArcPoint::InPlace{}, 0, 0};
     /// The engine's state-switch signal, which outlives the tool.
