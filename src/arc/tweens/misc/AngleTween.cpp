@@ -4,6 +4,7 @@
 
 #include "arc/ArcSprite.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -19,6 +20,8 @@ std::shared_ptr<AngleTween> AngleTween::tween(double fromAngle, double toAngle, 
 }
 
 void AngleTween::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     ArcTween::update(elapsed);
     angle = _start + _range * scale;
     if (sprite) sprite->set_angle(std::fmod(angle, 360));

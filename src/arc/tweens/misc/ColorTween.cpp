@@ -3,6 +3,7 @@
 #include "arc/ArcSprite.h"
 #include "arc/math/ArcColor.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -17,6 +18,8 @@ std::shared_ptr<ColorTween> ColorTween::tween(double duration, uint32_t fromColo
 }
 
 void ColorTween::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     ArcTween::update(elapsed);
     ArcColor value = ArcColor::interpolate(startColor, endColor, scale);
     color = static_cast<uint32_t>(static_cast<int>(value));

@@ -4,6 +4,7 @@
 
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -42,6 +43,8 @@ std::shared_ptr<VarTween> VarTween::tween(const std::shared_ptr<lang::Object>& o
 }
 
 void VarTween::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     if (get_secondsSinceStart() < currentDelay()) {
         ArcTween::update(elapsed);
         return;

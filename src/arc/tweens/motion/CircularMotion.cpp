@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -32,6 +33,8 @@ double CircularMotion::get_circumference() const {
 }
 
 void CircularMotion::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     angle = _angleStart + _angleFinish * scale;
     x = _centerX + _radius * std::cos(angle);

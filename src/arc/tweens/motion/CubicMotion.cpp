@@ -1,6 +1,7 @@
 #include "arc/tweens/motion/CubicMotion.h"
 
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -28,6 +29,8 @@ std::shared_ptr<CubicMotion> CubicMotion::setMotion(double fromX, double fromY, 
 }
 
 void CubicMotion::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     x = cubic(scale, _fromX, _aX, _bX, _toX);
     y = cubic(scale, _fromY, _aY, _bY, _toY);

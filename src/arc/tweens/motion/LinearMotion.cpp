@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -24,6 +25,8 @@ double LinearMotion::get_distance() {
 }
 
 void LinearMotion::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     x = _fromX + _moveX * scale;
     y = _fromY + _moveY * scale;

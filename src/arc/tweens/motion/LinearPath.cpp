@@ -6,6 +6,7 @@
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -60,6 +61,8 @@ LinearPath* LinearPath::start() {
 }
 
 void LinearPath::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     // A callback of this step destroyed the path.
     if (points.empty()) return;

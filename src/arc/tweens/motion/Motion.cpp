@@ -2,6 +2,7 @@
 
 #include "arc/ArcObject.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -15,6 +16,8 @@ std::shared_ptr<Motion> Motion::setObject(const std::shared_ptr<ArcObject>& obje
 }
 
 void Motion::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     ArcTween::update(elapsed);
     postUpdate();
 }

@@ -4,6 +4,7 @@
 
 #include "arc/math/ArcPoint.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 namespace {
@@ -77,6 +78,8 @@ double QuadMotion::curveLength(const ArcPoint& start, const ArcPoint& control, c
 }
 
 void QuadMotion::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     double s = scale;
     double u = 1 - s;

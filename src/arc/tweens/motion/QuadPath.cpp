@@ -5,6 +5,7 @@
 #include "arc/util/ArcDestroyUtil.h"
 #include "lang/Error.h"
 #include "lang/PropertyTable.h"
+#include "lang/Step.h"
 
 namespace arc {
 
@@ -69,6 +70,8 @@ QuadPath* QuadPath::start() {
 }
 
 void QuadPath::update(double elapsed) {
+    // The base step's callbacks may let the tween go: nothing is freed before the rest of this step has run.
+    lang::Step step;
     Motion::update(elapsed);
     // A callback of this step destroyed the path.
     if (_points.empty()) return;
