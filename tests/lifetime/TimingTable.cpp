@@ -1857,10 +1857,98 @@ std::vector<CallOutRow> chainRows() {
     };
 }
 
+/// A number tween whose destroy runs a hook of the row's: the call a manager's clear makes of each tween.
+class DestroyHooked : public arc::NumTween {
+public:
+    std::function<void(DestroyHooked&)> hook;
+    int                                 destroys = 0;
+
+    void onDestroy() override {
+        NumTween::onDestroy();
+        ++destroys;
+        if (auto act = std::exchange(hook, nullptr)) act(*this);
+    }
+};
+
+/// A manager with three such tweens, outside any frame, so whatever a destroy lets go of is freed at once unless a
+/// guard holds it.
+struct Cleared {
+    std::shared_ptr<arc::ArcTweenManager>       manager = lang::make<arc::ArcTweenManager>();
+    std::vector<std::shared_ptr<DestroyHooked>> tweens;
+
+    Cleared() {
+        for (int i = 0; i < 3; ++i) {
+            auto tween = lang::make<DestroyHooked>(TweenOptions{}, manager);
+            tween->tween(0, 1, 1.0);
+            manager->add(tween);
+            tweens.push_back(tween);
+        }
+    }
+    DestroyHooked& at(std::size_t index) const { return *tweens[index]; }
+    int            destroys(std::size_t index) const { return tweens[index]->destroys; }
+};
+
+std::vector<CallOutRow> clearRows() {
+    return {
+        {"ArcTweenManager::clear", Callee::DropsItsObject,
+         [] {
+             // The first tween's destroy takes it out (the last moves into its slot) and the row lets it go.
+             Cleared                 c;
+             std::weak_ptr<ArcTween> gone = c.tweens[0];
+             c.at(0).hook = [&c](DestroyHooked& self) {
+                 c.manager->remove(self.self<ArcTween>(), false);
+                 c.tweens[0] = nullptr;
+             };
+             c.manager->clear();
+             EXPECT_TRUE(gone.expired()) << "the dropped tween goes once the clear returns";
+             EXPECT_EQ(c.destroys(1), 1) << "the tween moved into the taken slot is destroyed all the same";
+             EXPECT_EQ(c.destroys(2), 1);
+             EXPECT_TRUE(c.manager->get_tweens().empty());
+         }},
+        {"ArcTweenManager::clear", Callee::EndsItsCaller,
+         [] {
+             // The first tween's destroy destroys the manager, or makes the row drop it.
+             for (bool destroyed : {true, false}) {
+                 Cleared                             c;
+                 std::weak_ptr<arc::ArcTweenManager> gone = c.manager;
+                 c.at(0).hook = [&c, destroyed](DestroyHooked&) {
+                     if (destroyed) {
+                         c.manager->destroy();
+                     } else {
+                         c.manager = nullptr;
+                     }
+                 };
+                 arc::ArcTweenManager* const manager = c.manager.get();
+                 manager->clear();
+                 EXPECT_EQ(c.destroys(0), 1) << destroyed;
+                 // A destroyed manager ends the walk; a dropped one finishes it and goes as it returns.
+                 EXPECT_EQ(c.destroys(1), destroyed ? 0 : 1) << destroyed;
+                 EXPECT_EQ(c.destroys(2), destroyed ? 0 : 1) << destroyed;
+                 if (!destroyed) {
+                     EXPECT_TRUE(gone.expired());
+                 }
+             }
+         }},
+        {"ArcTweenManager::clear", Callee::ObjectDroppedBefore,
+         [] {
+             // A tween taken out and let go of before the clear is no longer the manager's to destroy.
+             Cleared                 c;
+             std::weak_ptr<ArcTween> gone = c.tweens[1];
+             c.manager->remove(c.tweens[1], false);
+             c.tweens[1] = nullptr;
+             EXPECT_TRUE(gone.expired());
+             c.manager->clear();
+             EXPECT_EQ(c.destroys(0), 1);
+             EXPECT_EQ(c.destroys(2), 1);
+             EXPECT_TRUE(c.manager->get_tweens().empty());
+         }},
+    };
+}
+
 std::vector<CallOutRow> timingRows() {
     std::vector<CallOutRow> rows;
-    for (auto part :
-         {timerRows, tweenRows, chainRows, pathRows, pluginRows, soundRows, flickerRows, cameraRows, platformRows}) {
+    for (auto part : {timerRows, tweenRows, chainRows, clearRows, pathRows, pluginRows, soundRows, flickerRows,
+                      cameraRows, platformRows}) {
         auto some = part();
         rows.insert(rows.end(), some.begin(), some.end());
     }
@@ -1887,6 +1975,9 @@ std::vector<lifetime::NotApplicable> timingLines() {
          "a chained tween is held by the chain until its turn, which only the tween before it lets go of (its "
          "cancelChain or its destroy), and then no start is due; the DestroysItsObject row passes over one destroyed "
          "while it waited"},
+        {"ArcTweenManager::clear", Callee::DestroysItsObject,
+         "the call is the tween's own destroy, which runs once: the DropsItsObject row takes it out and lets it go "
+         "from there, and the EndsItsCaller row destroys its manager"},
         {"ArcSave::onDone", Callee::EndsItsCaller,
          "the save calls its callback itself from its flush and close, so ending the caller is ending the save, as the "
          "DestroysItsObject and DropsItsObject rows do"},

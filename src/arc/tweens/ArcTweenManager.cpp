@@ -93,13 +93,17 @@ std::shared_ptr<ArcTween> ArcTweenManager::remove(const std::shared_ptr<ArcTween
 }
 
 void ArcTweenManager::clear() {
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        auto tween = _tweens[i];
-        if (!tween) continue;
-        tween->set_active(false);
-        tween->destroy();
-    }
-    _tweens.clear();
+    // A tween's destroy is its own to override: it may take tweens out (the last moves into the slot) or add some,
+    // destroy this manager or make its owner drop it.
+    lang::CallOut guard(*this);
+    guard.each(
+        _tweens,
+        [](ArcTween& tween) {
+            tween.set_active(false);
+            tween.destroy();
+        },
+        lang::Added::Step);
+    if (!guard.destroyed()) _tweens.clear();
 }
 
 void ArcTweenManager::completeAll() {
