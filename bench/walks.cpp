@@ -1,14 +1,18 @@
 // The engine's walks over its lists, each beside a plain loop over the same objects, at 100 to 16,000 entries: a
 // tween manager's update, short tweens that end and are replaced all the time, a timer manager's update, a signal's
-// dispatch (to one listener too) and a sprite group's setter. Each reports the time per entry ("per_entry"), which a
-// linear walk keeps flat as the list grows.
+// dispatch (to one listener too), a sprite group's setter and a group's take-outs. Each reports the time per entry
+// ("per_entry"), which a linear walk keeps flat as the list grows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "arc/ArcBasic.h"
 #include "arc/ArcSprite.h"
+#include "arc/group/ArcTypedGroup.h"
 #include "arc/group/ArcTypedSpriteGroup.h"
 #include "arc/tweens/ArcTimer.h"
 #include "arc/tweens/ArcTimerManager.h"
@@ -209,5 +213,54 @@ void BM_SpriteGroupPlainLoop(benchmark::State& state) {
     perEntry(state, count);
 }
 BENCHMARK(BM_SpriteGroupPlainLoop)->Apply(sizes);
+
+// group take-outs
+
+/// `count` members and the order in which they are taken out, the same on every run.
+struct TakeOuts {
+    std::vector<std::shared_ptr<ArcBasic>> members;
+    std::vector<std::shared_ptr<ArcBasic>> order;
+
+    explicit TakeOuts(int count) {
+        for (int i = 0; i < count; ++i) members.push_back(lang::make<ArcBasic>());
+        order = members;
+        std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    }
+};
+
+/// Every member of a group taken out without splice, one by one in a shuffled order, then added back into the
+/// emptied slots: the cost of a take-out, which finds its slot without a search of the list, and of an add.
+void BM_GroupTakeOut(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    TakeOuts   objects(count);
+    auto       group = lang::make<ArcGroup>();
+    for (const auto& member : objects.members) group->add(member);
+    for (auto _ : state) {
+        for (const auto& member : objects.order) group->remove(member);
+        for (const auto& member : objects.members) group->add(member);
+    }
+    perEntry(state, count);
+    group->destroy();
+}
+BENCHMARK(BM_GroupTakeOut)->Apply(sizes);
+
+/// The same slots emptied and filled again by a plain loop over a list that knows each member's slot.
+void BM_GroupTakeOutPlainLoop(benchmark::State& state) {
+    const auto       count = static_cast<int>(state.range(0));
+    TakeOuts         objects(count);
+    std::vector<int> slotOf(count);
+    for (int i = 0; i < count; ++i) {
+        slotOf[i] = static_cast<int>(std::find(objects.members.begin(), objects.members.end(), objects.order[i]) -
+                                     objects.members.begin());
+    }
+    std::vector<std::shared_ptr<ArcBasic>> slots = objects.members;
+    for (auto _ : state) {
+        for (int slot : slotOf) slots[slot] = nullptr;
+        for (int i = 0; i < count; ++i) slots[i] = objects.members[i];
+        benchmark::DoNotOptimize(slots.data());
+    }
+    perEntry(state, count);
+}
+BENCHMARK(BM_GroupTakeOutPlainLoop)->Apply(sizes);
 
 }  // namespace

@@ -230,8 +230,9 @@ ArcGroupBase::Member ArcGroupBase::addMember(const Member& object, bool* wasAdde
     } else {
         members->push_back(object);
         ++length;
+        slot = static_cast<int>(members->size()) - 1;
     }
-    indexAdd(object.get());
+    indexAdd(object.get(), slot);
     if (wasAdded) *wasAdded = true;
     dispatchAdded(object);
     return object;
@@ -241,17 +242,19 @@ ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& obje
     if (wasAdded) *wasAdded = false;
     if (!object || !members) return object;
     if (contains(object.get())) return object;
+    int slot = position;
     if (position >= 0 && position < length && !memberAt(position)) {
         members->set(position, object);
     } else if (_maxSize == 0 || length < _maxSize) {
         // An out-of-range position appends at the nearer end instead of writing outside the list.
-        int at = position < 0 ? 0 : (position > length ? length : position);
-        members->insert(members->begin() + at, object);
+        slot = position < 0 ? 0 : (position > length ? length : position);
+        members->insert(members->begin() + slot, object);
         ++length;
+        indexShift(slot, 1);
     } else {
         return object;
     }
-    indexAdd(object.get());
+    indexAdd(object.get(), slot);
     if (wasAdded) *wasAdded = true;
     dispatchAdded(object);
     return object;
@@ -259,16 +262,17 @@ ArcGroupBase::Member ArcGroupBase::insertMember(int position, const Member& obje
 
 ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splice) {
     if (!members) return nullptr;
-    if (object && !contains(object.get())) return nullptr;
     int index = indexOf(object);
     if (index < 0) return nullptr;
+    // Before the slots change, so that a member in several slots finds its next one in the list it knows.
+    indexRemove(object.get(), index);
     if (splice) {
         members->erase(members->begin() + index);
         --length;
+        indexShift(index + 1, -1);
     } else {
         members->set(index, nullptr);
     }
-    indexRemove(object.get());
     noteEmptySlot(index);
     dispatchRemoved(object);
     return object;
@@ -277,9 +281,9 @@ ArcGroupBase::Member ArcGroupBase::removeMember(const Member& object, bool splic
 ArcGroupBase::Member ArcGroupBase::replaceMember(const Member& oldObject, const Member& newObject) {
     int index = indexOf(oldObject);
     if (index < 0 || !members) return nullptr;
+    indexRemove(oldObject.get(), index);
     members->set(index, newObject);
-    indexRemove(oldObject.get());
-    indexAdd(newObject.get());
+    indexAdd(newObject.get(), index);
     if (!newObject) noteEmptySlot(index);
     // The removal's listener may destroy this group or make its owner drop it.
     lang::CallOut guard(*this);
@@ -371,29 +375,60 @@ bool ArcGroupBase::picks(Pick pick, const ArcBasic& member) {
 
 int ArcGroupBase::indexOf(const Member& object) const {
     if (!members) return -1;
-    for (size_t i = 0; i < members->size(); ++i) {
-        if ((*members)[i] == object) return static_cast<int>(i);
+    if (object) {
+        refreshIndex();
+        ArcMemberIndex::Slots slots = _memberIndex.slotsOf(object.get());
+        if (slots.count == 0) return -1;
+        if (slots.first < members->size() && (*members)[slots.first] == object) return static_cast<int>(slots.first);
+        // The index missed a change of the slots: the scan answers, and the index is made again.
+        _indexedList = nullptr;
+    }
+    return scanFor(object.get(), 0);
+}
+
+int ArcGroupBase::scanFor(const ArcBasic* object, size_t from) const {
+    for (size_t i = from; i < members->size(); ++i) {
+        if ((*members)[i].get() == object) return static_cast<int>(i);
     }
     return -1;
 }
 
 bool ArcGroupBase::contains(const ArcBasic* object) const {
     if (!members) return false;
-    if (_indexedList != members.get()) {
-        _memberIndex.clear();
-        for (const Member& member : *members) _memberIndex.add(member.get());
-        _indexedList = members.get();
-        _filledBelow = 0;
-    }
+    refreshIndex();
     return _memberIndex.contains(object);
 }
 
-void ArcGroupBase::indexAdd(const ArcBasic* object) {
-    if (_indexedList == members.get()) _memberIndex.add(object);
+void ArcGroupBase::refreshIndex() const {
+    if (_indexedList == members.get()) return;
+    _memberIndex.clear();
+    for (size_t i = 0; i < members->size(); ++i) _memberIndex.add((*members)[i].get(), i);
+    _indexedList = members.get();
+    _filledBelow = 0;
 }
 
-void ArcGroupBase::indexRemove(const ArcBasic* object) {
-    if (_indexedList == members.get()) _memberIndex.remove(object);
+void ArcGroupBase::indexAdd(const ArcBasic* object, int slot) {
+    if (_indexedList == members.get()) _memberIndex.add(object, static_cast<size_t>(slot));
+}
+
+void ArcGroupBase::indexRemove(const ArcBasic* object, int slot) {
+    if (!object || _indexedList != members.get()) return;
+    ArcMemberIndex::Slots slots = _memberIndex.slotsOf(object);
+    size_t                next = slots.first;
+    // A member in several slots: its next one lies after its first, found by a scan from there.
+    if (slots.count > 1 && slots.first == static_cast<size_t>(slot)) {
+        int found = scanFor(object, slots.first + 1);
+        if (found < 0) {
+            _indexedList = nullptr;
+            return;
+        }
+        next = static_cast<size_t>(found);
+    }
+    _memberIndex.remove(object, next);
+}
+
+void ArcGroupBase::indexShift(int from, int by) {
+    if (_indexedList == members.get()) _memberIndex.shift(static_cast<size_t>(from), by);
 }
 
 void ArcGroupBase::noteEmptySlot(int index) const {
@@ -432,6 +467,8 @@ void ArcGroupBase::writeSorted(const std::vector<Member>& sorted) {
     }
     slots.resize(members->size());
     members->reorder(std::move(slots));
+    // The slots are all new: the index is made again when next read, as the sort was a pass over them anyway.
+    _indexedList = nullptr;
     noteEmptySlot(0);
 }
 

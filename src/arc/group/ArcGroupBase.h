@@ -127,7 +127,8 @@ private:
     int                           _marker = 0;
     std::shared_ptr<MemberSignal> _memberAdded;
     std::shared_ptr<MemberSignal> _memberRemoved;
-    /// The members of the slots, so an add needs no scan; kept for `_indexedList`, made again for another.
+    /// The members of the slots and the first slot of each, so neither an add nor a take-out needs a scan; kept for
+    /// `_indexedList` (null when unsure), made again for another.
     mutable ArcMemberIndex    _memberIndex;
     mutable const MemberList* _indexedList = nullptr;
     mutable int               _filledBelow = 0;
@@ -135,11 +136,20 @@ private:
     static bool picks(Pick pick, const ArcBasic& member);
     /// Whether recycling may take the member, whatever its destroyed state: it does not exist, and is of the class.
     static bool available(const ArcBasic& member, const lang::Class* objectClass, bool force);
-    int         indexOf(const Member& object) const;
+    /// The first slot holding the object, from the index (an empty slot's, by a scan), or -1.
+    int indexOf(const Member& object) const;
+    /// The first slot from `from` on holding the object, by a scan, or -1.
+    int scanFor(const ArcBasic* object, size_t from) const;
     /// Whether the object fills a slot, from the index (made again when the slot list is not the one it knows).
     bool contains(const ArcBasic* object) const;
-    void indexAdd(const ArcBasic* object);
-    void indexRemove(const ArcBasic* object);
+    /// Makes the index again when it is not the slot list's, or a change of the slots made it unsure.
+    void refreshIndex() const;
+    // Each change of the slots tells the index, which it keeps only while it knows the list.
+    void indexAdd(const ArcBasic* object, int slot);
+    /// The object leaves `slot`, with the list still as it was.
+    void indexRemove(const ArcBasic* object, int slot);
+    /// The slots from `from` on moved by `by`.
+    void indexShift(int from, int by);
     void dispatchAdded(const Member& object);
     void dispatchRemoved(const Member& object);
     /// Gives the slots the order of `sorted`, leaving out members no longer in the group.

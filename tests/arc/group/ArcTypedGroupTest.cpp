@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,129 @@ TEST_F(ArcTypedGroupTest, AddSeesEveryEarlierChangeOfTheSlots) {
     g->add(a, &stored);
     EXPECT_TRUE(stored) << "a member cut off by the cap is out";
     EXPECT_EQ(slots(*g), "eca");
+}
+
+// A take-out finds its slot from the group's index instead of a search: after each of a few hundred changes of
+// every kind, the slots, and which members the group answers to, are those of a plain list changed by plain scans.
+TEST_F(ArcTypedGroupTest, TakeOutsAndAddsFollowAPlainListOfTheSlots) {
+    using Ptr = std::shared_ptr<Member>;
+    struct Case {
+        const char* name;
+        int         maxSize;
+        unsigned    seed;
+    };
+    const Case cases[] = {{"uncapped", 0, 3}, {"capped", 7, 5}, {"uncapped, another order", 0, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Ptr> pool;
+        for (char name = 'a'; name <= 'l'; ++name) pool.push_back(member(std::string(1, name)));
+        auto             g = lang::make<ArcTypedGroup<Member>>(c.maxSize);
+        std::vector<Ptr> model;
+        std::mt19937     random(c.seed);
+        auto             pick = [&] { return pool[random() % pool.size()]; };
+        auto             firstSlot = [&](const Ptr& object) {
+            auto found = std::find(model.begin(), model.end(), object);
+            return found == model.end() ? -1 : static_cast<int>(found - model.begin());
+        };
+        auto fits = [&] { return c.maxSize == 0 || static_cast<int>(model.size()) < c.maxSize; };
+        auto modelSlots = [&] {
+            std::string text;
+            for (const Ptr& m : model) text += m ? m->name : "_";
+            return text;
+        };
+        int doubled = 0;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const unsigned kind = random() % 16;
+            if (kind < 4) {
+                Ptr  object = pick();
+                bool stored = false;
+                g->add(object, &stored);
+                bool expected = firstSlot(object) < 0 && (firstSlot(nullptr) >= 0 || fits());
+                if (expected && firstSlot(nullptr) >= 0) {
+                    model[firstSlot(nullptr)] = object;
+                } else if (expected) {
+                    model.push_back(object);
+                }
+                EXPECT_EQ(stored, expected);
+            } else if (kind < 9) {
+                Ptr  object = pick();
+                bool splice = random() % 3 == 0;
+                int  slot = firstSlot(object);
+                EXPECT_EQ(g->remove(object, splice), slot < 0 ? nullptr : object);
+                if (slot >= 0 && splice) model.erase(model.begin() + slot);
+                if (slot >= 0 && !splice) model[slot] = nullptr;
+            } else if (kind < 12) {
+                // A new member already in the group fills a second slot.
+                Ptr oldObject = random() % 8 == 0 ? nullptr : pick();
+                Ptr newObject = pick();
+                int slot = firstSlot(oldObject);
+                if (slot >= 0 && newObject != oldObject && firstSlot(newObject) >= 0) ++doubled;
+                EXPECT_EQ(g->replace(oldObject, newObject), slot < 0 ? nullptr : newObject);
+                if (slot >= 0) model[slot] = newObject;
+            } else if (kind < 15) {
+                Ptr  object = pick();
+                int  position = static_cast<int>(random() % (model.size() + 2)) - 1;
+                bool stored = false;
+                g->insert(position, object, &stored);
+                const int size = static_cast<int>(model.size());
+                bool      expected = firstSlot(object) < 0;
+                if (expected && position >= 0 && position < size && !model[position]) {
+                    model[position] = object;
+                } else if (expected && fits()) {
+                    model.insert(model.begin() + std::clamp(position, 0, size), object);
+                } else {
+                    expected = false;
+                }
+                EXPECT_EQ(stored, expected);
+            } else {
+                g->sort([](int, const Ptr& p, const Ptr& q) {
+                    return p->name < q->name ? -1 : (p->name > q->name ? 1 : 0);
+                });
+                auto filled =
+                    std::stable_partition(model.begin(), model.end(), [](const Ptr& m) { return m != nullptr; });
+                std::stable_sort(model.begin(), filled, [](const Ptr& p, const Ptr& q) { return p->name < q->name; });
+            }
+            ASSERT_EQ(slots(*g), modelSlots());
+        }
+        EXPECT_GT(doubled, 0) << "the sequence puts a member into a second slot";
+        // What is left goes out, last slot first: each take-out empties the first slot holding the member.
+        for (size_t i = model.size(); i-- > 0;) {
+            while (Ptr object = model[i]) {
+                EXPECT_EQ(g->remove(object), object);
+                model[firstSlot(object)] = nullptr;
+                ASSERT_EQ(slots(*g), modelSlots());
+            }
+        }
+        g->destroy();
+    }
+}
+
+TEST_F(ArcTypedGroupTest, AMemberInTwoSlotsLeavesTheFirstThenTheSecond) {
+    struct Case {
+        const char* name;
+        bool        splice;
+        const char* afterFirst;
+        const char* afterSecond;
+    };
+    const Case cases[] = {{"without splice", false, "_bac", "_b_c"}, {"with splice", true, "bac", "bc"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = group(0, {"a", "b", "x", "c"});
+        auto a = g->at(0);
+        auto x = g->at(2);
+        g->replace(x, a);
+        ASSERT_EQ(slots(*g), "abac");
+        EXPECT_EQ(g->remove(a, c.splice), a);
+        EXPECT_EQ(slots(*g), c.afterFirst);
+        EXPECT_EQ(g->remove(a, c.splice), a);
+        EXPECT_EQ(slots(*g), c.afterSecond);
+        EXPECT_EQ(g->remove(a, c.splice), nullptr);
+        bool stored = false;
+        g->add(a, &stored);
+        EXPECT_TRUE(stored);
+        g->destroy();
+    }
 }
 
 TEST_F(ArcTypedGroupTest, InsertFillsAnEmptySlotOrShiftsTheRest) {
