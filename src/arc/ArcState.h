@@ -5,7 +5,6 @@
 
 #include "arc/ArcBasic.h"
 #include "arc/group/ArcTypedGroup.h"
-
 #include "lang/Shared.h"
 
 namespace arc {

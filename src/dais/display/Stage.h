@@ -8,7 +8,6 @@
 #include "dais/display/DisplayObjectContainer.h"
 #include "dais/display/PointerTargeting.h"
 #include "keel/WindowHandler.h"
-
 #include "lang/Shared.h"
 
 namespace keel {

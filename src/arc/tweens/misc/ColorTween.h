@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "arc/tweens/ArcTween.h"
-
 #include "lang/Shared.h"
 
 namespace arc {

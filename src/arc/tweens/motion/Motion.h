@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "arc/tweens/ArcTween.h"
-
 #include "lang/Shared.h"
 
 namespace arc {
